@@ -1,0 +1,51 @@
+#include "CommandTable.h"
+
+const std::vector<TCommandDef>& CommandTable() {
+  static const char* const D = "&Данные";
+  static const char* const G = "&Графики";
+  static const char* const T = "&Таблица";
+  static const char* const M = "М&етки";
+  static const char* const U = "&Установки";
+  static const char* const C = "&Цвета";
+  static const char* const W = "&Окна";
+  static const std::vector<TCommandDef> table = {
+      {CM_NEWDATA, "Новые данные ...", D, nullptr, true, false, {nullptr, nullptr}},
+      {CM_FILEOPEN, "&Чтение данных ...\tF3", D, nullptr, true, false, {"F3", nullptr}},
+      {CM_FILESAVE, "&Запись данных ...\tF2", D, nullptr, false, false, {"F2", nullptr}},
+      {CM_CHANGEBASE, "&Перенормировка ...\tF5", D, nullptr, false, false, {"F5", nullptr}},
+      {CM_FILEPRINT, "Печать данных ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_EXIT, "Выход                          ESC", D, nullptr, true, false, {"Esc", nullptr}},
+      {CM_ABOUT, "Информация", D, nullptr, true, false, {nullptr, nullptr}},
+      {CM_SMODUL, "Модуль S\tShift+F1", G, nullptr, false, false, {"Shift+F1", nullptr}},
+      {CM_SFASE, "Фаза S\tShift+F2", G, nullptr, false, false, {"Shift+F2", nullptr}},
+      {CM_SREAL, "Вещественная часть S\tShift+F3", G, nullptr, false, false, {"Shift+F3", nullptr}},
+      {CM_SIMAGE, "Мнимая часть S\tShift+F4", G, nullptr, false, false, {"Shift+F4", nullptr}},
+      {CM_SMITH, "Годограф S", G, nullptr, true, false, {nullptr, nullptr}},
+      {CM_ZMODUL, "Модуль Z \tShift+F5", G, nullptr, false, false, {"Shift+F5", nullptr}},
+      {CM_ZFASE, "Фаза Z\tShift+F6", G, nullptr, false, false, {"Shift+F6", nullptr}},
+      {CM_ZREAL, "Вещественная часть Z\tShift+F7", G, nullptr, false, false, {"Shift+F7", nullptr}},
+      {CM_ZIMAGE, "Мнимая часть Z\tShift+F8", G, nullptr, false, false, {"Shift+F8", nullptr}},
+      {CM_YMODUL, "Модуль Y\tShift+F9", G, nullptr, false, false, {"Shift+F9", nullptr}},
+      {CM_YFASE, "Фаза Y\tShift+F10", G, nullptr, false, false, {"Shift+F10", nullptr}},
+      {CM_YREAL, "Вещественная часть Y\tShift+F11", G, nullptr, false, false, {"Shift+F11", nullptr}},
+      {CM_YIMAGE, "Мнимая часть Y\tShift+F12", G, nullptr, false, false, {"Shift+F12", nullptr}},
+      {CM_SVIEW, "S - матрица", T, nullptr, false, false, {nullptr, nullptr}},
+      {CM_ZVIEW, "Z - матрица", T, nullptr, false, false, {nullptr, nullptr}},
+      {CM_YVIEW, "Y - матрица", T, nullptr, false, false, {nullptr, nullptr}},
+      {CM_LABEL, "&Метка", M, nullptr, false, false, {nullptr, nullptr}},
+      {CM_LEVEL, "&Уровень", M, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MACHTAB, "&Масштаб ...", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NAMES, "&Оцифровка", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_LINES, "&Разлиновка", U, nullptr, false, true, {nullptr, nullptr}},
+      {CM_PLOTS, "&Графики ...", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_BACKCOLOR, "&Фон ...", U, C, false, false, {nullptr, nullptr}},
+      {CM_AXISCOLOR, "&Оси ...", U, C, false, false, {nullptr, nullptr}},
+      {CM_CASCADE, "&Каскадное расположение", W, nullptr, true, false, {nullptr, nullptr}},
+      {CM_TILE, "&Мозаичное расположение", W, nullptr, true, false, {nullptr, nullptr}},
+      {CM_STANDARD, "&Стандартное расположение\tF9", W, nullptr, true, false, {"F9", "F1"}},
+      {CM_REFRESH, "Обновить информацию", W, nullptr, false, false, {nullptr, nullptr}},
+      {CM_CLOSEALL, "&Закрыть все", W, nullptr, true, false, {nullptr, nullptr}},
+      {CM_EXIT, "&Выход!", nullptr, nullptr, true, false, {nullptr, nullptr}},
+  };
+  return table;
+}

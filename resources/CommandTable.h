@@ -1,0 +1,59 @@
+// The menu "COMMANDS": every command with its text, popup, state at start and keys.
+#pragma once
+
+#include <vector>
+
+struct TCommandDef {
+  int Id;
+  const char* Text;       // menu text; "&" marks the mnemonic, "\t" separates the key name
+  const char* Popup;      // popup of the menu bar; nullptr for a top-level item
+  const char* SubPopup;   // nested popup inside Popup, or nullptr
+  bool Enabled;           // state before any data exists
+  bool Checked;
+  const char* Keys[2];    // accelerators (QKeySequence portable text), nullptr when none
+};
+
+// In menu order. Popups appear in the order of their first item; "&Окна"
+// is popup 5 and also lists the open windows.
+const std::vector<TCommandDef>& CommandTable();
+
+// Command numbers.
+enum TCommandId : int {
+  CM_NEWDATA = 6001,
+  CM_FILEOPEN = 24330,
+  CM_FILESAVE = 24333,
+  CM_CHANGEBASE = 6823,
+  CM_FILEPRINT = 384,
+  CM_EXIT = 206,
+  CM_ABOUT = 998,
+  CM_SMODUL = 4200,
+  CM_SFASE = 4201,
+  CM_SREAL = 4203,
+  CM_SIMAGE = 4204,
+  CM_SMITH = 4301,
+  CM_ZMODUL = 4100,
+  CM_ZFASE = 4101,
+  CM_ZREAL = 4103,
+  CM_ZIMAGE = 4104,
+  CM_YMODUL = 4105,
+  CM_YFASE = 4106,
+  CM_YREAL = 4107,
+  CM_YIMAGE = 4108,
+  CM_SVIEW = 5001,
+  CM_ZVIEW = 5002,
+  CM_YVIEW = 5003,
+  CM_LABEL = 3060,
+  CM_LEVEL = 3061,
+  CM_MACHTAB = 3010,
+  CM_NAMES = 3042,
+  CM_LINES = 3011,
+  CM_PLOTS = 3062,
+  CM_BACKCOLOR = 3040,
+  CM_AXISCOLOR = 3041,
+  CM_CASCADE = 24337,
+  CM_TILE = 24336,
+  CM_STANDARD = 405,
+  CM_REFRESH = 6300,
+  CM_CLOSEALL = 24338,
+  CM_CHILDCOUNT = 201,
+};

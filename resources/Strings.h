@@ -1,0 +1,5 @@
+// The program's numbered texts (UTF-8).
+#pragma once
+
+// Text of string-table entry `id`; "" for an unknown id.
+const char* LoadString(unsigned id);

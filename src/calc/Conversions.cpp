@@ -1,0 +1,139 @@
+#include "calc/Conversions.h"
+
+#include <cmath>
+#include <charconv>
+#include <limits>
+
+namespace {
+constexpr double kRadToDeg = 57.29577951308232;  // 180/π
+constexpr double kDegToRad = 0.017453292519943295;  // π/180
+}  // namespace
+
+double Modul(Complex s) { return std::sqrt(s.real() * s.real() + s.imag() * s.imag()); }
+
+double ArgTable(Complex s) {
+  if (s.real() == 0.0) return 0.0;
+  return std::atan2(s.imag(), s.real()) * kRadToDeg;
+}
+
+double FaseGen(Complex s) {
+  if (s.imag() == 0.0) return 0.0;
+  return std::atan2(s.imag(), s.real()) * kRadToDeg;
+}
+
+float Kbv(Complex s11) {
+  const long double m = Modul(s11);
+  return static_cast<float>((1.0L - m) / (1.0L + m));
+}
+
+float Ksv(Complex s11) {
+  const long double m = Modul(s11);
+  if (m == 1.0L) return std::numeric_limits<float>::infinity();
+  return static_cast<float>((1.0L + m) / (1.0L - m));
+}
+
+Complex SToZ1(Complex s, double rg) {
+  if (s.real() == 1.0 && s.imag() == 0.0) return {0.0, 0.0};
+  const Complex n((1.0 + s.real()) * rg, s.imag() * rg);
+  return n / (1.0 - s);
+}
+
+Complex SToY1(Complex s, double rg) {
+  const double g = 1.0 / rg;
+  if (s.real() == -1.0 && s.imag() == 0.0) return {0.0, 0.0};
+  const Complex n((1.0 - s.real()) * g, -s.imag() * g);
+  return n / (1.0 + s);
+}
+
+Matrix2 SToZ2(const Matrix2& s, double rg) {
+  const Complex &s11 = s[0], &s12 = s[1], &s21 = s[2], &s22 = s[3];
+  const Complex delta = (1.0 - s11) * (1.0 - s22) - s12 * s21;
+  const Complex d = IsZero(delta) ? Complex(0.0, 0.0) : Reciprocal(delta);
+  const double twoRg = rg * 2.0;
+  const Complex dRg = d * rg;
+  return {dRg * ((1.0 + s11) * (1.0 - s22) + s12 * s21), (s12 * twoRg) * d,
+          (s21 * twoRg) * d, dRg * ((1.0 + s22) * (1.0 - s11) + s12 * s21)};
+}
+
+Matrix2 SToY2(const Matrix2& s, double rg) {
+  const Complex &s11 = s[0], &s12 = s[1], &s21 = s[2], &s22 = s[3];
+  const double g = 1.0 / rg;
+  const Complex delta = (1.0 + s11) * (1.0 + s22) - s12 * s21;
+  const Complex d = IsZero(delta) ? Complex(0.0, 0.0) : Reciprocal(delta);
+  const double gm2 = g * -2.0;
+  const Complex dG = d * g;
+  return {dG * ((1.0 - s11) * (1.0 + s22) + s12 * s21), (s12 * gm2) * d, (s21 * gm2) * d,
+          dG * ((1.0 + s11) * (1.0 - s22) + s12 * s21)};
+}
+
+Complex ModulFaseToS(double modulTyped, double faseDegrees) {
+  const float modul = static_cast<float>(modulTyped);
+  const float fase = static_cast<float>(faseDegrees * kDegToRad);
+  return {static_cast<float>(modul * std::cos(static_cast<double>(fase))),
+          static_cast<float>(modul * std::sin(static_cast<double>(fase)))};
+}
+
+bool ZToS1(Complex z, double rg, Complex& s) {
+  const Complex den = z + rg;
+  if (IsZero(den)) return false;
+  s = (z - rg) / den;
+  return true;
+}
+
+bool YToS1(Complex y, double rg, Complex& s) {
+  const double g0 = 1.0 / rg;
+  const Complex den = g0 + y;
+  if (IsZero(den)) return false;
+  s = (g0 - y) / den;
+  return true;
+}
+
+bool ZToS2(const Matrix2& z, double rg, Matrix2& s) {
+  const Complex &z11 = z[0], &z12 = z[1], &z21 = z[2], &z22 = z[3];
+  const Complex d = (z22 + rg) * (z11 + rg) - z12 * z21;
+  if (IsZero(d)) return false;
+  const Complex c = Reciprocal(d);
+  s = {c * ((z22 + rg) * (z11 - rg) - z12 * z21), c * (z12 * 2.0 * rg), c * (z21 * 2.0 * rg),
+       c * ((z11 + rg) * (z22 - rg) - z12 * z21)};
+  return true;
+}
+
+bool YToS2(const Matrix2& y, double rg, Matrix2& s) {
+  const Complex &y11 = y[0], &y12 = y[1], &y21 = y[2], &y22 = y[3];
+  const double g0 = 1.0 / rg;
+  const Complex d = (g0 + y22) * (g0 + y11) - y12 * y21;
+  if (IsZero(d)) return false;
+  const Complex c = Reciprocal(d);
+  s = {c * ((g0 + y22) * (g0 - y11) + y12 * y21), c * (y12 * -2.0 * 1.0 / rg),
+       c * (y21 * -2.0 * 1.0 / rg), c * ((g0 - y22) * (g0 + y11) + y12 * y21)};
+  return true;
+}
+
+double ReadNumber(const char* text) {
+  // Scans the longest prefix of the form [blanks][sign]digits[.digits][e[sign]digits]
+  // and converts it independently of the process locale.
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  const char* start = p;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  bool digits = false;
+  while (isDigit(*p)) { ++p; digits = true; }
+  if (*p == '.') {
+    ++p;
+    while (isDigit(*p)) { ++p; digits = true; }
+  }
+  if (!digits) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (isDigit(*e)) {
+      while (isDigit(*e)) ++e;
+      p = e;
+    }
+  }
+  double value = 0.0;
+  std::from_chars(start, p, value, std::chars_format::general);
+  return negative ? -value : value;
+}

@@ -1,0 +1,70 @@
+#include "calc/Renorm.h"
+
+#include "calc/Conversions.h"
+#include "data/Data.h"
+
+namespace {
+
+Complex ReciprocalOrZero(Complex d) { return IsZero(d) ? Complex(0.0, 0.0) : Reciprocal(d); }
+
+void Store(TData& data, unsigned k, unsigned i, Complex s) {
+  data.Matrix[k][i] = {static_cast<float>(s.real()), static_cast<float>(s.imag())};
+}
+
+// S' = (S − g·I)(I − g·S)⁻¹ for a two-port, zero matrix when I − g·S is singular.
+Matrix2 DirectRenorm2(const Matrix2& s, double g) {
+  const Complex a11 = s[0] - g, a12 = s[1], a21 = s[2], a22 = s[3] - g;
+  const Complex b11 = 1.0 - g * s[0], b12 = -g * s[1], b21 = -g * s[2], b22 = 1.0 - g * s[3];
+  const Complex cD = ReciprocalOrZero(b11 * b22 - b12 * b21);
+  // B⁻¹ = cD · [[b22, −b12], [−b21, b11]]
+  return {(a11 * b22 - a12 * b21) * cD, (a12 * b11 - a11 * b12) * cD,
+          (a21 * b22 - a22 * b21) * cD, (a22 * b11 - a21 * b12) * cD};
+}
+
+}  // namespace
+
+void FullRecalc(TData& data, float OldRg) {
+  const double oldRg = OldRg;
+  const double rg = data.Rg;
+  const double g = (rg - oldRg) / (rg + oldRg);
+  const unsigned n = static_cast<unsigned>(data.Frequence.size());
+  if (data.CountPlots == 4) {
+    for (unsigned i = 0; i < n; ++i) {
+      const Complex s11 = data.S(0, i), s12 = data.S(1, i), s21 = data.S(2, i), s22 = data.S(3, i);
+      const Complex deltaS = (1.0 - s22) * (1.0 - s11) - s12 * s21;
+      Matrix2 s;
+      if (IsZero(deltaS)) {
+        s = DirectRenorm2({s11, s12, s21, s22}, g);
+      } else {
+        Complex cD = Reciprocal(deltaS);
+        const double r = oldRg;
+        const Complex z11 = ((1.0 - s22) * (1.0 + s11) + s12 * s21) * (cD * r);
+        const Complex z12 = (s12 * (2.0 * r)) * cD;
+        const Complex z21 = (s21 * (2.0 * r)) * cD;
+        const Complex z22 = ((1.0 - s11) * (1.0 + s22) + s12 * s21) * (cD * r);
+        const Complex deltaZ = (z22 + rg) * (z11 + rg) - z12 * z21;
+        cD = ReciprocalOrZero(deltaZ);
+        s = {cD * ((z22 + rg) * (z11 - rg) - z12 * z21), (z12 * 2.0 * rg) * cD,
+             (z21 * 2.0 * rg) * cD, cD * ((z11 + rg) * (z22 - rg) - z12 * z21)};
+      }
+      for (unsigned k = 0; k < 4; ++k) Store(data, k, i, s[k]);
+    }
+  } else {
+    for (unsigned i = 0; i < n; ++i) {
+      const Complex s = data.S(0, i);
+      Complex result;
+      if (s.real() == 1.0 && s.imag() == 0.0) {
+        result = (s - g) * ReciprocalOrZero(1.0 - g * s);
+      } else {
+        const Complex z = (oldRg * (1.0 + s)) / (1.0 - s);
+        const Complex den = z + rg;
+        result = IsZero(den) ? Complex(0.0, 0.0) : (z - rg) / den;
+      }
+      Store(data, 0, i, result);
+    }
+  }
+}
+
+void FullRecalc(float OldRg) {
+  if (MainData) FullRecalc(*MainData, OldRg);
+}

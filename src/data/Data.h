@@ -1,0 +1,78 @@
+// The current circuit data set: frequency lines, each holding the scattering
+// matrix S normalised to the reference resistance Rg.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+// One frequency value, MHz.
+struct TFloatPoint {
+  float X = 0.0f;
+  bool operator==(const TFloatPoint&) const = default;
+};
+
+// One complex S sample: X real part, Y imaginary part.
+struct TComplexPoint {
+  float X = 0.0f;
+  float Y = 0.0f;
+  bool operator==(const TComplexPoint&) const = default;
+};
+
+// Element order everywhere: 0 = S11, 1 = S12, 2 = S21, 3 = S22.
+class TData {
+ public:
+  float Rg = 75.0f;             // reference resistance, ohms
+  std::uint16_t CountPlots = 1; // 4 = two-port; any other value = one-port
+  std::int16_t CountFrequence = 0;
+  std::vector<TFloatPoint> Frequence;      // line frequencies, MHz
+  std::vector<TComplexPoint> Matrix[4];    // element lists, index-aligned with Frequence
+
+  TData() = default;
+  TData(std::uint16_t countPlots, float rg) : Rg(rg), CountPlots(countPlots) {}
+
+  bool IsTwoPort() const { return CountPlots == 4; }
+  // Number of element lists that carry samples (1, 2 or 4; at most 4).
+  unsigned ElementLists() const { return CountPlots > 4 ? 4u : CountPlots; }
+  std::complex<double> S(unsigned k, unsigned i) const {
+    return {Matrix[k][i].X, Matrix[k][i].Y};
+  }
+
+  // Appends one line given as a frequency and four complex values; all four
+  // element lists receive a sample and CountFrequence is left to the caller.
+  void AddFrequence(float fFrequence, std::complex<double> cS11, std::complex<double> cS12,
+                    std::complex<double> cS21, std::complex<double> cS22);
+  // Diagnostic dump of line i: the frequency, then the real part of each element.
+  void PrintData(unsigned i, std::ostream& out) const;
+
+  // Line operations used by the table window.
+  // Appends frequency 0 and a zero sample to element lists 0 .. CountPlots-1;
+  // CountFrequence is not changed (the table raises it once the line is placed).
+  void AppendEmptyLine();
+  // Removes line i from Frequence and the element lists and lowers CountFrequence.
+  void RemoveLine(unsigned i);
+  // Moves line n to position p <= n by copying values: lines p .. n-1 shift up by one.
+  void MoveLine(unsigned n, unsigned p);
+  // Position before the first of the lines 0 .. count-1 whose frequency is
+  // strictly higher than f; count when there is none.
+  unsigned InsertPosition(float f, unsigned count) const;
+};
+
+// The one current data set; null until the first one exists.
+extern std::unique_ptr<TData> MainData;
+// Element count chosen in the new-data dialog (1 or 4); 0 at start.
+extern std::uint16_t PlotCount;
+// Report kind chosen in the print dialog: 1 S, 2 Z, 3 Y, 4 КСВ; 0 at start.
+extern std::uint16_t ModePrint;
+
+// The axis limits of the active plot as texts, 40 bytes.
+struct MACHTAB {
+  char fSmax[10];
+  char fSmin[10];
+  char fFmin[10];
+  char fFmax[10];
+};
+static_assert(sizeof(MACHTAB) == 40);
+extern MACHTAB* Machtab;

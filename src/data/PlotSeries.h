@@ -1,0 +1,33 @@
+// The computed curves of a plot window: one record per matrix element.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One point of a curve: X the frequency in MHz (or Re Γ on the Smith chart),
+// Y the plotted value (or Im Γ).
+struct TPoint {
+  float X = 0.0f;
+  float Y = 0.0f;
+  bool operator==(const TPoint&) const = default;
+};
+
+using TPointArray = std::vector<TPoint>;
+
+// One curve: element (Koeff1, Koeff2), colour 0x00BBGGRR, shown flag and points.
+struct TPlot {
+  std::int16_t IsShow = 1;
+  std::uint16_t Koeff1 = 0;
+  std::uint16_t Koeff2 = 0;
+  std::uint32_t PlotColor = 0;  // black
+  TPointArray PlotUniqe;
+  // Two records are equal when they describe the same element.
+  bool operator==(const TPlot& other) const {
+    return Koeff1 == other.Koeff1 && Koeff2 == other.Koeff2;
+  }
+};
+
+// Platform colour values: red in the lowest byte, then green, then blue.
+constexpr std::uint32_t RGB(unsigned r, unsigned g, unsigned b) {
+  return static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
+}

@@ -1,0 +1,84 @@
+#include "shell/Commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeySequence>
+
+#include "CommandTable.h"
+
+namespace {
+bool IsCheckable(int id) {
+  return id == CM_LINES || id == CM_NAMES || id == CM_LABEL || id == CM_LEVEL || id == CM_MACHTAB;
+}
+}  // namespace
+
+TCommands& TCommands::Instance() {
+  static TCommands* instance = new TCommands();
+  return *instance;
+}
+
+TCommands::TCommands() : QObject(QCoreApplication::instance()) {
+  for (const TCommandDef& def : CommandTable()) {
+    QString text = QString::fromUtf8(def.Text);
+    QString keyName;
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+      keyName = text.mid(tab + 1);
+      text = text.left(tab);
+    }
+    auto* action = new QAction(text, this);
+    action->setObjectName(QStringLiteral("cmd%1").arg(def.Id));
+    action->setData(def.Id);
+    action->setCheckable(IsCheckable(def.Id));
+    QList<QKeySequence> keys;
+    for (const char* key : def.Keys)
+      if (key) keys << QKeySequence(QString::fromLatin1(key));
+    if (!keys.isEmpty()) {
+      action->setShortcuts(keys);
+      action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, id = def.Id] { emit Command(id); });
+    Items.append({def.Id, action});
+  }
+  Reset();
+}
+
+QAction* TCommands::Action(int id) const {
+  for (const auto& item : Items)
+    if (item.first == id) return item.second;
+  return nullptr;
+}
+
+QList<QAction*> TCommands::Actions(int id) const {
+  QList<QAction*> result;
+  for (const auto& item : Items)
+    if (item.first == id) result << item.second;
+  return result;
+}
+
+void TCommands::Enable(int id, bool enabled) {
+  for (QAction* a : Actions(id)) a->setEnabled(enabled);
+}
+
+void TCommands::Check(int id, bool checked) {
+  for (QAction* a : Actions(id)) a->setChecked(checked);
+}
+
+bool TCommands::IsEnabled(int id) const {
+  const QAction* a = Action(id);
+  return a && a->isEnabled();
+}
+
+bool TCommands::IsChecked(int id) const {
+  const QAction* a = Action(id);
+  return a && a->isChecked();
+}
+
+void TCommands::Reset() {
+  int index = 0;
+  for (const TCommandDef& def : CommandTable()) {
+    QAction* a = Items[index++].second;
+    a->setEnabled(def.Enabled);
+    a->setChecked(def.Checked);
+  }
+}

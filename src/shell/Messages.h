@@ -1,0 +1,44 @@
+// The program's own window messages. A message is delivered as a
+// TMessageEvent; receivers handle it in customEvent().
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+enum TMessageId : int {
+  UM_SETLINE = 208,             // wParam: grid on (1) or off (0)
+  UM_SETNAME = 209,             // wParam: element labels on or off
+  UM_CHANGEMACHTAB = 210,       // take the scale from Machtab
+  UM_SETBACKGROUNDCOLOR = 300,  // lParam: colour 0x00BBGGRR
+  UM_SETAXISCOLOR = 301,        // lParam: colour
+  UM_SETLABEL = 302,            // marker label mode
+  UM_SETLEVEL = 303,            // marker level mode
+  UM_SETPLOTS = 3063,           // run the plot selection dialog
+  UM_STEPFREQUENCE = 3090,      // wParam: line index; plot → frame → table
+  UM_SDEFINITION = 5001,        // table shows S
+  UM_YDEFINITION = 5002,        // table shows Y
+  UM_ZDEFINITION = 5003,        // table shows Z
+  UM_REFRESHNOTIFY = 6300,      // rebuild from the data set; table → frame asks a refresh of all
+  UM_RESHOW = 7500,             // the table refills itself
+  UM_MAKECHILD = 7932,          // posted by the frame to itself: open the table window
+};
+
+class TMessageEvent : public QEvent {
+ public:
+  TMessageEvent(int msg, quint16 wParam, qint32 lParam)
+      : QEvent(EventType()), Msg(msg), WParam(wParam), LParam(lParam) {}
+  static QEvent::Type EventType();
+
+  const int Msg;
+  const quint16 WParam;
+  const qint32 LParam;
+};
+
+// Synchronous delivery; true when the receiver accepted the event.
+bool SendMessage(QObject* to, int msg, quint16 wParam = 0, qint32 lParam = 0);
+// Queued delivery (used for UM_MAKECHILD).
+void PostMessage(QObject* to, int msg, quint16 wParam = 0, qint32 lParam = 0);
+
+// The main frame: receiver of the children's messages (UM_STEPFREQUENCE,
+// UM_REFRESHNOTIFY). Null while no frame exists; tests may point it at a recorder.
+extern QObject* pStaticThis;
