@@ -1,0 +1,3 @@
+#include "dialogs/MachtabDialog.h"
+
+TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget*) : QDialog(parent) {}

@@ -1,0 +1,3 @@
+#include "plots/PlotFactory.h"
+
+QWidget* CreatePlotWindow(int, const QString&, QWidget*) { return nullptr; }

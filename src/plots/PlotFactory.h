@@ -1,0 +1,11 @@
+// Creation of the plot windows that the frame's plot commands open.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A new plot window for plot command `commandId` (4200 … 4108, 4301) with the
+// caption `title`; null for an unknown command. The frame puts it into an MDI
+// sub-window. The data set must hold at least two lines.
+QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent = nullptr);

@@ -1,0 +1,5 @@
+#include "shell/DdeClient.h"
+
+TDdeClient::TDdeClient(QObject* parent) : QObject(parent) {}
+TDdeClient::~TDdeClient() = default;
+bool TDdeClient::Start() { return true; }

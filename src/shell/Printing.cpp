@@ -1,0 +1,3 @@
+#include "shell/Printing.h"
+
+void CMFilePrint(QWidget*, const QString&) {}
