@@ -33,19 +33,28 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Splits at blanks (commas count as blanks too). Returns the token count;
-// kMaxTokens + 1 when there are more tokens than `out` holds.
+// Separator characters of a data line: blanks, and commas as some writers use.
+struct TSeparators {
+  bool is[256] = {};
+  constexpr TSeparators() {
+    for (unsigned char c : {' ', '\t', '\r', '\f', '\v', ','}) is[c] = true;
+  }
+};
+constexpr TSeparators kSeparators;
+
+// Splits at separators. Returns the token count; max + 1 when there are more
+// tokens than `out` holds.
 int Split(std::string_view s, std::string_view* out, int max) {
   int n = 0;
-  std::size_t i = 0;
-  const std::size_t size = s.size();
+  const char* p = s.data();
+  const char* const end = p + s.size();
   while (true) {
-    while (i < size && (IsBlank(s[i]) || s[i] == ',')) ++i;
-    if (i >= size) return n;
-    const std::size_t start = i;
-    while (i < size && !IsBlank(s[i]) && s[i] != ',') ++i;
+    while (p != end && kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) return n;
+    const char* start = p;
+    while (p != end && !kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
     if (n == max) return max + 1;
-    out[n++] = s.substr(start, i - start);
+    out[n++] = std::string_view(start, static_cast<std::size_t>(p - start));
   }
 }
 
@@ -60,7 +69,7 @@ std::string Quoted(std::string_view token) {
 bool ParseDouble(std::string_view t, double& v) {
   const char* p = t.data();
   const char* end = p + t.size();
-  if (p != end && *p == '+') ++p;
+  if (p != end && *p == '+' && ++p != end && *p == '-') return false;
   const auto r = std::from_chars(p, end, v, std::chars_format::general);
   return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
 }
@@ -70,7 +79,7 @@ bool ParseDouble(std::string_view t, double& v) {
 bool ParseFloat(std::string_view t, float& v) {
   const char* p = t.data();
   const char* end = p + t.size();
-  if (p != end && *p == '+') ++p;
+  if (p != end && *p == '+' && ++p != end && *p == '-') return false;
   const auto r = std::from_chars(p, end, v, std::chars_format::general);
   if (r.ptr != end) return false;
   if (r.ec == std::errc()) return std::isfinite(v);
@@ -78,6 +87,24 @@ bool ParseFloat(std::string_view t, float& v) {
   if (!ParseDouble(t, d)) return false;
   v = static_cast<float>(d);
   return std::isfinite(v);
+}
+
+// Reads the number that starts at p (separators already skipped) and moves p
+// past it. On failure p moves past the token, which `token` then holds.
+template <class T>
+bool NumberAt(const char*& p, const char* end, T& v, std::string_view& token) {
+  const char* start = p;
+  const char* q = p;
+  if (q != end && *q == '+' && ++q != end && *q == '-') q = start;  // "+-1" is no number
+  const auto r = std::from_chars(q, end, v, std::chars_format::general);
+  if (r.ec == std::errc() && (r.ptr == end || kSeparators.is[static_cast<unsigned char>(*r.ptr)]) &&
+      std::isfinite(v)) {
+    p = r.ptr;
+    return true;
+  }
+  while (p != end && !kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+  token = std::string_view(start, static_cast<std::size_t>(p - start));
+  return false;
 }
 
 // cos and sin of an angle in degrees, exact at multiples of 90 degrees.
@@ -112,9 +139,9 @@ class TParser {
   bool Keyword(std::string_view text, int line);
   bool References(const std::string_view* tok, int n, int line);
   bool Prepare(int tokens, int line);
-  bool DataLine(const std::string_view* tok, int n, int line);
+  bool DataLine(std::string_view s, int line);
   bool FinishSet();
-  bool Value(std::string_view token, int line, double& v);
+  bool Value(const char*& p, const char* end, int line, double& v);
 
   std::string_view text_;
   const std::string& name_;
@@ -393,51 +420,64 @@ bool TParser::Prepare(int tokens, int line) {
   return true;
 }
 
-bool TParser::Value(std::string_view token, int line, double& v) {
+bool TParser::Value(const char*& p, const char* end, int line, double& v) {
+  std::string_view token;
   if (directValues_) {
     float f;
-    if (!ParseFloat(token, f)) {
-      if (ParseDouble(token, v))
-        return Fail(line, "число " + Quoted(token) + " вне диапазона чисел одинарной точности.");
-      return Fail(line, "число " + Quoted(token) + " записано неверно.");
+    if (NumberAt(p, end, f, token) || ParseFloat(token, f)) {
+      v = f;
+      return true;
     }
-    v = f;
-    return true;
+    if (ParseDouble(token, v))
+      return Fail(line, "число " + Quoted(token) + " вне диапазона чисел одинарной точности.");
+    return Fail(line, "число " + Quoted(token) + " записано неверно.");
   }
-  if (!ParseDouble(token, v)) return Fail(line, "число " + Quoted(token) + " записано неверно.");
-  return true;
+  if (NumberAt(p, end, v, token) || ParseDouble(token, v)) return true;
+  return Fail(line, "число " + Quoted(token) + " записано неверно.");
 }
 
-bool TParser::DataLine(const std::string_view* tok, int n, int line) {
+bool TParser::DataLine(std::string_view s, int line) {
   auto countMessage = [&]() {
-    return Fail(line, "в строке " + std::to_string(n) + " чисел, а данные одной частоты — это " +
-                          std::to_string(needed_) + " чисел (частота и " + std::to_string((needed_ - 1) / 2) +
-                          (needed_ == 3 ? " пара" : " пары") + " значений).");
+    std::string_view tok[kMaxTokens];
+    const int n = Split(s, tok, kMaxTokens);
+    return Fail(line, "в строке " + (n > kMaxTokens ? "больше " + std::to_string(kMaxTokens) : std::to_string(n)) +
+                          " чисел, а данные одной частоты — это " + std::to_string(needed_) + " чисел (частота и " +
+                          std::to_string((needed_ - 1) / 2) + (needed_ == 3 ? " пара" : " пары") + " значений).");
   };
-  if (n > needed_) return countMessage();
-  int i = 0;
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  auto skip = [&]() {
+    while (p != end && kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+  };
   if (count_ == 0) {
     setLine_ = line;
+    skip();
+    const char* start = p;
+    std::string_view token;
     double f;
     float ff = 0.0f;
+    bool ok;
     if (unit_ == TUnit::MHz) {
-      if (!ParseFloat(tok[0], ff)) return Fail(line, "частота " + Quoted(tok[0]) + " записана неверно.");
+      ok = NumberAt(p, end, ff, token) || ParseFloat(token, ff);
       f = ff;
-    } else if (!ParseDouble(tok[0], f)) {
-      return Fail(line, "частота " + Quoted(tok[0]) + " записана неверно.");
+    } else {
+      ok = NumberAt(p, end, f, token) || ParseDouble(token, f);
     }
+    if (!ok) return Fail(line, "частота " + Quoted(token) + " записана неверно.");
+    token = std::string_view(start, static_cast<std::size_t>(p - start));
     if (haveLast_ && f <= lastFrequency_ && version_ == 1 && ports_ == 2) {
       // Version 1 two-port files append noise parameters (5 numbers per
       // line) whose first frequency is not above the last network frequency.
-      if (n == 5) {
+      std::string_view tok[kMaxTokens];
+      if (Split(s, tok, kMaxTokens) == 5) {
         inNoise_ = true;
         return true;
       }
-      return Fail(line, "частота " + Quoted(tok[0]) + " не выше предыдущей: частоты должны возрастать.");
+      return Fail(line, "частота " + Quoted(token) + " не выше предыдущей: частоты должны возрастать.");
     }
     if (haveLast_ && f < lastFrequency_)
-      return Fail(line, "частота " + Quoted(tok[0]) + " ниже предыдущей: частоты должны возрастать.");
-    if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(tok[0]) + ".");
+      return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты должны возрастать.");
+    if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
     if (frequence_.size() >= static_cast<std::size_t>(kMaxFrequencies))
       return Fail(line, "частот больше 32767: столько не помещается.");
     switch (unit_) {
@@ -446,16 +486,18 @@ bool TParser::DataLine(const std::string_view* tok, int n, int line) {
       case TUnit::MHz: break;
       case TUnit::GHz: ff = static_cast<float>(f * 1e3); break;
     }
-    if (!std::isfinite(ff)) return Fail(line, "частота " + Quoted(tok[0]) + " вне допустимого диапазона.");
+    if (!std::isfinite(ff)) return Fail(line, "частота " + Quoted(token) + " вне допустимого диапазона.");
     values_[0] = ff;  // the frequency in MHz, already a float
     lastFrequency_ = f;
     haveLast_ = true;
     count_ = 1;
-    i = 1;
   }
-  if (count_ + (n - i) > needed_) return countMessage();
-  for (; i < n; ++i)
-    if (!Value(tok[i], line, values_[count_++])) return false;
+  while (true) {
+    skip();
+    if (p == end) break;
+    if (count_ == needed_) return countMessage();
+    if (!Value(p, end, line, values_[count_++])) return false;
+  }
   if (count_ == needed_) return FinishSet();
   return true;
 }
@@ -556,8 +598,8 @@ TLoadResult TParser::Run() {
       if (!sawOption_ && !OptionLine(s.substr(1), line)) return {};
       continue;
     }
-    const int n = Split(s, tok, kMaxTokens);
     if (refPending_) {
+      const int n = Split(s, tok, kMaxTokens);
       if (n > kMaxTokens) Fail(line, "в [Reference] больше значений, чем портов.");
       if (n > kMaxTokens || !References(tok, n, line)) return {};
       continue;
@@ -570,13 +612,9 @@ TLoadResult TParser::Run() {
       Fail(line, "данные до строки параметров \"#\" (или это не файл Touchstone).");
       return {};
     }
-    if (!prepared_ && !Prepare(n, line)) return {};
+    if (!prepared_ && !Prepare(std::min(Split(s, tok, kMaxTokens), kMaxTokens), line)) return {};
     sawData_ = true;
-    if (n > kMaxTokens) {
-      Fail(line, "в строке слишком много чисел: данные одной частоты — это " + std::to_string(needed_) + " чисел.");
-      return {};
-    }
-    if (!DataLine(tok, n, line)) return {};
+    if (!DataLine(s, line)) return {};
   }
   if (refPending_) {
     Fail(refLine_, "в [Reference] " + std::to_string(refCount_) + " значений, а портов " + std::to_string(ports_) + ".");
