@@ -1,6 +1,8 @@
 // qta-server FILE.dev — serves FILE.dev on the session bus as the item
 // "Refresh" of org.koldran.QTA_Server and announces it whenever it is
 // rewritten. Ends on SIGTERM or SIGINT.
+// qta-server --write-sample FILE.dev [VARIANT] — writes a demonstration
+// two-port (resonance at 100 MHz + 10 MHz per variant step) and ends.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -10,7 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "DemoSample.h"
 #include "QtaServer.h"
+#include "data/DataFile.h"
 
 namespace {
 int SignalPipe[2] = {-1, -1};
@@ -23,13 +27,22 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qta-server FILE.dev\n");
+  const QStringList args = app.arguments().mid(1);
+  if (!args.isEmpty() && args[0] == "--write-sample" && (args.size() == 2 || args.size() == 3)) {
+    const int variant = args.size() == 3 ? args[2].toInt() : 0;
+    TSaveResult saved = WriteDataFile(DemoTwoPort(variant), args[1].toStdString());
+    if (!saved) std::fprintf(stderr, "qta-server: %s\n", saved.Message.c_str());
+    return saved ? 0 : 1;
+  }
+  if (args.size() != 1 || args[0].startsWith("--")) {
+    std::fprintf(stderr,
+                 "usage: qta-server FILE.dev\n"
+                 "       qta-server --write-sample FILE.dev [VARIANT]\n");
     return 2;
   }
-  const QString path = QString::fromLocal8Bit(argv[1]);
+  const QString path = args[0];
   if (!QFileInfo(path).isFile()) {
-    std::fprintf(stderr, "qta-server: %s: no such file\n", argv[1]);
+    std::fprintf(stderr, "qta-server: %s: no such file\n", qPrintable(path));
     return 2;
   }
 
