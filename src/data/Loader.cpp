@@ -1,10 +1,5 @@
 #include "data/Loader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "data/Touchstone.h"
 
 namespace {
@@ -30,14 +25,9 @@ TLoadResult LoadDataFile(const std::string& path) {
   const int ports = TouchstonePortsFromName(path);
   if (ports >= 0) return ReadTouchstoneFile(path);
   // Unknown extension: the bytes decide.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    TLoadResult r;
-    r.Error = TFileError::CannotOpen;
-    r.Message = "Файл \"" + path + "\" не прочитан: " + std::strerror(errno);
-    return r;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  TLoadResult failure = ReadFileBytes(path, bytes);
+  if (failure.Error != TFileError::None) return failure;
   if (!StartsLikeDev(bytes) && LooksLikeTouchstone(bytes)) return DecodeTouchstone(bytes, path, 0);
   return DecodeDataFile(bytes, path);
 }

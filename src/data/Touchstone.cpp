@@ -662,34 +662,15 @@ TLoadResult TParser::Run() {
   return r;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, int& err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return false;
+std::string Cause(int err) {
+  switch (err) {
+    case ENOENT: return "файл или каталог не найден";
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case EISDIR: return "это каталог";
+    case ENOTDIR: return "в пути есть не каталог";
+    default: return std::strerror(err);
   }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    err = EISDIR;
-    return false;
-  }
-  bytes.clear();
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return true;
 }
 
 char* PutFloat(char* out, float v) {
@@ -739,15 +720,51 @@ TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int
   return r;
 }
 
+TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
+  TLoadResult failure;
+  auto fail = [&](TFileError error, const std::string& cause) {
+    failure.Error = error;
+    failure.Message = "Файл \"" + path + "\" не прочитан: " + cause + ".";
+    return std::move(failure);
+  };
+  // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(TFileError::CannotOpen, Cause(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return fail(TFileError::CannotOpen, Cause(EISDIR));
+    return fail(TFileError::CannotOpen, err ? Cause(err) : std::string("это не обычный файл"));
+  }
+  // 32767 two-port lines take some 3 MB; far larger files are no data files.
+  constexpr off_t kLargest = off_t{1} << 26;
+  if (st.st_size > kLargest) {
+    ::close(fd);
+    return fail(TFileError::Malformed, "файл слишком велик для файла данных");
+  }
+  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return fail(TFileError::CannotOpen, "ошибка чтения: " + Cause(err));
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return failure;
+}
+
 TLoadResult ReadTouchstoneFile(const std::string& path) {
   std::string bytes;
-  int err = 0;
-  if (!ReadWholeFile(path, bytes, err)) {
-    TLoadResult r;
-    r.Error = TFileError::CannotOpen;
-    r.Message = "Файл \"" + path + "\" не прочитан: " + std::strerror(err);
-    return r;
-  }
+  TLoadResult failure = ReadFileBytes(path, bytes);
+  if (failure.Error != TFileError::None) return failure;
   return DecodeTouchstone(bytes, path, TouchstonePortsFromName(path));
 }
 

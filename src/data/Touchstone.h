@@ -35,6 +35,9 @@ bool LooksLikeTouchstone(std::string_view bytes);
 // decide). `name` is used in the messages, which name the file, the line and
 // the reason. Never returns a half-filled data set.
 TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports);
+// Reads a whole regular file into `bytes`; on failure the result carries the
+// error and a message naming the file (Error stays None on success).
+TLoadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // Reads a Touchstone file from disk.
 TLoadResult ReadTouchstoneFile(const std::string& path);
 
