@@ -389,6 +389,10 @@ bool TParser::Prepare(int tokens, int line) {
         return Fail(line, "по первой строке данных (" + std::to_string(tokens) +
                               " чисел) нельзя определить число портов: для однополюсника нужно 3 числа, для "
                               "четырехполюсника 9.");
+    } else if (ports_ == 2 && tokens == 3) {
+      // Continuing the set on the next lines would glue one-port lines together.
+      return Fail(line, "имя файла говорит о четырехполюснике, а в строке данных 3 числа, как у "
+                        "однополюсника.");
     } else if (ports_ > 2) {
       return Fail(line, "имя файла говорит о " + std::to_string(ports_) +
                             " портах: программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
