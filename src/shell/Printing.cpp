@@ -16,6 +16,7 @@
 #include "calc/Conversions.h"
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
+#include "table/FontMeasure.h"
 
 namespace {
 
@@ -128,19 +129,6 @@ QFont ReportFont() {
   const double average = QFontMetricsF(font).averageCharWidth();
   if (average > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * ReportFontWidth / average)), 1, 4000));
   return font;
-}
-
-TFontMeasure::TFontMeasure(const QFont& font) : Font(font) {
-  const QFontMetricsF metrics(Font);
-  // Nine zeros and one cell of the font's default character.
-  Reference = static_cast<int>(std::lround(metrics.horizontalAdvance(QStringLiteral("000000000")) +
-                                           metrics.averageCharWidth()));
-}
-
-int TFontMeasure::Width(std::string_view utf8) const {
-  const QFontMetricsF metrics(Font);
-  return static_cast<int>(
-      std::lround(metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))));
 }
 
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
