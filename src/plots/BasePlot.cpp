@@ -108,6 +108,7 @@ void TBasePlot::SetupWindow() {
   Commands().Check(CM_LABEL, false);
   AddPlot();
   setObjectName(GetClassName());
+  setAccessibleDescription(AxesDescription());
 }
 
 bool TBasePlot::CanClose() { return true; }
@@ -389,8 +390,15 @@ void TBasePlot::ShowMarker() {
 
 void TBasePlot::RepaintWithoutReadout() {
   Readout.clear();
-  setAccessibleDescription(QString());
+  setAccessibleDescription(AxesDescription());
   update();
+}
+
+QString TBasePlot::AxesDescription() const {
+  // What the axis numbering shows, for readers of the window that cannot see it.
+  return QString::fromStdString(Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(),
+                                        Gcvt(fFmax, 6).c_str(), NamePlots.c_str(), Gcvt(fSmin, 6).c_str(),
+                                        Gcvt(fSmax, 6).c_str()));
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {
@@ -433,7 +441,7 @@ void TBasePlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   First = 1;
   Readout.clear();
-  setAccessibleDescription(QString());
+  setAccessibleDescription(AxesDescription());
 }
 
 void TBasePlot::focusInEvent(QFocusEvent* event) {
