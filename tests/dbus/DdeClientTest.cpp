@@ -113,6 +113,20 @@ TEST(DdeClient, ConnectsWhenTheServerAppearsAndAgainAfterItQuit) {
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 
+TEST(DdeClient, AnEmptyValueMeansNoResultsYet) {
+  TFakeServer server("server-e", "");
+  ASSERT_TRUE(server.Open());
+  TDdeClient client;
+  TClientSpies spies(client);
+  ASSERT_TRUE(client.Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.IsLooping(); }, 5000));
+  server.Announce("");
+  server.Announce("/tmp/ready.dev");
+  ASSERT_TRUE(spies.WaitForPaths(1));
+  EXPECT_EQ(spies.Paths(), QStringList{"/tmp/ready.dev"});
+  EXPECT_EQ(spies.Errors.count(), 0);
+}
+
 TEST(DdeClient, AnErrorAnswerIsReportedAndDeliversNothing) {
   TFakeServer server("server-d", "/tmp/never.dev");
   server.Fail = true;
