@@ -1,8 +1,12 @@
 #include "calc/Conversions.h"
 
+#include <clocale>
 #include <cmath>
-#include <charconv>
+#include <cstdlib>
 #include <limits>
+#include <string>
+
+#include <locale.h>
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;  // 180/π
@@ -66,9 +70,15 @@ Matrix2 SToY2(const Matrix2& s, double rg) {
           dG * ((1.0 + s11) * (1.0 - s22) + s12 * s21)};
 }
 
+bool FiniteAsFloat(Complex s) {
+  return std::isfinite(static_cast<float>(s.real())) && std::isfinite(static_cast<float>(s.imag()));
+}
+
 Complex ModulFaseToS(double modulTyped, double faseDegrees) {
+  // Both typed numbers are single precision; the angle goes to radians in
+  // double and is narrowed before the cosine and sine are taken.
   const float modul = static_cast<float>(modulTyped);
-  const float fase = static_cast<float>(faseDegrees * kDegToRad);
+  const float fase = static_cast<float>(static_cast<double>(static_cast<float>(faseDegrees)) * kDegToRad);
   return {static_cast<float>(modul * std::cos(static_cast<double>(fase))),
           static_cast<float>(modul * std::sin(static_cast<double>(fase)))};
 }
@@ -76,7 +86,9 @@ Complex ModulFaseToS(double modulTyped, double faseDegrees) {
 bool ZToS1(Complex z, double rg, Complex& s) {
   const Complex den = z + rg;
   if (IsZero(den)) return false;
-  s = (z - rg) / den;
+  const Complex result = (z - rg) / den;
+  if (!FiniteAsFloat(result)) return false;
+  s = result;
   return true;
 }
 
@@ -84,7 +96,9 @@ bool YToS1(Complex y, double rg, Complex& s) {
   const double g0 = 1.0 / rg;
   const Complex den = g0 + y;
   if (IsZero(den)) return false;
-  s = (g0 - y) / den;
+  const Complex result = (g0 - y) / den;
+  if (!FiniteAsFloat(result)) return false;
+  s = result;
   return true;
 }
 
@@ -93,8 +107,11 @@ bool ZToS2(const Matrix2& z, double rg, Matrix2& s) {
   const Complex d = (z22 + rg) * (z11 + rg) - z12 * z21;
   if (IsZero(d)) return false;
   const Complex c = Reciprocal(d);
-  s = {c * ((z22 + rg) * (z11 - rg) - z12 * z21), c * (z12 * 2.0 * rg), c * (z21 * 2.0 * rg),
-       c * ((z11 + rg) * (z22 - rg) - z12 * z21)};
+  const Matrix2 result = {c * ((z22 + rg) * (z11 - rg) - z12 * z21), c * (z12 * 2.0 * rg),
+                          c * (z21 * 2.0 * rg), c * ((z11 + rg) * (z22 - rg) - z12 * z21)};
+  for (const Complex& e : result)
+    if (!FiniteAsFloat(e)) return false;
+  s = result;
   return true;
 }
 
@@ -104,19 +121,24 @@ bool YToS2(const Matrix2& y, double rg, Matrix2& s) {
   const Complex d = (g0 + y22) * (g0 + y11) - y12 * y21;
   if (IsZero(d)) return false;
   const Complex c = Reciprocal(d);
-  s = {c * ((g0 + y22) * (g0 - y11) + y12 * y21), c * (y12 * -2.0 * 1.0 / rg),
-       c * (y21 * -2.0 * 1.0 / rg), c * ((g0 - y22) * (g0 + y11) + y12 * y21)};
+  // Off-diagonal terms are evaluated left to right: ((Y12·(−2))·1)/Rg.
+  const Matrix2 result = {c * ((g0 + y22) * (g0 - y11) + y12 * y21), c * (y12 * -2.0 * 1.0 / rg),
+                          c * (y21 * -2.0 * 1.0 / rg), c * ((g0 - y22) * (g0 + y11) + y12 * y21)};
+  for (const Complex& e : result)
+    if (!FiniteAsFloat(e)) return false;
+  s = result;
   return true;
 }
 
 double ReadNumber(const char* text) {
   // Scans the longest prefix of the form [blanks][sign]digits[.digits][e[sign]digits]
-  // and converts it independently of the process locale.
+  // and converts it in the "C" locale, whatever the process locale is. Like
+  // the standard conversion, a value beyond the double range gives ±infinity
+  // (the caller refuses non-finite values) and one below it gives 0.
   const char* p = text;
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
   const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   bool digits = false;
   while (isDigit(*p)) { ++p; digits = true; }
@@ -133,7 +155,7 @@ double ReadNumber(const char* text) {
       p = e;
     }
   }
-  double value = 0.0;
-  std::from_chars(start, p, value, std::chars_format::general);
-  return negative ? -value : value;
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const std::string number(start, p);
+  return strtod_l(number.c_str(), nullptr, cLocale);
 }

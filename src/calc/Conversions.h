@@ -36,9 +36,15 @@ Matrix2 SToZ2(const Matrix2& s, double rg);
 // Two-port: Y = (1/Rg)·(I − S)(I + S)⁻¹; zero matrix when the determinant is exactly 0.
 Matrix2 SToY2(const Matrix2& s, double rg);
 
-// Typed values to S. Each returns false, leaving the result untouched, when a
-// denominator is exactly zero and no finite S exists.
-// Magnitude and angle (degrees) of one element; always succeeds.
+// True when both parts stay finite once narrowed to float (as they are stored).
+bool FiniteAsFloat(Complex s);
+
+// Typed values to S. The typed numbers are single precision (a double
+// argument is narrowed first). Each returns false, leaving the result
+// untouched, when a denominator is exactly zero or the S it gives would not
+// be finite once stored as float; the line editor then refuses the entry.
+// Magnitude and angle (degrees) of one element; the result is already
+// rounded to float. Non-finite only when a typed number is.
 Complex ModulFaseToS(double modulTyped, double faseDegrees);
 bool ZToS1(Complex z, double rg, Complex& s);
 bool YToS1(Complex y, double rg, Complex& s);
@@ -47,5 +53,7 @@ bool YToS2(const Matrix2& y, double rg, Matrix2& s);
 
 // Text-to-number rule of the edit fields: leading blanks, sign, digits,
 // decimal point, exponent; stops at the first character that does not fit;
-// 0 when there is no number. Narrowed to float by the caller where needed.
+// 0 when there is no number; ±infinity beyond the double range. Independent of
+// the process locale. Narrowed to float by the caller where needed (a result
+// that is not finite as a float is a refused entry).
 double ReadNumber(const char* text);

@@ -1,5 +1,8 @@
 #include "calc/Renorm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "calc/Conversions.h"
 #include "data/Data.h"
 
@@ -7,8 +10,11 @@ namespace {
 
 Complex ReciprocalOrZero(Complex d) { return IsZero(d) ? Complex(0.0, 0.0) : Reciprocal(d); }
 
+// Stores S narrowed to float; a value that does not fit a float (possible only
+// for |S| > 1 data near a pole of the new reference) takes the zero rule.
 void Store(TData& data, unsigned k, unsigned i, Complex s) {
-  data.Matrix[k][i] = {static_cast<float>(s.real()), static_cast<float>(s.imag())};
+  const TComplexPoint p{static_cast<float>(s.real()), static_cast<float>(s.imag())};
+  data.Matrix[k][i] = std::isfinite(p.X) && std::isfinite(p.Y) ? p : TComplexPoint{0.0f, 0.0f};
 }
 
 // S' = (S − g·I)(I − g·S)⁻¹ for a two-port, zero matrix when I − g·S is singular.
@@ -27,8 +33,10 @@ void FullRecalc(TData& data, float OldRg) {
   const double oldRg = OldRg;
   const double rg = data.Rg;
   const double g = (rg - oldRg) / (rg + oldRg);
-  const unsigned n = static_cast<unsigned>(data.Frequence.size());
   if (data.CountPlots == 4) {
+    std::size_t lines = data.Matrix[0].size();
+    for (const auto& list : data.Matrix) lines = std::min(lines, list.size());
+    const unsigned n = static_cast<unsigned>(lines);
     for (unsigned i = 0; i < n; ++i) {
       const Complex s11 = data.S(0, i), s12 = data.S(1, i), s21 = data.S(2, i), s22 = data.S(3, i);
       const Complex deltaS = (1.0 - s22) * (1.0 - s11) - s12 * s21;
@@ -50,6 +58,7 @@ void FullRecalc(TData& data, float OldRg) {
       for (unsigned k = 0; k < 4; ++k) Store(data, k, i, s[k]);
     }
   } else {
+    const unsigned n = static_cast<unsigned>(data.Matrix[0].size());
     for (unsigned i = 0; i < n; ++i) {
       const Complex s = data.S(0, i);
       Complex result;

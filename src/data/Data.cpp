@@ -18,7 +18,8 @@ void TData::AddFrequence(float fFrequence, std::complex<double> cS11, std::compl
 
 void TData::PrintData(unsigned i, std::ostream& out) const {
   out << Frequence[i].X << '\n';
-  for (int k = 0; k < 4; ++k) out << Matrix[k][i].X << '\n';
+  // Element lists without samples (a one-port) print as 0.
+  for (int k = 0; k < 4; ++k) out << (i < Matrix[k].size() ? Matrix[k][i].X : 0.0f) << '\n';
 }
 
 void TData::AppendEmptyLine() {

@@ -44,7 +44,8 @@ class TData {
   // element lists receive a sample and CountFrequence is left to the caller.
   void AddFrequence(float fFrequence, std::complex<double> cS11, std::complex<double> cS12,
                     std::complex<double> cS21, std::complex<double> cS22);
-  // Diagnostic dump of line i: the frequency, then the real part of each element.
+  // Diagnostic dump of line i: the frequency, then the real part of each of
+  // the four elements (0 for an element list without samples).
   void PrintData(unsigned i, std::ostream& out) const;
 
   // Line operations used by the table window.

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -45,20 +45,27 @@ TLoadResult Fail(TFileError error, const std::string& name, const std::string& f
 
 }  // namespace
 
+static std::uint16_t ElementCountForFile(const TData& data) {
+  // A one-port made as new data is written as element count 2; 2, 3 and 4 are
+  // written as they are. Counts outside the format (never made by the program)
+  // are written as the nearest valid one.
+  if (data.CountPlots <= 2) return 2;
+  return data.CountPlots > 4 ? 4 : data.CountPlots;
+}
+
 std::string EncodeDataFile(const TData& data) {
   const std::size_t n = data.Frequence.size();
   std::string out;
-  out.reserve(9 + 8 + 36 * n);
+  out.reserve(3 + kClassName.size() + 8 + 36 * n + 1);
   out.push_back(kObjectMarker);
   out.push_back('[');
   out.push_back(static_cast<char>(kClassName.size()));
   out.append(kClassName);
-  // A one-port made as new data is written as element count 2.
-  const std::uint16_t k = data.CountPlots == 1 ? 2 : data.CountPlots;
   PutFloat(out, data.Rg);
   PutU16(out, static_cast<std::uint16_t>(n));
-  PutU16(out, k);
+  PutU16(out, ElementCountForFile(data));
   for (const auto& f : data.Frequence) PutFloat(out, f.X);
+  // All four blocks; an element list without samples is written as zeros.
   for (int block = 0; block < 4; ++block) {
     const auto& list = data.Matrix[block];
     for (std::size_t i = 0; i < n; ++i) {
@@ -75,9 +82,9 @@ TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   const std::size_t headerStart = 3 + kClassName.size();
-  if (size < headerStart || p[0] != kObjectMarker || p[1] != '[')
+  if (size < 3 || p[0] != kObjectMarker || p[1] != '[')
     return Fail(TFileError::Malformed, name, "это не файл данных (нет заголовка объекта).");
-  if (p[2] != kClassName.size() || bytes.substr(3, kClassName.size()) != kClassName)
+  if (p[2] != kClassName.size() || size < headerStart || bytes.substr(3, kClassName.size()) != kClassName)
     return Fail(TFileError::Malformed, name, "объект в файле не является набором данных TData.");
   if (size < headerStart + 8)
     return Fail(TFileError::Malformed, name, "файл обрывается в заголовке записи.");
@@ -91,8 +98,10 @@ TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
   if (k < 1 || k > 4)
     return Fail(TFileError::Malformed, name,
                 "число элементов матрицы " + std::to_string(k) + " вне пределов 1..4.");
-  const std::size_t need = headerStart + 8 + 4 * static_cast<std::size_t>(n) +
-                           8 * static_cast<std::size_t>(n) * k;
+  if (!std::isfinite(rg) || !(rg > 0.0f))
+    return Fail(TFileError::Malformed, name, "нормировочное сопротивление должно быть > 0.");
+  const std::size_t lines = static_cast<std::size_t>(n);
+  const std::size_t need = headerStart + 8 + 4 * lines + 8 * lines * k;
   if (size < need)
     return Fail(TFileError::Malformed, name,
                 "файл короче, чем обещает заголовок (" + std::to_string(size) + " байт вместо " +
@@ -100,30 +109,89 @@ TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
   auto data = std::make_unique<TData>(k, rg);
   data->CountFrequence = n;
   const unsigned char* q = h + 8;
-  data->Frequence.resize(static_cast<std::size_t>(n));
+  // Floats are little-endian IEEE 754, as the record holds them.
+  static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
+  data->Frequence.resize(lines);
+  bool finite = true;
   for (auto& f : data->Frequence) {
     f.X = GetFloat(q);
+    finite &= std::isfinite(f.X);
     q += 4;
   }
   for (unsigned block = 0; block < k; ++block) {
     auto& list = data->Matrix[block];
-    list.resize(static_cast<std::size_t>(n));
+    list.resize(lines);
     for (auto& s : list) {
       s.X = GetFloat(q);
       s.Y = GetFloat(q + 4);
+      finite &= std::isfinite(s.X) && std::isfinite(s.Y);
       q += 8;
     }
   }
+  if (!finite)
+    return Fail(TFileError::Malformed, name, "в файле есть нечисловые значения (бесконечность или NaN).");
   TLoadResult r;
   r.Data = std::move(data);
   return r;
 }
 
+namespace {
+
+// The cause of a failed file operation, in the program's language.
+std::string Cause(int err) {
+  switch (err) {
+    case ENOENT: return "файл или каталог не найден";
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case EISDIR: return "это каталог";
+    case ENOTDIR: return "в пути есть не каталог";
+    case ENOSPC: return "нет места на диске";
+    case EROFS: return "файловая система только для чтения";
+    case EDQUOT: return "превышена квота";
+    case EFBIG: return "файл слишком велик";
+    default: return std::strerror(err);
+  }
+}
+
+}  // namespace
+
 TLoadResult ReadDataFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(TFileError::CannotOpen, path, std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(TFileError::CannotOpen, path, "ошибка чтения.");
+  // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(TFileError::CannotOpen, path, Cause(errno) + ".");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(TFileError::CannotOpen, path, Cause(err) + ".");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(TFileError::CannotOpen, path,
+                S_ISDIR(st.st_mode) ? Cause(EISDIR) + "." : std::string("это не обычный файл."));
+  }
+  // Only a whole record is ever used, so a file far beyond the largest record
+  // (32767 lines) is not a data file; this also bounds the memory taken.
+  constexpr off_t kLargest = 1 << 24;
+  if (st.st_size > kLargest) {
+    ::close(fd);
+    return Fail(TFileError::Malformed, path, "файл слишком велик для файла данных.");
+  }
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
+    }
+    if (r == 0) break;  // the file shrank meanwhile; decoding judges what is there
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  bytes.resize(got);
   return DecodeDataFile(bytes, path);
 }
 
@@ -131,7 +199,7 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
   auto fail = [&](const char* what, int err) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: " + what + ": " + std::strerror(err);
+    r.Message = "Файл \"" + path + "\" не записан: " + what + ": " + Cause(err) + ".";
     return r;
   };
   // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.
@@ -181,5 +249,12 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
 }
 
 TSaveResult WriteDataFile(const TData& data, const std::string& path) {
+  // The line count is a signed 16-bit field of the record.
+  if (data.Frequence.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+    TSaveResult r;
+    r.Error = TFileError::WriteFailed;
+    r.Message = "Файл \"" + path + "\" не записан: больше 32767 частотных точек.";
+    return r;
+  }
   return WriteFileAtomically(EncodeDataFile(data), path);
 }

@@ -25,13 +25,16 @@ struct TSaveResult {
 
 // The framed record of `data` as bytes: 0x02 '[' 5 "TData" record ']'.
 std::string EncodeDataFile(const TData& data);
-// Parses framed bytes; `name` is used in the messages. Never returns a
-// half-filled data set.
+// Parses framed bytes; `name` is used in the messages. Refuses wrong framing
+// or class name, N < 0, K outside 1..4, a record shorter than its header
+// promises, Rg not > 0 and non-finite numbers; never returns a half-filled
+// data set. The unread remainder of the object (blocks K..3, ']') is ignored.
 TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name);
-// Reads a file from disk.
+// Reads a regular file from disk (at most 16 MB).
 TLoadResult ReadDataFile(const std::string& path);
 // Writes to a temporary file beside `path` and renames it over `path` once
 // every byte is written and flushed; the previous file survives any failure.
+// Refuses a data set of more than 32767 lines (the record counts in 16 bits).
 TSaveResult WriteDataFile(const TData& data, const std::string& path);
 // The same atomic replacement for any file contents (used by other formats).
 TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path);

@@ -1,24 +1,78 @@
 // Client of the companion calculation server on the D-Bus session bus.
+//
+// The conversation (resources/org.koldran.Circuit.xml): the server owns the
+// bus name "org.koldran.QTA_Server" and exports "/Circuit" with the interface
+// "org.koldran.Circuit". The client asks it for the item "Refresh" (the path
+// of a ".dev" file), starts the advise loop on that item and then receives a
+// new path with every AdviseData signal of that server. The name losing its
+// owner is the disconnect; a new owner starts a new conversation.
 #pragma once
 
+#include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
-class TDdeClient : public QObject {
+class QDBusError;
+class QDBusServiceWatcher;
+
+// The conversation's names: service, topic (object path and interface), item.
+inline constexpr char kDdeService[] = "org.koldran.QTA_Server";
+inline constexpr char kDdeTopicPath[] = "/Circuit";
+inline constexpr char kDdeTopicInterface[] = "org.koldran.Circuit";
+inline constexpr char kDdeItem[] = "Refresh";
+
+class TDdeClient : public QObject, protected QDBusContext {
   Q_OBJECT
  public:
+  // Talks over the user's session bus.
   explicit TDdeClient(QObject* parent = nullptr);
+  // Talks over the given connection (a private bus, or one that is not
+  // connected at all).
+  TDdeClient(const QDBusConnection& bus, QObject* parent = nullptr);
   ~TDdeClient() override;
 
-  // Connects, requests the item "Refresh" and starts the advise loop. False
-  // when the session bus cannot be reached.
+  // Watches the server's name, then connects, requests the item "Refresh" and
+  // starts the advise loop, in this order, if a server is running. No server
+  // is silent: it is connected to when it appears. False when the bus cannot
+  // be reached; the program then runs on without a server.
   bool Start();
+
+  // Pokes "OK" into the item "Refresh". Nothing in the program calls it.
+  void CMUPoke();
+
+  // A conversation with a server is open (the unique bus name of its owner).
+  bool IsConnected() const { return !hConv.isEmpty(); }
+  QString Server() const { return hConv; }
+  // The server acknowledged the advise loop of the current conversation.
+  bool IsLooping() const { return tfLoop; }
 
  signals:
   // A data file path from the server (request answer or advise data).
   void DataReceived(const QString& path);
-  // The server went away ("Disconnected.").
+  // The server went away ("Disconnected."): once per conversation.
   void Disconnected();
-  // A transport error ("DDE error").
+  // The server or the bus answered with an error ("DDE error").
   void Error();
+
+ private slots:
+  void OnOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+  void OnAdviseData(const QString& item, const QString& value);
+
+ private:
+  // Opens the conversation with the connection that owns the name now.
+  void CMUConnect(const QString& owner);
+  void CMURequest();
+  void CMUAdvise();
+  // Ends the current conversation; tells the program once.
+  void LoseServer();
+  // An error reply of the server `owner`: a vanished server is left to the
+  // owner watch, anything else is reported.
+  void ReplyError(const QString& owner, const QDBusError& error);
+  QDBusMessage TopicCall(const QString& owner, const char* method) const;
+
+  QDBusConnection Bus;
+  QDBusServiceWatcher* Watcher = nullptr;
+  QString hConv;       // unique name of the server of the conversation; empty: not connected
+  bool tfLoop = false; // the advise loop of the conversation runs
 };

@@ -1,7 +1,404 @@
 #include "table/ChildTable.h"
 
-TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("S - матрица"));
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+#include "CommandTable.h"
+#include "data/Data.h"
+#include "shell/Commands.h"
+#include "shell/Messages.h"
+#include "table/FontMeasure.h"
+#include "table/TableRows.h"
+
+// ---------------------------------------------------------------- TRowModel
+
+TRowModel::TRowModel(TTextFunction text, QObject* parent)
+    : QAbstractListModel(parent), Text(std::move(text)) {}
+
+int TRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count; }
+
+QVariant TRowModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= Count) return {};
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    ++TextCalls;
+    return Text(index.row());
+  }
+  return {};
 }
 
-TChildTable::~TChildTable() = default;
+void TRowModel::Reset(int count) {
+  beginResetModel();
+  Count = std::max(count, 0);
+  endResetModel();
+}
+
+void TRowModel::AppendRow() {
+  beginInsertRows({}, Count, Count);
+  ++Count;
+  endInsertRows();
+}
+
+void TRowModel::RemoveRow(int i) {
+  if (i < 0 || i >= Count) return;
+  beginRemoveRows({}, i, i);
+  --Count;
+  endRemoveRows();
+}
+
+void TRowModel::RefreshRows(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, Count - 1);
+  if (first <= last) emit dataChanged(index(first), index(last), {Qt::DisplayRole});
+}
+
+// ------------------------------------------------------------- TRowDelegate
+
+QSize TRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.setWidth(std::max(size.width(), Extent));
+  return size;
+}
+
+// ----------------------------------------------------------------- TCaption
+
+TCaption::TCaption(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setWordWrap(false);
+  setAccessibleName(QStringLiteral("Заголовок матрицы"));
+}
+
+void TCaption::SetBaseText(const std::string& String) {
+  BaseString = String.substr(0, 399);  // the header buffer holds 400 bytes with its terminator
+  const QString shown = QString::fromStdString(BaseString);
+  setText(shown);
+  setAccessibleDescription(shown);
+}
+
+void TCaption::WMHScroll(int code) {
+  if (code == SB_LINEUP) {
+    if (BeginString > 0) BeginString -= 2;
+  } else if (code == SB_LINEDOWN) {
+    if (BaseString.size() > BeginString) BeginString += 2;
+  }
+  const QString shown =
+      BeginString < BaseString.size() ? QString::fromStdString(BaseString.substr(BeginString)) : QString();
+  setText(shown);
+  setAccessibleDescription(shown);
+}
+
+// ------------------------------------------------------------ TTableListBox
+
+TTableListBox::TTableListBox(TChildTable* table) : QListView(table), Table(table) {}
+
+void TTableListBox::keyPressEvent(QKeyEvent* event) {
+  // Menu shortcuts (F-keys, Shift+F-keys) are application shortcuts and are
+  // served before the list sees the key; nothing here takes them.
+  if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+    Table->WMKeyDown(Qt::Key_Insert);
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Таблица"), QStringLiteral("Удалить строку ?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("DeleteQuestion"));
+    if (box.exec() == QMessageBox::Yes) Table->WMKeyDown(Qt::Key_Delete);
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+// -------------------------------------------------------------- TChildTable
+
+namespace {
+void SetupList(QListView* list) {
+  list->setUniformItemSizes(true);
+  list->setTextElideMode(Qt::ElideNone);
+  list->setWordWrap(false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  list->setLayoutMode(QListView::SinglePass);
+}
+
+void Place(QWidget* w, const TRect& r) { w->setGeometry(r.X, r.Y, r.W, r.H); }
+}  // namespace
+
+TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ChildTable"));
+  setWindowTitle(QStringLiteral("S - матрица"));
+  setAccessibleName(QStringLiteral("Таблица"));
+  resize(500, 300);
+
+  PTableBox = new TTableListBox(this);
+  PTableBox->setObjectName(QStringLiteral("TableBox"));
+  PTableBox->setAccessibleName(QStringLiteral("Матрица"));
+  PTableBox->setGeometry(10, 10, 20, 20);
+  SetupList(PTableBox);
+  PTableBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  PTableBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  PTFrequenceBox = new QListView(this);
+  PTFrequenceBox->setObjectName(QStringLiteral("FrequenceBox"));
+  PTFrequenceBox->setAccessibleName(QStringLiteral("Частоты и КБВ"));
+  PTFrequenceBox->setGeometry(0, 0, 2000, 16);
+  SetupList(PTFrequenceBox);
+  PTFrequenceBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  PTFrequenceBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  PText1 = new QLabel(QStringLiteral(" F,МГц   КБВ       "), this);
+  PText1->setObjectName(QStringLiteral("FrequenceHeader"));
+  PText1->setAccessibleName(QStringLiteral("Заголовок частот"));
+  PText1->setTextFormat(Qt::PlainText);
+  PText1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  PText1->setGeometry(10, 10, 20, 20);
+
+  PText2 = new TCaption(this);
+  PText2->setObjectName(QStringLiteral("Caption"));
+  PText2->setText(QStringLiteral(" "));
+  PText2->setGeometry(0, 0, 0, 0);
+
+  TableModel = new TRowModel(
+      [this](int row) -> QString {
+        if (!MainData || row >= static_cast<int>(MainData->Frequence.size())) return {};
+        return QString::fromStdString(TableRowText(*MainData, row, ModeView, TFontMeasure(PTableBox->font())));
+      },
+      this);
+  FrequenceModel = new TRowModel(
+      [](int row) -> QString {
+        if (!MainData || row >= static_cast<int>(MainData->Frequence.size())) return {};
+        return QString::fromStdString(FrequenceRowText(*MainData, row));
+      },
+      this);
+  TableDelegate = new TRowDelegate(PTableBox);
+  PTableBox->setItemDelegate(TableDelegate);
+  PTableBox->setModel(TableModel);
+  PTFrequenceBox->setModel(FrequenceModel);
+
+  // Selection sync: each list follows the other.
+  connect(PTableBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { HandleTable(current.row()); });
+  connect(PTFrequenceBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { HandleFrequence(current.row()); });
+  connect(PTableBox, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    HandleTable(index.row());
+    EditSelected();
+  });
+  // The frequency list has no scroll bar: it moves with the matrix list.
+  QScrollBar* tableBar = PTableBox->verticalScrollBar();
+  QScrollBar* frequenceBar = PTFrequenceBox->verticalScrollBar();
+  connect(tableBar, &QScrollBar::valueChanged, frequenceBar, &QScrollBar::setValue);
+  connect(frequenceBar, &QScrollBar::valueChanged, tableBar, &QScrollBar::setValue);
+  // The header follows line steps (arrow clicks) of the horizontal scroll bar only.
+  connect(PTableBox->horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+    if (action == QAbstractSlider::SliderSingleStepSub) PText2->WMHScroll(TCaption::SB_LINEUP);
+    else if (action == QAbstractSlider::SliderSingleStepAdd) PText2->WMHScroll(TCaption::SB_LINEDOWN);
+  });
+  connect(qApp, &QApplication::focusChanged, this, &TChildTable::FocusChanged);
+
+  setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(nullptr);
+  SetupWindow();
+}
+
+TChildTable::~TChildTable() {
+  disconnect(qApp, &QApplication::focusChanged, this, &TChildTable::FocusChanged);
+}
+
+int TChildTable::HorizontalExtent() const { return 9 * TemplateWidth(PTableBox->font()); }
+
+void TChildTable::SetupWindow() {
+  TableDelegate->Extent = HorizontalExtent();
+  // A line step of the scroll bar moves the rows by about the two characters
+  // the header moves.
+  PTableBox->horizontalScrollBar()->setSingleStep(2 * QFontMetrics(PTableBox->font()).horizontalAdvance(u'0'));
+  FillTable();
+  SelectRow(PTableBox, 0);
+  SelectRow(PTFrequenceBox, 0);
+}
+
+void TChildTable::FillTable() {
+  FillCaption();
+  int count = 0;
+  if (MainData)
+    count = std::min<int>(std::max<int>(MainData->CountFrequence, 0), static_cast<int>(MainData->Frequence.size()));
+  // Both lists get all rows at once; their texts are made when shown.
+  FrequenceModel->Reset(count);
+  TableModel->Reset(count);
+}
+
+void TChildTable::FillValue(unsigned) { TableModel->AppendRow(); }
+
+void TChildTable::FillCaption() {
+  const unsigned countPlots = MainData ? MainData->CountPlots : 0;
+  PText2->SetBaseText(CaptionText(countPlots, ModeView, TFontMeasure(PTableBox->font())));
+}
+
+void TChildTable::ResetTable() {
+  FrequenceModel->Reset(0);
+  TableModel->Reset(0);
+}
+
+void TChildTable::EditLine(unsigned i) {
+  IsRefresh = 1;
+  FreshLine(i);
+  SelectRow(PTableBox, static_cast<int>(i));
+}
+
+void TChildTable::FreshLine(unsigned i) {
+  const int row = static_cast<int>(i);
+  FrequenceModel->RefreshRows(row, row);
+  SelectRow(PTFrequenceBox, row);
+  TableModel->RefreshRows(row, row);
+}
+
+void TChildTable::SetView(unsigned mode, const char* title) {
+  ModeView = mode;
+  ResetTable();
+  SetupWindow();
+  setWindowTitle(QString::fromUtf8(title));
+}
+
+void TChildTable::SetSDefinition() { SetView(1, "S - матрица"); }
+void TChildTable::SetZDefinition() { SetView(2, "Z - матрица"); }
+void TChildTable::SetYDefinition() { SetView(3, "Y - матрица"); }
+
+void TChildTable::ReShow() {
+  ResetTable();
+  SetupWindow();
+}
+
+void TChildTable::SetFrequence(unsigned i) {
+  if (static_cast<int>(i) >= TableModel->rowCount()) return;
+  SelectRow(PTableBox, static_cast<int>(i));
+  SelectRow(PTFrequenceBox, static_cast<int>(i));
+}
+
+void TChildTable::SelectRow(QListView* list, int i) {
+  QAbstractItemModel* model = list->model();
+  if (i < 0 || i >= model->rowCount()) return;
+  list->setCurrentIndex(model->index(i, 0));
+}
+
+void TChildTable::HandleTable(int row) {
+  if (row >= 0) SelectRow(PTFrequenceBox, row);
+}
+
+void TChildTable::HandleFrequence(int row) {
+  if (row >= 0) SelectRow(PTableBox, row);
+}
+
+int TChildTable::SelectedRow() const {
+  const QModelIndexList rows = PTableBox->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int TChildTable::SelectedFrequenceRow() const {
+  const QModelIndexList rows = PTFrequenceBox->selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString TChildTable::TableRow(int i) const { return TableModel->data(TableModel->index(i), Qt::DisplayRole).toString(); }
+
+QString TChildTable::FrequenceRow(int i) const {
+  return FrequenceModel->data(FrequenceModel->index(i), Qt::DisplayRole).toString();
+}
+
+void TChildTable::EditSelected() {
+  const int row = SelectedRow();
+  if (row >= 0) EditLine(static_cast<unsigned>(row));
+}
+
+void TChildTable::WMKeyDown(int key) {
+  if (key == Qt::Key_Insert) InsertLine();
+  else if (key == Qt::Key_Delete) DeleteSelected();
+}
+
+void TChildTable::InsertLine() {}
+
+void TChildTable::DeleteSelected() {}
+
+void TChildTable::WMSetFocus() {
+  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+    Commands().Enable(id, false);
+  Commands().Enable(CM_SVIEW, ModeView != 1);
+  Commands().Enable(CM_ZVIEW, ModeView != 2);
+  Commands().Enable(CM_YVIEW, ModeView != 3);
+  PTableBox->setFocus(Qt::OtherFocusReason);
+}
+
+void TChildTable::WMKillFocus() {
+  if (!IsRefresh) return;
+  IsRefresh = 0;
+  SendMessage(pStaticThis, UM_REFRESHNOTIFY);
+}
+
+bool TChildTable::Owns(const QWidget* w) const {
+  // Dialogs and message boxes of the table count as part of it: the parent
+  // chain crosses window boundaries.
+  for (; w; w = w->parentWidget())
+    if (w == this) return true;
+  return false;
+}
+
+void TChildTable::FocusChanged(QWidget* old, QWidget* now) {
+  const bool wasIn = Owns(old);
+  const bool isIn = Owns(now);
+  if (!wasIn && isIn) WMSetFocus();
+  else if (wasIn && !isIn) WMKillFocus();
+}
+
+void TChildTable::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int scrollBar = PTableBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PTableBox);
+  const TTableLayout layout = TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar);
+  Place(PText1, layout.FixedHeader);
+  Place(PText2, layout.Caption);
+  Place(PTFrequenceBox, layout.FrequenceBox);
+  Place(PTableBox, layout.TableBox);
+}
+
+void TChildTable::keyPressEvent(QKeyEvent* event) {
+  // Enter anywhere in the window edits the selected line, as in a dialog.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    EditSelected();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TChildTable::customEvent(QEvent* event) {
+  auto* message = dynamic_cast<TMessageEvent*>(event);
+  if (!message) {
+    QWidget::customEvent(event);
+    return;
+  }
+  switch (message->Msg) {
+    case UM_STEPFREQUENCE: SetFrequence(message->WParam); break;
+    case UM_SDEFINITION: SetSDefinition(); break;
+    case UM_ZDEFINITION: SetZDefinition(); break;
+    case UM_YDEFINITION: SetYDefinition(); break;
+    case UM_RESHOW: ReShow(); break;
+    default: event->ignore(); return;
+  }
+  event->accept();
+}
+
+void TChildTable::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange && TableDelegate) {
+    TableDelegate->Extent = HorizontalExtent();
+    FillCaption();
+    PTableBox->doItemsLayout();
+  }
+}

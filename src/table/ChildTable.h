@@ -1,8 +1,90 @@
 // The table window: frequency list with КБВ on the left, the S, Z or Y matrix
-// on the right, each under its own header.
+// on the right, each under its own header. Rows are formatted when they are
+// shown, so opening and repainting cost the same for any number of lines.
 #pragma once
 
+#include <QAbstractListModel>
+#include <QLabel>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <QWidget>
+#include <functional>
+#include <string>
+
+class TChildTable;
+
+// Rows of one list of the table: row k is frequency line k of the data set;
+// the text is made from the data set each time the view asks for it.
+class TRowModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  using TTextFunction = std::function<QString(int row)>;
+  TRowModel(TTextFunction text, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // Replaces all rows by `count` rows.
+  void Reset(int count);
+  // Appends one row at the end.
+  void AppendRow();
+  // Removes row i.
+  void RemoveRow(int i);
+  // Rows first .. last are shown anew from the data set.
+  void RefreshRows(int first, int last);
+
+  // Number of row texts made so far (rows are formatted only when asked for).
+  mutable long TextCalls = 0;
+
+ private:
+  TTextFunction Text;
+  int Count = 0;
+};
+
+// Item delegate whose rows are at least `Extent` pixels wide, so that the
+// horizontal scroll bar of the matrix list covers the whole row.
+class TRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  int Extent = 0;
+};
+
+// Scrolling header over the matrix list: shows BaseString from BeginString on.
+class TCaption : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TCaption(QWidget* parent);
+
+  // Line steps of the matrix list's horizontal scroll bar.
+  enum { SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBTRACK = 5 };
+
+  // Stores the full header text and shows it from its first character;
+  // BeginString is kept for the next line step.
+  void SetBaseText(const std::string& String);
+  // Line left moves the shown part 2 characters back, line right 2 forward;
+  // other codes leave it; the shown text is BaseString from BeginString on.
+  void WMHScroll(int code);
+  // The text shown now.
+  QString Shown() const { return text(); }
+
+  std::string BaseString;
+  unsigned BeginString = 0;
+};
+
+// The matrix list: Insert and Delete go to the table window; Enter reaches
+// the table window because the list leaves it unhandled.
+class TTableListBox : public QListView {
+  Q_OBJECT
+ public:
+  explicit TTableListBox(TChildTable* table);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TChildTable* Table;
+};
 
 class TChildTable : public QWidget {
   Q_OBJECT
@@ -10,6 +92,72 @@ class TChildTable : public QWidget {
   explicit TChildTable(QWidget* parent = nullptr);
   ~TChildTable() override;
 
+  // Fills headers and rows from MainData, selects row 0 in both lists and
+  // sets the horizontal extent of the matrix list.
+  void SetupWindow();
+  // Header, then one frequency row and one matrix row per line.
+  void FillTable();
+  // Appends the matrix row of line i (the caller appends its frequency row).
+  void FillValue(unsigned i);
+  // Builds the header of the matrix list for ModeView.
+  void FillCaption();
+  // Empties both lists; the headers stay.
+  void ResetTable();
+  // Runs the line editor of line i, then shows the line anew and selects it.
+  void EditLine(unsigned i);
+  // Shows both rows of line i anew from the data set; selects row i in the
+  // frequency list.
+  void FreshLine(unsigned i);
+
+  // Messages of the frame (UM_*), by number.
+  void SetSDefinition();  // 5001: S view
+  void SetZDefinition();  // 5003: Z view
+  void SetYDefinition();  // 5002: Y view
+  void ReShow();          // 7500: refill, row 0 selected
+  void SetFrequence(unsigned i);  // 3090: select row i in both lists
+
+  // Insert (Qt::Key_Insert) and Delete (Qt::Key_Delete, already confirmed).
+  void WMKeyDown(int key);
+  // Menu state for this view, then the focus to the matrix list.
+  void WMSetFocus();
+  // After an editor was opened: ask the frame to refresh every window.
+  void WMKillFocus();
+
+  // Texts shown now (row i of each list), for readers and tests.
+  QString TableRow(int i) const;
+  QString FrequenceRow(int i) const;
+  // Selected row of the matrix list or of the frequency list; -1 for none.
+  int SelectedRow() const;
+  int SelectedFrequenceRow() const;
+  // Horizontal extent of the matrix list: 9 × width of "000000000".
+  int HorizontalExtent() const;
+
+  TTableListBox* PTableBox = nullptr;   // matrix list, id 4002
+  QListView* PTFrequenceBox = nullptr;  // frequency list, id 4001
+  QLabel* PText1 = nullptr;             // fixed header, id 305
+  TCaption* PText2 = nullptr;           // scrolling header, id 306
+  int IsRefresh = 0;
   // 1 = S matrix, 2 = Z matrix, 3 = Y matrix.
   unsigned ModeView = 1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;  // WMSize
+  void keyPressEvent(QKeyEvent* event) override;
+  void customEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void SetView(unsigned mode, const char* title);
+  void SelectRow(QListView* list, int i);
+  void HandleTable(int row);
+  void HandleFrequence(int row);
+  void EditSelected();
+  void InsertLine();
+  void DeleteSelected();
+  bool Owns(const QWidget* w) const;
+  void FocusChanged(QWidget* old, QWidget* now);
+
+  TRowModel* TableModel = nullptr;
+  TRowModel* FrequenceModel = nullptr;
+  TRowDelegate* TableDelegate = nullptr;
 };

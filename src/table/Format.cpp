@@ -29,7 +29,8 @@ std::string Sprintf(const char* format, ...) {
 
 std::string Gcvt(double value, int digits) {
   char buffer[64];
-  gcvt(value, digits, buffer);
+  // More than 17 significant digits carry no information; the bound keeps the buffer safe.
+  gcvt(value, digits < 1 ? 1 : digits > 17 ? 17 : digits, buffer);
   return buffer;
 }
 
@@ -58,7 +59,9 @@ std::string FormatNumberText(float Number) {
   const bool negative = Number < 0.0f;
   std::string text;
   if (fixed) {
-    text = negative ? "--" + Alltrim(Sprintf("%9.3f", t)) : Sprintf("%9.3f", static_cast<double>(Number));
+    // Not negative prints |Number|, which differs from Number only for −0.0:
+    // a negative zero shows as 0.000 like every other zero.
+    text = negative ? "--" + Alltrim(Sprintf("%9.3f", t)) : Sprintf("%9.3f", t);
   } else {
     text = negative ? "--" + Alltrim(Sprintf("%1.2e", t))
                     : Alltrim(Sprintf("+%1.2e", static_cast<double>(Number)));
@@ -71,6 +74,7 @@ std::string FormatNumber(float Number, const TTextMeasure& measure) {
 }
 
 std::pair<unsigned, unsigned> IntToS(unsigned i, unsigned n) {
-  const unsigned k = static_cast<unsigned>(std::sqrt(static_cast<double>(n)));
+  unsigned k = static_cast<unsigned>(std::sqrt(static_cast<double>(n)));
+  if (k == 0) k = 1;  // n = 0 has no elements; answer as for n = 1 rather than divide by 0
   return {i / k + 1, i % k + 1};
 }

@@ -1,0 +1,107 @@
+// Table window speed: from reading a data file to the table painted, and a
+// full refill, for 1001 and 32767 frequency lines.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cmath>
+#include <memory>
+
+#include "data/DataFile.h"
+#include "shell/Messages.h"
+#include "table/ChildTable.h"
+
+namespace {
+QTemporaryDir* Dir = nullptr;
+
+// A two-port data file of `lines` lines, written once per size.
+std::string SampleFile(int lines) {
+  const std::string path = QDir(Dir->path()).filePath(QStringLiteral("twoport%1.dev").arg(lines)).toStdString();
+  if (!QFile::exists(QString::fromStdString(path))) {
+    TData data(4, 50.0f);
+    for (int i = 0; i < lines; ++i) {
+      const double t = i * 0.01;
+      data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
+                        {-0.2, 0.3 * std::sin(t)});
+    }
+    data.CountFrequence = static_cast<std::int16_t>(lines);
+    if (!WriteDataFile(data, path)) std::abort();
+  }
+  return path;
+}
+
+void Paint(TChildTable& table, QImage& image) { table.render(&image); }
+
+const int kViewMessage[] = {0, UM_SDEFINITION, UM_ZDEFINITION, UM_YDEFINITION};
+
+// Open the file, make the table window in the given view and paint it.
+void BM_OpenFillPaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const int view = static_cast<int>(state.range(1));
+  const std::string path = SampleFile(lines);
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    TLoadResult loaded = ReadDataFile(path);
+    if (!loaded) state.SkipWithError("cannot read the sample");
+    MainData = std::move(loaded.Data);
+    TChildTable table;
+    table.resize(image.size());
+    if (view != 1) SendMessage(&table, kViewMessage[view]);
+    Paint(table, image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  MainData.reset();
+  state.SetLabel(view == 1 ? "S" : view == 2 ? "Z" : "Y");
+}
+BENCHMARK(BM_OpenFillPaint)
+    ->ArgsProduct({{1001, 32767}, {1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// A full refill (7500) of an open table, then painting it.
+void BM_ReShowPaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  MainData = std::move(ReadDataFile(SampleFile(lines)).Data);
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  TChildTable table;
+  table.resize(image.size());
+  SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint16>(lines / 2));
+  for (auto _ : state) {
+    SendMessage(&table, UM_RESHOW);
+    Paint(table, image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_ReShowPaint)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Painting alone, the selection in the middle of the table.
+void BM_Paint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  MainData = std::move(ReadDataFile(SampleFile(lines)).Data);
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  TChildTable table;
+  table.resize(image.size());
+  SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint16>(lines / 2));
+  for (auto _ : state) {
+    Paint(table, image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_Paint)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  QTemporaryDir dir;
+  Dir = &dir;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "table/TableRows.h"
+
+#include <algorithm>
+
+#include "calc/Conversions.h"
+
+namespace {
+// Stored S of element k of line i; 0 where the element list holds no sample.
+Complex SampleAt(const TData& data, unsigned k, unsigned i) {
+  if (k >= 4 || i >= data.Matrix[k].size()) return {0.0, 0.0};
+  return data.S(k, i);
+}
+
+// Elements shown: CountPlots, at most 4 (the number of element lists).
+unsigned ShownElements(unsigned countPlots) { return std::min(countPlots, 4u); }
+}  // namespace
+
+std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasure& measure) {
+  const char* first = "|S%d.%d|";
+  const char* second = "arg(S%d.%d)";
+  if (modeView == ViewZ) {
+    first = "Re[Z%d.%d]";
+    second = "Im[Z%d.%d]";
+  } else if (modeView == ViewY) {
+    first = "Re[Y%d.%d]";
+    second = "Im[Y%d.%d]";
+  }
+  std::string text;
+  for (unsigned i = 0; i < ShownElements(countPlots); ++i) {
+    const auto [r, c] = IntToS(i, countPlots);
+    text += FormatCaption(Sprintf(first, r, c), measure);
+    text += FormatCaption(Sprintf(second, r, c), measure);
+  }
+  return text;
+}
+
+std::string FrequenceRowText(const TData& data, unsigned i) {
+  const double f = i < data.Frequence.size() ? data.Frequence[i].X : 0.0f;
+  const double kbv = Kbv(SampleAt(data, 0, i));
+  return Sprintf("%-2.2f      %-1.2f", f, kbv);
+}
+
+std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const TTextMeasure& measure) {
+  std::string text = " ";
+  const auto cell = [&](double value) {
+    // A zero result of the arithmetic may carry a minus sign (−0.0); it is
+    // shown as 0.000 like any other zero.
+    float f = static_cast<float>(value);
+    if (f == 0.0f) f = 0.0f;
+    text += FormatNumber(f, measure);
+  };
+  const auto cellPair = [&](Complex z) {
+    cell(z.real());
+    cell(z.imag());
+  };
+  if (modeView == ViewZ || modeView == ViewY) {
+    const double rg = data.Rg;
+    if (data.CountPlots == 4) {
+      Matrix2 s;
+      for (unsigned k = 0; k < 4; ++k) s[k] = SampleAt(data, k, i);
+      const Matrix2 m = modeView == ViewZ ? SToZ2(s, rg) : SToY2(s, rg);
+      for (const Complex& z : m) cellPair(z);
+    } else {
+      const Complex s = SampleAt(data, 0, i);
+      cellPair(modeView == ViewZ ? SToZ1(s, rg) : SToY1(s, rg));
+    }
+    return text;
+  }
+  for (unsigned k = 0; k < ShownElements(data.CountPlots); ++k) {
+    const Complex s = SampleAt(data, k, i);
+    cell(Modul(s));
+    cell(ArgTable(s));
+  }
+  return text;
+}
+
+TTableLayout TableLayout(int headerClientHeight, int width, int height, int scrollBarHeight) {
+  const int h = headerClientHeight + 2;
+  TTableLayout layout;
+  layout.FixedHeader = {0, 0, 110, h};
+  layout.Caption = {110, 0, width, h};
+  layout.FrequenceBox = {0, h, 110, height - (h - 2) - scrollBarHeight};
+  layout.TableBox = {110, h, width - 110, height - (h - 2)};
+  return layout;
+}

@@ -1,0 +1,166 @@
+// Renormalisation of a whole data set from OldRg to the Rg it already holds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "calc/Conversions.h"
+#include "calc/Renorm.h"
+#include "data/Data.h"
+
+namespace {
+
+TData OnePort(std::initializer_list<Complex> samples, float rg) {
+  TData d(1, rg);
+  float f = 1.0f;
+  for (const Complex& s : samples) {
+    d.Frequence.push_back({f++});
+    d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
+  }
+  d.CountFrequence = static_cast<std::int16_t>(d.Frequence.size());
+  return d;
+}
+
+TData TwoPortLine(const Matrix2& s, float rg) {
+  TData d(4, rg);
+  d.AddFrequence(100.0f, s[0], s[1], s[2], s[3]);
+  d.CountFrequence = 1;
+  return d;
+}
+
+TEST(FullRecalc, OnePortFrom50To75) {
+  TData d = OnePort({0.0, 0.5, Complex(0.0, 0.5), -1.0, 1.0}, 75.0f);
+  FullRecalc(d, 50.0f);
+  const TComplexPoint expected[] = {
+      {-0.2f, 0.0f},
+      {0.33333334f, 0.0f},
+      {-0.24752475f, 0.47524753f},
+      {-1.0f, 0.0f},
+      // An open stays an open: the reference changes, the circuit does not.
+      {1.0f, 0.0f},
+  };
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.Matrix[0][i].X, expected[i].X);
+    EXPECT_EQ(d.Matrix[0][i].Y, expected[i].Y);
+  }
+  EXPECT_EQ(d.Frequence[4].X, 5.0f);
+  EXPECT_TRUE(d.Matrix[1].empty());
+}
+
+struct TwoPortCase {
+  const char* name;
+  Matrix2 before;
+  TComplexPoint after[4];
+};
+
+TEST(FullRecalc, TwoPortFrom50To75) {
+  const TwoPortCase cases[] = {
+      {"matched load both sides", {}, {{-0.2f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {-0.2f, 0.0f}}},
+      // Singular I − S: an open at port 1 and a match at port 2 keep their meaning.
+      {"open at port 1", {1.0, 0.0, 0.0, 0.0}, {{1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {-0.2f, 0.0f}}},
+      {"matched thru", {0.0, 1.0, 1.0, 0.0}, {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}}},
+      {"opens at both ports", {1.0, 0.0, 0.0, 1.0}, {{1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}}},
+      // Uncoupled ports behave as two one-ports.
+      {"half and j half", {0.5, 0.0, 0.0, Complex(0.0, 0.5)},
+       {{0.33333334f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {-0.24752475f, 0.47524753f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TData d = TwoPortLine(c.before, 75.0f);
+    FullRecalc(d, 50.0f);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(d.Matrix[k][0].X, c.after[k].X, 1e-7);
+      EXPECT_NEAR(d.Matrix[k][0].Y, c.after[k].Y, 1e-7);
+    }
+  }
+}
+
+TEST(FullRecalc, TwoPortWorkedValuesAreBitExact) {
+  TData d = TwoPortLine({}, 75.0f);
+  FullRecalc(d, 50.0f);
+  EXPECT_EQ(d.Matrix[0][0], (TComplexPoint{-0.2f, 0.0f}));
+  EXPECT_EQ(d.Matrix[3][0], (TComplexPoint{-0.2f, 0.0f}));
+  EXPECT_EQ(d.Matrix[1][0].X, 0.0f);
+  EXPECT_EQ(d.Matrix[2][0].X, 0.0f);
+}
+
+TEST(FullRecalc, ZeroDenominatorsNeverStoreNonFiniteValues) {
+  // One-port S = 5 is Z = −75 for 50 ohms: Z + Rg is exactly 0 for 75 ohms.
+  TData one = OnePort({5.0}, 75.0f);
+  FullRecalc(one, 50.0f);
+  EXPECT_EQ(one.Matrix[0][0], (TComplexPoint{0.0f, 0.0f}));
+  // The same in a two-port: Δz is exactly 0, the zero rule gives the zero matrix.
+  TData two = TwoPortLine({5.0, 0.0, 0.0, 0.0}, 75.0f);
+  FullRecalc(two, 50.0f);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(two.Matrix[k][0], (TComplexPoint{0.0f, 0.0f})) << k;
+  // Close to the pole the new S would not fit a float: stored as zero, not infinity.
+  TData near = OnePort({Complex(5.0f, 1e-38f)}, 75.0f);
+  FullRecalc(near, 50.0f);
+  EXPECT_TRUE(std::isfinite(near.Matrix[0][0].X) && std::isfinite(near.Matrix[0][0].Y));
+}
+
+TEST(FullRecalc, ThereAndBackRestoresRandomLines) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> part(-0.7f, 0.7f);
+  TData d(4, 75.0f);
+  for (int i = 0; i < 200; ++i)
+    d.AddFrequence(static_cast<float>(i), Complex(part(rng), part(rng)), Complex(part(rng), part(rng)),
+                   Complex(part(rng), part(rng)), Complex(part(rng), part(rng)));
+  d.CountFrequence = 200;
+  TData one(1, 75.0f);
+  one.Frequence = d.Frequence;
+  one.Matrix[0] = d.Matrix[0];
+  one.CountFrequence = 200;
+  const TData original = d, originalOne = one;
+  FullRecalc(d, 50.0f);
+  FullRecalc(one, 50.0f);
+  d.Rg = one.Rg = 50.0f;
+  FullRecalc(d, 75.0f);
+  FullRecalc(one, 75.0f);
+  for (int i = 0; i < 200; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(d.Matrix[k][i].X, original.Matrix[k][i].X, 1e-6) << i << ',' << k;
+      EXPECT_NEAR(d.Matrix[k][i].Y, original.Matrix[k][i].Y, 1e-6) << i << ',' << k;
+    }
+    EXPECT_NEAR(one.Matrix[0][i].X, originalOne.Matrix[0][i].X, 1e-6) << i;
+    EXPECT_NEAR(one.Matrix[0][i].Y, originalOne.Matrix[0][i].Y, 1e-6) << i;
+    EXPECT_EQ(d.Frequence[i], original.Frequence[i]);
+  }
+}
+
+TEST(FullRecalc, SameReferenceChangesOnlyTheLastDigits) {
+  TData d = TwoPortLine({Complex(0.3, -0.2), Complex(0.1, 0.05), Complex(0.8, -0.4), Complex(-0.25, 0.6)},
+                        50.0f);
+  const TData before = d;
+  FullRecalc(d, 50.0f);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(d.Matrix[k][0].X, before.Matrix[k][0].X, 3e-7) << k;
+    EXPECT_NEAR(d.Matrix[k][0].Y, before.Matrix[k][0].Y, 3e-7) << k;
+  }
+}
+
+TEST(FullRecalc, EmptyDataSetAndOnePortReadFromFile) {
+  TData empty(4, 75.0f);
+  FullRecalc(empty, 50.0f);
+  EXPECT_TRUE(empty.Frequence.empty());
+  for (const auto& list : empty.Matrix) EXPECT_TRUE(list.empty());
+  // A one-port read back with element count 2: only element 0 is renormalised.
+  TData two = OnePort({0.0}, 75.0f);
+  two.CountPlots = 2;
+  two.Matrix[1].push_back({0.0f, 0.0f});
+  FullRecalc(two, 50.0f);
+  EXPECT_EQ(two.Matrix[0][0].X, -0.2f);
+  EXPECT_EQ(two.Matrix[1][0], (TComplexPoint{0.0f, 0.0f}));
+}
+
+TEST(FullRecalc, CurrentDataSetOverload) {
+  MainData = std::make_unique<TData>(OnePort({0.5}, 75.0f));
+  FullRecalc(50.0f);
+  EXPECT_EQ(MainData->Matrix[0][0].X, 0.33333334f);
+  MainData.reset();
+  FullRecalc(50.0f);  // no data set: nothing to do
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The table window on the offscreen platform: views, messages, selection,
+// header scrolling, layout and the lazily formatted rows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+#include "CommandTable.h"
+#include "calc/Conversions.h"
+#include "shell/Commands.h"
+#include "shell/Messages.h"
+#include "table/ChildTable.h"
+#include "table/FontMeasure.h"
+#include "table/TableFixture.h"
+
+namespace {
+using C = std::complex<double>;
+
+// Rg 50: line 0 S11 = 0.5, the rest zero; line 1 all zero; line 2 S11 = −1.
+std::unique_ptr<TData> TwoPort() {
+  return MakeData(4, 50.0f, {{100.0f, {C(0.5, 0), C(0, 0), C(0, 0), C(0, 0)}},
+                             {200.0f, {}},
+                             {300.0f, {C(-1, 0), C(0, 0), C(0, 0), C(0, 0)}}});
+}
+
+std::unique_ptr<TData> OnePort() {
+  return MakeData(1, 50.0f, {{2.5f, {C(0.5, 0)}}, {5.0f, {C(0, 0)}}, {7.5f, {C(-1, 0)}}});
+}
+
+QString Simple(const QString& s) { return s.simplified(); }
+QString Simple(const std::string& s) { return QString::fromStdString(s).simplified(); }
+
+TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
+  struct Case {
+    bool TwoPortData;
+    int Message;
+    unsigned Mode;
+    const char* Title;
+    const char* Header;
+    const char* Row0;
+  } cases[] = {
+      {true, UM_SDEFINITION, 1, "S - матрица",
+       "|S1.1| arg(S1.1) |S1.2| arg(S1.2) |S2.1| arg(S2.1) |S2.2| arg(S2.2)",
+       "0.500 0.000 0.000 0.000 0.000 0.000 0.000 0.000"},
+      // Message 5003 shows Z, 5002 shows Y.
+      {true, UM_ZDEFINITION, 2, "Z - матрица",
+       "Re[Z1.1] Im[Z1.1] Re[Z1.2] Im[Z1.2] Re[Z2.1] Im[Z2.1] Re[Z2.2] Im[Z2.2]",
+       "150.000 0.000 0.000 0.000 0.000 0.000 50.000 0.000"},
+      {true, UM_YDEFINITION, 3, "Y - матрица",
+       "Re[Y1.1] Im[Y1.1] Re[Y1.2] Im[Y1.2] Re[Y2.1] Im[Y2.1] Re[Y2.2] Im[Y2.2]",
+       "0.007 0.000 0.000 0.000 0.000 0.000 0.020 0.000"},
+      {false, UM_SDEFINITION, 1, "S - матрица", "|S1.1| arg(S1.1)", "0.500 0.000"},
+      {false, UM_ZDEFINITION, 2, "Z - матрица", "Re[Z1.1] Im[Z1.1]", "150.000 0.000"},
+      {false, UM_YDEFINITION, 3, "Y - матрица", "Re[Y1.1] Im[Y1.1]", "0.007 0.000"},
+  };
+  for (const Case& c : cases) {
+    TDataScope scope(c.TwoPortData ? TwoPort() : OnePort());
+    TChildTable table;
+    // Start from another view with another row selected.
+    SendMessage(&table, c.Message == UM_ZDEFINITION ? UM_YDEFINITION : UM_ZDEFINITION);
+    table.SetFrequence(2);
+    ASSERT_EQ(table.SelectedRow(), 2);
+    EXPECT_TRUE(SendMessage(&table, c.Message));
+    EXPECT_EQ(table.ModeView, c.Mode);
+    EXPECT_EQ(table.windowTitle(), QString::fromUtf8(c.Title));
+    EXPECT_EQ(Simple(table.PText2->BaseString), c.Header);
+    EXPECT_EQ(Simple(table.TableRow(0)), c.Row0) << c.Title;
+    EXPECT_EQ(table.TableRow(0).left(1), " ");
+    EXPECT_EQ(table.SelectedRow(), 0);
+    EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+    EXPECT_EQ(table.PTableBox->model()->rowCount(), 3);
+  }
+}
+
+TEST(ChildTable, CellsAreWidenedInTheListFont) {
+  TDataScope scope(TwoPort());
+  TChildTable table;
+  QFont font = table.PTableBox->font();
+  font.setPointSize(font.pointSize() + 5);
+  table.PTableBox->setFont(font);
+  table.ReShow();
+  const TFontMeasure measure(font);
+  // Every cell of the row and of the header is at least as wide as "000000000" and its terminator.
+  const QString row = table.TableRow(0);
+  const QStringList cells = row.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(cells.size(), 8);
+  int from = 1;
+  for (const QString& cell : cells) {
+    const int start = row.indexOf(cell, from);
+    int end = start + cell.size();
+    while (end < row.size() && row[end] == QLatin1Char(' ')) ++end;
+    const std::string text = row.mid(start, end - start).toStdString();
+    EXPECT_GE(measure.Width(text), measure.ReferenceWidth()) << text;
+    // One blank fewer would be too narrow.
+    EXPECT_LT(measure.Width(text.substr(0, text.size() - 1)), measure.ReferenceWidth()) << text;
+    from = end;
+  }
+  EXPECT_EQ(table.HorizontalExtent(), 9 * QFontMetrics(font).horizontalAdvance(QStringLiteral("000000000")));
+}
+
+TEST(ChildTable, FrequenceRowsAndEmptyDataSet) {
+  {
+    TDataScope scope(OnePort());
+    TChildTable table;
+    EXPECT_EQ(table.FrequenceRow(0), "2.50      0.33");
+    EXPECT_EQ(table.FrequenceRow(2), "7.50      0.00");
+    EXPECT_EQ(table.PText1->text(), " F,МГц   КБВ       ");
+  }
+  {
+    TDataScope scope(MakeData(4, 50.0f, {}));
+    TChildTable table;
+    EXPECT_EQ(table.PTableBox->model()->rowCount(), 0);
+    EXPECT_EQ(table.PTFrequenceBox->model()->rowCount(), 0);
+    EXPECT_EQ(table.SelectedRow(), -1);
+    EXPECT_EQ(Simple(table.PText2->BaseString),
+              "|S1.1| arg(S1.1) |S1.2| arg(S1.2) |S2.1| arg(S2.1) |S2.2| arg(S2.2)");
+    SendMessage(&table, UM_STEPFREQUENCE, 0);  // nothing to select
+    EXPECT_EQ(table.SelectedRow(), -1);
+  }
+}
+
+TEST(ChildTable, ReShowRereadsDataAndSelectsRowZero) {
+  TDataScope scope(TwoPort());
+  TChildTable table;
+  table.SetFrequence(1);
+  MainData->Matrix[0][1] = {0.25f, 0.0f};
+  MainData->Frequence[1].X = 150.0f;
+  EXPECT_TRUE(SendMessage(&table, UM_RESHOW));
+  EXPECT_EQ(Simple(table.TableRow(1)), "0.250 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
+  EXPECT_EQ(table.FrequenceRow(1), "150.00      0.60");
+  EXPECT_EQ(table.SelectedRow(), 0);
+  EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+}
+
+TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
+  TDataScope scope(TwoPort());
+  TChildTable table;
+  SendMessage(&table, UM_STEPFREQUENCE, 2);
+  EXPECT_EQ(table.SelectedRow(), 2);
+  EXPECT_EQ(table.SelectedFrequenceRow(), 2);
+  SendMessage(&table, UM_STEPFREQUENCE, 3);  // outside the rows: ignored
+  EXPECT_EQ(table.SelectedRow(), 2);
+  table.PTableBox->setCurrentIndex(table.PTableBox->model()->index(1, 0));
+  EXPECT_EQ(table.SelectedFrequenceRow(), 1);
+  table.PTFrequenceBox->setCurrentIndex(table.PTFrequenceBox->model()->index(0, 0));
+  EXPECT_EQ(table.SelectedRow(), 0);
+}
+
+TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequenceRow) {
+  TDataScope scope(TwoPort());
+  TChildTable table;
+  SendMessage(&table, UM_ZDEFINITION);
+  MainData->Matrix[0][2] = {0.0f, 0.0f};
+  MainData->Frequence[2].X = 310.0f;
+  table.FreshLine(2);
+  EXPECT_EQ(Simple(table.TableRow(2)), "50.000 0.000 0.000 0.000 0.000 0.000 50.000 0.000");
+  EXPECT_EQ(table.FrequenceRow(2), "310.00      1.00");
+  EXPECT_EQ(table.SelectedFrequenceRow(), 2);
+}
+
+TEST(Caption, LineStepsMoveTwoCharactersOthersNot) {
+  TCaption caption(nullptr);
+  caption.SetBaseText("abcde");  // odd length
+  EXPECT_EQ(caption.Shown(), "abcde");
+  struct Step {
+    int Code;
+    unsigned Begin;
+    const char* Shown;
+  } steps[] = {
+      {TCaption::SB_LINEUP, 0, "abcde"},      // already at the start
+      {TCaption::SB_LINEDOWN, 2, "cde"},
+      {TCaption::SB_PAGEDOWN, 2, "cde"},      // page steps leave it
+      {TCaption::SB_THUMBTRACK, 2, "cde"},    // dragging leaves it
+      {TCaption::SB_LINEDOWN, 4, "e"},
+      {TCaption::SB_LINEDOWN, 6, ""},         // past the end of an odd-length text
+      {TCaption::SB_LINEDOWN, 6, ""},         // no further
+      {TCaption::SB_LINEUP, 4, "e"},
+  };
+  for (const Step& s : steps) {
+    caption.WMHScroll(s.Code);
+    EXPECT_EQ(caption.BeginString, s.Begin);
+    EXPECT_EQ(caption.Shown(), QString::fromLatin1(s.Shown));
+  }
+  // A new text is shown whole, but the offset is kept for the next step.
+  caption.SetBaseText("0123456789");
+  EXPECT_EQ(caption.Shown(), "0123456789");
+  caption.WMHScroll(TCaption::SB_LINEDOWN);
+  EXPECT_EQ(caption.Shown(), "6789");
+  EXPECT_EQ(caption.accessibleDescription(), "6789");
+}
+
+TEST(ChildTable, HeaderFollowsOnlyLineStepsOfTheScrollBar) {
+  TDataScope scope(TwoPort());
+  TChildTable table;
+  table.resize(400, 200);
+  table.show();
+  QScrollBar* bar = table.PTableBox->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const std::string base = table.PText2->BaseString;
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(table.PText2->Shown(), QString::fromStdString(base.substr(4)));
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  bar->setValue(bar->maximum());  // drag
+  EXPECT_EQ(table.PText2->Shown(), QString::fromStdString(base.substr(4)));
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(table.PText2->Shown(), QString::fromStdString(base.substr(2)));
+  // The rows scroll as far as the horizontal extent.
+  EXPECT_GE(bar->maximum() + table.PTableBox->viewport()->width(), table.HorizontalExtent());
+}
+
+TEST(ChildTable, ListsEndOnTheSameLine) {
+  TDataScope scope(TwoPort());
+  TChildTable table;
+  for (QSize size : {QSize(500, 300), QSize(794, 150), QSize(300, 500)}) {
+    table.resize(size);
+    table.show();
+    const int h = table.PText1->height();
+    EXPECT_EQ(table.PText2->geometry(), QRect(110, 0, size.width(), h));
+    EXPECT_EQ(table.PTableBox->x(), 110);
+    EXPECT_EQ(table.PTFrequenceBox->geometry().topLeft(), QPoint(0, h));
+    EXPECT_EQ(table.PTFrequenceBox->viewport()->height(), table.PTableBox->viewport()->height());
+  }
+}
+
+TEST(ChildTable, FocusGreysPlotCommandsAndTheShownView) {
+  TDataScope scope(TwoPort());
+  QWidget window;
+  auto* other = new QWidget(&window);
+  other->setFocusPolicy(Qt::StrongFocus);
+  auto* table = new TChildTable(&window);
+  table->move(0, 40);
+  window.resize(600, 400);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  struct Case {
+    int Message;
+    int Grey;
+  } cases[] = {{UM_ZDEFINITION, CM_ZVIEW}, {UM_YDEFINITION, CM_YVIEW}, {UM_SDEFINITION, CM_SVIEW}};
+  for (const Case& c : cases) {
+    other->setFocus();
+    SendMessage(table, c.Message);
+    for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+      Commands().Enable(id, true);
+    for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) Commands().Enable(id, id != c.Grey);
+    Commands().Enable(c.Grey, true);
+    table->setFocus();  // the window gains the focus
+    EXPECT_EQ(QApplication::focusWidget(), table->PTableBox);
+    for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+      EXPECT_FALSE(Commands().IsEnabled(id)) << id;
+    for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) EXPECT_EQ(Commands().IsEnabled(id), id != c.Grey) << id;
+  }
+  Commands().Reset();
+}
+
+TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
+  TDataScope scope(MakeLongData(32767));
+  TChildTable table;
+  table.resize(600, 400);
+  auto* model = static_cast<TRowModel*>(table.PTableBox->model());
+  auto* frequences = static_cast<TRowModel*>(table.PTFrequenceBox->model());
+  EXPECT_EQ(model->rowCount(), 32767);
+  QImage image(table.size(), QImage::Format_ARGB32);
+  table.render(&image);
+  // Only the rows on screen (and the row that sizes them all) were formatted.
+  EXPECT_GT(model->TextCalls, 0);
+  EXPECT_LT(model->TextCalls, 200);
+  EXPECT_LT(frequences->TextCalls, 200);
+  // The last row is there and reads from the last line.
+  EXPECT_EQ(table.FrequenceRow(32766).left(14), "32767.00      ");
+  SendMessage(&table, UM_STEPFREQUENCE, 32766);
+  EXPECT_EQ(table.SelectedRow(), 32766);
+  EXPECT_EQ(table.SelectedFrequenceRow(), 32766);
+  MainData->Matrix[0][32766] = {0.0f, 0.0f};
+  table.FreshLine(32766);
+  EXPECT_EQ(Simple(table.TableRow(32766)).left(11), "0.000 0.000");
+  const long before = model->TextCalls;
+  SendMessage(&table, UM_YDEFINITION);
+  table.render(&image);
+  EXPECT_LT(model->TextCalls - before, 200);
+  EXPECT_EQ(table.SelectedRow(), 0);
+}
+}  // namespace
