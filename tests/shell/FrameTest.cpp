@@ -234,12 +234,12 @@ TEST_F(FrameTest, OpenThroughTheDialogShowsRowsAndStatus) {
   EXPECT_EQ(Frame->GetChildCount(), 2u);
   ASSERT_NE(MainData, nullptr);
   EXPECT_EQ(MainData->CountFrequence, 3);
-  const auto rows = Rows(Frame->GetTableHandle());
-  ASSERT_FALSE(rows.empty());
-  for (const auto& [name, list] : rows) {
-    EXPECT_EQ(list.size(), 3) << name.toStdString();
-    EXPECT_TRUE(list.value(0).contains("100.000")) << list.value(0).toStdString();
-  }
+  auto rows = Rows(Frame->GetTableHandle());
+  ASSERT_EQ(rows["FrequenceBox"].size(), 3);
+  ASSERT_EQ(rows["TableBox"].size(), 3);
+  // Line 0: 100 MHz; S11 = −0.2j, so |S11| = 0.2.
+  EXPECT_TRUE(rows["FrequenceBox"][0].startsWith("100.00")) << rows["FrequenceBox"][0].toStdString();
+  EXPECT_TRUE(rows["TableBox"][0].startsWith(" 0.200")) << rows["TableBox"][0].toStdString();
 }
 
 TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
