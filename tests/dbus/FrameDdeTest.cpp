@@ -129,8 +129,8 @@ TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(Frame.GetTableHandle(), table);
   EXPECT_EQ(TableCount(Frame), 1);
-  EXPECT_EQ(QSet<QWidget*>(Frame.ChildWindows().begin(), Frame.ChildWindows().end()),
-            QSet<QWidget*>(windows.begin(), windows.end()));
+  const QList<QWidget*> now = Frame.ChildWindows();
+  EXPECT_EQ(QSet<QWidget*>(now.begin(), now.end()), QSet<QWidget*>(windows.begin(), windows.end()));
   EXPECT_EQ(TableRows(table), 8);
   EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));
   EXPECT_TRUE(Boxes.Texts.isEmpty());

@@ -14,12 +14,12 @@ TITLE="Просмотр коэффициентов матриц цепи"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/koldran-e2e-dbus.XXXXXX")
 bus_pid="" xvfb_pid="" server_pid="" program_pid=""
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; return 0; }
+stop() { if [ -n "$1" ] && kill "$1" 2>/dev/null; then wait "$1" 2>/dev/null || true; fi; }
 cleanup() {
   stop "$program_pid"
   stop "$server_pid"
   stop "$xvfb_pid"
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -112,4 +112,5 @@ wait_until sh -c "[ \$(grep -c '^DUMP frame ' '$work/out.txt') -gt $count ]" || 
 [ "$(visible_windows)" -eq 1 ] || fail "a box after the server returned"
 [ "$(last_dump | grep -c '^DUMP window [SZY] - матрица')" -eq 1 ] || fail "second table after the return"
 kill -0 "$program_pid" || fail "the program ended"
+echo "--- last view of the program"; last_dump
 echo "PASS"
