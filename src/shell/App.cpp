@@ -11,4 +11,5 @@ void TTestApp::InitMainWindow(const QString& fileName) {
   Frame->activateWindow();
   Frame->SetupWindow();
   if (!fileName.isEmpty()) Frame->OpenFile(fileName);
+  Frame->DebugDump();
 }
