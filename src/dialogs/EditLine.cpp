@@ -11,6 +11,7 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "shell/FrameGeometry.h"
 #include "table/Format.h"
 
 namespace {
@@ -42,13 +43,6 @@ QSize DialogBaseUnits(const QFont& font) {
 QRect MapDialogRect(const QRect& r, QSize base) {
   return {MulDiv(r.x(), base.width(), 4), MulDiv(r.y(), base.height(), 8), MulDiv(r.width(), base.width(), 4),
           MulDiv(r.height(), base.height(), 8)};
-}
-
-QFont DialogFont() {
-  QFont font(QStringLiteral("Helv"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
-  return font;
 }
 
 QString FieldText(double value) {

@@ -12,6 +12,7 @@
 
 #include "calc/Conversions.h"
 #include "dialogs/EditLine.h"
+#include "shell/FrameGeometry.h"
 #include "table/Format.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
