@@ -60,7 +60,7 @@ double EditorAngle(double re, double im) {
 TLineEditor::TLineEditor(QWidget* parent, const char* name, unsigned nInd, unsigned modeView, int elements)
     : QDialog(parent), nIndex(nInd), ModeView(modeView), Elements(elements) {
   setObjectName(QString::fromLatin1(name));
-  setFont(DialogFont());
+  setFont(HelvDialogFont());
   setModal(true);
 }
 
