@@ -233,7 +233,9 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
         continue;
       }
       const QPoint d = c.ToDevice(x, y);
-      if (points.empty() || points.back() != d) points.push_back(d);
+      // A repeat of a curve's first point still gets its square (the first has none).
+      const bool afterFirst = points.size() == 1 || (points.size() >= 2 && points[points.size() - 2] == gap);
+      if (points.empty() || points.back() != d || afterFirst) points.push_back(d);
     }
     // The first point of a curve is only moved to; every later one gets the
     // line from its predecessor and then a white square filled with the
