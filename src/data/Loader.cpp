@@ -1,5 +1,49 @@
 #include "data/Loader.h"
 
-TLoadResult LoadDataFile(const std::string& path) { return ReadDataFile(path); }
+#include "data/Touchstone.h"
 
-TSaveResult SaveDataFile(const TData& data, const std::string& path) { return WriteDataFile(data, path); }
+namespace {
+
+bool HasDevExtension(std::string_view path) {
+  if (path.size() < 4) return false;
+  const std::string_view ext = path.substr(path.size() - 4);
+  return ext[0] == '.' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'e' && (ext[3] | 0x20) == 'v';
+}
+
+bool StartsLikeDev(std::string_view bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x02 && bytes[1] == '[';
+}
+
+}  // namespace
+
+TFileFormat SaveFormatFor(std::string_view path) {
+  return TouchstonePortsFromName(path) >= 0 ? TFileFormat::Touchstone : TFileFormat::Dev;
+}
+
+TLoadResult LoadDataFile(const std::string& path) {
+  if (HasDevExtension(path)) return ReadDataFile(path);
+  const int ports = TouchstonePortsFromName(path);
+  if (ports >= 0) return ReadTouchstoneFile(path);
+  // Unknown extension: the bytes decide.
+  std::string bytes;
+  TLoadResult failure = ReadFileBytes(path, bytes);
+  if (failure.Error != TFileError::None) return failure;
+  if (!StartsLikeDev(bytes) && LooksLikeTouchstone(bytes)) return DecodeTouchstone(bytes, path, 0);
+  return DecodeDataFile(bytes, path);
+}
+
+TSaveResult SaveDataFile(const TData& data, const std::string& path) {
+  if (SaveFormatFor(path) == TFileFormat::Dev) return WriteDataFile(data, path);
+  const int ports = TouchstonePortsFromName(path);
+  const int dataPorts = data.CountPlots == 4 ? 2 : 1;
+  if (ports != 0 && ports != dataPorts) {
+    TSaveResult r;
+    r.Error = TFileError::WriteFailed;
+    r.Message = "Файл \"" + path + "\" не записан: " +
+                (dataPorts == 1 ? std::string("однополюсник записывается в файл .s1p")
+                                : std::string("четырехполюсник записывается в файл .s2p")) +
+                ", а имя файла говорит о " + std::to_string(ports) + "-портовой цепи.";
+    return r;
+  }
+  return WriteTouchstoneFile(data, path);
+}

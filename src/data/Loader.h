@@ -3,10 +3,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/DataFile.h"
 
+enum class TFileFormat { Dev, Touchstone };
+
+// Format a file name asks for when saving: Touchstone for ".s1p", ".s2p",
+// ".snp" and ".ts" (any case), ".dev" for every other name.
+TFileFormat SaveFormatFor(std::string_view path);
+
 // Reads a data file; on failure the result names the file and the fault.
+// ".dev" files are read as ".dev", Touchstone names (".s1p", ".s2p", ".snp",
+// ".ts") as Touchstone; any other name is read by what its bytes look like.
 TLoadResult LoadDataFile(const std::string& path);
-// Writes `data` in the format its extension names, atomically.
+// Writes `data` in the format its extension names, atomically. A ".s1p" name
+// takes a one-port and a ".s2p" name a two-port; the other pairing is refused
+// with a message and nothing is written.
 TSaveResult SaveDataFile(const TData& data, const std::string& path);

@@ -1,3 +1,236 @@
 #include "shell/Printing.h"
 
-void CMFilePrint(QWidget*, const QString&) {}
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Strings.h"
+#include "calc/Conversions.h"
+#include "data/Data.h"
+#include "dialogs/PrintDialog.h"
+#include "table/FontMeasure.h"
+
+namespace {
+
+// The report kind actually printed: a dialog confirmed before any choice was
+// ever made prints the S matrix.
+unsigned ReportKind(unsigned mode) { return mode >= 1 && mode <= 4 ? mode : 1; }
+
+// Lines of the data set that carry a frequency.
+unsigned LineCount(const TData& data) {
+  if (data.CountFrequence <= 0) return 0;
+  return std::min<unsigned>(static_cast<unsigned>(data.CountFrequence),
+                            static_cast<unsigned>(data.Frequence.size()));
+}
+
+// Argument in degrees for the report: 0 unless |Re S| exceeds 0.001.
+double ArgPrint(Complex s) { return std::fabs(s.real()) > 0.001 ? ArgTable(s) : 0.0; }
+
+}  // namespace
+
+std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
+  const TData& data = *MainData;
+  std::string row = " ";
+  auto cell = [&](double value) {
+    row += FormatNumber(static_cast<float>(value), measure);
+    row += ' ';
+  };
+  cell(data.Frequence[Current].X);
+  const bool twoPort = data.IsTwoPort();
+  const double rg = data.Rg;
+  switch (ReportKind(ModePrint)) {
+    case 1:
+      for (unsigned k = 0; k < (twoPort ? 4u : 1u); ++k) {
+        const Complex s = data.S(k, Current);
+        cell(Modul(s));
+        cell(ArgPrint(s));
+      }
+      break;
+    case 2:
+    case 3: {
+      const bool impedance = ReportKind(ModePrint) == 2;
+      if (twoPort) {
+        const Matrix2 s{data.S(0, Current), data.S(1, Current), data.S(2, Current), data.S(3, Current)};
+        const Matrix2 m = impedance ? SToZ2(s, rg) : SToY2(s, rg);
+        for (const Complex& v : m) {
+          cell(v.real());
+          cell(v.imag());
+        }
+      } else {
+        const Complex s = data.S(0, Current);
+        const Complex v = impedance ? SToZ1(s, rg) : SToY1(s, rg);
+        cell(v.real());
+        cell(v.imag());
+      }
+      break;
+    }
+    case 4: {
+      // |S11| = 1 has no finite ratio: the cell shows the infinity sign.
+      const float ksv = Ksv(data.S(0, Current));
+      if (std::isinf(ksv)) {
+        row += FormatCaption("∞", measure);
+        row += ' ';
+      } else {
+        cell(ksv);
+      }
+      break;
+    }
+  }
+  return row;
+}
+
+TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName, const TTextMeasure& measure) {
+  const TData& data = *MainData;
+  const unsigned kind = ReportKind(ModePrint);
+  const unsigned lines = LineCount(data);
+  TReportTexts texts;
+  const double first = data.Frequence[0].X;
+  const double last = data.Frequence[lines - 1].X;
+  texts.Caption = Sprintf(LoadString(776 + kind), first, last) + " " + fileName + ".";
+  texts.Header = LoadString((data.IsTwoPort() ? 4999 : 7999) + kind);
+  texts.Rule = LoadString(6000);
+  texts.Rows.reserve(lines);
+  for (unsigned i = 0; i < lines; ++i) texts.Rows.push_back(MakePrintData(i, kind, measure));
+  return texts;
+}
+
+unsigned ReportRowsPerPage(int pageHeight) {
+  // The closing rule takes the slot after the last row and must end on the page.
+  const int room = pageHeight - ReportRowTop - ReportFontHeight;
+  return room < 0 ? 1u : static_cast<unsigned>(room / ReportRowStep);
+}
+
+std::vector<TReportPage> ReportPages(unsigned lineCount, int pageHeight) {
+  const unsigned perPage = std::max(1u, ReportRowsPerPage(pageHeight));
+  std::vector<TReportPage> pages;
+  for (unsigned first = 0; first < lineCount || pages.empty(); first += perPage) {
+    const unsigned count = std::min(perPage, lineCount - first);
+    pages.push_back({first, count, ReportRowY(count)});
+    if (lineCount == 0) break;
+  }
+  return pages;
+}
+
+QFont ReportFont() {
+  QFont font(QStringLiteral("DejaVu Serif"));
+  font.setStyleHint(QFont::Serif);
+  font.setPixelSize(ReportFontHeight);
+  // Design metrics: the same advances on screen, on paper and in a PDF.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(false);
+  const double average = QFontMetricsF(font).averageCharWidth();
+  if (average > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * ReportFontWidth / average)), 1, 4000));
+  return font;
+}
+
+bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!MainData || LineCount(*MainData) == 0) return fail(QStringLiteral("Нет данных для печати."));
+  const QFont font = ReportFont();
+  const TFontMeasure measure(font);
+  const TReportTexts texts = MakeReportTexts(ModePrint, fileName.toStdString(), measure);
+  printer.setDocName(QString::fromStdString(texts.Caption));
+  printer.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return fail(QStringLiteral("Принтер не начинает печать."));
+  // One logical unit = 1/300 inch, whatever the printer's resolution.
+  const double scale = printer.resolution() / static_cast<double>(ReportUnitsPerInch);
+  painter.scale(scale, scale);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const double ascent = QFontMetricsF(font).ascent();
+  // Positions are the tops of the text lines.
+  auto write = [&](int x, int y, const std::string& text) {
+    painter.drawText(QPointF(x, y + ascent), QString::fromStdString(text));
+  };
+  const int pageHeight = static_cast<int>(printer.height() / scale);
+  const auto pages = ReportPages(static_cast<unsigned>(texts.Rows.size()), pageHeight);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0 && !printer.newPage()) {
+      painter.end();
+      return fail(QStringLiteral("Принтер не начинает новую страницу."));
+    }
+    write(ReportCaptionX, ReportCaptionY, texts.Caption);
+    write(ReportHeaderX, ReportHeaderY, texts.Header);
+    write(ReportRuleX, ReportRuleY, texts.Rule);
+    for (unsigned i = 0; i < pages[p].RowCount; ++i)
+      write(ReportRowX, ReportRowY(i), texts.Rows[pages[p].FirstRow + i]);
+    write(ReportRuleX, pages[p].ClosingRuleY, texts.Rule);
+  }
+  if (!painter.end() || printer.printerState() == QPrinter::Error)
+    return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  return true;
+}
+
+bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdfPath);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  return PrintReport(printer, ModePrint, fileName, error);
+}
+
+std::unique_ptr<QPrinter> GetPrinterDC() {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return nullptr;
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  if (!printer->isValid()) return nullptr;
+  return printer;
+}
+
+namespace {
+
+// Tells why the report was not printed and offers to save it as a PDF file.
+void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QString& problem) {
+  const auto answer = QMessageBox::question(
+      frame, QStringLiteral("Печать"), problem + QStringLiteral("\nСохранить отчёт в файл PDF?"),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  if (answer != QMessageBox::Yes) return;
+  QFileDialog dialog(frame, QStringLiteral("Сохранить отчёт в файл PDF"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const QString base = QFileInfo(fileName).completeBaseName();
+  dialog.selectFile((base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().constFirst();
+  QString why;
+  if (!PrintReportToPdf(path, mode, fileName, &why))
+    QMessageBox::warning(frame, QStringLiteral("Печать"),
+                         QStringLiteral("Не удалось записать файл %1.\n%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+}  // namespace
+
+void CMFilePrint(QWidget* frame, const QString& fileName) {
+  if (!MainData || LineCount(*MainData) == 0) {
+    QMessageBox::information(frame, QStringLiteral("Печать"),
+                             QStringLiteral("Нечего печатать: в данных нет ни одной частотной точки."));
+    return;
+  }
+  TPrint dialog(frame);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const unsigned mode = ReportKind(ModePrint);
+  QString problem;
+  if (std::unique_ptr<QPrinter> printer = GetPrinterDC(); !printer) {
+    problem = QStringLiteral("Принтер по умолчанию не задан или недоступен.");
+  } else {
+    QString why;
+    if (PrintReport(*printer, mode, fileName, &why)) return;
+    problem = QStringLiteral("Печать на принтере «%1» не удалась. %2").arg(printer->printerName(), why);
+  }
+  OfferPdf(frame, mode, fileName, problem);
+}

@@ -1,10 +1,82 @@
 // The print command: report selection dialog and the printed report.
+//
+// The report is laid out in printer units of 1/300 inch, measured from the
+// top left corner of the printable area: caption at (320, 20), column header
+// at (40, 60), a rule at (12, 100), rows at (10, 130 + 39·i) and a closing
+// rule below the last row. Rows that do not fit one page continue on further
+// pages, each with the caption, header and both rules.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QFont>
 #include <QString>
 
+#include "table/Format.h"
+
+class QPainter;
+class QPrinter;
 class QWidget;
 
 // Runs the print dialog and prints the report of MainData on the default
 // printer; `fileName` is the current file as the status line shows it.
 void CMFilePrint(QWidget* frame, const QString& fileName);
+
+// ---- Report texts (no Qt) -------------------------------------------------
+
+// Report row of line `Current` of MainData for report kind ModePrint
+// (1 S, 2 Z, 3 Y, 4 КСВ; 0 is taken as S): a blank, then the frequency and
+// the values, each formatted by FormatNumber and followed by a blank.
+std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure);
+
+// Everything the report writes, for MainData (which must hold lines).
+struct TReportTexts {
+  std::string Caption;             // band of frequencies and the file name
+  std::string Header;              // column titles
+  std::string Rule;                // a run of hyphens
+  std::vector<std::string> Rows;   // one per frequency line
+};
+TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName,
+                             const TTextMeasure& measure);
+
+// ---- Page layout in printer units (1/300 inch) ----------------------------
+
+inline constexpr int ReportUnitsPerInch = 300;
+inline constexpr int ReportFontHeight = 40;  // units
+inline constexpr int ReportFontWidth = 14;   // average character width, units
+inline constexpr int ReportCaptionX = 320, ReportCaptionY = 20;
+inline constexpr int ReportHeaderX = 40, ReportHeaderY = 60;
+inline constexpr int ReportRuleX = 12, ReportRuleY = 100;
+inline constexpr int ReportRowX = 10, ReportRowTop = 130, ReportRowStep = 39;
+
+// Top of the row at position `index` on its page.
+inline constexpr int ReportRowY(unsigned index) { return ReportRowTop + ReportRowStep * static_cast<int>(index); }
+
+struct TReportPage {
+  unsigned FirstRow = 0;   // index of the first frequency line on the page
+  unsigned RowCount = 0;   // lines on the page
+  int ClosingRuleY = 0;    // top of the closing rule: the slot after the last row
+};
+// Rows that fit a page of `pageHeight` units together with the closing rule
+// (whose text is ReportFontHeight tall); at least one.
+unsigned ReportRowsPerPage(int pageHeight);
+// The pages of a report of `lineCount` rows.
+std::vector<TReportPage> ReportPages(unsigned lineCount, int pageHeight);
+
+// ---- Drawing ---------------------------------------------------------------
+
+// The report font: DejaVu Serif (a serif face in place of "Peterburg"),
+// 40 units high, stretched so that its average character is 14 units wide.
+QFont ReportFont();
+
+// Paints the report on `printer` (any resolution, or PDF): every page in
+// units of 1/300 inch. Returns false with a reason when the printer fails.
+bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error = nullptr);
+// Writes the report to a PDF file.
+bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName,
+                      QString* error = nullptr);
+
+// The default printer (the default CUPS destination), or null when none is set.
+std::unique_ptr<QPrinter> GetPrinterDC();

@@ -1,0 +1,82 @@
+// Reading and writing a two-port Touchstone file of 32767 frequency lines.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "data/Touchstone.h"
+
+namespace {
+
+TData BigTwoPort() {
+  TData d(4, 50.0f);
+  const int n = 32767;
+  for (int i = 0; i < n; ++i) {
+    const double f = 1.0 + i * 0.61;  // MHz
+    d.Frequence.push_back({static_cast<float>(f)});
+    for (int k = 0; k < 4; ++k) {
+      const double a = 0.001 * i + k;
+      d.Matrix[k].push_back({static_cast<float>(0.9 * std::cos(a)), static_cast<float>(0.9 * std::sin(a))});
+    }
+  }
+  d.CountFrequence = static_cast<std::int16_t>(n);
+  return d;
+}
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string("koldran-bench-") + std::to_string(::getpid()) + name))
+      .string();
+}
+
+void BM_ReadTouchstone32767(benchmark::State& state) {
+  const std::string path = TempPath(".s2p");
+  const TData d = BigTwoPort();
+  if (!WriteTouchstoneFile(d, path)) state.SkipWithError("cannot write the sample file");
+  for (auto _ : state) {
+    TLoadResult r = ReadTouchstoneFile(path);
+    if (!r || r.Data->CountFrequence != 32767) state.SkipWithError(r.Message.c_str());
+    benchmark::DoNotOptimize(r.Data.get());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadTouchstone32767)->Unit(benchmark::kMillisecond);
+
+void BM_WriteTouchstone32767(benchmark::State& state) {
+  const std::string path = TempPath("-w.s2p");
+  const TData d = BigTwoPort();
+  for (auto _ : state) {
+    const TSaveResult r = WriteTouchstoneFile(d, path);
+    if (!r) state.SkipWithError(r.Message.c_str());
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_WriteTouchstone32767)->Unit(benchmark::kMillisecond);
+
+// The text alone, without the disk.
+void BM_DecodeTouchstone32767(benchmark::State& state) {
+  const std::string text = EncodeTouchstone(BigTwoPort());
+  const std::string name = "big.s2p";
+  for (auto _ : state) {
+    TLoadResult r = DecodeTouchstone(text, name, 2);
+    benchmark::DoNotOptimize(r.Data.get());
+  }
+}
+BENCHMARK(BM_DecodeTouchstone32767)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeTouchstone32767(benchmark::State& state) {
+  const TData d = BigTwoPort();
+  for (auto _ : state) {
+    std::string text = EncodeTouchstone(d);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_EncodeTouchstone32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

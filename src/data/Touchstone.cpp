@@ -1,0 +1,810 @@
+#include "data/Touchstone.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "calc/Conversions.h"
+
+namespace {
+
+constexpr int kMaxFrequencies = 32767;
+constexpr int kMaxTokens = 16;  // a line with more numbers than this is wrong anyway
+constexpr double kPi = 3.14159265358979323846;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Separator characters of a data line: blanks, and commas as some writers use.
+struct TSeparators {
+  bool is[256] = {};
+  constexpr TSeparators() {
+    for (unsigned char c : {' ', '\t', '\r', '\f', '\v', ','}) is[c] = true;
+  }
+};
+constexpr TSeparators kSeparators;
+
+// Splits at separators. Returns the token count; max + 1 when there are more
+// tokens than `out` holds.
+int Split(std::string_view s, std::string_view* out, int max) {
+  int n = 0;
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (true) {
+    while (p != end && kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) return n;
+    const char* start = p;
+    while (p != end && !kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+    if (n == max) return max + 1;
+    out[n++] = std::string_view(start, static_cast<std::size_t>(p - start));
+  }
+}
+
+std::string Quoted(std::string_view token) {
+  std::string t(token.substr(0, 40));
+  if (token.size() > 40) t += "...";
+  return "\"" + t + "\"";
+}
+
+// Whole-token conversion; a leading '+' is allowed. False for anything else
+// than a complete finite decimal number.
+bool ParseDouble(std::string_view t, double& v) {
+  const char* p = t.data();
+  const char* end = p + t.size();
+  if (p != end && *p == '+' && ++p != end && *p == '-') return false;
+  const auto r = std::from_chars(p, end, v, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
+}
+
+// The same, straight to single precision (so that a written float reads back
+// to the same bits); values below the float range become 0 or subnormal.
+bool ParseFloat(std::string_view t, float& v) {
+  const char* p = t.data();
+  const char* end = p + t.size();
+  if (p != end && *p == '+' && ++p != end && *p == '-') return false;
+  const auto r = std::from_chars(p, end, v, std::chars_format::general);
+  if (r.ptr != end) return false;
+  if (r.ec == std::errc()) return std::isfinite(v);
+  double d;
+  if (!ParseDouble(t, d)) return false;
+  v = static_cast<float>(d);
+  return std::isfinite(v);
+}
+
+// Reads the number that starts at p (separators already skipped) and moves p
+// past it. On failure p moves past the token, which `token` then holds.
+template <class T>
+bool NumberAt(const char*& p, const char* end, T& v, std::string_view& token) {
+  const char* start = p;
+  const char* q = p;
+  if (q != end && *q == '+' && ++q != end && *q == '-') q = start;  // "+-1" is no number
+  const auto r = std::from_chars(q, end, v, std::chars_format::general);
+  if (r.ec == std::errc() && (r.ptr == end || kSeparators.is[static_cast<unsigned char>(*r.ptr)]) &&
+      std::isfinite(v)) {
+    p = r.ptr;
+    return true;
+  }
+  while (p != end && !kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+  token = std::string_view(start, static_cast<std::size_t>(p - start));
+  return false;
+}
+
+// cos and sin of an angle in degrees, exact at multiples of 90 degrees.
+Complex Polar(double magnitude, double degrees) {
+  double r = std::fmod(degrees, 360.0);
+  if (r < 0) r += 360.0;
+  if (r == 0.0) return {magnitude, 0.0};
+  if (r == 90.0) return {0.0, magnitude};
+  if (r == 180.0) return {-magnitude, 0.0};
+  if (r == 270.0) return {0.0, -magnitude};
+  const double rad = degrees * (kPi / 180.0);
+  return {magnitude * std::cos(rad), magnitude * std::sin(rad)};
+}
+
+enum class TUnit { Hz, kHz, MHz, GHz };
+enum class TParam { S, Y, Z };
+enum class TForm { MA, DB, RI };
+enum class TLayout { Full, Lower, Upper };
+
+class TParser {
+ public:
+  TParser(std::string_view text, const std::string& name, int ports)
+      : text_(text), name_(name), ports_(ports > 0 ? ports : 0) {}
+
+  TLoadResult Run();
+  const std::string& Message() const { return message_; }
+
+ private:
+  bool Fail(int line, const std::string& reason);
+  bool OptionLine(std::string_view body, int line);
+  bool ReferenceValue(std::string_view token, int line, float& value);
+  bool Keyword(std::string_view text, int line);
+  bool References(const std::string_view* tok, int n, int line);
+  bool Prepare(int tokens, int line);
+  bool DataLine(std::string_view s, int line);
+  bool FinishSet();
+  bool Value(const char*& p, const char* end, int line, double& v);
+
+  std::string_view text_;
+  const std::string& name_;
+  int ports_;
+  int version_ = 1;
+  bool sawOption_ = false;
+  bool sawData_ = false;
+  TUnit unit_ = TUnit::GHz;
+  TParam param_ = TParam::S;
+  TForm form_ = TForm::MA;
+  float optionR_ = 50.0f;
+  // Version 2 keywords.
+  float refs_[2] = {0.0f, 0.0f};
+  int refCount_ = 0;
+  bool refGiven_ = false;
+  bool refPending_ = false;
+  int refLine_ = 0;
+  long declaredFrequencies_ = -1;
+  bool order21_12_ = true;  // version 1 order: N11 N21 N12 N22
+  bool orderGiven_ = false;
+  TLayout layout_ = TLayout::Full;
+  bool inNetwork_ = false;
+  bool sawNetwork_ = false;
+  bool inNoise_ = false;
+  bool inInformation_ = false;
+  bool ended_ = false;
+  // The frequency set being gathered.
+  bool prepared_ = false;
+  int needed_ = 0;  // numbers per frequency: 1 + 2 · pairs
+  bool directValues_ = false;
+  double rc_ = 50.0;  // common reference, ohms (port 1's)
+  bool renormalise_ = false;
+  double gamma_[2] = {0.0, 0.0};
+  double p_[2] = {1.0, 1.0};
+  double values_[9] = {};
+  int count_ = 0;
+  int setLine_ = 0;
+  double lastFrequency_ = 0.0;
+  bool haveLast_ = false;
+  // Result.
+  std::vector<TFloatPoint> frequence_;
+  std::vector<TComplexPoint> matrix_[4];
+  std::string message_;
+};
+
+bool TParser::Fail(int line, const std::string& reason) {
+  if (message_.empty()) {
+    message_ = "Файл \"" + name_ + "\" не прочитан: ";
+    if (line > 0) message_ += "строка " + std::to_string(line) + ": ";
+    message_ += reason;
+  }
+  return false;
+}
+
+bool TParser::ReferenceValue(std::string_view token, int line, float& value) {
+  if (!ParseFloat(token, value)) {
+    for (char c : token)
+      if (c == 'j' || c == 'J' || c == 'i' || c == 'I' || c == '(')
+        return Fail(line, "комплексное опорное сопротивление " + Quoted(token) +
+                              " не поддерживается: нужно вещественное положительное.");
+    return Fail(line, "опорное сопротивление " + Quoted(token) + " записано неверно.");
+  }
+  if (!(value > 0.0f))
+    return Fail(line, "опорное сопротивление " + Quoted(token) + " Ом должно быть положительным.");
+  return true;
+}
+
+bool TParser::OptionLine(std::string_view body, int line) {
+  std::string_view tok[kMaxTokens];
+  const int n = Split(body, tok, kMaxTokens);
+  if (n > kMaxTokens) return Fail(line, "слишком много слов в строке параметров \"#\".");
+  for (int i = 0; i < n; ++i) {
+    const std::string_view t = tok[i];
+    if (EqualNoCase(t, "hz")) unit_ = TUnit::Hz;
+    else if (EqualNoCase(t, "khz")) unit_ = TUnit::kHz;
+    else if (EqualNoCase(t, "mhz")) unit_ = TUnit::MHz;
+    else if (EqualNoCase(t, "ghz")) unit_ = TUnit::GHz;
+    else if (EqualNoCase(t, "s")) param_ = TParam::S;
+    else if (EqualNoCase(t, "y")) param_ = TParam::Y;
+    else if (EqualNoCase(t, "z")) param_ = TParam::Z;
+    else if (EqualNoCase(t, "h") || EqualNoCase(t, "g"))
+      return Fail(line, "параметры " + std::string(1, static_cast<char>(Lower(t[0]) - 32)) +
+                            " не поддерживаются: файл должен содержать параметры S, Y или Z.");
+    else if (EqualNoCase(t, "ma")) form_ = TForm::MA;
+    else if (EqualNoCase(t, "db")) form_ = TForm::DB;
+    else if (EqualNoCase(t, "ri")) form_ = TForm::RI;
+    else if (EqualNoCase(t, "r")) {
+      if (i + 1 >= n) return Fail(line, "после \"R\" нет опорного сопротивления.");
+      if (!ReferenceValue(tok[++i], line, optionR_)) return false;
+      // "R 50 j10", "R 50 +j10": an imaginary part that follows the real one.
+      if (i + 1 < n) {
+        const std::string_view next = tok[i + 1];
+        const std::size_t j = next.find_first_of("jJ");
+        if (j != std::string_view::npos && j <= 1)
+          return Fail(line, "комплексное опорное сопротивление не поддерживается: нужно вещественное "
+                            "положительное.");
+      }
+    } else {
+      return Fail(line, "непонятное слово " + Quoted(t) +
+                            " в строке параметров \"#\" (ожидаются единица частоты, S/Y/Z, MA/DB/RI, R "
+                            "и сопротивление).");
+    }
+  }
+  sawOption_ = true;
+  return true;
+}
+
+bool TParser::References(const std::string_view* tok, int n, int line) {
+  for (int i = 0; i < n; ++i) {
+    if (refCount_ == ports_)
+      return Fail(line, "в [Reference] больше значений, чем портов (" + std::to_string(ports_) + ").");
+    if (!ReferenceValue(tok[i], line, refs_[refCount_])) return false;
+    ++refCount_;
+  }
+  refPending_ = refCount_ < ports_;
+  return true;
+}
+
+bool TParser::Keyword(std::string_view text, int line) {
+  const std::size_t close = text.find(']');
+  if (close == std::string_view::npos) return Fail(line, "ключевое слово без закрывающей скобки \"]\".");
+  // Keyword names compare without case and with blanks collapsed.
+  std::string key;
+  for (char c : text.substr(1, close - 1)) {
+    if (IsBlank(c)) {
+      if (!key.empty() && key.back() != ' ') key += ' ';
+    } else {
+      key += Lower(c);
+    }
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  const std::string_view arg = Trim(text.substr(close + 1));
+  const std::string shown = "[" + std::string(text.substr(1, close - 1)) + "]";
+
+  if (inInformation_) {
+    if (key == "end information") inInformation_ = false;
+    return true;
+  }
+  if (refPending_)
+    return Fail(refLine_, "в [Reference] " + std::to_string(refCount_) + " значений, а портов " +
+                              std::to_string(ports_) + ".");
+  if (key == "version") {
+    if (sawData_ || version_ == 2) return Fail(line, "[Version] должно стоять в начале файла.");
+    double v;
+    if (!ParseDouble(arg, v) || v < 2.0 || v >= 3.0)
+      return Fail(line, "версия " + Quoted(arg) + " не поддерживается (читаются версии 1 и 2).");
+    version_ = 2;
+    ports_ = 0;  // version 2 files name their port count
+    return true;
+  }
+  if (version_ != 2) return Fail(line, "ключевое слово " + shown + " без [Version] 2.0 в начале файла.");
+  if (inNoise_) {
+    if (key == "end") ended_ = true;
+    return true;  // noise parameters are not kept
+  }
+  auto count = [&](long& out) {
+    std::string_view tok[2];
+    double v;
+    if (Split(arg, tok, 1) != 1 || !ParseDouble(tok[0], v) || v != std::floor(v) || v < 0 || v > 1e9)
+      return Fail(line, "после " + shown + " нужно целое число, а стоит " + Quoted(arg) + ".");
+    out = static_cast<long>(v);
+    return true;
+  };
+  if (key == "number of ports") {
+    long n;
+    if (!count(n)) return false;
+    if (n < 1) return Fail(line, "число портов должно быть не меньше 1.");
+    if (n > 2)
+      return Fail(line, "портов " + std::to_string(n) +
+                            ": программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
+    ports_ = static_cast<int>(n);
+    return true;
+  }
+  if (key == "two-port data order") {
+    if (EqualNoCase(arg, "12_21")) order21_12_ = false;
+    else if (EqualNoCase(arg, "21_12")) order21_12_ = true;
+    else return Fail(line, "[Two-Port Data Order] должно быть 12_21 или 21_12, а стоит " + Quoted(arg) + ".");
+    orderGiven_ = true;
+    return true;
+  }
+  if (key == "number of frequencies") {
+    if (!count(declaredFrequencies_)) return false;
+    if (declaredFrequencies_ < 1) return Fail(line, "[Number of Frequencies] должно быть больше 0.");
+    if (declaredFrequencies_ > kMaxFrequencies)
+      return Fail(line, "частот " + std::to_string(declaredFrequencies_) + ": больше 32767 не помещается.");
+    return true;
+  }
+  if (key == "number of noise frequencies") {
+    long n;
+    return count(n);
+  }
+  if (key == "reference") {
+    if (ports_ == 0) return Fail(line, "[Reference] стоит раньше [Number of Ports].");
+    if (refGiven_) return Fail(line, "[Reference] встречается дважды.");
+    refGiven_ = true;
+    refLine_ = line;
+    std::string_view tok[kMaxTokens];
+    const int n = Split(arg, tok, kMaxTokens);
+    if (n > kMaxTokens) return Fail(line, "в [Reference] больше значений, чем портов.");
+    return References(tok, n, line);
+  }
+  if (key == "matrix format") {
+    if (EqualNoCase(arg, "full")) layout_ = TLayout::Full;
+    else if (EqualNoCase(arg, "lower")) layout_ = TLayout::Lower;
+    else if (EqualNoCase(arg, "upper")) layout_ = TLayout::Upper;
+    else return Fail(line, "[Matrix Format] должно быть Full, Lower или Upper, а стоит " + Quoted(arg) + ".");
+    return true;
+  }
+  if (key == "mixed-mode order")
+    return Fail(line, "смешанные (дифференциальные) параметры [Mixed-Mode Order] не поддерживаются.");
+  if (key == "begin information") {
+    inInformation_ = true;
+    return true;
+  }
+  if (key == "network data") {
+    if (sawNetwork_) return Fail(line, "[Network Data] встречается дважды.");
+    if (!sawOption_) return Fail(line, "нет строки параметров \"#\" перед [Network Data].");
+    if (ports_ == 0) return Fail(line, "нет [Number of Ports] перед [Network Data].");
+    if (ports_ == 2 && !orderGiven_) return Fail(line, "для двух портов нужно [Two-Port Data Order].");
+    if (declaredFrequencies_ < 0) return Fail(line, "нет [Number of Frequencies] перед [Network Data].");
+    inNetwork_ = sawNetwork_ = true;
+    return true;
+  }
+  if (key == "noise data") {
+    if (!sawNetwork_) return Fail(line, "[Noise Data] стоит раньше [Network Data].");
+    inNetwork_ = false;
+    inNoise_ = true;
+    return true;
+  }
+  if (key == "end") {
+    ended_ = true;
+    return true;
+  }
+  if (key == "end information") return Fail(line, "[End Information] без [Begin Information].");
+  return true;  // keywords of later revisions that change nothing here
+}
+
+// Fixes the layout of a frequency set once the first data line is seen.
+bool TParser::Prepare(int tokens, int line) {
+  if (version_ == 1) {
+    if (ports_ == 0) {
+      if (tokens == 3) ports_ = 1;
+      else if (tokens == 9) ports_ = 2;
+      else
+        return Fail(line, "по первой строке данных (" + std::to_string(tokens) +
+                              " чисел) нельзя определить число портов: для однополюсника нужно 3 числа, для "
+                              "четырехполюсника 9.");
+    } else if (ports_ == 2 && tokens == 3) {
+      // Continuing the set on the next lines would glue one-port lines together.
+      return Fail(line, "имя файла говорит о четырехполюснике, а в строке данных 3 числа, как у "
+                        "однополюсника.");
+    } else if (ports_ > 2) {
+      return Fail(line, "имя файла говорит о " + std::to_string(ports_) +
+                            " портах: программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
+    }
+  }
+  int pairs = ports_ == 1 ? 1 : 4;
+  if (ports_ == 2 && layout_ != TLayout::Full) pairs = 3;
+  needed_ = 1 + 2 * pairs;
+  // Common reference: port 1's. Version 1 has one reference for all ports.
+  float r1 = optionR_, r2 = optionR_;
+  if (refGiven_) {
+    r1 = refs_[0];
+    r2 = ports_ == 2 ? refs_[1] : refs_[0];
+  }
+  rc_ = r1;
+  renormalise_ = param_ == TParam::S && ports_ == 2 && r2 != r1;
+  if (renormalise_) {
+    const double a = r1, b = r2;
+    gamma_[0] = 0.0;
+    p_[0] = 1.0;
+    gamma_[1] = (b - a) / (b + a);
+    p_[1] = (b + a) / (2.0 * std::sqrt(b * a));
+  }
+  directValues_ = param_ == TParam::S && form_ == TForm::RI && !renormalise_;
+  prepared_ = true;
+  const std::size_t guess = std::min<std::size_t>(text_.size() / (needed_ * 6) + 1, kMaxFrequencies);
+  frequence_.reserve(guess);
+  for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) matrix_[k].reserve(guess);
+  return true;
+}
+
+bool TParser::Value(const char*& p, const char* end, int line, double& v) {
+  std::string_view token;
+  if (directValues_) {
+    float f;
+    if (NumberAt(p, end, f, token) || ParseFloat(token, f)) {
+      v = f;
+      return true;
+    }
+    if (ParseDouble(token, v))
+      return Fail(line, "число " + Quoted(token) + " вне диапазона чисел одинарной точности.");
+    return Fail(line, "число " + Quoted(token) + " записано неверно.");
+  }
+  if (NumberAt(p, end, v, token) || ParseDouble(token, v)) return true;
+  return Fail(line, "число " + Quoted(token) + " записано неверно.");
+}
+
+bool TParser::DataLine(std::string_view s, int line) {
+  auto countMessage = [&]() {
+    std::string_view tok[kMaxTokens];
+    const int n = Split(s, tok, kMaxTokens);
+    return Fail(line, "в строке " + (n > kMaxTokens ? "больше " + std::to_string(kMaxTokens) : std::to_string(n)) +
+                          " чисел, а данные одной частоты — это " + std::to_string(needed_) + " чисел (частота и " +
+                          std::to_string((needed_ - 1) / 2) + (needed_ == 3 ? " пара" : " пары") + " значений).");
+  };
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  auto skip = [&]() {
+    while (p != end && kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+  };
+  if (count_ == 0) {
+    setLine_ = line;
+    skip();
+    const char* start = p;
+    std::string_view token;
+    double f;
+    float ff = 0.0f;
+    bool ok;
+    if (unit_ == TUnit::MHz) {
+      ok = NumberAt(p, end, ff, token) || ParseFloat(token, ff);
+      f = ff;
+    } else {
+      ok = NumberAt(p, end, f, token) || ParseDouble(token, f);
+    }
+    if (!ok) return Fail(line, "частота " + Quoted(token) + " записана неверно.");
+    token = std::string_view(start, static_cast<std::size_t>(p - start));
+    if (haveLast_ && f <= lastFrequency_ && version_ == 1 && ports_ == 2) {
+      // Version 1 two-port files append noise parameters (5 numbers per
+      // line) whose first frequency is not above the last network frequency.
+      std::string_view tok[kMaxTokens];
+      if (Split(s, tok, kMaxTokens) == 5) {
+        inNoise_ = true;
+        return true;
+      }
+      return Fail(line, "частота " + Quoted(token) + " не выше предыдущей: частоты должны возрастать.");
+    }
+    if (haveLast_ && f < lastFrequency_)
+      return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты должны возрастать.");
+    if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
+    if (frequence_.size() >= static_cast<std::size_t>(kMaxFrequencies))
+      return Fail(line, "частот больше 32767: столько не помещается.");
+    switch (unit_) {
+      case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
+      case TUnit::kHz: ff = static_cast<float>(f / 1e3); break;
+      case TUnit::MHz: break;
+      case TUnit::GHz: ff = static_cast<float>(f * 1e3); break;
+    }
+    if (!std::isfinite(ff)) return Fail(line, "частота " + Quoted(token) + " вне допустимого диапазона.");
+    values_[0] = ff;  // the frequency in MHz, already a float
+    lastFrequency_ = f;
+    haveLast_ = true;
+    count_ = 1;
+  }
+  while (true) {
+    skip();
+    if (p == end) break;
+    if (count_ == needed_) return countMessage();
+    if (!Value(p, end, line, values_[count_++])) return false;
+  }
+  if (count_ == needed_) return FinishSet();
+  return true;
+}
+
+bool TParser::FinishSet() {
+  const int pairs = (needed_ - 1) / 2;
+  Complex v[4];
+  for (int k = 0; k < pairs; ++k) {
+    const double a = values_[1 + 2 * k], b = values_[2 + 2 * k];
+    switch (form_) {
+      case TForm::RI: v[k] = {a, b}; break;
+      case TForm::MA: v[k] = Polar(a, b); break;
+      case TForm::DB: v[k] = Polar(std::pow(10.0, a / 20.0), b); break;
+    }
+  }
+  // Element order of the data set: 0 = 11, 1 = 12, 2 = 21, 3 = 22.
+  Matrix2 m{};
+  if (ports_ == 1) {
+    m[0] = v[0];
+  } else if (layout_ != TLayout::Full) {
+    // Lower (11, 21, 22) and upper (11, 12, 22) halves of a symmetric matrix.
+    m = {v[0], v[1], v[1], v[2]};
+  } else if (order21_12_) {
+    m = {v[0], v[2], v[1], v[3]};
+  } else {
+    m = {v[0], v[1], v[2], v[3]};
+  }
+  // Version 1 normalises Z to the reference (z = Z/R) and Y (y = Y·R).
+  if (version_ == 1 && param_ != TParam::S) {
+    const double scale = param_ == TParam::Z ? rc_ : 1.0 / rc_;
+    for (auto& e : m) e *= scale;
+  }
+  Matrix2 s = m;
+  bool ok = true;
+  if (ports_ == 1) {
+    if (param_ == TParam::Z) ok = ZToS1(m[0], rc_, s[0]);
+    else if (param_ == TParam::Y) ok = YToS1(m[0], rc_, s[0]);
+  } else if (param_ == TParam::Z) {
+    ok = ZToS2(m, rc_, s);
+  } else if (param_ == TParam::Y) {
+    ok = YToS2(m, rc_, s);
+  } else if (renormalise_) {
+    // S' = P (Γ + S)(I + ΓS)⁻¹ P⁻¹ with the references of both ports taken to port 1's.
+    const Complex m11 = gamma_[0] + m[0], m12 = m[1], m21 = m[2], m22 = gamma_[1] + m[3];
+    const Complex k11 = 1.0 + gamma_[0] * m[0], k12 = gamma_[0] * m[1];
+    const Complex k21 = gamma_[1] * m[2], k22 = 1.0 + gamma_[1] * m[3];
+    const Complex det = k11 * k22 - k12 * k21;
+    if (IsZero(det)) {
+      ok = false;
+    } else {
+      const Complex c = Reciprocal(det);
+      const Complex x11 = (m11 * k22 - m12 * k21) * c, x12 = (m12 * k11 - m11 * k12) * c;
+      const Complex x21 = (m21 * k22 - m22 * k21) * c, x22 = (m22 * k11 - m21 * k12) * c;
+      s = {x11, x12 * (p_[0] / p_[1]), x21 * (p_[1] / p_[0]), x22};
+    }
+  }
+  if (!ok)
+    return Fail(setLine_, std::string(param_ == TParam::S ? "S-матрица не приводится к общему опорному сопротивлению"
+                                                          : "значения не переводятся в S-матрицу") +
+                              " (знаменатель равен нулю).");
+  const int elements = ports_ == 1 ? 1 : 4;
+  for (int k = 0; k < elements; ++k) {
+    const TComplexPoint p{static_cast<float>(s[k].real()), static_cast<float>(s[k].imag())};
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+      return Fail(setLine_, "значение вне диапазона чисел одинарной точности.");
+    matrix_[k].push_back(p);
+  }
+  frequence_.push_back({static_cast<float>(values_[0])});
+  count_ = 0;
+  return true;
+}
+
+TLoadResult TParser::Run() {
+  const char* p = text_.data();
+  const char* const end = p + text_.size();
+  int line = 0;
+  std::string_view tok[kMaxTokens];
+  while (p < end && !ended_) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!nl) nl = end;
+    std::string_view s(p, static_cast<std::size_t>(nl - p));
+    p = nl + 1;
+    ++line;
+    if (const std::size_t bang = s.find('!'); bang != std::string_view::npos) s = s.substr(0, bang);
+    s = Trim(s);
+    if (s.empty()) continue;
+    if (s.front() == '[') {
+      if (!Keyword(s, line)) return {};
+      continue;
+    }
+    if (inInformation_ || inNoise_) continue;
+    if (s.front() == '#') {
+      if (version_ == 2 && sawOption_) {
+        Fail(line, "вторая строка параметров \"#\".");
+        return {};
+      }
+      // Version 1 ignores every option line after the first.
+      if (!sawOption_ && !OptionLine(s.substr(1), line)) return {};
+      continue;
+    }
+    if (refPending_) {
+      const int n = Split(s, tok, kMaxTokens);
+      if (n > kMaxTokens) Fail(line, "в [Reference] больше значений, чем портов.");
+      if (n > kMaxTokens || !References(tok, n, line)) return {};
+      continue;
+    }
+    if (version_ == 2 && !inNetwork_) {
+      Fail(line, "числа вне раздела [Network Data].");
+      return {};
+    }
+    if (!sawOption_) {
+      Fail(line, "данные до строки параметров \"#\" (или это не файл Touchstone).");
+      return {};
+    }
+    if (!prepared_ && !Prepare(std::min(Split(s, tok, kMaxTokens), kMaxTokens), line)) return {};
+    sawData_ = true;
+    if (!DataLine(s, line)) return {};
+  }
+  if (refPending_) {
+    Fail(refLine_, "в [Reference] " + std::to_string(refCount_) + " значений, а портов " + std::to_string(ports_) + ".");
+    return {};
+  }
+  if (inInformation_) {
+    Fail(line, "нет [End Information].");
+    return {};
+  }
+  if (count_ != 0) {
+    Fail(setLine_, "данные обрываются: у частоты " + std::to_string(count_ - 1) + " чисел из " +
+                       std::to_string(needed_ - 1) + ".");
+    return {};
+  }
+  if (version_ == 2) {
+    if (!sawNetwork_) {
+      Fail(line, "нет раздела [Network Data].");
+      return {};
+    }
+    if (static_cast<long>(frequence_.size()) != declaredFrequencies_) {
+      Fail(line, "[Number of Frequencies] обещает " + std::to_string(declaredFrequencies_) + " частот, а в файле " +
+                     std::to_string(frequence_.size()) + ".");
+      return {};
+    }
+  } else if (!sawOption_) {
+    Fail(0, "это не файл Touchstone: нет строки параметров \"#\" и нет данных.");
+    return {};
+  }
+  if (!prepared_) {
+    // An option line and no data: an empty data set (as written for one).
+    if (ports_ == 0) ports_ = 1;
+    if (ports_ > 2) {
+      Fail(0, "имя файла говорит о " + std::to_string(ports_) + " портах: программа работает только с "
+              "однополюсниками и четырехполюсниками.");
+      return {};
+    }
+    rc_ = refGiven_ ? refs_[0] : optionR_;
+  }
+  auto data = std::make_unique<TData>(static_cast<std::uint16_t>(ports_ == 2 ? 4 : 1), static_cast<float>(rc_));
+  data->CountFrequence = static_cast<std::int16_t>(frequence_.size());
+  data->Frequence = std::move(frequence_);
+  for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(matrix_[k]);
+  TLoadResult r;
+  r.Data = std::move(data);
+  return r;
+}
+
+std::string Cause(int err) {
+  switch (err) {
+    case ENOENT: return "файл или каталог не найден";
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case EISDIR: return "это каталог";
+    case ENOTDIR: return "в пути есть не каталог";
+    default: return std::strerror(err);
+  }
+}
+
+char* PutFloat(char* out, float v) {
+  return std::to_chars(out, out + 24, v).ptr;
+}
+
+}  // namespace
+
+int TouchstonePortsFromName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = base.find_last_of('.');
+  if (dot == std::string_view::npos) return -1;
+  const std::string_view ext = base.substr(dot + 1);
+  if (EqualNoCase(ext, "ts") || EqualNoCase(ext, "snp")) return 0;
+  if (ext.size() < 3 || Lower(ext.front()) != 's' || Lower(ext.back()) != 'p') return -1;
+  const std::string_view digits = ext.substr(1, ext.size() - 2);
+  int ports = 0;
+  const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), ports);
+  if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || ports < 1) return -1;
+  return ports;
+}
+
+bool LooksLikeTouchstone(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t nl = bytes.find('\n', pos);
+    if (nl == std::string_view::npos) nl = bytes.size();
+    std::string_view s = bytes.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (const std::size_t bang = s.find('!'); bang != std::string_view::npos) s = s.substr(0, bang);
+    s = Trim(s);
+    if (s.empty()) continue;
+    const char c = s.front();
+    return c == '#' || c == '[' || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+  }
+  return false;
+}
+
+TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports) {
+  TParser parser(text, name, ports);
+  TLoadResult r = parser.Run();
+  if (!r.Data) {
+    r.Error = TFileError::Malformed;
+    r.Message = parser.Message();
+  }
+  return r;
+}
+
+TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
+  TLoadResult failure;
+  auto fail = [&](TFileError error, const std::string& cause) {
+    failure.Error = error;
+    failure.Message = "Файл \"" + path + "\" не прочитан: " + cause + ".";
+    return std::move(failure);
+  };
+  // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(TFileError::CannotOpen, Cause(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return fail(TFileError::CannotOpen, Cause(EISDIR));
+    return fail(TFileError::CannotOpen, err ? Cause(err) : std::string("это не обычный файл"));
+  }
+  // 32767 two-port lines take some 3 MB; far larger files are no data files.
+  constexpr off_t kLargest = off_t{1} << 26;
+  if (st.st_size > kLargest) {
+    ::close(fd);
+    return fail(TFileError::Malformed, "файл слишком велик для файла данных");
+  }
+  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return fail(TFileError::CannotOpen, "ошибка чтения: " + Cause(err));
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return failure;
+}
+
+TLoadResult ReadTouchstoneFile(const std::string& path) {
+  std::string bytes;
+  TLoadResult failure = ReadFileBytes(path, bytes);
+  if (failure.Error != TFileError::None) return failure;
+  return DecodeTouchstone(bytes, path, TouchstonePortsFromName(path));
+}
+
+std::string EncodeTouchstone(const TData& data) {
+  const bool twoPort = data.CountPlots == 4;
+  const std::size_t n = data.Frequence.size();
+  const int elements = twoPort ? 4 : 1;
+  std::string out;
+  out.resize(160 + n * (1 + 2 * elements) * 17);
+  char* q = out.data();
+  auto put = [&](std::string_view s) {
+    std::memcpy(q, s.data(), s.size());
+    q += s.size();
+  };
+  put(twoPort ? "! KOLDRAN data set: two-port, S parameters\n" : "! KOLDRAN data set: one-port, S parameters\n");
+  put("# MHz S RI R ");
+  q = PutFloat(q, data.Rg);
+  *q++ = '\n';
+  // Two-port lines carry S11 S21 S12 S22; the data set keeps S11 S12 S21 S22.
+  static constexpr int kOrder[4] = {0, 2, 1, 3};
+  for (std::size_t i = 0; i < n; ++i) {
+    q = PutFloat(q, data.Frequence[i].X);
+    for (int e = 0; e < elements; ++e) {
+      const auto& list = data.Matrix[kOrder[e]];
+      const TComplexPoint s = i < list.size() ? list[i] : TComplexPoint{};
+      *q++ = ' ';
+      q = PutFloat(q, s.X);
+      *q++ = ' ';
+      q = PutFloat(q, s.Y);
+    }
+    *q++ = '\n';
+  }
+  out.resize(static_cast<std::size_t>(q - out.data()));
+  return out;
+}
+
+TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path) {
+  return WriteFileAtomically(EncodeTouchstone(data), path);
+}

@@ -1,0 +1,75 @@
+#include "dialogs/PrintDialog.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "data/Data.h"
+
+QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int h) {
+  // Average width of the Latin letters and the full character height, as the
+  // dialog base units are taken from the dialog font.
+  static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const double baseX = metrics.horizontalAdvance(letters) / 52.0;
+  const double baseY = metrics.height();
+  auto px = [&](int v) { return static_cast<int>(v * baseX / 4.0 + 0.5); };
+  auto py = [&](int v) { return static_cast<int>(v * baseY / 8.0 + 0.5); };
+  return QRect(px(x), py(y), px(w), py(h));
+}
+
+TPrint::TPrint(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Печать матриц цепи"));
+  setAccessibleName(windowTitle());
+  setObjectName(QStringLiteral("Print"));
+  const QFontMetrics fm(font());
+  auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
+    w->setGeometry(DialogUnitsToPixels(fm, x, y, cx, cy));
+  };
+  setFixedSize(DialogUnitsToPixels(fm, 0, 0, 101, 112).size());
+
+  GroupBox = new QGroupBox(this);
+  GroupBox->setAccessibleName(QStringLiteral("Вид отчёта"));
+  place(GroupBox, 13, 7, 78, 71);
+
+  struct Choice {
+    QRadioButton** member;
+    const char* text;
+    int x, y, w, h;
+    void (TPrint::*handler)();
+  };
+  const Choice choices[] = {
+      {&PTButton1, "S - матрица", 27, 14, 50, 10, &TPrint::HandleOne},
+      {&PTButton2, "Z - матрица", 28, 30, 52, 10, &TPrint::HandleTwo},
+      {&PTButton3, "Y - матрица", 28, 47, 50, 10, &TPrint::HandleThree},
+      {&PTButton4, "КСВ", 28, 63, 51, 10, &TPrint::HandleFour},
+  };
+  for (const Choice& c : choices) {
+    auto* button = new QRadioButton(QString::fromUtf8(c.text), this);
+    button->setAccessibleName(button->text());
+    // Exclusivity is kept by the handlers, so no button is marked at open.
+    button->setAutoExclusive(false);
+    place(button, c.x, c.y, c.w, c.h);
+    connect(button, &QRadioButton::clicked, this, c.handler);
+    *c.member = button;
+  }
+
+  OkButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  OkButton->setAccessibleName(QStringLiteral("OK"));
+  OkButton->setDefault(true);
+  place(OkButton, 13, 83, 32, 20);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  CancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                 QStringLiteral("Отмена"), this);
+  CancelButton->setAccessibleName(QStringLiteral("Отмена"));
+  place(CancelButton, 62, 83, 32, 20);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPrint::Choose(unsigned mode) {
+  QRadioButton* buttons[] = {PTButton1, PTButton2, PTButton3, PTButton4};
+  for (unsigned i = 0; i < 4; ++i) buttons[i]->setChecked(i + 1 == mode);
+  ModePrint = static_cast<std::uint16_t>(mode);
+}

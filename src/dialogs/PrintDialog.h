@@ -1,0 +1,38 @@
+// The print selection dialog "Печать матриц цепи": four radio buttons choose
+// the report kind held in ModePrint (1 S, 2 Z, 3 Y, 4 КСВ).
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+class QFontMetrics;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// A rectangle given in dialog units (1/4 of the average character width and
+// 1/8 of the character height of the dialog font) converted to pixels.
+QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int h);
+
+class TPrint : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TPrint(QWidget* parent = nullptr);
+
+  QRadioButton* PTButton1;  // "S - матрица", ModePrint 1
+  QRadioButton* PTButton2;  // "Z - матрица", ModePrint 2
+  QRadioButton* PTButton3;  // "Y - матрица", ModePrint 3
+  QRadioButton* PTButton4;  // "КСВ", ModePrint 4
+  QGroupBox* GroupBox;
+  QPushButton* OkButton;
+  QPushButton* CancelButton;
+
+ private:
+  // Checks button `mode` alone and sets ModePrint at once, so the choice
+  // stays in force even when the dialog is cancelled afterwards.
+  void Choose(unsigned mode);
+  void HandleOne() { Choose(1); }
+  void HandleTwo() { Choose(2); }
+  void HandleThree() { Choose(3); }
+  void HandleFour() { Choose(4); }
+};

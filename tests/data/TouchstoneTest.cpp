@@ -1,0 +1,594 @@
+// Touchstone reading, writing and the format choice of the loader.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "calc/Conversions.h"
+#include "data/DataFile.h"
+#include "data/Loader.h"
+#include "data/Touchstone.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+const std::string kFixtures = std::string(KOLDRAN_SOURCE_DIR) + "/tests/data/fixtures/touchstone/";
+
+Complex Deg(double magnitude, double degrees) {
+  return std::polar(magnitude, degrees * 3.14159265358979323846 / 180.0);
+}
+
+void ExpectNear(Complex got, Complex want, double tol, const std::string& what) {
+  EXPECT_NEAR(got.real(), want.real(), tol) << what;
+  EXPECT_NEAR(got.imag(), want.imag(), tol) << what;
+}
+
+Matrix2 Stored(const TData& d, unsigned i) { return {d.S(0, i), d.S(1, i), d.S(2, i), d.S(3, i)}; }
+
+TLoadResult Parse(const std::string& text, const std::string& name = "test.s2p") {
+  return DecodeTouchstone(text, name, TouchstonePortsFromName(name));
+}
+
+// A scratch directory removed at the end of the test.
+struct TTempDir {
+  fs::path path;
+  TTempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "koldran-ts-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~TTempDir() { fs::remove_all(path); }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+void WriteText(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// ---------------------------------------------------------------------------
+// The format's own examples.
+
+TEST(TouchstoneExamples, OnePortSingleFrequency) {
+  auto r = ReadTouchstoneFile(kFixtures + "v1_oneport_s_single.s1p");
+  ASSERT_TRUE(r) << r.Message;
+  EXPECT_EQ(r.Data->CountPlots, 1);
+  EXPECT_EQ(r.Data->CountFrequence, 1);
+  EXPECT_EQ(r.Data->Rg, 50.0f);
+  EXPECT_EQ(r.Data->Frequence[0].X, 2.0f);
+  ExpectNear(r.Data->S(0, 0), Deg(0.894, -12.136), 1e-6, "S11");
+  for (int k = 1; k < 4; ++k) EXPECT_TRUE(r.Data->Matrix[k].empty());
+}
+
+// Version 1 keeps Z normalised to R 75; version 2 writes ohms with [Reference]
+// 20. Both files describe the same impedances.
+TEST(TouchstoneExamples, OnePortZNormalisedAndNot) {
+  const double mag[5] = {0.99, 0.80, 0.707, 0.40, 0.01};
+  const double ang[5] = {-4, -22, -45, -62, -89};
+  struct {
+    const char* file;
+    float rg;
+  } cases[] = {{"v1_oneport_z.s1p", 75.0f}, {"v2_oneport_z.ts", 20.0f}};
+  for (const auto& c : cases) {
+    auto r = ReadTouchstoneFile(kFixtures + c.file);
+    ASSERT_TRUE(r) << r.Message;
+    EXPECT_EQ(r.Data->CountPlots, 1) << c.file;
+    EXPECT_EQ(r.Data->Rg, c.rg) << c.file;
+    ASSERT_EQ(r.Data->CountFrequence, 5) << c.file;
+    for (unsigned i = 0; i < 5; ++i) {
+      EXPECT_EQ(r.Data->Frequence[i].X, 100.0f * (i + 1)) << c.file;
+      const Complex z = SToZ1(r.Data->S(0, i), r.Data->Rg);
+      ExpectNear(z, Deg(mag[i] * 75.0, ang[i]), 1e-4 * 75.0, std::string(c.file) + " Z line " + std::to_string(i));
+    }
+  }
+}
+
+TEST(TouchstoneExamples, TwoPortRealImaginary) {
+  auto r = ReadTouchstoneFile(kFixtures + "v1_twoport_s_ri.s2p");
+  ASSERT_TRUE(r) << r.Message;
+  const TData& d = *r.Data;
+  EXPECT_EQ(d.CountPlots, 4);
+  ASSERT_EQ(d.CountFrequence, 3);
+  EXPECT_EQ(d.Frequence[0].X, 1000.0f);
+  EXPECT_EQ(d.Frequence[2].X, 10000.0f);
+  // RI values are taken as written, to the bit.
+  EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.3517f, -0.3054f}));
+  EXPECT_EQ(d.Matrix[2][1], (TComplexPoint{-0.0096f, -0.0298f}));  // S21
+  EXPECT_EQ(d.Matrix[1][2], (TComplexPoint{-0.0134f, 0.0379f}));   // S12
+  EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{0.3419f, 0.3336f}));
+}
+
+// The noise parameters after the network data are skipped; the order is
+// S11 S21 S12 S22, told apart here by the gain 3.57 of S21.
+TEST(TouchstoneExamples, TwoPortWithNoiseData) {
+  auto r = ReadTouchstoneFile(kFixtures + "v1_twoport_noise.s2p");
+  ASSERT_TRUE(r) << r.Message;
+  const TData& d = *r.Data;
+  EXPECT_EQ(d.Rg, 50.0f);
+  ASSERT_EQ(d.CountFrequence, 2);
+  EXPECT_EQ(d.Frequence[0].X, 2000.0f);
+  EXPECT_EQ(d.Frequence[1].X, 22000.0f);
+  ExpectNear(d.S(0, 0), Deg(0.95, -26), 1e-6, "S11");
+  ExpectNear(d.S(2, 0), Deg(3.57, 157), 1e-6, "S21");
+  ExpectNear(d.S(1, 0), Deg(0.04, 76), 1e-6, "S12");
+  ExpectNear(d.S(3, 1), Deg(0.56, -85), 1e-6, "S22");
+}
+
+// Independent route for per-port real references: Z = F (I + S)(I − S)⁻¹ F
+// with F = diag(√R1, √R2), then S at R1 for both ports.
+Matrix2 RenormaliseThroughZ(const Matrix2& s, double r1, double r2) {
+  const Complex a11 = 1.0 - s[0], a12 = -s[1], a21 = -s[2], a22 = 1.0 - s[3];
+  const Complex det = a11 * a22 - a12 * a21;
+  const Complex i11 = a22 / det, i12 = -a12 / det, i21 = -a21 / det, i22 = a11 / det;
+  const Complex p11 = 1.0 + s[0], p12 = s[1], p21 = s[2], p22 = 1.0 + s[3];
+  const Complex q11 = p11 * i11 + p12 * i21, q12 = p11 * i12 + p12 * i22;
+  const Complex q21 = p21 * i11 + p22 * i21, q22 = p21 * i12 + p22 * i22;
+  const double f1 = std::sqrt(r1), f2 = std::sqrt(r2);
+  const Matrix2 z{q11 * f1 * f1, q12 * f1 * f2, q21 * f2 * f1, q22 * f2 * f2};
+  Matrix2 out{};
+  EXPECT_TRUE(ZToS2(z, r1, out));
+  return out;
+}
+
+TEST(TouchstoneExamples, TwoPortPerPortReferencesAndNoise) {
+  auto r = ReadTouchstoneFile(kFixtures + "v2_twoport_noise_refs.ts");
+  ASSERT_TRUE(r) << r.Message;
+  const TData& d = *r.Data;
+  EXPECT_EQ(d.Rg, 50.0f);
+  ASSERT_EQ(d.CountFrequence, 2);
+  const Matrix2 file0{Deg(.95, -26), Deg(.04, 76), Deg(3.57, 157), Deg(.66, -14)};
+  const Matrix2 want = RenormaliseThroughZ(file0, 50.0, 25.0);
+  for (int k = 0; k < 4; ++k) ExpectNear(d.S(k, 0), want[k], 2e-6, "element " + std::to_string(k));
+  // Port 2's reflection moved: the file's S22 is measured against 25 ohms.
+  EXPECT_GT(std::abs(d.S(3, 0) - file0[3]), 0.1);
+}
+
+// Files the data set cannot hold, from the same examples.
+TEST(TouchstoneExamples, Refused) {
+  struct {
+    const char* file;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"v1_twoport_h.s2p", 2, "параметры H не поддерживаются"},
+      {"v2_twoport_h.ts", 3, "параметры H не поддерживаются"},
+      {"v2_fourport_reference_lines.ts", 7, "портов 4"},
+      {"v1_fourport.s4p", 3, "о 4 портах"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = kFixtures + c.file;
+    auto r = LoadDataFile(path);
+    EXPECT_FALSE(r) << c.file;
+    EXPECT_EQ(r.Data, nullptr);
+    EXPECT_THAT(r.Message, HasSubstr("\"" + path + "\"")) << c.file;
+    EXPECT_THAT(r.Message, HasSubstr("строка " + std::to_string(c.line) + ":")) << c.file;
+    EXPECT_THAT(r.Message, HasSubstr(c.reason)) << c.file;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Option line: units, formats, parameters, defaults.
+
+TEST(TouchstoneOptions, FrequencyUnits) {
+  struct {
+    const char* unit;
+    const char* value;
+    float mhz;
+  } cases[] = {
+      {"Hz", "1500000", 1.5f}, {"kHz", "2500", 2.5f}, {"MHz", "0.1", 0.1f}, {"GHz", "2.4", 2400.0f},
+      {"hz", "123456789", 123.456789f}, {"GHZ", "1e-3", 1.0f}, {"", "1.5", 1500.0f},  // GHz by default
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(std::string("# ") + c.unit + " S RI R 50\n" + c.value + " 0.5 0\n", "u.s1p");
+    ASSERT_TRUE(r) << c.unit << ": " << r.Message;
+    EXPECT_FLOAT_EQ(r.Data->Frequence[0].X, c.mhz) << c.unit;
+  }
+}
+
+TEST(TouchstoneOptions, ValueFormats) {
+  // Each line is S = 0.5·e^{j·30°} (or the exact values for RI).
+  struct {
+    const char* option;
+    const char* values;
+    Complex want;
+  } cases[] = {
+      {"RI", "0.4330127 0.25", {0.4330127, 0.25}},
+      {"MA", "0.5 30", Deg(0.5, 30)},
+      {"DB", "-6.0205999132796239 30", Deg(0.5, 30)},
+      {"MA", "0.5 90", {0.0, 0.5}},    // quadrant angles come out exact
+      {"MA", "2 -180", {-2.0, 0.0}},
+      {"DB", "0 270", {0.0, -1.0}},
+      {"ma", "0.5 30", Deg(0.5, 30)},  // case does not matter
+      {"", "0.5 30", Deg(0.5, 30)},    // MA by default
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(std::string("# MHz S ") + c.option + " R 50\n10 " + c.values + "\n", "f.s1p");
+    ASSERT_TRUE(r) << c.option << ": " << r.Message;
+    ExpectNear(r.Data->S(0, 0), c.want, 1e-7, std::string(c.option) + " " + c.values);
+  }
+  auto exact = Parse("# MHz S MA R 50\n10 0.5 90\n", "f.s1p");
+  EXPECT_EQ(exact.Data->Matrix[0][0], (TComplexPoint{0.0f, 0.5f}));
+}
+
+TEST(TouchstoneOptions, DefaultsAndReference) {
+  auto r = Parse("#\n1 0.5 0\n", "d.s1p");
+  ASSERT_TRUE(r) << r.Message;
+  EXPECT_EQ(r.Data->Rg, 50.0f);
+  EXPECT_EQ(r.Data->Frequence[0].X, 1000.0f);
+  // Order of the option words is free; R takes any positive value.
+  auto s = Parse("# R 75.5 ri mhz s\n1 0.5 0\n", "d.s1p");
+  ASSERT_TRUE(s) << s.Message;
+  EXPECT_EQ(s.Data->Rg, 75.5f);
+  EXPECT_EQ(s.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f}));
+  // Only the first option line of a version 1 file counts.
+  auto t = Parse("# MHz S RI R 60\n# GHz S MA R 10\n1 0.5 0\n", "d.s1p");
+  ASSERT_TRUE(t) << t.Message;
+  EXPECT_EQ(t.Data->Rg, 60.0f);
+  EXPECT_EQ(t.Data->Frequence[0].X, 1.0f);
+}
+
+// Z and Y in both versions, one-port and two-port: the S read back gives the
+// file's Z (or Y) again through the program's own S-to-Z and S-to-Y.
+TEST(TouchstoneOptions, ImpedanceAndAdmittance) {
+  const Matrix2 z{Complex(30.0, 10.0), Complex(5.0, -2.0), Complex(7.0, 1.0), Complex(60.0, -20.0)};  // ohms
+  const double r = 25.0;
+  struct {
+    const char* param;
+    int version;
+    int ports;
+  } cases[] = {{"Z", 1, 1}, {"Y", 1, 1}, {"Z", 2, 1}, {"Y", 2, 1}, {"Z", 1, 2}, {"Y", 1, 2}, {"Z", 2, 2}, {"Y", 2, 2}};
+  for (const auto& c : cases) {
+    const bool isZ = c.param[0] == 'Z';
+    // The values the file holds, in the file order 11 21 12 22.
+    Matrix2 m = z;
+    if (!isZ) {
+      if (c.ports == 1) {
+        m[0] = 1.0 / z[0];
+      } else {
+        const Complex det = z[0] * z[3] - z[1] * z[2];
+        m = {z[3] / det, -z[1] / det, -z[2] / det, z[0] / det};
+      }
+    }
+    Matrix2 written = m;
+    if (c.version == 1)  // normalised to R
+      for (auto& e : written) e = isZ ? e / r : e * r;
+    std::string text = c.version == 2 ? "[Version] 2.0\n# MHz " + std::string(c.param) + " RI R 25\n[Number of Ports] " +
+                                            std::to_string(c.ports) + "\n" +
+                                            (c.ports == 2 ? "[Two-Port Data Order] 21_12\n" : "") +
+                                            "[Number of Frequencies] 1\n[Network Data]\n"
+                                      : "# MHz " + std::string(c.param) + " RI R 25\n";
+    text += "100";
+    const int order[4] = {0, 2, 1, 3};
+    for (int e = 0; e < (c.ports == 2 ? 4 : 1); ++e) {
+      char buf[80];
+      std::snprintf(buf, sizeof buf, " %.17g %.17g", written[order[e]].real(), written[order[e]].imag());
+      text += buf;
+    }
+    text += c.version == 2 ? "\n[End]\n" : "\n";
+    const std::string what = std::string(c.param) + " v" + std::to_string(c.version) + " ports " + std::to_string(c.ports);
+    auto res = Parse(text, c.ports == 2 ? "p.s2p" : "p.s1p");
+    ASSERT_TRUE(res) << what << ": " << res.Message;
+    EXPECT_EQ(res.Data->Rg, 25.0f);
+    if (c.ports == 1) {
+      const Complex back = isZ ? SToZ1(res.Data->S(0, 0), r) : SToY1(res.Data->S(0, 0), r);
+      ExpectNear(back, m[0], std::abs(m[0]) * 1e-5, what);
+    } else {
+      const Matrix2 back = isZ ? SToZ2(Stored(*res.Data, 0), r) : SToY2(Stored(*res.Data, 0), r);
+      for (int k = 0; k < 4; ++k) ExpectNear(back[k], m[k], std::abs(m[0]) * 1e-5, what + " element " + std::to_string(k));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Layout of the text.
+
+TEST(TouchstoneText, CommentsBlankLinesWrappingAndLineEnds) {
+  const std::string plain = "# MHz S RI R 50\n1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\n2 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8\n";
+  const std::string messy =
+      "! header comment\r\n"
+      "\r\n"
+      "   # mhz s ri r 50   ! comment after the options\r\n"
+      "! comment between lines\r\n"
+      "\t1 0.1 0.2 0.3 0.4   ! a set wrapped over three lines\r\n"
+      "   0.5 0.6\r\n"
+      "\r\n"
+      "   0.7 0.8\r\n"
+      "2\t1.1 1.2 1.3 1.4 1.5 1.6 1.7 +1.8";  // no final line end
+  auto a = Parse(plain), b = Parse(messy);
+  ASSERT_TRUE(a) << a.Message;
+  ASSERT_TRUE(b) << b.Message;
+  EXPECT_EQ(EncodeDataFile(*a.Data), EncodeDataFile(*b.Data));
+}
+
+TEST(TouchstoneText, TwoPortDataOrders) {
+  const std::string head = "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n";
+  const std::string tail = "[Number of Frequencies] 1\n[Network Data]\n1 11 0 22 0 33 0 44 0\n[End]\n";
+  struct {
+    std::string order;
+    float s12, s21;
+  } cases[] = {{"[Two-Port Data Order] 12_21\n", 22, 33}, {"[Two-Port Data Order] 21_12\n", 33, 22}};
+  for (const auto& c : cases) {
+    auto r = Parse(head + c.order + tail);
+    ASSERT_TRUE(r) << r.Message;
+    EXPECT_EQ(r.Data->Matrix[0][0].X, 11.0f);
+    EXPECT_EQ(r.Data->Matrix[1][0].X, c.s12) << c.order;
+    EXPECT_EQ(r.Data->Matrix[2][0].X, c.s21) << c.order;
+    EXPECT_EQ(r.Data->Matrix[3][0].X, 44.0f);
+  }
+  // Version 1 is always S11 S21 S12 S22.
+  auto v1 = Parse("# MHz S RI R 50\n1 11 0 22 0 33 0 44 0\n");
+  ASSERT_TRUE(v1) << v1.Message;
+  EXPECT_EQ(v1.Data->Matrix[1][0].X, 33.0f);
+  EXPECT_EQ(v1.Data->Matrix[2][0].X, 22.0f);
+  // Lower and upper halves of a symmetric matrix.
+  for (const char* format : {"Lower", "Upper"}) {
+    auto h = Parse(head + "[Two-Port Data Order] 12_21\n[Matrix Format] " + format +
+                   "\n[Number of Frequencies] 1\n[Network Data]\n1 11 0 22 0 44 0\n[End]\n");
+    ASSERT_TRUE(h) << format << ": " << h.Message;
+    EXPECT_EQ(h.Data->Matrix[1][0].X, 22.0f) << format;
+    EXPECT_EQ(h.Data->Matrix[2][0].X, 22.0f) << format;
+    EXPECT_EQ(h.Data->Matrix[3][0].X, 44.0f) << format;
+  }
+}
+
+TEST(TouchstoneText, VersionTwoReferences) {
+  // [Reference] continued on the next line; a matched through line between
+  // 50 and 25 ohm ports has no Z matrix but still renormalises.
+  auto r = Parse(
+      "[Version] 2.0\n# MHz S RI\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Reference]\n 50\n 25\n"
+      "[Number of Frequencies] 1\n[Network Data]\n1 0 0 1 0 1 0 0 0\n[End]\n");
+  ASSERT_TRUE(r) << r.Message;
+  EXPECT_EQ(r.Data->Rg, 50.0f);
+  // The file describes a matched 50:25 step (an ideal transformer). Seen from
+  // 50 ohms on both sides, port 2 looks into 25 ohms: S22 = (25 − 50)/(25 + 50);
+  // port 1 looks into 2·50 = 100 ohms: S11 = (100 − 50)/(100 + 50).
+  ExpectNear(r.Data->S(3, 0), {-1.0 / 3.0, 0.0}, 1e-7, "S22");
+  ExpectNear(r.Data->S(0, 0), {1.0 / 3.0, 0.0}, 1e-7, "S11");
+  // Equal references: values pass through untouched, to the bit.
+  auto same = Parse(
+      "[Version] 2.0\n# MHz S RI\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Reference] 75 75\n"
+      "[Number of Frequencies] 1\n[Network Data]\n1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\n[End]\n");
+  ASSERT_TRUE(same) << same.Message;
+  EXPECT_EQ(same.Data->Rg, 75.0f);
+  EXPECT_EQ(same.Data->Matrix[3][0], (TComplexPoint{0.7f, 0.8f}));
+  // One port: [Reference] overrides the option line's R.
+  auto one = Parse("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Reference] 42\n"
+                   "[Number of Frequencies] 1\n[Network Data]\n1 0.5 0\n[End]\n");
+  ASSERT_TRUE(one) << one.Message;
+  EXPECT_EQ(one.Data->Rg, 42.0f);
+  EXPECT_EQ(one.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f}));
+}
+
+// ---------------------------------------------------------------------------
+// Refusals: each names the file, the line and the reason, and gives no data.
+
+TEST(TouchstoneRefusals, Messages) {
+  const std::string v2 = "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n";
+  struct {
+    const char* name;
+    std::string text;
+    int line;  // 0: no line named
+    const char* reason;
+  } cases[] = {
+      {"g.s2p", "# MHz G RI R 50\n1 0 0 0 0 0 0 0 0\n", 1, "параметры G не поддерживаются"},
+      {"p.s2p", "# MHz S XX R 50\n", 1, "непонятное слово \"XX\""},
+      {"r.s1p", "# MHz S RI R\n", 1, "после \"R\" нет опорного"},
+      {"r.s1p", "# MHz S RI R 0\n1 0 0\n", 1, "должно быть положительным"},
+      {"r.s1p", "# MHz S RI R -50\n1 0 0\n", 1, "должно быть положительным"},
+      {"r.s1p", "# MHz S RI R 50+j10\n1 0 0\n", 1, "комплексное опорное сопротивление"},
+      {"r.s1p", "# MHz S RI R 50 j10\n1 0 0\n", 1, "комплексное опорное сопротивление"},
+      {"r.ts", v2 + "[Reference] 50+5j\n", 4, "комплексное опорное сопротивление"},
+      {"n.s1p", "# MHz S RI R 50\n1 0.5 0\n2 0.5 O.1\n", 3, "число \"O.1\" записано неверно"},
+      {"n.s1p", "# MHz S RI R 50\n1 0.5 +-1\n", 2, "число \"+-1\" записано неверно"},
+      {"n.s1p", "# MHz S MA R 50\n1 0.5 1..5\n", 2, "число \"1..5\" записано неверно"},
+      {"n.s1p", "# MHz S RI R 50\n1 0.5 nan\n", 2, "число \"nan\" записано неверно"},
+      {"n.s1p", "# MHz S RI R 50\n1 0.5 1e999\n", 2, "число \"1e999\" записано неверно"},
+      {"n.s1p", "# MHz S RI R 50\n1 0.5 1e39\n", 2, "вне диапазона чисел одинарной точности"},
+      {"f.s1p", "# MHz S RI R 50\n1x 0.5 0\n", 2, "частота \"1x\" записана неверно"},
+      {"c.s1p", "# MHz S RI R 50\n1 0.5 0 0.1\n", 2, "в строке 4 чисел, а данные одной частоты — это 3 чисел"},
+      {"c.s1p", "# MHz S RI R 50\n1 0.5 0 2 0.5 0\n", 2, "в строке 6 чисел"},
+      {"c.s2p", "# MHz S RI R 50\n1 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n", 3, "в строке 9 чисел"},
+      {"c.s2p", "# MHz S RI R 50\n1 0 0 0 0 0 0\n", 2, "данные обрываются: у частоты 6 чисел из 8"},
+      {"w.s2p", "# MHz S RI R 50\n1 0.5 0\n2 0.4 0\n3 0.3 0\n", 2, "в строке данных 3 числа, как у однополюсника"},
+      {"c.txt", "# MHz S RI R 50\n1 0 0 0 0\n", 2, "нельзя определить число портов"},
+      {"d.s1p", "# MHz S RI R 50\n2 0.5 0\n1 0.5 0\n", 3, "частота \"1\" ниже предыдущей"},
+      {"d.s2p", "# MHz S RI R 50\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\n", 3, "не выше предыдущей"},
+      {"d.s1p", "# MHz S RI R 50\n-1 0.5 0\n", 2, "отрицательная частота"},
+      {"m.s1p", "1 0.5 0\n# MHz S RI R 50\n", 1, "данные до строки параметров"},
+      {"m.txt", "! only a comment\n", 0, "это не файл Touchstone"},
+      {"z.s1p", "# MHz Z RI R 50\n1 -1 0\n", 2, "не переводятся в S-матрицу"},
+      {"k.ts", "# MHz S RI R 50\n[Number of Ports] 1\n", 2, "без [Version] 2.0"},
+      {"k.ts", "[Version] 3.0\n", 1, "версия \"3.0\" не поддерживается"},
+      {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 3\n", 3, "портов 3"},
+      {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Number of Frequencies] 1\n[Network Data]\n",
+       5, "нужно [Two-Port Data Order]"},
+      {"k.ts", v2 + "[Two-Port Data Order] 12-21\n", 4, "12_21 или 21_12"},
+      {"k.ts", v2 + "[Number of Frequencies] 32768\n", 4, "больше 32767"},
+      {"k.ts", v2 + "[Number of Frequencies] two\n", 4, "нужно целое число"},
+      {"k.ts", v2 + "[Network Data]\n", 4, "нет [Number of Frequencies]"},
+      {"k.ts", v2 + "[Number of Frequencies] 2\n[Network Data]\n1 0 0\n[End]\n", 7, "обещает 2 частот, а в файле 1"},
+      {"k.ts", v2 + "[Number of Frequencies] 1\n", 4, "нет раздела [Network Data]"},
+      {"k.ts", v2 + "[Number of Frequencies] 1\n1 0 0\n", 5, "числа вне раздела [Network Data]"},
+      {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Reference] 50\n[Network Data]\n", 4,
+       "в [Reference] 1 значений, а портов 2"},
+      {"k.ts", v2 + "[Reference] 50 50\n", 4, "больше значений, чем портов"},
+      {"k.ts", v2 + "[Reference] 0\n", 4, "должно быть положительным"},
+      {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Mixed-Mode Order] D1,2\n", 4,
+       "[Mixed-Mode Order] не поддерживаются"},
+      {"k.ts", v2 + "[Matrix Format] Diagonal\n", 4, "Full, Lower или Upper"},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.text, c.name);
+    EXPECT_FALSE(r) << c.text;
+    EXPECT_EQ(r.Data, nullptr);
+    EXPECT_THAT(r.Message, HasSubstr("Файл \"" + std::string(c.name) + "\" не прочитан: ")) << c.text;
+    if (c.line > 0)
+      EXPECT_THAT(r.Message, HasSubstr("строка " + std::to_string(c.line) + ": ")) << c.text;
+    else
+      EXPECT_THAT(r.Message, ::testing::Not(HasSubstr("строка"))) << c.text;
+    EXPECT_THAT(r.Message, HasSubstr(c.reason)) << c.text;
+  }
+}
+
+TEST(TouchstoneRefusals, MoreThan32767Frequencies) {
+  std::string text = "# MHz S RI R 50\n";
+  for (int i = 0; i < 32768; ++i) text += std::to_string(i) + " 0 0\n";
+  auto r = Parse(text, "big.s1p");
+  EXPECT_FALSE(r);
+  EXPECT_THAT(r.Message, HasSubstr("строка 32769: частот больше 32767"));
+  text.resize(text.rfind("32767 0 0\n"));
+  auto ok = Parse(text, "big.s1p");
+  ASSERT_TRUE(ok) << ok.Message;
+  EXPECT_EQ(ok.Data->CountFrequence, 32767);
+}
+
+// ---------------------------------------------------------------------------
+// Writing and round trips.
+
+// Floats chosen to be hard to print: random bit patterns, extremes, −0.
+TData SampleData(std::uint16_t plots, int lines, unsigned seed) {
+  TData d(plots, 50.0f);
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0x7F7FFFFFu);
+  auto odd = [&](int i) {
+    switch (i % 5) {
+      case 0: {
+        const std::uint32_t b = bits(gen);
+        float f;
+        std::memcpy(&f, &b, 4);
+        return f;
+      }
+      case 1: return -0.0f;
+      case 2: return 1.17549435e-38f;
+      case 3: return 3.40282347e38f / 7.0f;
+      default: return value(gen);
+    }
+  };
+  float f = 0.1f;
+  for (int i = 0; i < lines; ++i) {
+    d.Frequence.push_back({f});
+    f = std::nextafter(f, 1e9f) * 1.01f;
+    for (unsigned k = 0; k < d.ElementLists(); ++k) d.Matrix[k].push_back({odd(i + k), value(gen)});
+  }
+  d.CountFrequence = static_cast<std::int16_t>(lines);
+  d.Rg = 49.999996f;
+  return d;
+}
+
+TEST(TouchstoneWriting, TextLayout) {
+  TData d(4, 75.0f);
+  d.Frequence = {{1.5f}};
+  d.Matrix[0] = {{0.1f, 0.2f}};
+  d.Matrix[1] = {{0.3f, 0.4f}};  // S12
+  d.Matrix[2] = {{0.5f, 0.6f}};  // S21
+  d.Matrix[3] = {{0.7f, -0.0f}};
+  d.CountFrequence = 1;
+  const std::string text = EncodeTouchstone(d);
+  EXPECT_THAT(text, HasSubstr("\n# MHz S RI R 75\n1.5 0.1 0.2 0.5 0.6 0.3 0.4 0.7 -0\n"));
+  d.CountPlots = 1;
+  EXPECT_THAT(EncodeTouchstone(d), HasSubstr("\n# MHz S RI R 75\n1.5 0.1 0.2\n"));
+}
+
+TEST(TouchstoneWriting, RoundTripsBitExact) {
+  struct {
+    std::uint16_t plots;
+    const char* ext;
+    std::uint16_t readBack;
+  } cases[] = {{4, ".s2p", 4}, {1, ".s1p", 1}, {2, ".s1p", 1}};
+  TTempDir dir;
+  for (const auto& c : cases) {
+    for (int lines : {0, 1, 300}) {
+      const TData d = SampleData(c.plots, lines, 7u + lines);
+      // .dev → .s?p → .dev
+      const std::string dev = dir / "a.dev", ts = dir / (std::string("b") + c.ext), dev2 = dir / "c.dev";
+      ASSERT_TRUE(SaveDataFile(d, dev));
+      auto loaded = LoadDataFile(dev);
+      ASSERT_TRUE(loaded) << loaded.Message;
+      ASSERT_TRUE(SaveDataFile(*loaded.Data, ts));
+      auto back = LoadDataFile(ts);
+      ASSERT_TRUE(back) << back.Message;
+      EXPECT_EQ(back.Data->CountPlots, c.readBack);
+      EXPECT_EQ(back.Data->CountFrequence, lines);
+      EXPECT_EQ(back.Data->Rg, d.Rg);
+      // A one-port written with element count 2 keeps S11 only, so compare the
+      // ".dev" records of one-ports made as new data.
+      TData expect = *loaded.Data;
+      if (c.plots != 4) {
+        expect.CountPlots = 1;
+        for (int k = 1; k < 4; ++k) expect.Matrix[k].clear();
+      }
+      ASSERT_TRUE(SaveDataFile(*back.Data, dev2));
+      auto again = LoadDataFile(dev2);
+      ASSERT_TRUE(again) << again.Message;
+      EXPECT_EQ(EncodeDataFile(*back.Data), EncodeDataFile(expect)) << c.ext << " lines " << lines;
+      if (c.plots != 2) {
+        std::ifstream a(dev, std::ios::binary), b(dev2, std::ios::binary);
+        const std::string ba((std::istreambuf_iterator<char>(a)), {}), bb((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_EQ(ba, bb) << c.ext << " lines " << lines;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The loader's choice of format.
+
+TEST(Loader, ChoosesFormatByExtensionThenContent) {
+  TTempDir dir;
+  const TData d = SampleData(4, 5, 3);
+  const std::string devBytes = EncodeDataFile(d), tsBytes = EncodeTouchstone(d);
+  struct {
+    std::string name, bytes;
+    bool ok;
+  } cases[] = {
+      {"a.dev", devBytes, true},   {"A.DEV", devBytes, true},   {"b.s2p", tsBytes, true},
+      {"c.S2P", tsBytes, true},    {"d.ts", tsBytes, true},     {"e.txt", tsBytes, true},
+      {"f", devBytes, true},       {"g.dat", devBytes, true},   {"h.snp", tsBytes, true},
+      {"i.dev", tsBytes, false},   {"j.s2p", devBytes, false},  {"k.txt", "garbage\n", false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / c.name;
+    WriteText(path, c.bytes);
+    auto r = LoadDataFile(path);
+    EXPECT_EQ(static_cast<bool>(r), c.ok) << c.name << ": " << r.Message;
+    if (r) EXPECT_EQ(EncodeDataFile(*r.Data), devBytes) << c.name;
+    else EXPECT_THAT(r.Message, HasSubstr(path)) << c.name;
+  }
+  auto missing = LoadDataFile(dir / "missing.s2p");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error, TFileError::CannotOpen);
+}
+
+TEST(Loader, SavingPicksFormatAndRefusesWrongPortCount) {
+  TTempDir dir;
+  const TData two = SampleData(4, 3, 1), one = SampleData(1, 3, 2);
+  EXPECT_EQ(SaveFormatFor("x.s2p"), TFileFormat::Touchstone);
+  EXPECT_EQ(SaveFormatFor("x.TS"), TFileFormat::Touchstone);
+  EXPECT_EQ(SaveFormatFor("x.dev"), TFileFormat::Dev);
+  EXPECT_EQ(SaveFormatFor("x.txt"), TFileFormat::Dev);
+  ASSERT_TRUE(SaveDataFile(two, dir / "t.s2p"));
+  std::ifstream in(dir / "t.s2p");
+  std::string first;
+  std::getline(in, first);
+  std::getline(in, first);
+  EXPECT_EQ(first, "# MHz S RI R 49.999996");
+  struct {
+    const TData* data;
+    const char* name;
+  } refused[] = {{&two, "x.s1p"}, {&one, "x.s2p"}, {&one, "x.s4p"}};
+  for (const auto& c : refused) {
+    const auto r = SaveDataFile(*c.data, dir / c.name);
+    EXPECT_FALSE(r) << c.name;
+    EXPECT_THAT(r.Message, HasSubstr(c.name));
+    EXPECT_FALSE(fs::exists(dir / c.name)) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The printed report: row texts, page layout, and the report written to PDF
+// and read back with pdftotext.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
+
+#include <functional>
+
+#include "data/Data.h"
+#include "shell/Printing.h"
+#include "table/FontMeasure.h"
+
+namespace {
+
+// Adds line f with the given samples to `data` (element lists 0 .. CountPlots-1).
+void AddLine(TData& data, float f, std::initializer_list<std::complex<double>> s) {
+  data.Frequence.push_back({f});
+  unsigned k = 0;
+  for (const auto& v : s) data.Matrix[k++].push_back({static_cast<float>(v.real()), static_cast<float>(v.imag())});
+  ++data.CountFrequence;
+}
+
+// Rg = 50 Ω two-port: all zero; a matched line with S12 = S21 = 0.5; and a
+// line with a nearly imaginary S12 (Re 0.0005), S21 = −1 and S22 = 0.3 + j0.4.
+std::unique_ptr<TData> TwoPort() {
+  auto data = std::make_unique<TData>(4, 50.0f);
+  AddLine(*data, 1, {0, 0, 0, 0});
+  AddLine(*data, 2, {0, 0.5, 0.5, 0});
+  AddLine(*data, 3, {0.5, {0.0005, 0.5}, -1, {0.3, 0.4}});
+  return data;
+}
+
+// Rg = 50 Ω one-port: matched, 0.5, open (|S| = 1), nearly imaginary, |S| = 2.
+std::unique_ptr<TData> OnePort(std::uint16_t countPlots = 1) {
+  auto data = std::make_unique<TData>(countPlots, 50.0f);
+  for (auto [f, s] : {std::pair<float, std::complex<double>>{10, 0}, {20, 0.5}, {30, 1}, {40, {0.0005, 0.9}}, {50, -2}}) {
+    if (countPlots == 2) AddLine(*data, f, {s, 0});
+    else AddLine(*data, f, {s});
+  }
+  return data;
+}
+
+// Expected row with one character per measure unit: every cell widened to ten characters.
+std::string Row(std::initializer_list<const char*> cells) {
+  std::string row = " ";
+  for (const char* c : cells) {
+    std::string cell = c;
+    unsigned chars = 0;
+    for (unsigned char ch : cell) chars += (ch & 0xC0) != 0x80;
+    row += cell + std::string(chars < 10 ? 10 - chars : 0, ' ') + " ";
+  }
+  return row;
+}
+
+struct RowCase {
+  const char* name;
+  bool twoPort;
+  unsigned line, mode;
+  std::string expected;
+};
+
+}  // namespace
+
+TEST(MakePrintData, RowsOfEveryReportKind) {
+  const RowCase cases[] = {
+      {"S of zeros", true, 0, 1, Row({"1.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000"})},
+      {"kind 0 prints S", true, 0, 0, Row({"1.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000"})},
+      {"S, arg rule and signs", true, 2, 1,
+       Row({"3.000", "0.500", "0.000", "0.500", "0.000", "1.000", "180.000", "0.500", "53.130"})},
+      {"Z of zeros", true, 0, 2, Row({"1.000", "50.000", "0.000", "0.000", "0.000", "0.000", "0.000", "50.000", "0.000"})},
+      {"Z matched line", true, 1, 2,
+       Row({"2.000", "83.333", "0.000", "66.667", "0.000", "66.667", "0.000", "83.333", "0.000"})},
+      {"Y of zeros", true, 0, 3, Row({"1.000", "0.020", "0.000", "0.000", "0.000", "0.000", "0.000", "0.020", "0.000"})},
+      {"Y matched line", true, 1, 3,
+       Row({"2.000", "0.033", "0.000", "--0.027", "0.000", "--0.027", "0.000", "0.033", "0.000"})},
+      {"KSV of S11 = 0", true, 0, 4, Row({"1.000", "1.000"})},
+      {"KSV of S11 = 0.5", true, 2, 4, Row({"3.000", "3.000"})},
+      {"one-port S", false, 1, 1, Row({"20.000", "0.500", "0.000"})},
+      {"one-port arg rule", false, 3, 1, Row({"40.000", "0.900", "0.000"})},
+      {"one-port S = -2", false, 4, 1, Row({"50.000", "2.000", "180.000"})},
+      {"one-port Z", false, 1, 2, Row({"20.000", "150.000", "0.000"})},
+      {"one-port Z open", false, 2, 2, Row({"30.000", "0.000", "0.000"})},
+      {"one-port Y", false, 1, 3, Row({"20.000", "0.007", "0.000"})},
+      {"one-port KSV 1", false, 0, 4, Row({"10.000", "1.000"})},
+      {"one-port KSV at |S| = 1", false, 2, 4, Row({"30.000", "∞"})},
+      {"one-port KSV above 1", false, 4, 4, Row({"50.000", "--3.000"})},
+  };
+  const TFixedMeasure measure;
+  for (const RowCase& c : cases) {
+    MainData = c.twoPort ? TwoPort() : OnePort();
+    EXPECT_EQ(MakePrintData(c.line, c.mode, measure), c.expected) << c.name;
+  }
+  // A one-port kept in two element lists prints element 0 alone.
+  MainData = OnePort(2);
+  EXPECT_EQ(MakePrintData(1, 2, measure), Row({"20.000", "150.000", "0.000"}));
+  MainData.reset();
+}
+
+TEST(MakeReportTexts, CaptionEndsWithTheFileNameAndHeaderFollowsTheCircuit) {
+  const TFixedMeasure measure;
+  MainData = TwoPort();
+  TReportTexts s = MakeReportTexts(1, "a2.dev", measure);
+  EXPECT_EQ(s.Caption, "S - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл a2.dev.");
+  EXPECT_EQ(s.Header.rfind("  f,Mhz        |S11|             arg(S11)", 0), 0u);
+  EXPECT_NE(s.Header.find("arg(S22)"), std::string::npos);
+  EXPECT_EQ(s.Rule, std::string(193, '-'));
+  ASSERT_EQ(s.Rows.size(), 3u);
+  EXPECT_EQ(s.Rows[2], MakePrintData(2, 1, measure));
+
+  MainData = OnePort(2);  // two element lists, still a one-port
+  TReportTexts z = MakeReportTexts(2, "/home/u/probe.dev", measure);
+  EXPECT_EQ(z.Caption, "Z - матрица цепи в полосе частот от 10.000 до 50.000 МГц. Файл /home/u/probe.dev.");
+  EXPECT_EQ(z.Header, "  f,Mhz        Re Z11         Im Z11      ");
+  EXPECT_EQ(MakeReportTexts(4, "x.dev", measure).Caption, "КСВ в полосе частот от 10.000 до 50.000 МГц. Файл x.dev.");
+  EXPECT_EQ(MakeReportTexts(0, "x.dev", measure).Header, "  f,Mhz        |S11|             arg(S11)      ");
+  MainData.reset();
+}
+
+TEST(ReportLayout, RowsAndPageBreaks) {
+  EXPECT_EQ(ReportRowY(0), 130);
+  EXPECT_EQ(ReportRowY(1), 169);
+  EXPECT_EQ(ReportRowY(2), 208);
+
+  // Three lines on an A4 page (3508 units high less 1/4 inch margins): one
+  // page, the closing rule in the slot after the last row.
+  auto pages = ReportPages(3, 3358);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].FirstRow, 0u);
+  EXPECT_EQ(pages[0].RowCount, 3u);
+  EXPECT_EQ(pages[0].ClosingRuleY, 247);
+  EXPECT_EQ(ReportRowsPerPage(3358), 81u);
+
+  // A page just tall enough for five rows and the 40-unit closing rule.
+  const int height = 130 + 39 * 5 + 40;
+  EXPECT_EQ(ReportRowsPerPage(height), 5u);
+  EXPECT_EQ(ReportRowsPerPage(height - 1), 4u);
+  pages = ReportPages(12, height);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[1].FirstRow, 5u);
+  EXPECT_EQ(pages[1].RowCount, 5u);
+  EXPECT_EQ(pages[1].ClosingRuleY, 130 + 39 * 5);
+  EXPECT_EQ(pages[2].FirstRow, 10u);
+  EXPECT_EQ(pages[2].RowCount, 2u);
+  EXPECT_EQ(pages[2].ClosingRuleY, 208);
+  // A page too small for any row still carries one row per page.
+  EXPECT_EQ(ReportPages(2, 100).size(), 2u);
+}
+
+TEST(ReportFont, SerifFace40UnitsHighAnd14UnitsWide) {
+  const QFont font = ReportFont();
+  EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(font.pixelSize(), 40);
+  EXPECT_NEAR(QFontMetricsF(font).averageCharWidth(), 14.0, 0.75);
+  // Cells are measured in this font: a cell is at least as wide as the reference.
+  const TFontMeasure measure(font);
+  EXPECT_GE(measure.Width(FormatNumber(1.5f, measure)), measure.ReferenceWidth());
+  EXPECT_GT(measure.Width("0000"), measure.Width("000"));
+}
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString Squeeze(QString text) { return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+
+// Tops (yMin, points) of the words equal to `word` in pdftotext's bounding-box output.
+std::vector<double> WordTops(const QString& bbox, const QString& word) {
+  std::vector<double> tops;
+  static const QRegularExpression re(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  for (auto it = re.globalMatch(bbox); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(2) == word) tops.push_back(m.captured(1).toDouble());
+  }
+  return tops;
+}
+
+}  // namespace
+
+TEST(PrintReportToPdf, CaptionHeaderAndRowsReadBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  MainData = TwoPort();
+  const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
+  QString why;
+  ASSERT_TRUE(PrintReportToPdf(pdf, 1, QStringLiteral("a2.dev"), &why)) << why.toStdString();
+
+  const QString text = Squeeze(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("S - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл a2.dev.")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("f,Mhz |S11| arg(S11) |S12| arg(S12) |S21| arg(S21) |S22| arg(S22)")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("1.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000"))) << text.toStdString();
+
+  // Rows 39/300 inch (9.36 pt) apart, the caption 110/300 inch above the first row.
+  const QString bbox = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  const auto caption = WordTops(bbox, QStringLiteral("полосе"));
+  const auto rows = WordTops(bbox, QStringLiteral("2.000"));
+  const auto row3 = WordTops(bbox, QStringLiteral("3.000"));
+  ASSERT_EQ(caption.size(), 1u);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_FALSE(row3.empty());
+  const double unit = 72.0 / 300.0;
+  EXPECT_NEAR(row3.back() - rows[0], 39 * unit, 0.2);       // row 3 (its frequency is the last "3.000" read)
+  EXPECT_NEAR(rows[0] - caption[0], (169 - 20) * unit, 0.5);
+  MainData.reset();
+}
+
+TEST(PrintReportToPdf, LongReportContinuesOnFurtherPages) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  MainData = std::make_unique<TData>(1, 50.0f);
+  for (int i = 1; i <= 100; ++i) AddLine(*MainData, static_cast<float>(i), {0.5});
+  const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+  ASSERT_TRUE(PrintReportToPdf(pdf, 4, QStringLiteral("long.dev"), nullptr));
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
+  const QString page2 = Squeeze(RunTool(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"), pdf, QStringLiteral("-")}));
+  EXPECT_TRUE(page2.contains(QStringLiteral("КСВ в полосе частот от 1.000 до 100.000 МГц. Файл long.dev."))) << page2.toStdString();
+  EXPECT_TRUE(page2.contains(QStringLiteral("f,Mhz КСВ")));
+  EXPECT_TRUE(page2.contains(QStringLiteral("82.000 3.000")));   // first row of page 2
+  EXPECT_TRUE(page2.contains(QStringLiteral("100.000 3.000")));
+  EXPECT_FALSE(page2.contains(QStringLiteral("81.000 3.000")));  // last row of page 1
+  MainData.reset();
+}
