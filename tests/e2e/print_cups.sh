@@ -160,6 +160,13 @@ check_report 2 \
   "Z - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл sample.dev." \
   "2.000 83.333 0.000 66.667 0.000 66.667 0.000 83.333 0.000"
 
+# A queue that rejects jobs: the program reports the refusal (it then offers a PDF file).
+cupsreject "$QUEUE" || fail "cupsreject"
+KOLDRAN_PRINT_CUPS=1 KOLDRAN_PRINT_EXPECT_REFUSAL=1 KOLDRAN_PRINT_MODE=1 KOLDRAN_PRINT_QUEUE=$QUEUE \
+  QT_QPA_PLATFORM=offscreen "$TESTS" --gtest_filter='PrintOnDefaultPrinter.*' >"$T/log/test.out" 2>&1 \
+  || { cat "$T/log/test.out"; fail "a rejected job was not reported"; }
+echo "ok: a rejecting queue is reported"
+
 # The page went through CUPS's filter chain.
 grep -q "pdftopdf" "$T/log/error_log" || fail "the job did not pass the pdftopdf filter"
 echo "PASS"

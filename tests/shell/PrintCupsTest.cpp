@@ -24,6 +24,13 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(printer->printerName(), expected);
   QString why;
-  EXPECT_TRUE(PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why)) << why.toStdString();
+  const bool printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
+  if (qEnvironmentVariableIsSet("KOLDRAN_PRINT_EXPECT_REFUSAL")) {
+    // The queue rejects jobs: the failure is reported, not passed off as printed.
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(why.contains(QStringLiteral("не приняла"))) << why.toStdString();
+  } else {
+    EXPECT_TRUE(printed) << why.toStdString();
+  }
   MainData.reset();
 }
