@@ -99,6 +99,8 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
     PFmin->setText(QString::fromUtf8(Machtab->fFmin, int(strnlen(Machtab->fFmin, 10))));
     PFmax->setText(QString::fromUtf8(Machtab->fFmax, int(strnlen(Machtab->fFmax, 10))));
   }
+  // Show each text from its start in the narrow fields.
+  for (QLineEdit* edit : {PSmax, PSmin, PFmin, PFmax}) edit->setCursorPosition(0);
 }
 
 QLineEdit* TMachtabDlg::Field(int id) const {

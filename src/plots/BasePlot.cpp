@@ -37,6 +37,15 @@ void DrawTextAt(QPainter& dc, QPoint topLeft, const QString& text, const QColor&
   dc.setBackgroundMode(Qt::TransparentMode);
 }
 
+// Keeps a text of the frame inside the client area (the layout units grow
+// with the window, so the numbers left of the square and "f,MHz" right of it
+// would otherwise leave a wide window).
+QPoint InsideClient(QPainter& dc, QPoint topLeft, const QString& text, int w) {
+  const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
+  topLeft.setX(std::max(1, std::min(topLeft.x(), w - width - 1)));
+  return topLeft;
+}
+
 QPen Cosmetic(const QColor& c) {
   QPen pen(c);
   pen.setWidth(0);
@@ -99,6 +108,7 @@ void TBasePlot::SetupWindow() {
   Commands().Check(CM_LABEL, false);
   AddPlot();
   setObjectName(GetClassName());
+  setAccessibleDescription(AxesDescription());
 }
 
 bool TBasePlot::CanClose() { return true; }
@@ -155,7 +165,7 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   dc.setPen(Cosmetic(axes));
   const QPoint topLeft = c.ToDevice(0, yHeight), bottomRight = c.ToDevice(xWidth, 0);
   dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
-  dc.setFont(RomanFont(c.YPixels(12 * c.b), c.XPixels(3 * c.a)));
+  dc.setFont(RomanFont(c.YPixels(AxisFontHeight(c.b)), c.XPixels(AxisFontWidth(c.a))));
   const int stepX = CountLabel ? xWidth / CountLabel : 0;
   const int stepY = CountLabel ? yHeight / CountLabel : 0;
   for (int i = 1; i < CountLabel; ++i) {
@@ -164,17 +174,18 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
       dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
     }
     const double f = i * (double(fFmax) - fFmin) / CountLabel + fFmin;
-    DrawTextAt(dc, c.ToDevice(stepX * i, -2 * c.b), QString::fromStdString(Gcvt(f, 3)), axes,
-               background);
+    const QString fText = QString::fromStdString(Gcvt(f, 3));
+    DrawTextAt(dc, InsideClient(dc, c.ToDevice(stepX * i, -2 * c.b), fText, w), fText, axes, background);
     if (IsLine) {
       dc.setPen(Cosmetic(kGrey));
       dc.drawLine(c.ToDevice(1, stepY * i), c.ToDevice(xWidth - 1, stepY * i));
     }
     const double v = i * (double(fSmax) - fSmin) / CountLabel + fSmin;
-    DrawTextAt(dc, c.ToDevice(-16 * c.a, stepY * i), QString::fromStdString(Gcvt(v, 3)), axes,
-               background);
+    const QString vText = QString::fromStdString(Gcvt(v, 3));
+    DrawTextAt(dc, InsideClient(dc, c.ToDevice(-16 * c.a, stepY * i), vText, w), vText, axes, background);
   }
-  DrawTextAt(dc, c.ToDevice(xWidth, -2 * c.b), QStringLiteral("f,MHz"), axes, background);
+  const QString unit = QStringLiteral("f,MHz");
+  DrawTextAt(dc, InsideClient(dc, c.ToDevice(xWidth, -2 * c.b), unit, w), unit, axes, background);
   dc.restore();
 
   dc.save();
@@ -198,9 +209,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   const QColor background = ToQColor(BackGroundBrush);
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
-  dc.setFont(RomanFont(c.YPixels(7 * c.b), c.XPixels(2 * c.a)));
-  const QPen white = Cosmetic(Qt::white);
-  const QBrush fill(background);
+  dc.setFont(RomanFont(c.YPixels(LabelFontHeight(c.b)), c.XPixels(LabelFontWidth(c.a))));
   // Half the point square (6 × 6 logical units) in pixels.
   const QPoint half = c.ToDevice(3, 0) - c.ToDevice(0, 3);
   const unsigned elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
@@ -229,6 +238,10 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     // The first point of a curve is only moved to; every later one gets the
     // line from its predecessor and then a white square filled with the
     // background, so the next line starts over that square.
+    // The square is a white outline round a background inside: two solid
+    // fills give the same pixels as the outlined, filled rectangle and need
+    // no change of pen between the lines.
+    dc.setPen(pen);
     bool moved = false;
     QPoint previous;
     for (const QPoint& d : points) {
@@ -241,11 +254,10 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
         moved = true;
         continue;
       }
-      dc.setPen(pen);
       dc.drawLine(previous, d);
-      dc.setPen(white);
-      dc.setBrush(fill);
-      dc.drawRect(QRect(d - half, QSize(2 * half.x(), 2 * half.y())));
+      const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
+      dc.fillRect(square, Qt::white);
+      dc.fillRect(square.adjusted(1, 1, -1, -1), background);
       previous = d;
     }
     // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
@@ -378,8 +390,15 @@ void TBasePlot::ShowMarker() {
 
 void TBasePlot::RepaintWithoutReadout() {
   Readout.clear();
-  setAccessibleDescription(QString());
+  setAccessibleDescription(AxesDescription());
   update();
+}
+
+QString TBasePlot::AxesDescription() const {
+  // What the axis numbering shows, for readers of the window that cannot see it.
+  return QString::fromStdString(Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(),
+                                        Gcvt(fFmax, 6).c_str(), NamePlots.c_str(), Gcvt(fSmin, 6).c_str(),
+                                        Gcvt(fSmax, 6).c_str()));
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {
@@ -422,7 +441,7 @@ void TBasePlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   First = 1;
   Readout.clear();
-  setAccessibleDescription(QString());
+  setAccessibleDescription(AxesDescription());
 }
 
 void TBasePlot::focusInEvent(QFocusEvent* event) {

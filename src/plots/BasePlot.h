@@ -114,4 +114,6 @@ class TBasePlot : public QWidget {
   // Puts the readout into the accessible description and repaints.
   void ShowMarker();
   void RepaintWithoutReadout();
+  // The axis ranges as text (the accessible description while no readout is shown).
+  QString AxesDescription() const;
 };

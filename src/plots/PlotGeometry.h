@@ -34,6 +34,16 @@ struct TPlotCoordinates {
   double YPixels(double logical) const { return logical * h / 1400.0; }
 };
 
+// Font sizes in logical units: axis numbers 12·b high and 3·a wide, element
+// labels 7·b by 2·a. The layout units grow with the window while the grid
+// spacing stays 100 logical units, so in windows taller than about 330 pixels
+// the numbers of neighbouring grid lines would run into each other; the sizes
+// are therefore held at what fits one grid step.
+constexpr int AxisFontHeight(int b) { return 12 * b < 80 ? 12 * b : 80; }
+constexpr int AxisFontWidth(int a) { return 3 * a < 20 ? 3 * a : 20; }
+constexpr int LabelFontHeight(int b) { return 7 * b < 60 ? 7 * b : 60; }
+constexpr int LabelFontWidth(int a) { return 2 * a < 14 ? 2 * a : 14; }
+
 // The Smith chart's isotropic system: logical (0, 0) at the centre of the
 // client area, x to the right and y downward, the radius R logical units
 // fitting into the shorter half of the client area.

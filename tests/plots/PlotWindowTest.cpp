@@ -278,6 +278,7 @@ TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
   SendMessage(plot.get(), UM_SETAXISCOLOR, 0, RGB(0, 255, 0));
   EXPECT_TRUE(plot->Readout.isEmpty());
   EXPECT_EQ(plot->First, 0);  // the marker itself stays
+  EXPECT_EQ(plot->accessibleDescription(), QString::fromUtf8("f = 100 … 200 MHz, | Z | = -20 … 20"));
 }
 
 TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {

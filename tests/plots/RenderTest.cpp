@@ -87,12 +87,12 @@ TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
 TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
   TSModul plot(nullptr, 0, "| S |");
   plot.First = 0;
-  plot.ActivePointLabel = {550, 300};
+  plot.ActivePointLabel = {550, 350};
   const QImage level = plot.Render(W, H);
   Save(level, "smodul-level");
   EXPECT_EQ(At(level, 550, 850), QColor(Qt::white));  // black background inverted
   EXPECT_EQ(At(level, 550, 707), QColor(Qt::cyan));   // red curve inverted
-  EXPECT_EQ(At(level, 850, 300), QColor(Qt::white));  // horizontal line
+  EXPECT_EQ(At(level, 850, 350), QColor(Qt::white));  // horizontal line
   plot.First = 1;
   EXPECT_EQ(At(plot.Render(W, H), 550, 850), QColor(Qt::black));  // no marker
   // Label mode: the vertical line and the box (inside inverted too).
