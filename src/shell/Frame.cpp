@@ -258,10 +258,17 @@ QWidget* TMyMDIFrame::ActiveChild() const {
 }
 
 QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
+  // The window's own size (the table's 500 × 300 pixels) is its client area
+  // inside the MDI child's title bar and border.
+  const QSize inner = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
   QMdiSubWindow* sub = ClientWnd->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(windowIcon());
   sub->show();
+  if (inner.isValid()) {
+    const QMargins frame = sub->contentsMargins();
+    sub->resize(inner.grownBy(frame));
+  }
   ClientWnd->setActiveSubWindow(sub);
   window->setFocus();
   return sub;
@@ -401,9 +408,10 @@ void TMyMDIFrame::IDNew() {
 
 void TMyMDIFrame::CMFileOpen() {
   QFileDialog dialog(this, QStringLiteral("Загрузка данных"));
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
   dialog.setNameFilters({QStringLiteral("*.dev"), QStringLiteral("Touchstone (*.s1p *.s2p)"),
                          QStringLiteral("* (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
@@ -443,9 +451,10 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
 void TMyMDIFrame::CMFileSave() {
   if (!IsFull || !MainData) return;
   QFileDialog dialog(this, QStringLiteral("Запись данных"));
-  LabelFileDialog(dialog, QStringLiteral("&Записать"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  LabelFileDialog(dialog, QStringLiteral("&Записать"));
   const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
                                                    : QStringLiteral("Touchstone (*.s1p)");
   dialog.setNameFilters({QStringLiteral("*.dev"), touchstone});
