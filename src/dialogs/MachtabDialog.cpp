@@ -1,3 +1,155 @@
 #include "dialogs/MachtabDialog.h"
 
-TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget*) : QDialog(parent) {}
+#include <QFrame>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstring>
+
+#include "Strings.h"
+#include "calc/Conversions.h"
+#include "data/Data.h"
+#include "shell/Messages.h"
+
+namespace {
+// Dialog units: a quarter of the average character width across, an eighth
+// of the character height down.
+struct TDialogUnits {
+  double x, y;
+  explicit TDialogUnits(const QFontMetrics& fm)
+      : x(fm.averageCharWidth() / 4.0), y(fm.height() / 8.0) {}
+  QRect operator()(int left, int top, int w, int h) const {
+    return QRect(qRound(left * x), qRound(top * y), qRound(w * x), qRound(h * y));
+  }
+};
+
+void CopyField(char (&to)[10], const QString& text) {
+  const QByteArray bytes = text.toUtf8().left(9);
+  std::memset(to, 0, sizeof to);
+  std::memcpy(to, bytes.constData(), size_t(bytes.size()));
+}
+
+QFrame* Bar(QWidget* parent, const QRect& r) {
+  auto* bar = new QFrame(parent);
+  bar->setGeometry(r);
+  bar->setAutoFillBackground(true);
+  QPalette palette = bar->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  bar->setPalette(palette);
+  return bar;
+}
+}  // namespace
+
+TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
+    : QDialog(parent), ActiveChild(activeChild) {
+  setObjectName(QStringLiteral("Machtab"));
+  const TDialogUnits du(fontMetrics());
+  resize(du(0, 0, 238, 142).size());
+  setFixedSize(size());
+
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("101"));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setGeometry(du(37, 11, 167, 83));
+  // The two axes inside the frame and the frame's shadow.
+  Bar(this, du(113, 27, 1, 51));
+  Bar(this, du(76, 50, 76, 1));
+  Bar(this, du(40, 94, 168, 3));
+  Bar(this, du(204, 13, 4, 81));
+
+  auto makeEdit = [&](int id, const QRect& r, const char* name) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::number(id));
+    edit->setAccessibleName(QString::fromUtf8(name));
+    edit->setMaxLength(9);
+    edit->setGeometry(r);
+    return edit;
+  };
+  PSmax = makeEdit(7302, du(93, 13, 44, 12), "Верхний предел");
+  PSmin = makeEdit(7300, du(95, 79, 39, 12), "Нижний предел");
+  PFmin = makeEdit(7301, du(43, 44, 30, 12), "Начальная частота");
+  PFmax = makeEdit(7304, du(155, 45, 38, 12), "Конечная частота");
+
+  auto* ok = new QPushButton(QString::fromUtf8("&Ввод"), this);
+  ok->setObjectName(QStringLiteral("1"));
+  ok->setGeometry(du(27, 116, 74, 14));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &TMachtabDlg::accept);
+  auto* cancel = new QPushButton(QString::fromUtf8("Возврат"), this);
+  cancel->setObjectName(QStringLiteral("2"));
+  cancel->setGeometry(du(134, 116, 83, 14));
+  connect(cancel, &QPushButton::clicked, this, &TMachtabDlg::reject);
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("108"));
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(du(4, 105, 232, 1));
+
+  // Caption with the active window's title (at most 59 characters).
+  QString caption = QString::fromUtf8("Ввод пределов для графика");
+  if (ActiveChild)
+    caption += QStringLiteral(" '%1' ").arg(ActiveChild->windowTitle().left(59));
+  setWindowTitle(caption);
+  setAccessibleName(caption);
+
+  if (Machtab) {
+    PSmax->setText(QString::fromUtf8(Machtab->fSmax, int(strnlen(Machtab->fSmax, 10))));
+    PSmin->setText(QString::fromUtf8(Machtab->fSmin, int(strnlen(Machtab->fSmin, 10))));
+    PFmin->setText(QString::fromUtf8(Machtab->fFmin, int(strnlen(Machtab->fFmin, 10))));
+    PFmax->setText(QString::fromUtf8(Machtab->fFmax, int(strnlen(Machtab->fFmax, 10))));
+  }
+  // Show each text from its start in the narrow fields.
+  for (QLineEdit* edit : {PSmax, PSmin, PFmin, PFmax}) edit->setCursorPosition(0);
+}
+
+QLineEdit* TMachtabDlg::Field(int id) const {
+  switch (id) {
+    case 7302: return PSmax;
+    case 7300: return PSmin;
+    case 7301: return PFmin;
+    case 7304: return PFmax;
+    default: return nullptr;
+  }
+}
+
+void TMachtabDlg::FillBuffers() {
+  CopyField(Smax, PSmax->text());
+  CopyField(Smin, PSmin->text());
+  CopyField(Fmax, PFmax->text());
+  CopyField(Fmin, PFmin->text());
+  if (!Machtab) return;
+  std::memcpy(Machtab->fFmax, Fmax, 10);
+  std::memcpy(Machtab->fFmin, Fmin, 10);
+  std::memcpy(Machtab->fSmax, Smax, 10);
+  std::memcpy(Machtab->fSmin, Smin, 10);
+}
+
+bool TMachtabDlg::Valid() const {
+  const float smax = static_cast<float>(ReadNumber(Smax));
+  const float smin = static_cast<float>(ReadNumber(Smin));
+  const float fmax = static_cast<float>(ReadNumber(Fmax));
+  const float fmin = static_cast<float>(ReadNumber(Fmin));
+  return smax > smin && fmax > fmin;
+}
+
+bool TMachtabDlg::CanClose() {
+  FillBuffers();
+  if (Valid()) {
+    QWidget* target = ActiveChild;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(target)) target = sub->widget();
+    SendMessage(target, UM_CHANGEMACHTAB, 0, 0);
+    return true;
+  }
+  QMessageBox box(QMessageBox::Information, QString::fromUtf8("Масштаб"), QString::fromUtf8(LoadString(7)),
+                  QMessageBox::Ok, this);
+  box.exec();
+  return false;
+}
+
+void TMachtabDlg::accept() {
+  if (!CanClose()) return;
+  // The confirmed fields go into the record once more before closing.
+  FillBuffers();
+  QDialog::accept();
+}

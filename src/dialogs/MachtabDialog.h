@@ -4,10 +4,39 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 class TMachtabDlg : public QDialog {
   Q_OBJECT
  public:
   // `activeChild` is the plot window the limits belong to (its title goes
   // into the caption; it receives UM_CHANGEMACHTAB when the limits are valid).
+  // The fields start with the texts of the Machtab record.
   TMachtabDlg(QWidget* parent, QWidget* activeChild);
+
+  // Typed texts, 10 bytes each (9 characters and the terminator).
+  char Smax[10] = {};
+  char Smin[10] = {};
+  char Fmax[10] = {};
+  char Fmin[10] = {};
+
+  // Field texts into the buffers and on into the Machtab record.
+  void FillBuffers();
+  // Upper limits above lower limits on both axes.
+  bool Valid() const;
+  // "&Ввод": keeps the texts; valid limits go to the plot window and close the
+  // dialog, others are refused with "Данные не корректны !".
+  bool CanClose();
+  void accept() override;
+
+  // The edit field of a control id: 7302 value maximum, 7300 value minimum,
+  // 7301 frequency minimum, 7304 frequency maximum.
+  QLineEdit* Field(int id) const;
+
+ private:
+  QWidget* ActiveChild;
+  QLineEdit* PSmax;
+  QLineEdit* PSmin;
+  QLineEdit* PFmin;
+  QLineEdit* PFmax;
 };

@@ -2,7 +2,8 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QPushButton>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QStyle>
 
@@ -55,21 +56,33 @@ TPrint::TPrint(QWidget* parent) : QDialog(parent) {
     *c.member = button;
   }
 
-  OkButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-  OkButton->setAccessibleName(QStringLiteral("OK"));
-  OkButton->setDefault(true);
-  place(OkButton, 13, 83, 32, 20);
-  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-
-  CancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                 QStringLiteral("Отмена"), this);
-  CancelButton->setAccessibleName(QStringLiteral("Отмена"));
-  place(CancelButton, 62, 83, 32, 20);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto pictureButton = [&](QStyle::StandardPixmap image, const QString& text, int x) {
+    auto* button = new QToolButton(this);
+    button->setIcon(style()->standardIcon(image));
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    place(button, x, 83, 32, 20);
+    return button;
+  };
+  OkButton = pictureButton(QStyle::SP_DialogOkButton, QStringLiteral("OK"), 13);
+  connect(OkButton, &QToolButton::clicked, this, &QDialog::accept);
+  CancelButton = pictureButton(QStyle::SP_DialogCancelButton, QStringLiteral("Отмена"), 62);
+  connect(CancelButton, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void TPrint::Choose(unsigned mode) {
   QRadioButton* buttons[] = {PTButton1, PTButton2, PTButton3, PTButton4};
   for (unsigned i = 0; i < 4; ++i) buttons[i]->setChecked(i + 1 == mode);
   ModePrint = static_cast<std::uint16_t>(mode);
+}
+
+void TPrint::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter on the Cancel button cancels; anywhere else it confirms.
+    (CancelButton->hasFocus() ? CancelButton : OkButton)->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }

@@ -7,7 +7,8 @@
 
 class QFontMetrics;
 class QGroupBox;
-class QPushButton;
+class QKeyEvent;
+class QToolButton;
 class QRadioButton;
 
 // A rectangle given in dialog units (1/4 of the average character width and
@@ -24,8 +25,13 @@ class TPrint : public QDialog {
   QRadioButton* PTButton3;  // "Y - матрица", ModePrint 3
   QRadioButton* PTButton4;  // "КСВ", ModePrint 4
   QGroupBox* GroupBox;
-  QPushButton* OkButton;
-  QPushButton* CancelButton;
+  // Picture buttons: the standard image above the text.
+  QToolButton* OkButton;
+  QToolButton* CancelButton;
+
+ protected:
+  // Enter confirms, as on the default button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Checks button `mode` alone and sets ModePrint at once, so the choice

@@ -25,6 +25,11 @@ TCommands::TCommands() : QObject(QCoreApplication::instance()) {
     if (tab >= 0) {
       keyName = text.mid(tab + 1);
       text = text.left(tab);
+    } else if (def.Keys[0] && text.contains(QStringLiteral("  "))) {
+      // "Выход" padded with blanks up to its key name "ESC": the menu shows
+      // the key itself, so the padded name is left out of the item's text.
+      keyName = text.mid(text.indexOf(QStringLiteral("  "))).trimmed();
+      text = text.left(text.indexOf(QStringLiteral("  ")));
     }
     auto* action = new QAction(text, this);
     action->setObjectName(QStringLiteral("cmd%1").arg(def.Id));

@@ -93,7 +93,7 @@ void TDdeClient::CMURequest() {
             if (owner != hConv) return;  // an answer of a conversation that has ended
             if (reply.isError())
               ReplyError(owner, reply.error());
-            else
+            else if (!reply.value().isEmpty())  // empty: no results yet
               emit DataReceived(reply.value());
           });
 }
@@ -131,7 +131,7 @@ void TDdeClient::CMUPoke() {
 void TDdeClient::OnAdviseData(const QString& item, const QString& value) {
   // Only the connection the conversation is with may announce data.
   if (!IsConnected() || !calledFromDBus() || message().service() != hConv) return;
-  if (item != QLatin1String(kDdeItem)) return;
+  if (item != QLatin1String(kDdeItem) || value.isEmpty()) return;
   emit DataReceived(value);  // the whole path, whatever its length
 }
 

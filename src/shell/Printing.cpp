@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,7 @@
 #include "calc/Conversions.h"
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
+#include "table/FontMeasure.h"
 
 namespace {
 
@@ -32,6 +35,27 @@ unsigned LineCount(const TData& data) {
 
 // Argument in degrees for the report: 0 unless |Re S| exceeds 0.001.
 double ArgPrint(Complex s) { return std::fabs(s.real()) > 0.001 ? ArgTable(s) : 0.0; }
+
+// Qt's CUPS print engine hands the finished job to the scheduler without
+// looking at the answer; libcups keeps the status of its last request on this
+// thread. Returns the scheduler's refusal, or an empty text when the job was
+// taken (or libcups is not in use).
+QString CupsSubmitError() {
+  void* cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!cups) return {};
+  using LastError = int (*)();
+  using LastErrorString = const char* (*)();
+  const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+  const auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+  QString why;
+  // IPP status codes from 0x0400 on are client and server errors.
+  if (lastError && lastError() >= 0x0400) {
+    why = QString::fromUtf8(lastErrorString ? lastErrorString() : "");
+    if (why.isEmpty()) why = QStringLiteral("код %1").arg(lastError(), 4, 16, QLatin1Char('0'));
+  }
+  dlclose(cups);
+  return why;
+}
 
 }  // namespace
 
@@ -130,19 +154,6 @@ QFont ReportFont() {
   return font;
 }
 
-TFontMeasure::TFontMeasure(const QFont& font) : Font(font) {
-  const QFontMetricsF metrics(Font);
-  // Nine zeros and one cell of the font's default character.
-  Reference = static_cast<int>(std::lround(metrics.horizontalAdvance(QStringLiteral("000000000")) +
-                                           metrics.averageCharWidth()));
-}
-
-int TFontMeasure::Width(std::string_view utf8) const {
-  const QFontMetricsF metrics(Font);
-  return static_cast<int>(
-      std::lround(metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))));
-}
-
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
@@ -183,6 +194,10 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
   }
   if (!painter.end() || printer.printerState() == QPrinter::Error)
     return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
+    if (const QString why = CupsSubmitError(); !why.isEmpty())
+      return fail(QStringLiteral("Система печати не приняла задание: %1").arg(why));
+  }
   return true;
 }
 

@@ -71,19 +71,6 @@ std::vector<TReportPage> ReportPages(unsigned lineCount, int pageHeight);
 // 40 units high, stretched so that its average character is 14 units wide.
 QFont ReportFont();
 
-// Text widths measured in a given font (the report rows are measured in the
-// font they are printed in).
-class TFontMeasure : public TTextMeasure {
- public:
-  explicit TFontMeasure(const QFont& font);
-  int Width(std::string_view utf8) const override;
-  int ReferenceWidth() const override { return Reference; }
-
- private:
-  QFont Font;
-  int Reference;
-};
-
 // Paints the report on `printer` (any resolution, or PDF): every page in
 // units of 1/300 inch. Returns false with a reason when the printer fails.
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error = nullptr);

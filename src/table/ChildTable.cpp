@@ -6,9 +6,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <limits>
 
 #include "CommandTable.h"
 #include "data/Data.h"
+#include "dialogs/EditLine.h"
 #include "shell/Commands.h"
 #include "shell/Messages.h"
 #include "table/FontMeasure.h"
@@ -249,7 +251,17 @@ void TChildTable::ResetTable() {
 }
 
 void TChildTable::EditLine(unsigned i) {
+  if (!MainData || i >= MainData->Frequence.size()) return;
   IsRefresh = 1;
+  // The editor reads and stores line i itself; its result is not needed:
+  // the line is shown anew either way.
+  if (MainData->CountPlots == 4) {
+    TEditLine editor(this, "EditLine", i, ModeView);
+    editor.exec();
+  } else {
+    TEditTwo editor(this, "EditTwoPorts", i, ModeView);
+    editor.exec();
+  }
   FreshLine(i);
   SelectRow(PTableBox, static_cast<int>(i));
 }
@@ -323,9 +335,41 @@ void TChildTable::WMKeyDown(int key) {
   else if (key == Qt::Key_Delete) DeleteSelected();
 }
 
-void TChildTable::InsertLine() {}
+void TChildTable::InsertLine() {
+  if (!MainData) return;
+  TData& data = *MainData;
+  if (data.CountFrequence >= std::numeric_limits<std::int16_t>::max()) {
+    // The line count of a data set is a 16-bit number.
+    QMessageBox::information(this, QStringLiteral("Таблица"),
+                             QStringLiteral("В таблице уже 32767 строк: больше добавить нельзя."));
+    return;
+  }
+  // A new line at the end: frequency 0, zero S; both lists get its row.
+  data.AppendEmptyLine();
+  const unsigned n = static_cast<unsigned>(data.Frequence.size() - 1);
+  FrequenceModel->AppendRow();
+  TableModel->AppendRow();
+  EditLine(n);  // after "&Отказ" the line stays with frequency 0 and zero S
+  // Before the first older line with a higher frequency; equal ones go after.
+  const unsigned count = std::min<unsigned>(static_cast<unsigned>(std::max<int>(data.CountFrequence, 0)), n);
+  const unsigned p = data.InsertPosition(data.Frequence[n].X, count);
+  data.MoveLine(n, p);
+  FrequenceModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));
+  TableModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));
+  SelectRow(PTableBox, static_cast<int>(p));
+  SelectRow(PTFrequenceBox, static_cast<int>(p));
+  ++data.CountFrequence;
+}
 
-void TChildTable::DeleteSelected() {}
+void TChildTable::DeleteSelected() {
+  const int k = SelectedRow();
+  if (k < 0 || !MainData || k >= static_cast<int>(MainData->Frequence.size())) return;
+  MainData->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequence
+  TableModel->RemoveRow(k);
+  FrequenceModel->RemoveRow(k);
+  SelectRow(PTableBox, 0);
+  SelectRow(PTFrequenceBox, 0);
+}
 
 void TChildTable::WMSetFocus() {
   for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
@@ -353,8 +397,12 @@ bool TChildTable::Owns(const QWidget* w) const {
 void TChildTable::FocusChanged(QWidget* old, QWidget* now) {
   const bool wasIn = Owns(old);
   const bool isIn = Owns(now);
-  if (!wasIn && isIn) WMSetFocus();
-  else if (wasIn && !isIn) WMKillFocus();
+  // The window gains the focus when it comes from elsewhere or lands on the
+  // window itself (not on one of its lists).
+  if (isIn && (!wasIn || now == this)) WMSetFocus();
+  // Focus to nothing (a window of the program closing or the program losing
+  // the activation) is no move to another window: it comes back here.
+  else if (wasIn && !isIn && now) WMKillFocus();
 }
 
 void TChildTable::resizeEvent(QResizeEvent* event) {

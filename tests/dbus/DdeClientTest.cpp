@@ -3,100 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusContext>
-#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
-#include <ostream>
 
+#include "FakeServer.h"
 #include "PrivateBus.h"
 #include "shell/DdeClient.h"
-
-// Readable failure messages for paths.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 const bool gBusStarted = (PrivateBus(), true);
-
-// A calculation server on its own bus connection: answers Request with
-// `Answer` (or an error when `Fail` is set) and announces paths on demand.
-class TFakeServer : public QObject, protected QDBusContext {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.koldran.Circuit")
- public:
-  TFakeServer(const QString& connection, const QString& answer)
-      : Name(connection), Answer(answer), Conn(QDBusConnection::connectToBus(
-                                              QDBusConnection::SessionBus, connection)) {}
-  ~TFakeServer() override { Quit(); }
-
-  // Exports /Circuit and takes the bus name.
-  bool Open() {
-    return Conn.registerObject(kDdeTopicPath, this, QDBusConnection::ExportAllSlots) &&
-           Conn.registerService(kDdeService);
-  }
-  void Announce(const QString& path, const QString& item = kDdeItem) {
-    QDBusMessage signal =
-        QDBusMessage::createSignal(kDdeTopicPath, kDdeTopicInterface, "AdviseData");
-    signal << item << path;
-    Conn.send(signal);
-  }
-  // Closes the connection: the bus name loses its owner.
-  void Quit() {
-    if (Name.isEmpty()) return;
-    Conn = QDBusConnection(QString());
-    QDBusConnection::disconnectFromBus(Name);
-    Name.clear();
-  }
-  QString UniqueName() const { return Conn.baseService(); }
-
-  bool Fail = false;
-  int Requests = 0;
-
- public slots:
-  QString Request(const QString& item) {
-    ++Requests;
-    if (Fail || item != QLatin1String(kDdeItem)) {
-      sendErrorReply("org.koldran.Error.Failed", "calculation failed");
-      return {};
-    }
-    return Answer;
-  }
-  bool AdviseStart(const QString& item) { return item == QLatin1String(kDdeItem); }
-
- private:
-  QString Name;
-  QString Answer;
-  QDBusConnection Conn;
-};
-
-// Another program on the bus that is not the server.
-class TStranger {
- public:
-  TStranger()
-      : Conn(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stranger")) {}
-  ~TStranger() {
-    Conn = QDBusConnection(QString());
-    QDBusConnection::disconnectFromBus("stranger");
-  }
-  // Sends AdviseData like a server would, to everybody or to one connection.
-  void Forge(const QString& path, const QString& destination = {}) {
-    QDBusMessage signal =
-        destination.isEmpty()
-            ? QDBusMessage::createSignal(kDdeTopicPath, kDdeTopicInterface, "AdviseData")
-            : QDBusMessage::createTargetedSignal(destination, kDdeTopicPath, kDdeTopicInterface,
-                                                 "AdviseData");
-    signal << QString(kDdeItem) << path;
-    Conn.send(signal);
-    // A round trip through the bus daemon: the daemon has routed the signal
-    // before it answers, so the signal reaches the client before anything
-    // sent later by another connection.
-    Conn.interface()->isServiceRegistered(kDdeService);
-  }
-
-  QDBusConnection Conn;
-};
 
 struct TClientSpies {
   explicit TClientSpies(TDdeClient& client)
@@ -197,6 +113,20 @@ TEST(DdeClient, ConnectsWhenTheServerAppearsAndAgainAfterItQuit) {
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 
+TEST(DdeClient, AnEmptyValueMeansNoResultsYet) {
+  TFakeServer server("server-e", "");
+  ASSERT_TRUE(server.Open());
+  TDdeClient client;
+  TClientSpies spies(client);
+  ASSERT_TRUE(client.Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.IsLooping(); }, 5000));
+  server.Announce("");
+  server.Announce("/tmp/ready.dev");
+  ASSERT_TRUE(spies.WaitForPaths(1));
+  EXPECT_EQ(spies.Paths(), QStringList{"/tmp/ready.dev"});
+  EXPECT_EQ(spies.Errors.count(), 0);
+}
+
 TEST(DdeClient, AnErrorAnswerIsReportedAndDeliversNothing) {
   TFakeServer server("server-d", "/tmp/never.dev");
   server.Fail = true;
@@ -211,5 +141,3 @@ TEST(DdeClient, AnErrorAnswerIsReportedAndDeliversNothing) {
 }
 
 }  // namespace
-
-#include "DdeClientTest.moc"

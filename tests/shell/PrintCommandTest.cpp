@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +50,13 @@ TEST(TPrint, OkWithoutClickLeavesModePrintAndNothingIsMarkedAtOpen) {
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(ModePrint, before);
     EXPECT_EQ(atOpen, std::vector<bool>(4, false)) << "ModePrint " << before;
+  }
+}
+
+TEST(TPrint, EnterConfirmsAndEscapeCancels) {
+  for (auto [key, want] : {std::pair{Qt::Key_Return, int(QDialog::Accepted)}, {Qt::Key_Escape, int(QDialog::Rejected)}}) {
+    TPrint dialog;
+    EXPECT_EQ(RunWith(dialog, [key = key](TPrint& d) { QTest::keyClick(&d, key); }), want);
   }
 }
 

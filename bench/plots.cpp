@@ -1,0 +1,87 @@
+// Plot window speed on a 32767-line two-port: building the series and
+// painting a whole plot into a 1200 × 800 image (what every marker move
+// repaints).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <clocale>
+#include <cmath>
+#include <memory>
+
+#include "data/DataFile.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/SmitPlot.h"
+
+namespace {
+
+// The sample file when it is there, otherwise the same kind of data made here.
+void LoadBigTwoPort() {
+  const std::string sample = KOLDRAN_SOURCE_DIR "/resources/samples/big32767.dev";
+  if (QFile::exists(QString::fromStdString(sample))) {
+    if (TLoadResult loaded = ReadDataFile(sample)) {
+      MainData = std::move(loaded.Data);
+      return;
+    }
+  }
+  auto data = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i < 32767; ++i) {
+    const double t = i * 0.001;
+    data->AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9 * std::cos(t), -0.1},
+                       {0.9, 0.1 * std::sin(3 * t)}, {-0.2, 0.3 * std::sin(t)});
+  }
+  data->CountFrequence = 32767;
+  MainData = std::move(data);
+}
+
+void BM_BuildSeries(benchmark::State& state) {
+  LoadBigTwoPort();
+  for (auto _ : state) {
+    TModulResistance plot(nullptr, 0, "| Z |");
+    benchmark::DoNotOptimize(plot.Plots.data());
+  }
+}
+BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
+
+template <class T>
+void PaintPlot(benchmark::State& state, bool marker) {
+  LoadBigTwoPort();
+  T plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  // A value range that holds the curves, as the user would set it.
+  plot.fSmin = -1.0f;
+  plot.fSmax = 1.0f;
+  if (marker) {
+    plot.ModeView = 1;
+    plot.MoveHandling(TBasePlot::TMove::Right);
+  }
+  QImage image(1200, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    if (marker) plot.MoveHandling(TBasePlot::TMove::Right);
+    QPainter dc(&image);
+    plot.Paint(dc, 1200, 800);
+  }
+}
+
+void BM_PaintSModul(benchmark::State& state) { PaintPlot<TSModul>(state, false); }
+void BM_PaintSReal(benchmark::State& state) { PaintPlot<TSReal>(state, false); }
+void BM_MarkerStepSReal(benchmark::State& state) { PaintPlot<TSReal>(state, true); }
+void BM_PaintSmith(benchmark::State& state) { PaintPlot<TSmitPlot>(state, false); }
+BENCHMARK(BM_PaintSModul)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkerStepSReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmith)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,83 @@
+#include "dialogs/ChangeBase.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cmath>
+
+#include "calc/Conversions.h"
+#include "calc/Renorm.h"
+#include "data/Data.h"
+#include "shell/FrameGeometry.h"
+#include "table/Format.h"
+
+TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(QStringLiteral("Перенормировка"));
+  setAccessibleName(windowTitle());
+  setFont(DialogFont());
+  const TDialogUnits du = DialogUnitsOf(QFontMetrics(font()));
+  setFixedSize(du.Size(171, 77));
+
+  auto* frame = new QFrame(this);  // 103: shaded frame around the field
+  frame->setObjectName(QStringLiteral("id103"));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setGeometry(du.Rect(8, 16, 155, 24));
+  auto* rule = new QFrame(this);  // 104: line above the buttons
+  rule->setObjectName(QStringLiteral("id104"));
+  rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  rule->setGeometry(du.Rect(1, 46, 168, 2));
+
+  auto* prompt = new QLabel(QStringLiteral("Введите нормировочное сопротивление"), this);
+  prompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  prompt->setGeometry(du.Rect(8, 8, 155, 8));
+  auto* label = new QLabel(QStringLiteral("Rg = "), this);
+  label->setGeometry(du.Rect(40, 23, 23, 8));
+  PInputBase = new QLineEdit(this);
+  PInputBase->setObjectName(QStringLiteral("id6823"));
+  PInputBase->setAccessibleName(QStringLiteral("Rg, Ом"));
+  PInputBase->setMaxLength(9);
+  PInputBase->setGeometry(du.Rect(64, 21, 34, 12));
+  label->setBuddy(PInputBase);
+  auto* unit = new QLabel(QStringLiteral("Ом"), this);
+  unit->setGeometry(du.Rect(101, 24, 16, 8));
+
+  auto* ok = new QPushButton(QStringLiteral("&Перенормировка"), this);
+  ok->setObjectName(QStringLiteral("id1"));
+  ok->setGeometry(du.Rect(8, 57, 72, 14));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("&Отказ"), this);
+  cancel->setObjectName(QStringLiteral("id2"));
+  cancel->setGeometry(du.Rect(98, 57, 42, 14));
+  connect(ok, &QPushButton::clicked, this, &TChangeBase::accept);
+  connect(cancel, &QPushButton::clicked, this, &TChangeBase::reject);
+
+  // The field shows the reference resistance in force, "%7.3f" (75 → " 75.000").
+  if (MainData) PInputBase->setText(QString::fromStdString(Sprintf("%7.3f", double(MainData->Rg))));
+  PInputBase->setFocus();
+  PInputBase->selectAll();
+}
+
+bool TChangeBase::CanClose() {
+  if (!MainData) return false;
+  const QByteArray EditField = PInputBase->text().left(14).toUtf8();
+  const float OldRg = MainData->Rg;
+  const float Rg = static_cast<float>(ReadNumber(EditField.constData()));
+  // A value too large for a float becomes infinite and is refused like 0.
+  if (!(Rg > 0.0f) || !std::isfinite(Rg)) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Перенормировка"),
+                    QStringLiteral("Сопротивление генератора \n должно быть > 0"), QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  }
+  // FullRecalc reads the new value from the data set and takes the old one.
+  MainData->Rg = Rg;
+  FullRecalc(*MainData, OldRg);
+  return true;
+}
+
+void TChangeBase::accept() {
+  if (CanClose()) QDialog::accept();
+}

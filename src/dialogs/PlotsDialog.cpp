@@ -1,0 +1,112 @@
+#include "dialogs/PlotsDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "data/Data.h"
+#include "plots/BasePlot.h"
+
+namespace {
+struct TDialogUnits {
+  double x, y;
+  explicit TDialogUnits(const QFontMetrics& fm)
+      : x(fm.averageCharWidth() / 4.0), y(fm.height() / 8.0) {}
+  QRect operator()(int left, int top, int w, int h) const {
+    return QRect(qRound(left * x), qRound(top * y), qRound(w * x), qRound(h * y));
+  }
+};
+}  // namespace
+
+TPlotsDlg::TPlotsDlg(TBasePlot* parent) : QDialog(parent), PlotWindow(parent) {
+  setObjectName(QStringLiteral("SetPlots"));
+  setWindowTitle(QString::fromUtf8("Конфигурация графиков"));
+  setAccessibleName(windowTitle());
+  const TDialogUnits du(fontMetrics());
+  setFixedSize(du(0, 0, 267, 134).size());
+
+  auto* frame = new QFrame(this);
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setGeometry(du(9, 2, 254, 12));
+  PText = new QLabel(this);
+  PText->setObjectName(QStringLiteral("3085"));
+  PText->setAlignment(Qt::AlignCenter);
+  PText->setGeometry(du(12, 4, 247, 8));
+  for (auto [x, w, text] : {std::tuple{7, 91, "Существующие"}, std::tuple{169, 90, "Отображаемые"}}) {
+    auto* title = new QLabel(QString::fromUtf8(text), this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(du(x, 25, w, 8));
+  }
+  PList1 = new QListWidget(this);
+  PList1->setObjectName(QStringLiteral("3081"));
+  PList1->setAccessibleName(QString::fromUtf8("Существующие"));
+  PList1->setGeometry(du(9, 35, 87, 56));
+  PList2 = new QListWidget(this);
+  PList2->setObjectName(QStringLiteral("3082"));
+  PList2->setAccessibleName(QString::fromUtf8("Отображаемые"));
+  PList2->setGeometry(du(171, 36, 87, 57));
+  for (QListWidget* list : {PList1, PList2}) list->setSelectionMode(QAbstractItemView::SingleSelection);
+  PButton1 = new QPushButton(QString::fromUtf8("&Добавить >>"), this);
+  PButton1->setObjectName(QStringLiteral("3083"));
+  PButton1->setGeometry(du(108, 43, 53, 14));
+  PButton2 = new QPushButton(QString::fromUtf8("&Удалить <<"), this);
+  PButton2->setObjectName(QStringLiteral("3084"));
+  PButton2->setGeometry(du(108, 72, 54, 14));
+  connect(PButton1, &QPushButton::clicked, this, &TPlotsDlg::IdAdd);
+  connect(PButton2, &QPushButton::clicked, this, &TPlotsDlg::IdRemove);
+  auto* ok = new QPushButton(QString::fromUtf8("&Ввод"), this);
+  ok->setGeometry(du(5, 114, 92, 14));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* cancel = new QPushButton(QString::fromUtf8("Возврат"), this);
+  cancel->setGeometry(du(169, 113, 92, 14));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* line = new QFrame(this);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(du(5, 104, 257, 1));
+
+  // Every series on the left, the drawn ones on the right.
+  const size_t count = std::min<size_t>(MainData ? MainData->CountPlots : PlotWindow->Plots.size(),
+                                        PlotWindow->Plots.size());
+  for (size_t i = 0; i < count; ++i) {
+    const TPlot& plot = PlotWindow->Plots[i];
+    const QString name = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+    PList1->addItem(name);
+    if (plot.IsShow != 0) PList2->addItem(name);
+  }
+  PText->setText(QString::fromUtf8("Выберите отображаемые графики."));
+}
+
+int TPlotsDlg::GetName(const QString& text) {
+  if (text == QLatin1String("1.1")) return 0;
+  if (text == QLatin1String("1.2")) return 1;
+  if (text == QLatin1String("2.1")) return 2;
+  if (text == QLatin1String("2.2")) return 3;
+  return 0;
+}
+
+void TPlotsDlg::IdAdd() {
+  const QList<QListWidgetItem*> selected = PList1->selectedItems();
+  if (selected.isEmpty()) return;
+  const QString name = selected.front()->text();
+  if (!PList2->findItems(name, Qt::MatchExactly).isEmpty()) return;
+  const int index = GetName(name);
+  if (size_t(index) < PlotWindow->Plots.size()) PlotWindow->Plots[index].IsShow = 1;
+  PList2->insertItem(std::min(index, PList2->count()), name);
+}
+
+void TPlotsDlg::IdRemove() {
+  const QList<QListWidgetItem*> selected = PList2->selectedItems();
+  if (selected.isEmpty()) return;
+  const int row = PList2->row(selected.front());
+  const int index = GetName(selected.front()->text());
+  if (size_t(index) < PlotWindow->Plots.size()) PlotWindow->Plots[index].IsShow = 0;
+  delete PList2->takeItem(row);
+  // The entry that followed the removed one becomes the selected one.
+  PList2->clearSelection();
+  PList2->setCurrentRow(-1);
+  if (row < PList2->count()) PList2->setCurrentRow(row);
+}

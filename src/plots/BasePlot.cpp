@@ -1,0 +1,530 @@
+#include "plots/BasePlot.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "CommandTable.h"
+#include "calc/Conversions.h"
+#include "data/Data.h"
+#include "dialogs/PlotsDialog.h"
+#include "shell/Commands.h"
+#include "shell/Messages.h"
+#include "table/Format.h"
+
+namespace {
+const QColor kGrey(128, 128, 128);
+const std::uint32_t kYellow = RGB(255, 255, 0);
+
+// Writes text with its top-left corner at a device point, on an opaque
+// background of the given colour (the text background of the plot).
+void DrawTextAt(QPainter& dc, QPoint topLeft, const QString& text, const QColor& colour,
+                const QColor& background) {
+  const QFontMetrics fm(dc.font());
+  dc.setBackgroundMode(Qt::OpaqueMode);
+  dc.setBackground(background);
+  dc.setPen(colour);
+  dc.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), text);
+  dc.setBackgroundMode(Qt::TransparentMode);
+}
+
+// Keeps a text of the frame inside the client area (the layout units grow
+// with the window, so the numbers left of the square and "f,MHz" right of it
+// would otherwise leave a wide window).
+QPoint InsideClient(QPainter& dc, QPoint topLeft, const QString& text, int w) {
+  const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
+  topLeft.setX(std::max(1, std::min(topLeft.x(), w - width - 1)));
+  return topLeft;
+}
+
+QPen Cosmetic(const QColor& c) {
+  QPen pen(c);
+  pen.setWidth(0);
+  pen.setCosmetic(true);
+  return pen;
+}
+}  // namespace
+
+QColor ToQColor(std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+
+QFont RomanFont(double heightPixels, double widthPixels) {
+  const int height = std::max(1, int(std::lround(heightPixels)));
+  const int width = std::max(1, int(std::lround(widthPixels)));
+  static QHash<quint64, QFont> cache;
+  const quint64 key = (quint64(height) << 32) | quint64(width);
+  auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return *found;
+  QFont font(QStringLiteral("Serif"));
+  font.setStyleHint(QFont::Serif);
+  font.setWeight(QFont::Normal);
+  // The requested height is the character cell (ascent + descent).
+  font.setPixelSize(height);
+  QFontMetrics fm(font);
+  if (fm.height() > 0) font.setPixelSize(std::max(1, int(std::lround(double(height) * height / fm.height()))));
+  fm = QFontMetrics(font);
+  if (fm.averageCharWidth() > 0)
+    font.setStretch(std::clamp(int(std::lround(100.0 * width / fm.averageCharWidth())), 1, 4000));
+  cache.insert(key, font);
+  return font;
+}
+
+TBasePlot::TBasePlot(QWidget* AParent, int, const QString& cName)
+    : QWidget(AParent),
+      BackGroundBrush(RGB(0, 0, 0)),
+      AxesPen(RGB(255, 0, 0)),
+      PlotPen(RGB(255, 255, 0)),
+      lColor(RGB(255, 255, 255)) {
+  setWindowTitle(cName);
+  setAccessibleName(cName);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setObjectName(QStringLiteral("BasePlot"));
+  if (MainData && !MainData->Frequence.empty()) {
+    fFmin = MainData->Frequence.front().X;
+    fFmax = MainData->Frequence.back().X;
+    CountFrequence = static_cast<std::uint16_t>(MainData->Frequence.size());
+    CountPlot = static_cast<std::int16_t>(MainData->CountPlots);
+  }
+}
+
+TBasePlot::~TBasePlot() = default;
+
+QString TBasePlot::GetClassName() const { return QStringLiteral("BasePlot"); }
+
+void TBasePlot::SetupWindow() {
+  xWidth = yHeight = 1000;
+  CountLabel = 10;
+  // A new window starts in level mode.
+  Commands().Check(CM_LEVEL, true);
+  Commands().Check(CM_LABEL, false);
+  AddPlot();
+  setObjectName(GetClassName());
+  setAccessibleDescription(AxesDescription());
+}
+
+bool TBasePlot::CanClose() { return true; }
+
+float TBasePlot::ProcessingPlot(unsigned, unsigned) { return 0.0f; }
+
+void TBasePlot::AddPlot(unsigned long, int) {
+  if (!MainData) return;
+  static const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
+                                           RGB(0, 0, 255)};
+  const unsigned elements = MainData->ElementLists();
+  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
+  for (unsigned j = 0; j < elements; ++j) {
+    TPlot plot;
+    plot.IsShow = 1;
+    plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
+    plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
+    plot.PlotColor = colours[j];
+    plot.PlotUniqe.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+      plot.PlotUniqe.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
+    Plots.push_back(std::move(plot));
+  }
+}
+
+int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }
+int TBasePlot::LtoS(float p) const { return MapToLogical(p, fSmin, fSmax); }
+
+void TBasePlot::CalculationWindow() {
+  if (!MainData || !Machtab) return;
+  std::vector<float> frequencies;
+  frequencies.reserve(MainData->Frequence.size());
+  for (const TFloatPoint& f : MainData->Frequence) frequencies.push_back(f.X);
+  const TFrequenceWindow window =
+      ::CalculationWindow(frequencies, *Machtab, {BeginFrequence, CountFrequence});
+  BeginFrequence = static_cast<std::uint16_t>(window.BeginFrequence);
+  CountFrequence = static_cast<std::uint16_t>(window.CountFrequence);
+}
+
+// ---- painting ----
+
+void TBasePlot::Paint(QPainter& dc, int w, int h) {
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  const QColor background = ToQColor(BackGroundBrush);
+  const QColor axes = ToQColor(AxesPen);
+  dc.save();
+  dc.resetTransform();
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  // Whole client area in the background colour with a grey border.
+  dc.setPen(Cosmetic(kGrey));
+  dc.setBrush(background);
+  dc.drawRect(0, 0, w - 1, h - 1);
+  // Plot frame.
+  dc.setPen(Cosmetic(axes));
+  const QPoint topLeft = c.ToDevice(0, yHeight), bottomRight = c.ToDevice(xWidth, 0);
+  dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
+  dc.setFont(RomanFont(c.YPixels(AxisFontHeight(c.b)), c.XPixels(AxisFontWidth(c.a))));
+  const int stepX = CountLabel ? xWidth / CountLabel : 0;
+  const int stepY = CountLabel ? yHeight / CountLabel : 0;
+  for (int i = 1; i < CountLabel; ++i) {
+    if (IsLine) {
+      dc.setPen(Cosmetic(kGrey));
+      dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
+    }
+    const double f = i * (double(fFmax) - fFmin) / CountLabel + fFmin;
+    const QString fText = QString::fromStdString(Gcvt(f, 3));
+    DrawTextAt(dc, InsideClient(dc, c.ToDevice(stepX * i, -2 * c.b), fText, w), fText, axes, background);
+    if (IsLine) {
+      dc.setPen(Cosmetic(kGrey));
+      dc.drawLine(c.ToDevice(1, stepY * i), c.ToDevice(xWidth - 1, stepY * i));
+    }
+    const double v = i * (double(fSmax) - fSmin) / CountLabel + fSmin;
+    const QString vText = QString::fromStdString(Gcvt(v, 3));
+    DrawTextAt(dc, InsideClient(dc, c.ToDevice(-16 * c.a, stepY * i), vText, w), vText, axes, background);
+  }
+  const QString unit = QStringLiteral("f,MHz");
+  DrawTextAt(dc, InsideClient(dc, c.ToDevice(xWidth, -2 * c.b), unit, w), unit, axes, background);
+  dc.restore();
+
+  dc.save();
+  Plot(dc, w, h);
+  dc.restore();
+
+  if (First == 0) {
+    dc.save();
+    DrawMarker(dc, w, h);
+    dc.restore();
+  }
+  if (!Readout.isEmpty()) {
+    dc.save();
+    DrawReadout(dc, c.ToDevice(10, 1200));
+    dc.restore();
+  }
+}
+
+void TBasePlot::Plot(QPainter& dc, int w, int h) {
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  const QColor background = ToQColor(BackGroundBrush);
+  dc.resetTransform();
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  dc.setFont(RomanFont(c.YPixels(LabelFontHeight(c.b)), c.XPixels(LabelFontWidth(c.a))));
+  // Half the point square (6 × 6 logical units) in pixels.
+  const QPoint half = c.ToDevice(3, 0) - c.ToDevice(0, 3);
+  const unsigned elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
+  std::vector<QPoint> points;
+  for (size_t n = 0; n < Plots.size(); ++n) {
+    const TPlot& plot = Plots[n];
+    lShow = plot.IsShow;
+    if (lShow == 0) continue;
+    const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
+    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
+    // Device points of the window; a point that cannot be placed (zero-width
+    // range) breaks the curve. Consecutive points on the same pixel add
+    // nothing to the picture (the line between them is empty and the square
+    // is drawn again on itself), so they are drawn once.
+    points.clear();
+    const QPoint gap(INT_MIN, INT_MIN);
+    for (size_t i = BeginFrequence; i < end; ++i) {
+      const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
+      if (x == kNoPlace || y == kNoPlace) {
+        if (!points.empty() && points.back() != gap) points.push_back(gap);
+        continue;
+      }
+      const QPoint d = c.ToDevice(x, y);
+      if (points.empty() || points.back() != d) points.push_back(d);
+    }
+    // The first point of a curve is only moved to; every later one gets the
+    // line from its predecessor and then a white square filled with the
+    // background, so the next line starts over that square.
+    // The square is a white outline round a background inside: two solid
+    // fills give the same pixels as the outlined, filled rectangle and need
+    // no change of pen between the lines.
+    dc.setPen(pen);
+    bool moved = false;
+    QPoint previous;
+    for (const QPoint& d : points) {
+      if (d == gap) {
+        moved = false;
+        continue;
+      }
+      if (!moved) {
+        previous = d;
+        moved = true;
+        continue;
+      }
+      dc.drawLine(previous, d);
+      const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
+      dc.fillRect(square, Qt::white);
+      dc.fillRect(square.adjusted(1, 1, -1, -1), background);
+      previous = d;
+    }
+    // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
+    if (IsName == 1 && elements > 0) {
+      const size_t k = n * CountFrequence / elements;
+      const size_t i = BeginFrequence + k;
+      if (k < CountFrequence && i < plot.PlotUniqe.size()) {
+        const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
+        if (x != kNoPlace && y != kNoPlace) {
+          const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+          DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ToQColor(lColor), background);
+        }
+      }
+    }
+  }
+}
+
+void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  dc.resetTransform();
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+  dc.setPen(Cosmetic(Qt::white));
+  dc.setBrush(Qt::NoBrush);
+  if (ModeView == 2) {
+    const QPoint p = ActivePointLabel;
+    dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
+    dc.drawLine(c.ToDevice(0, p.y()), c.ToDevice(1000, p.y()));
+  } else {
+    const QPoint p = ActivePointLevel;
+    dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
+    // The box and its inside are inverted.
+    dc.fillRect(QRect(c.ToDevice(p.x() - 12, p.y() + 16), c.ToDevice(p.x() + 12, p.y() - 16)),
+                Qt::white);
+  }
+}
+
+void TBasePlot::DrawReadout(QPainter& dc, QPoint device) {
+  dc.resetTransform();
+  dc.setFont(font());
+  const QFontMetrics fm(dc.font());
+  for (int line = 0; line < Readout.size(); ++line)
+    DrawTextAt(dc, device + QPoint(0, line * fm.height()), Readout[line], ToQColor(kYellow),
+               ToQColor(BackGroundBrush));
+}
+
+QImage TBasePlot::Render(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter dc(&image);
+  Paint(dc, w, h);
+  return image;
+}
+
+void TBasePlot::paintEvent(QPaintEvent*) {
+  QPainter dc(this);
+  Paint(dc, width(), height());
+}
+
+// ---- marker and readout ----
+
+void TBasePlot::MoveHandling(TMove move, QPoint device) {
+  const bool key = move != TMove::Pointer && move != TMove::Stay;
+  const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
+  First = 0;
+  if (key) IsButton = 0;
+  if (ModeView == 2) {
+    QPoint p = ActivePointLabel;
+    switch (move) {
+      case TMove::Pointer: p = c.ToLogical(device); break;
+      case TMove::Left: p.rx() -= 10; break;
+      case TMove::Right: p.rx() += 10; break;
+      case TMove::Up: p.ry() += 10; break;
+      case TMove::Down: p.ry() -= 10; break;
+      case TMove::Stay: break;
+    }
+    ActivePointLabel = WrapLevelPoint(p);
+    SetReadout(ActivePointLabel);
+    SendMessage(pStaticThis, UM_STEPFREQUENCE,
+                static_cast<quint16>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
+  } else {
+    const int first = BeginFrequence;
+    const int last = BeginFrequence + std::max<int>(CountFrequence, 1) - 1;
+    int active = std::clamp<int>(ActiveFrequence, first, last);
+    switch (move) {
+      case TMove::Pointer:
+        active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
+        break;
+      case TMove::Left: active = ActiveFrequence <= first ? last : active - 1; break;
+      case TMove::Right: active = ActiveFrequence >= last ? first : active + 1; break;
+      case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
+      case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
+      case TMove::Stay: break;
+    }
+    ActiveFrequence = static_cast<std::int16_t>(active);
+    // On the curve's point, even when that series is hidden; held inside the square.
+    QPoint p(0, 0);
+    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
+        size_t(active) < Plots[ActivePlot].PlotUniqe.size()) {
+      const TPoint& point = Plots[ActivePlot].PlotUniqe[active];
+      p = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
+    }
+    ActivePointLevel = p;
+    SetReadout(ActivePointLevel);
+    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(ActiveFrequence), 0);
+  }
+  ShowMarker();
+}
+
+void TBasePlot::SetReadout(QPoint r) {
+  const float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
+  const float v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
+  std::string text;
+  if (ModeView == 2) {
+    text = Sprintf(" f = %3.3f  MHz    %s = ", f, NamePlots.c_str());
+  } else {
+    const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
+    const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
+    text = Sprintf(" f = %3.3f  MHz   %s[%d.%d] = ", f, NamePlots.c_str(), int(ActivePlot / n + 1),
+                   int(ActivePlot % n + 1));
+  }
+  text += Gcvt(v, 5) + "  ";
+  Readout = QStringList{QString::fromStdString(text)};
+}
+
+void TBasePlot::ShowMarker() {
+  setAccessibleDescription(Readout.join(QLatin1Char('\n')));
+  update();
+}
+
+void TBasePlot::RepaintWithoutReadout() {
+  Readout.clear();
+  setAccessibleDescription(AxesDescription());
+  update();
+}
+
+QString TBasePlot::AxesDescription() const {
+  // What the axis numbering shows, for readers of the window that cannot see it.
+  return QString::fromStdString(Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(),
+                                        Gcvt(fFmax, 6).c_str(), NamePlots.c_str(), Gcvt(fSmin, 6).c_str(),
+                                        Gcvt(fSmax, 6).c_str()));
+}
+
+void TBasePlot::keyPressEvent(QKeyEvent* event) {
+  TMove move;
+  switch (event->key()) {
+    case Qt::Key_Left: move = TMove::Left; break;
+    case Qt::Key_Right: move = TMove::Right; break;
+    case Qt::Key_Up: move = TMove::Up; break;
+    case Qt::Key_Down: move = TMove::Down; break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  IsButton = 1;
+  MoveHandling(move);
+  event->accept();
+}
+
+void TBasePlot::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  IsButton = 1;
+  MoveHandling(TMove::Pointer, event->position().toPoint());
+}
+
+void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
+  if (IsButton != 1) return;
+  // Shift and other buttons make no difference; a release outside the
+  // window leaves the marker where it is.
+  if (event->buttons() & Qt::LeftButton)
+    MoveHandling(TMove::Pointer, event->position().toPoint());
+  else
+    MoveHandling(TMove::Stay);
+}
+
+void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) IsButton = 0;
+}
+
+// ---- messages, focus, size ----
+
+void TBasePlot::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  First = 1;
+  Readout.clear();
+  setAccessibleDescription(AxesDescription());
+}
+
+void TBasePlot::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  WMSetFocus();
+}
+
+void TBasePlot::WMSetFocus() {
+  if (Machtab) {
+    SetMachtabField(Machtab->fFmin, Sprintf("%6.3f", fFmin));
+    SetMachtabField(Machtab->fFmax, Sprintf("%6.3f", fFmax));
+    SetMachtabField(Machtab->fSmin, Sprintf("%6.3f", fSmin));
+    SetMachtabField(Machtab->fSmax, Sprintf("%6.3f", fSmax));
+  }
+  TCommands& commands = Commands();
+  commands.Check(CM_LINES, IsLine == 1);
+  commands.Check(CM_NAMES, IsName == 1);
+  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+    commands.Enable(id, true);
+  commands.Check(CM_MACHTAB, false);
+  for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) commands.Enable(id, false);
+  RepaintWithoutReadout();
+}
+
+void TBasePlot::closeEvent(QCloseEvent* event) {
+  if (CanClose())
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool TBasePlot::Message(int msg, quint16 wParam, qint32 lParam) {
+  switch (msg) {
+    case UM_SETLINE:
+      IsLine = static_cast<std::int16_t>(wParam);
+      First = 1;
+      break;
+    case UM_SETNAME:
+      IsName = static_cast<std::int16_t>(wParam);
+      First = 1;
+      break;
+    case UM_CHANGEMACHTAB:
+      First = 1;
+      CalculationWindow();
+      if (Machtab) {
+        fFmin = static_cast<float>(ReadNumber(Machtab->fFmin));
+        fFmax = static_cast<float>(ReadNumber(Machtab->fFmax));
+        fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
+        fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
+      }
+      break;
+    case UM_SETBACKGROUNDCOLOR: BackGroundBrush = static_cast<std::uint32_t>(lParam); break;
+    case UM_SETAXISCOLOR: AxesPen = static_cast<std::uint32_t>(lParam); break;
+    case UM_SETLABEL:
+      ModeView = 1;
+      Commands().Check(CM_LABEL, true);
+      Commands().Check(CM_LEVEL, false);
+      break;
+    case UM_SETLEVEL:
+      ModeView = 2;
+      Commands().Check(CM_LABEL, false);
+      Commands().Check(CM_LEVEL, true);
+      break;
+    case UM_SETPLOTS: {
+      TPlotsDlg dialog(this);
+      dialog.exec();
+      break;
+    }
+    case UM_REFRESHNOTIFY:
+      Plots.clear();
+      AddPlot();
+      break;
+    default: return false;
+  }
+  RepaintWithoutReadout();
+  return true;
+}
+
+void TBasePlot::customEvent(QEvent* event) {
+  auto* message = dynamic_cast<TMessageEvent*>(event);
+  if (!message) return QWidget::customEvent(event);
+  if (Message(message->Msg, message->WParam, message->LParam))
+    message->accept();
+  else
+    message->ignore();
+}

@@ -1,0 +1,132 @@
+// Painting arithmetic of the plot windows, free of any window: the logical
+// coordinate systems, the value-to-coordinate mappings, the snapping of the
+// frequency window to data points, the Smith chart grid and the marker steps.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/PlotSeries.h"
+
+struct MACHTAB;
+
+// The frequency-response plots' logical system for a client area of w × h
+// pixels: window extent 1200 × 1400 logical units mapped onto (w, −h), logical
+// (0, 0) at the device point (10·a, h − 4·b), so logical y grows upward and the
+// plot square (0, 0)–(1000, 1000) sits above the axis numbers.
+struct TPlotCoordinates {
+  int w = 0, h = 0;
+  int a = 0;  // ⌊w / 110⌋, horizontal layout unit in pixels
+  int b = 0;  // ⌊h / 40⌋, vertical layout unit in pixels
+  QTransform Transform;  // logical → device
+
+  static TPlotCoordinates Make(int w, int h);
+  QPoint ToDevice(double x, double y) const;
+  QPoint ToLogical(QPoint device) const;
+  // Logical lengths to pixels along each axis (fonts are sized this way).
+  double XPixels(double logical) const { return logical * w / 1200.0; }
+  double YPixels(double logical) const { return logical * h / 1400.0; }
+};
+
+// Font sizes in logical units: axis numbers 12·b high and 3·a wide, element
+// labels 7·b by 2·a. The layout units grow with the window while the grid
+// spacing stays 100 logical units, so in windows taller than about 330 pixels
+// the numbers of neighbouring grid lines would run into each other; the sizes
+// are therefore held at what fits one grid step.
+constexpr int AxisFontHeight(int b) { return 12 * b < 80 ? 12 * b : 80; }
+constexpr int AxisFontWidth(int a) { return 3 * a < 20 ? 3 * a : 20; }
+constexpr int LabelFontHeight(int b) { return 7 * b < 60 ? 7 * b : 60; }
+constexpr int LabelFontWidth(int a) { return 2 * a < 14 ? 2 * a : 14; }
+
+// The Smith chart's isotropic system: logical (0, 0) at the centre of the
+// client area, x to the right and y downward, the radius R logical units
+// fitting into the shorter half of the client area.
+struct TSmithCoordinates {
+  int w = 0, h = 0;
+  int R = 100;
+  double Scale = 1.0;  // pixels per logical unit, the same along both axes
+  QTransform Transform;
+
+  static TSmithCoordinates Make(int w, int h, int R);
+  QPoint ToDevice(double x, double y) const;
+  QPoint ToLogical(QPoint device) const;
+};
+
+// A value that cannot be given a coordinate (a zero-width range or a
+// non-finite value); such points, labels and markers are left out.
+constexpr int kNoPlace = INT_MIN;
+
+// (p − lo) / (hi − lo) × 1000 truncated towards zero; kNoPlace when the
+// range has zero width or the result is not finite. Results far outside the
+// square are held at ±30000 logical units (still off the window) so that they
+// fit the 16-bit logical coordinates without wrapping round.
+int MapToLogical(double p, double lo, double hi);
+
+// The frequency window after the scale record's texts fFmin and fFmax were
+// typed: both ends snap to data frequencies and the texts are rewritten with
+// those frequencies (6 significant digits).
+struct TFrequenceWindow {
+  unsigned BeginFrequence = 0;
+  unsigned CountFrequence = 0;
+};
+TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTAB& machtab,
+                                   TFrequenceWindow current);
+
+// Writes text into one 10-byte field of the scale record (at most 9 bytes and
+// the terminator).
+void SetMachtabField(char (&field)[10], const std::string& text);
+
+// Index of the data point that logical x (0 … 1000) points at inside the
+// window; positions left of the square give the first, at or right of its
+// right edge the last point of the window.
+unsigned WindowPointAt(int x, unsigned beginFrequence, unsigned countFrequence);
+
+// Level-mode crosshair step: wraps x and y round the plot square, in the order
+// x < 0, y < 0, x > 1000, y > 1000.
+QPoint WrapLevelPoint(QPoint p);
+
+// Label mode, Up (+1) or Down (−1): the next series with IsShow set, walking
+// round the element list; `active` when none is shown.
+int NextShownPlot(const std::vector<TPlot>& plots, int active, int step);
+
+// ---- Smith chart ----
+
+// An arc drawn by the chart's `circle` function: the bounding square of the
+// circle with centre (x, y) and radius r, from the ray through (x3, y3)
+// counter-clockwise on the screen (y down) to the ray through (x4, y4); equal
+// points give the whole circle. Angles in degrees, Qt's convention (0 at
+// 3 o'clock, positive counter-clockwise on the screen).
+struct TArc {
+  int x = 0, y = 0, r = 0;
+  int x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  QRect Box() const { return QRect(x - r, y - r, 2 * r, 2 * r); }
+  double StartDegrees() const;
+  double SpanDegrees() const;
+};
+TArc circle(int x, int y, int r, int x3, int y3, int x4, int y4);
+
+// The grid: the outer circle, the constant-resistance circles of Array1 and
+// the two constant-reactance arcs of each value of Array2, in drawing order.
+std::vector<TArc> SmithGrid(int R);
+
+// Γ = re + j·im to the chart's logical point (100·re, 100·im), truncated.
+QPoint GammaToLogical(float re, float im);
+
+// The nearest drawn data point to logical point p among the shown series
+// (points BeginFrequence … BeginFrequence + CountFrequence − 1).
+struct TNearest {
+  int Plot = -1;         // series index, −1 when no series is shown
+  int Frequence = -1;    // data point index
+};
+TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
+                      unsigned countFrequence, QPoint p);
+
+// The two lines of the level-mode readout of a chart marker at logical p.
+std::string SmithModulText(const std::string& namePlots, QPoint p, float radius);
+std::string SmithArgText(const std::string& namePlots, QPoint p);

@@ -1,0 +1,14 @@
+#include "shell/App.h"
+
+#include "shell/Frame.h"
+
+TTestApp::TTestApp() = default;
+TTestApp::~TTestApp() = default;
+
+void TTestApp::InitMainWindow(const QString& fileName) {
+  Frame = std::make_unique<TMyMDIFrame>(AppTitle());
+  Frame->show();
+  Frame->activateWindow();
+  Frame->SetupWindow();
+  if (!fileName.isEmpty()) Frame->OpenFile(fileName);
+}

@@ -1,0 +1,21 @@
+// The application object: creates the main frame, starts the server client
+// and opens a data file named on the command line.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TMyMDIFrame;
+
+class TTestApp {
+ public:
+  TTestApp();
+  ~TTestApp();
+  // Creates and shows the frame; `fileName` (may be empty) is opened as the
+  // open command would.
+  void InitMainWindow(const QString& fileName);
+  TMyMDIFrame* MainWindow() const { return Frame.get(); }
+
+ private:
+  std::unique_ptr<TMyMDIFrame> Frame;
+};

@@ -1,0 +1,602 @@
+#include "shell/Frame.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QThread>
+#include <cstdio>
+#include <map>
+
+#include "CommandTable.h"
+#include "Strings.h"
+#include "data/Data.h"
+#include "data/Loader.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ChangeBase.h"
+#include "dialogs/MachtabDialog.h"
+#include "dialogs/SelectDialog.h"
+#include "plots/PlotFactory.h"
+#include "shell/Commands.h"
+#include "shell/DdeClient.h"
+#include "shell/FrameGeometry.h"
+#include "shell/Messages.h"
+#include "shell/Printing.h"
+#include "shell/StatusLine.h"
+#include "table/ChildTable.h"
+#include "table/Format.h"
+
+// The icon lives in the resources of the static GUI library, which must be
+// registered by name (outside any namespace).
+static void InitResources() { Q_INIT_RESOURCE(koldran); }
+
+namespace {
+
+// The frame's client area: the MDI area above the status line strip.
+class TFrameClient : public QWidget {
+ public:
+  TFrameClient(QWidget* parent, QMdiArea* mdi, TStatusLine* status) : QWidget(parent), Mdi(mdi), Status(status) {
+    Mdi->setParent(this);
+    Status->setParent(this);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const TFrameLayout layout = FrameLayout(width(), height());
+    Mdi->setGeometry(layout.MdiClient);
+    Status->setGeometry(layout.StatusLine);
+  }
+
+ private:
+  QMdiArea* Mdi;
+  TStatusLine* Status;
+};
+
+// The string-table title of a frequency-response plot command (13 … 24).
+unsigned PlotTitleId(int id) {
+  switch (id) {
+    case CM_SMODUL: return 13;
+    case CM_SFASE: return 14;
+    case CM_SREAL: return 15;
+    case CM_SIMAGE: return 16;
+    case CM_ZMODUL: return 17;
+    case CM_ZFASE: return 18;
+    case CM_ZREAL: return 19;
+    case CM_ZIMAGE: return 20;
+    case CM_YMODUL: return 21;
+    case CM_YFASE: return 22;
+    case CM_YREAL: return 23;
+    case CM_YIMAGE: return 24;
+    default: return 0;
+  }
+}
+
+QString Text(unsigned id) { return QString::fromUtf8(LoadString(id)); }
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The captions of the file dialogs, with the labels of the program's own templates.
+void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+  dialog.setLabelText(QFileDialog::Accept, acceptText);
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
+}
+
+}  // namespace
+
+TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
+  InitResources();
+  setObjectName(QStringLiteral("Frame"));
+  setWindowTitle(title);
+  setAccessibleName(title);
+  setWindowIcon(QIcon(QStringLiteral(":/koldran.svg")));
+
+  ClientWnd = new QMdiArea;
+  ClientWnd->setObjectName(QStringLiteral("ClientWnd"));
+  ClientWnd->setAccessibleName(QStringLiteral("Окна"));
+  ClientWnd->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ClientWnd->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  PlotLine = new TStatusLine;
+  setCentralWidget(new TFrameClient(this, ClientWnd, PlotLine));
+
+  BuildMenu();
+  connect(&Commands(), &TCommands::Command, this, [this](int id) {
+    // A checkable item flips its own tick before it reports the command; the
+    // tick is put back so that the command (and the window it reaches) sets it.
+    if (QAction* action = Commands().Action(id); action && action->isCheckable())
+      Commands().Check(id, !action->isChecked());
+    Command(id);
+  });
+
+  PendingTimer.setInterval(100);
+  connect(&PendingTimer, &QTimer::timeout, this, [this] {
+    if (ReceiptBlocked()) return;
+    PendingTimer.stop();
+    const QString path = PendingPath;
+    PendingPath.clear();
+    ApplyReceivedData(path);
+  });
+
+  pStaticThis = this;
+  resize(800, 600);
+  move(0, 0);
+}
+
+TMyMDIFrame::~TMyMDIFrame() {
+  PendingTimer.stop();
+  delete Dde;
+  Dde = nullptr;
+  // The windows go before the data set they show.
+  const auto windows = ClientWnd->subWindowList();
+  for (QMdiSubWindow* window : windows) delete window;
+  if (IsFull) MainData.reset();
+  if (pStaticThis == this) pStaticThis = nullptr;
+  Commands().Reset();
+}
+
+void TMyMDIFrame::SetupWindow() {
+  if (Dde) return;
+  Dde = new TDdeClient(this);
+  connect(Dde, &TDdeClient::DataReceived, this, &TMyMDIFrame::ReceivedData);
+  connect(Dde, &TDdeClient::Disconnected, this, [this] {
+    QMessageBox box(QMessageBox::Information, windowTitle(), QStringLiteral("Disconnected."), QMessageBox::Ok, this);
+    box.exec();
+  });
+  connect(Dde, &TDdeClient::Error, this, [this] {
+    QMessageBox box(QMessageBox::Information, windowTitle(), QStringLiteral("DDE error"), QMessageBox::Ok, this);
+    box.exec();
+  });
+  if (!Dde->Start()) {
+    QMessageBox box(QMessageBox::Critical, windowTitle(), Text(9), QMessageBox::Ok, this);
+    box.exec();
+  }
+}
+
+// ---------------------------------------------------------------- menu
+
+void TMyMDIFrame::BuildMenu() {
+  std::map<std::string, QMenu*> popups;
+  std::map<int, int> seen;  // how many actions of an id were placed (206 appears twice)
+  for (const TCommandDef& def : CommandTable()) {
+    QAction* action = Commands().Actions(def.Id).value(seen[def.Id]++);
+    if (!action) continue;
+    if (!def.Popup) {
+      menuBar()->addAction(action);
+      continue;
+    }
+    QMenu*& popup = popups[def.Popup];
+    if (!popup) {
+      popup = menuBar()->addMenu(QString::fromUtf8(def.Popup));
+      popup->setObjectName(QStringLiteral("popup") + QString::number(popups.size() - 1));
+    }
+    QMenu* target = popup;
+    if (def.SubPopup) {
+      QMenu*& sub = popups[std::string(def.Popup) + "/" + def.SubPopup];
+      if (!sub) sub = popup->addMenu(QString::fromUtf8(def.SubPopup));
+      target = sub;
+    }
+    target->addAction(action);
+  }
+  // "&Окна" also lists the open windows, rebuilt each time it opens.
+  WindowMenu = popups["&Окна"];
+  if (WindowMenu) connect(WindowMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::FillWindowMenu);
+}
+
+void TMyMDIFrame::FillWindowMenu() {
+  for (QAction* a : WindowListActions) {
+    WindowMenu->removeAction(a);
+    delete a;
+  }
+  WindowListActions.clear();
+  QMdiSubWindow* current = ClientWnd->currentSubWindow();
+  int number = 0;
+  for (QMdiSubWindow* window : ClientWnd->subWindowList(QMdiArea::CreationOrder)) {
+    if (window->isHidden() || !window->widget()) continue;
+    if (number == 0) WindowListActions << WindowMenu->addSeparator();
+    ++number;
+    const QString label = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                                      : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+    QAction* entry = WindowMenu->addAction(label);
+    entry->setCheckable(true);
+    entry->setChecked(window == current);
+    connect(entry, &QAction::triggered, this, [this, window] {
+      if (ClientWnd->subWindowList().contains(window)) ClientWnd->setActiveSubWindow(window);
+    });
+    WindowListActions << entry;
+  }
+}
+
+void TMyMDIFrame::SetInitState() {
+  for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
+                 CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH})
+    Commands().Enable(id, true);
+}
+
+// ---------------------------------------------------------------- children
+
+bool TMyMDIFrame::IsTableTitle(const QString& title) {
+  const QString head = title.left(11);
+  return head == QStringLiteral("S - матрица") || head == QStringLiteral("Y - матрица") ||
+         head == QStringLiteral("Z - матрица");
+}
+
+QList<QWidget*> TMyMDIFrame::ChildWindows() const {
+  QList<QWidget*> result;
+  QMdiSubWindow* current = ClientWnd->currentSubWindow();
+  if (current && !current->isHidden() && current->widget()) result << current->widget();
+  const auto stack = ClientWnd->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+    QMdiSubWindow* window = *it;
+    if (window == current || window->isHidden() || !window->widget()) continue;
+    result << window->widget();
+  }
+  return result;
+}
+
+unsigned TMyMDIFrame::GetChildCount() const { return 1 + static_cast<unsigned>(ChildWindows().size()); }
+
+QWidget* TMyMDIFrame::GetTableHandle() const {
+  for (QWidget* window : ChildWindows())
+    if (IsTableTitle(window->windowTitle())) return window;
+  return nullptr;
+}
+
+QWidget* TMyMDIFrame::ActiveChild() const {
+  QMdiSubWindow* current = ClientWnd->currentSubWindow();
+  return current && !current->isHidden() ? current->widget() : nullptr;
+}
+
+QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
+  QMdiSubWindow* sub = ClientWnd->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowIcon(windowIcon());
+  sub->show();
+  ClientWnd->setActiveSubWindow(sub);
+  window->setFocus();
+  return sub;
+}
+
+void TMyMDIFrame::CreateChild() {
+  if (!MainData) return;
+  auto* table = new TChildTable;
+  AddChild(table);
+}
+
+void TMyMDIFrame::CloseAllChildren() {
+  ClientWnd->closeAllSubWindows();
+  // Closed windows are deleted at once: none of them may outlive the data set.
+  for (QMdiSubWindow* window : ClientWnd->subWindowList())
+    if (window->isHidden()) delete window;
+}
+
+void TMyMDIFrame::OpenPlot(int id) {
+  if (!MainData || MainData->CountFrequence <= 1) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(4200), QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
+  if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) AddChild(plot);
+}
+
+void TMyMDIFrame::RefreshAll() {
+  if (GetChildCount() <= 1) return;
+  for (QWidget* window : ChildWindows()) {
+    SendMessage(window, UM_REFRESHNOTIFY);
+    SendMessage(window, UM_RESHOW);
+  }
+}
+
+void TMyMDIFrame::StandardArrangement() {
+  if (GetChildCount() <= 1) return;
+  const QWidget* client = centralWidget();
+  const TStandardLayout layout = StandardLayout(client->width(), client->height());
+  for (QWidget* window : ChildWindows()) {
+    QWidget* sub = window->parentWidget();
+    if (sub->isMinimized() || sub->isMaximized()) sub->showNormal();
+    sub->setGeometry(IsTableTitle(window->windowTitle()) ? layout.Table : layout.Plot);
+  }
+}
+
+// ---------------------------------------------------------------- commands
+
+void TMyMDIFrame::Command(int id) {
+  switch (id) {
+    case CM_NEWDATA: IDNew(); break;
+    case CM_FILEOPEN: CMFileOpen(); break;
+    case CM_FILESAVE: CMFileSave(); break;
+    case CM_CHANGEBASE: CMChangeBase(); break;
+    case CM_FILEPRINT: CMFilePrint(this, FileName); break;
+    case CM_EXIT: CMQuit(); break;
+    case CM_ABOUT: About(); break;
+    case CM_SMODUL: case CM_SFASE: case CM_SREAL: case CM_SIMAGE: case CM_SMITH:
+    case CM_ZMODUL: case CM_ZFASE: case CM_ZREAL: case CM_ZIMAGE:
+    case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
+      OpenPlot(id);
+      break;
+    // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
+    case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
+    case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
+    case CM_YVIEW: SendMessage(ActiveChild(), UM_YDEFINITION); break;
+    case CM_LABEL: SendMessage(ActiveChild(), UM_SETLABEL); break;
+    case CM_LEVEL: SendMessage(ActiveChild(), UM_SETLEVEL); break;
+    case CM_MACHTAB: {
+      QWidget* active = ActiveChild();
+      TMachtabDlg dialog(this, active);
+      if (dialog.exec() == QDialog::Accepted) SendMessage(ActiveChild(), UM_CHANGEMACHTAB);
+      break;
+    }
+    case CM_NAMES: ToggleCheck(CM_NAMES, UM_SETNAME); break;
+    case CM_LINES: ToggleCheck(CM_LINES, UM_SETLINE); break;
+    case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
+    case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
+    case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;
+    case CM_CASCADE: ClientWnd->cascadeSubWindows(); break;
+    case CM_TILE: ClientWnd->tileSubWindows(); break;
+    case CM_STANDARD: StandardArrangement(); break;
+    case CM_REFRESH: RefreshAll(); break;
+    case CM_CLOSEALL: ClientWnd->closeAllSubWindows(); break;
+    case CM_CHILDCOUNT: {
+      QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
+                      this);
+      box.exec();
+      break;
+    }
+    default: break;
+  }
+  DebugDump();
+}
+
+void TMyMDIFrame::ToggleCheck(int id, int message) {
+  // Unticked: tick it and switch on (1); ticked: untick and switch off (0).
+  const bool on = !Commands().IsChecked(id);
+  Commands().Check(id, on);
+  SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0);
+}
+
+void TMyMDIFrame::ChooseColour(int message) {
+  QColorDialog dialog(this);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+  for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+  dialog.setCurrentColor(Qt::black);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QColor c = dialog.selectedColor();
+  // Colour as 0x00BBGGRR.
+  const qint32 rgb = c.red() | (c.green() << 8) | (c.blue() << 16);
+  SendMessage(ActiveChild(), message, 0, rgb);
+}
+
+void TMyMDIFrame::SetStatus(unsigned stringId) {
+  if (!MainData) return;
+  const QByteArray name = FileName.toUtf8();
+  PlotLine->SetText(QString::fromStdString(Sprintf(LoadString(stringId), name.constData(), double(MainData->Rg))));
+}
+
+void TMyMDIFrame::IDNew() {
+  TSelectDialog dialog(this, "SelectType");
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (IsFull) {
+    CloseAllChildren();
+    MainData.reset();
+  }
+  SetInitState();
+  MainData = std::make_unique<TData>(PlotCount, 75.0f);
+  MainData->CountFrequence = 0;
+  CreateChild();
+  FileName = QStringLiteral("untitled.dev");
+  IsFull = true;
+}
+
+void TMyMDIFrame::CMFileOpen() {
+  QFileDialog dialog(this, QStringLiteral("Загрузка данных"));
+  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("*.dev"), QStringLiteral("Touchstone (*.s1p *.s2p)"),
+                         QStringLiteral("* (*)")});
+  if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  OpenFile(dialog.selectedFiles().first());
+}
+
+void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result) {
+  const QString text = result.Error == TFileError::CannotOpen || result.Message.empty()
+                           ? Text(11)
+                           : QString::fromStdString(result.Message);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+bool TMyMDIFrame::OpenFile(const QString& path) {
+  // The file is read completely before anything is closed: a missing or
+  // malformed file leaves the data set and the windows as they were.
+  TLoadResult result = LoadDataFile(LocalPath(path));
+  if (!result) {
+    ShowLoadFailure(result);
+    return false;
+  }
+  if (IsFull) {
+    CloseAllChildren();
+    MainData.reset();
+  }
+  MainData = std::move(result.Data);
+  FileName = path;
+  SetStatus(12);
+  PostMessage(this, UM_MAKECHILD);
+  SetInitState();
+  IsFull = true;
+  return true;
+}
+
+void TMyMDIFrame::CMFileSave() {
+  if (!IsFull || !MainData) return;
+  QFileDialog dialog(this, QStringLiteral("Запись данных"));
+  LabelFileDialog(dialog, QStringLiteral("&Записать"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
+                                                   : QStringLiteral("Touchstone (*.s1p)");
+  dialog.setNameFilters({QStringLiteral("*.dev"), touchstone});
+  dialog.setDefaultSuffix(QStringLiteral("dev"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter.contains(QStringLiteral(".s")) ? filter.mid(filter.indexOf(QStringLiteral("*.")) + 2, 3)
+                                                                  : QStringLiteral("dev"));
+  });
+  dialog.selectFile(FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  SaveFile(dialog.selectedFiles().first());
+}
+
+bool TMyMDIFrame::SaveFile(const QString& path) {
+  if (!MainData) return false;
+  const TSaveResult result = SaveDataFile(*MainData, LocalPath(path));
+  if (!result) {
+    const QString reason = result.Message.empty() ? QStringLiteral("Ошибка записи") : QString::fromStdString(result.Message);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"),
+                    QStringLiteral("Файл %1 не записан:\n%2").arg(path, reason), QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  }
+  return true;
+}
+
+void TMyMDIFrame::CMChangeBase() {
+  if (!MainData) return;
+  TChangeBase dialog(this, "ChangeBase");
+  if (dialog.exec() == QDialog::Accepted) {
+    for (QWidget* window : ChildWindows())
+      SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
+  }
+  SetStatus(25);
+}
+
+void TMyMDIFrame::CMQuit() { close(); }
+
+bool TMyMDIFrame::CanClose() {
+  QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Вы хотите закончить \n    работу ?"),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TMyMDIFrame::closeEvent(QCloseEvent* event) {
+  if (!CanClose()) {
+    event->ignore();
+    return;
+  }
+  CloseAllChildren();
+  event->accept();
+}
+
+void TMyMDIFrame::About() {
+  TAboutDialog dialog(this, "About");
+  dialog.exec();
+}
+
+// ---------------------------------------------------------------- server data
+
+bool TMyMDIFrame::ReceiptBlocked() const {
+  // A modal dialog may be working on the data set (line editor,
+  // renormalisation, print, plot selection, scale): the data set must stay
+  // until it has closed and its caller has finished.
+  return QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
+}
+
+void TMyMDIFrame::ReceivedData(const QString& path) {
+  szData = path;
+  if (ReceiptBlocked()) {
+    PendingPath = path;  // only the newest path is kept
+    PendingTimer.start();
+    return;
+  }
+  PendingTimer.stop();
+  PendingPath.clear();
+  ApplyReceivedData(path);
+}
+
+void TMyMDIFrame::ApplyReceivedData(const QString& path) {
+  TLoadResult result = LoadDataFile(LocalPath(path));
+  if (!result) {
+    ShowLoadFailure(result);
+    return;
+  }
+  // The windows stay open; they are refilled from the new data set below.
+  MainData = std::move(result.Data);
+  FileName = path;
+  SetStatus(25);
+  if (!IsFull) {
+    PostMessage(this, UM_MAKECHILD);
+    SetInitState();
+    IsFull = true;
+  }
+  RefreshAll();
+  DebugDump();
+}
+
+// ---------------------------------------------------------------- messages
+
+void TMyMDIFrame::customEvent(QEvent* event) {
+  auto* message = dynamic_cast<TMessageEvent*>(event);
+  if (!message) {
+    QMainWindow::customEvent(event);
+    return;
+  }
+  message->accept();
+  switch (message->Msg) {
+    case UM_STEPFREQUENCE:
+      SendMessage(GetTableHandle(), UM_STEPFREQUENCE, message->WParam, 0);
+      break;
+    case UM_REFRESHNOTIFY:
+      RefreshAll();
+      break;
+    case UM_MAKECHILD:
+      // One table window at a time: a data set replaced while the table is open reuses it.
+      if (!GetTableHandle()) CreateChild();
+      DebugDump();
+      break;
+    default:
+      break;
+  }
+}
+
+// With KOLDRAN_DEBUG_DUMP set, the titles, the status text and the first rows
+// of every list of the open windows go to standard output after each command,
+// so that end-to-end tests can read what the program shows.
+void TMyMDIFrame::DebugDump() const {
+  static const bool enabled = qEnvironmentVariableIsSet("KOLDRAN_DEBUG_DUMP");
+  if (!enabled) return;
+  QString out;
+  out += QStringLiteral("DUMP frame %1\n").arg(windowTitle());
+  out += QStringLiteral("DUMP status %1\n").arg(PlotLine->GetText());
+  for (QWidget* window : ChildWindows()) {
+    out += QStringLiteral("DUMP window %1\n").arg(window->windowTitle());
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+      QAbstractItemModel* model = view->model();
+      if (!model) continue;
+      const int rows = model->rowCount();
+      out += QStringLiteral("DUMP list %1 rows %2\n").arg(view->objectName()).arg(rows);
+      for (int r = 0; r < qMin(rows, 3); ++r)
+        out += QStringLiteral("DUMP row %1 %2: %3\n")
+                   .arg(view->objectName())
+                   .arg(r)
+                   .arg(model->index(r, 0).data().toString());
+    }
+    for (QWidget* w : window->findChildren<QWidget*>())
+      if (!w->accessibleName().isEmpty() && !qobject_cast<QAbstractItemView*>(w))
+        out += QStringLiteral("DUMP text %1: %2\n").arg(w->accessibleName(), w->accessibleDescription());
+  }
+  std::fputs(out.toUtf8().constData(), stdout);
+  std::fflush(stdout);
+}

@@ -1,0 +1,106 @@
+// The main frame: an MDI window holding the table and the plot windows, the
+// menu "COMMANDS" and the status line pinned to its bottom edge. Every menu
+// command and accelerator arrives here; the frame acts, opens a child window
+// or forwards a message to the active child.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class TStatusLine;
+class TDdeClient;
+struct TLoadResult;
+
+// The program's title, also the frame's caption.
+inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
+
+class TMyMDIFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMyMDIFrame(const QString& title = AppTitle(), QWidget* parent = nullptr);
+  ~TMyMDIFrame() override;
+
+  // Starts the client of the calculation server; string 9 when the session
+  // bus cannot be reached (the program runs on without it).
+  void SetupWindow();
+
+  // The status line plus every open table and plot window.
+  unsigned GetChildCount() const;
+  // The table window (titled "S - матрица", "Z - матрица" or "Y - матрица"); null if none.
+  QWidget* GetTableHandle() const;
+  // Enables the commands that need a data set.
+  void SetInitState();
+  // Opens a table window on MainData.
+  void CreateChild();
+  // The open table and plot windows: the active one first, then the others
+  // from the top of the stack down.
+  QList<QWidget*> ChildWindows() const;
+  // The window inside the active MDI child, or null.
+  QWidget* ActiveChild() const;
+
+  // One command of the menu or an accelerator.
+  void Command(int id);
+
+  // Data commands.
+  void IDNew();
+  void CMFileOpen();
+  // Steps of the open command after the dialog: false (with a message, data
+  // and windows unchanged) when the file is missing or malformed.
+  bool OpenFile(const QString& path);
+  void CMFileSave();
+  // Writes MainData to `path`; false after a message box naming the failure.
+  bool SaveFile(const QString& path);
+  void CMChangeBase();
+  void CMQuit();
+  void About();
+  // The close question; true when the user answers Yes.
+  bool CanClose();
+
+  // A path of a data file announced by the calculation server. Applied at
+  // once, or when the modal dialog open at the moment closes (newest path only).
+  void ReceivedData(const QString& path);
+
+  // Plot commands 4200 … 4108 and 4301.
+  void OpenPlot(int id);
+  // Command 6300: 6300 then 7500 to every child window.
+  void RefreshAll();
+  // Command 405.
+  void StandardArrangement();
+
+  TStatusLine* PlotLine = nullptr;
+  QMdiArea* ClientWnd = nullptr;
+  QString FileName = QStringLiteral("untitled.dev");
+  QString szData;   // the last path received from the server
+  bool IsFull = false;
+  TDdeClient* Dde = nullptr;
+
+  // True when `w` is a table window (by its title).
+  static bool IsTableTitle(const QString& title);
+
+ protected:
+  void customEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void FillWindowMenu();
+  void ShowLoadFailure(const TLoadResult& result);
+  void SetStatus(unsigned stringId);
+  void CloseAllChildren();
+  QMdiSubWindow* AddChild(QWidget* window);
+  void ChooseColour(int message);
+  void ToggleCheck(int id, int message);
+  bool ReceiptBlocked() const;
+  void ApplyReceivedData(const QString& path);
+  void DebugDump() const;
+
+  QMenu* WindowMenu = nullptr;
+  QList<QAction*> WindowListActions;
+  QString PendingPath;
+  QTimer PendingTimer;
+  bool Quitting = false;
+};

@@ -1,0 +1,64 @@
+// Pixel arithmetic of the main frame and the status line, kept apart from the
+// widgets so that it can be checked without a window.
+#pragma once
+
+#include <QColor>
+#include <QLine>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+// Height of the status line strip at the bottom of the frame's client area, pixels.
+constexpr int StatusLineHeight = 27;
+// Height of the painted status panel, pixels (one less than the strip).
+constexpr int StatusPanelHeight = 26;
+
+struct TFrameLayout {
+  QRect MdiClient;   // the MDI area: (0, 0), W × (H − 27)
+  QRect StatusLine;  // the status line: (0, H − 27), W × 27
+};
+// Places the MDI area and the status line in a client area of W × H pixels.
+TFrameLayout FrameLayout(int W, int H);
+
+struct TStandardLayout {
+  QRect Table;  // (0, H − H/3), (W − 6) × H/4
+  QRect Plot;   // (0, 1), (W − 6) × (H − H/3 − 6)
+};
+// The standard arrangement (command 405) for a frame client area of W × H
+// pixels, the status line strip included; integer divisions drop the remainder.
+TStandardLayout StandardLayout(int W, int H);
+
+// One line of the status panel's bevel in the colour it is drawn with.
+struct TBevelLine {
+  QLine Line;
+  QColor Colour;
+};
+// The bevel of a status panel W pixels wide: raised outer edge (white top and
+// left, dark grey bottom and right) around a sunken inner field.
+std::vector<TBevelLine> StatusBevel(int W);
+// The pixels a line from its start to its end covers when the end point itself
+// is left out, as the panel's lines are drawn (horizontal and vertical lines).
+QLine WithoutEndPoint(const QLine& line);
+// The fill colour of the panel and the text position (left, top), pixels.
+inline QColor StatusFill() { return QColor(192, 192, 192); }
+constexpr int StatusTextLeft = 4;
+constexpr int StatusTextTop = 5;
+
+// A dialog template measured in dialog units: 1/4 of the average character
+// width horizontally, 1/8 of the character height vertically, of the dialog font.
+struct TDialogUnits {
+  int AveCharWidth = 6;  // pixels
+  int CharHeight = 13;   // pixels
+  int X(int du) const { return du * AveCharWidth / 4; }
+  int Y(int du) const { return du * CharHeight / 8; }
+  QRect Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
+  QSize Size(int w, int h) const { return QSize(X(w), Y(h)); }
+};
+
+class QFont;
+class QFontMetrics;
+// Dialog units of a dialog font: the average width of the 52 Latin letters
+// (rounded to whole pixels) and the character height.
+TDialogUnits DialogUnitsOf(const QFontMetrics& metrics);
+// The dialogs' font: the nearest sans face to "Helv", 8 points.
+QFont DialogFont();

@@ -1,0 +1,62 @@
+#include "FakeServer.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+TFakeServer::TFakeServer(const QString& connection, const QString& answer)
+    : Answer(answer),
+      Name(connection),
+      Conn(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection)) {}
+
+TFakeServer::~TFakeServer() { Quit(); }
+
+bool TFakeServer::Open() {
+  return Conn.registerObject(kDdeTopicPath, this, QDBusConnection::ExportAllSlots) &&
+         Conn.registerService(kDdeService);
+}
+
+void TFakeServer::Announce(const QString& path, const QString& item) {
+  QDBusMessage signal = QDBusMessage::createSignal(kDdeTopicPath, kDdeTopicInterface, "AdviseData");
+  signal << item << path;
+  Conn.send(signal);
+}
+
+void TFakeServer::Quit() {
+  if (Name.isEmpty()) return;
+  Conn = QDBusConnection(QString());  // the last reference: the connection closes
+  QDBusConnection::disconnectFromBus(Name);
+  Name.clear();
+}
+
+QString TFakeServer::Request(const QString& item) {
+  ++Requests;
+  if (Fail || item != QLatin1String(kDdeItem)) {
+    sendErrorReply("org.koldran.Error.Failed", "calculation failed");
+    return {};
+  }
+  return Answer;
+}
+
+bool TFakeServer::AdviseStart(const QString& item) { return item == QLatin1String(kDdeItem); }
+
+TStranger::TStranger()
+    : Conn(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stranger")) {}
+
+TStranger::~TStranger() {
+  Conn = QDBusConnection(QString());
+  QDBusConnection::disconnectFromBus("stranger");
+}
+
+void TStranger::Forge(const QString& path, const QString& destination) {
+  QDBusMessage signal =
+      destination.isEmpty()
+          ? QDBusMessage::createSignal(kDdeTopicPath, kDdeTopicInterface, "AdviseData")
+          : QDBusMessage::createTargetedSignal(destination, kDdeTopicPath, kDdeTopicInterface,
+                                               "AdviseData");
+  signal << QString(kDdeItem) << path;
+  Conn.send(signal);
+  // A round trip through the bus daemon: the daemon has routed the signal
+  // before it answers, so the signal reaches the client before anything
+  // another connection sends later.
+  Conn.interface()->isServiceRegistered(kDdeService);
+}

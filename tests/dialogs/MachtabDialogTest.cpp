@@ -1,0 +1,131 @@
+// The scale dialog: caption, fields bound to the Machtab record, accepting
+// valid limits and refusing the others.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstring>
+
+#include "data/Data.h"
+#include "dialogs/MachtabDialog.h"
+#include "plots/PlotFixture.h"
+
+namespace {
+
+// Stands for the active plot window: records the messages it receives.
+class TChildRecorder : public QWidget {
+ public:
+  int ChangeMachtab = 0;
+
+ protected:
+  void customEvent(QEvent* event) override {
+    if (auto* m = dynamic_cast<TMessageEvent*>(event); m && m->Msg == UM_CHANGEMACHTAB) ++ChangeMachtab;
+  }
+};
+
+// Closes the next message box and keeps its caption and text.
+struct TBoxCatcher {
+  QString Caption, Text;
+  void Arm() {
+    QTimer::singleShot(0, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Caption = box->windowTitle();
+        Text = box->text();
+        box->accept();
+      }
+    });
+  }
+};
+
+void Type(TMachtabDlg& dialog, const char* top, const char* bottom, const char* left, const char* right) {
+  dialog.Field(7302)->setText(QString::fromUtf8(top));
+  dialog.Field(7300)->setText(QString::fromUtf8(bottom));
+  dialog.Field(7301)->setText(QString::fromUtf8(left));
+  dialog.Field(7304)->setText(QString::fromUtf8(right));
+}
+
+TEST(MachtabDialog, CaptionAndFieldsFromTheRecord) {
+  std::strcpy(Machtab->fSmax, " 1.000");
+  std::strcpy(Machtab->fSmin, " 0.000");
+  std::strcpy(Machtab->fFmin, "100.000");
+  std::strcpy(Machtab->fFmax, "200.000");
+  TChildRecorder child;
+  child.setWindowTitle(QString::fromUtf8("Модуль S"));
+  TMachtabDlg dialog(nullptr, &child);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'Модуль S' "));
+  EXPECT_EQ(dialog.Field(7302)->text(), QStringLiteral(" 1.000"));
+  EXPECT_EQ(dialog.Field(7300)->text(), QStringLiteral(" 0.000"));
+  EXPECT_EQ(dialog.Field(7301)->text(), QStringLiteral("100.000"));
+  EXPECT_EQ(dialog.Field(7304)->text(), QStringLiteral("200.000"));
+  EXPECT_EQ(dialog.Field(7302)->maxLength(), 9);
+  if (const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS"); !dir.isEmpty())
+    dialog.grab().save(dir + "/machtab-dialog.png");
+}
+
+TEST(MachtabDialog, ValidLimitsReachThePlotAndTheRecord) {
+  TChildRecorder child;
+  TMachtabDlg dialog(nullptr, &child);
+  Type(dialog, "1", "0", "10", "100");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(child.ChangeMachtab, 1);
+  EXPECT_STREQ(Machtab->fSmax, "1");
+  EXPECT_STREQ(Machtab->fSmin, "0");
+  EXPECT_STREQ(Machtab->fFmin, "10");
+  EXPECT_STREQ(Machtab->fFmax, "100");
+}
+
+TEST(MachtabDialog, InvalidLimitsAreRefused) {
+  struct Case {
+    const char *top, *bottom, *left, *right;
+  } cases[] = {
+      {"1", "1", "10", "100"},    // equal value limits
+      {"0", "1", "10", "100"},    // value limits in the wrong order
+      {"1", "0", "100", "10"},    // frequency limits in the wrong order
+      {"", "", "", ""},           // all empty: all read as 0
+      {"1,5", "1", "10", "100"},  // 1,5 reads as 1
+      {"abc", "0", "10", "100"},  // not a number reads as 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.top << " / " << c.bottom << " / " << c.left << " / " << c.right);
+    TChildRecorder child;
+    TMachtabDlg dialog(nullptr, &child);
+    Type(dialog, c.top, c.bottom, c.left, c.right);
+    TBoxCatcher box;
+    box.Arm();
+    const bool closes = dialog.CanClose();
+    const bool valid = dialog.Valid();
+    EXPECT_FALSE(closes);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(box.Caption, QString::fromUtf8("Масштаб"));
+    EXPECT_EQ(box.Text, QString::fromUtf8("Данные не корректны !"));
+    EXPECT_EQ(child.ChangeMachtab, 0);
+    // The record keeps the refused texts.
+    EXPECT_STREQ(Machtab->fSmax, c.top);
+    EXPECT_STREQ(Machtab->fFmax, c.right);
+  }
+}
+
+TEST(MachtabDialog, MdiSubWindowPassesTheMessageToItsPlot) {
+  // When the frame hands over the sub-window, its plot widget gets the message.
+  QWidget frame;
+  auto* child = new TChildRecorder;
+  child->setWindowTitle("T");
+  QMdiSubWindow* sub = nullptr;
+  {
+    QMdiArea area;
+    sub = area.addSubWindow(child);
+    TMachtabDlg dialog(nullptr, sub);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'T' "));
+    Type(dialog, "2", "1", "1", "2");
+    EXPECT_TRUE(dialog.CanClose());
+    EXPECT_EQ(child->ChangeMachtab, 1);
+  }
+}
+
+}  // namespace

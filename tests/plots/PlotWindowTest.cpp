@@ -1,0 +1,364 @@
+// Plot windows: construction, menu state, messages, refresh, and the marker
+// driven by synthetic key and pointer events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+#include "CommandTable.h"
+#include "PlotFixture.h"
+#include "Strings.h"
+#include "dialogs/PlotsDialog.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/PlotFactory.h"
+#include "shell/Commands.h"
+
+namespace {
+
+class PlotWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Commands().Reset();
+    MakeTwoPort();
+  }
+  void TearDown() override { MainData.reset(); }
+
+  // A plot window 1200 × 1400 pixels: one pixel per logical unit, so pointer
+  // positions map exactly; logical (x, y) is the device point (100 + x, 1260 − y).
+  template <class T>
+  std::unique_ptr<T> Open(const char* title = "plot") {
+    auto plot = std::make_unique<T>(nullptr, 0, QString::fromUtf8(title));
+    plot->resize(1200, 1400);
+    return plot;
+  }
+  static QPoint Device(int x, int y) { return {100 + x, 1260 - y}; }
+  static void Key(QWidget* w, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+  }
+  static void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button,
+                    Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, mods);
+    QApplication::sendEvent(w, &event);
+  }
+  TMessageRecorder frame;
+};
+
+struct TKindCase {
+  int command;
+  const TFrequencyPlotKind* kind;
+};
+const TKindCase kCases[] = {
+    {4200, &TSModul::KindOf},          {4201, &TSFase::KindOf},
+    {4203, &TSReal::KindOf},           {4204, &TSImage::KindOf},
+    {4100, &TModulResistance::KindOf}, {4101, &TFaseResistance::KindOf},
+    {4103, &TRealResistance::KindOf},  {4104, &TImageResistance::KindOf},
+    {4105, &TModulImpedance::KindOf},  {4106, &TFaseImpedance::KindOf},
+    {4107, &TRealImpedance::KindOf},   {4108, &TImageImpedance::KindOf},
+};
+
+TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
+  const char* names[12] = {"| S |", "arg S ", "Real S ", "Image S", "| Z |",  "arg Z",
+                           "Real Z", "Image Z", "| Y |", "arg Y",   "Real Y", "Image Y"};
+  const char* classes[12] = {"SModulPlot",         "SFasePlot",          "SRealPlot",
+                             "SImagePlot",         "ModulResistancePlot", "FaseResistancePlot",
+                             "RealResistancePlot", "ImageResistancePlot", "ModulImpedancePlot",
+                             "FaseImpedancePlot",  "RealImpedancePlot",   "ImageImpedancePlot"};
+  const float ranges[12][2] = {{0, 1},     {-360, 360}, {-20, 20}, {-20, 20}, {-20, 20}, {-360, 360},
+                               {-20, 20}, {-20, 20},    {-20, 20}, {-360, 360}, {-20, 20}, {-20, 20}};
+  for (int k = 0; k < 12; ++k) {
+    const TKindCase& c = kCases[k];
+    SCOPED_TRACE(c.command);
+    Commands().Enable(c.command, true);
+    const QString title = QString::fromUtf8(LoadString(c.kind->Caption));
+    QWidget* widget = CreatePlotWindow(c.command, title, nullptr);
+    auto* plot = dynamic_cast<TFrequencyPlot*>(widget);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->windowTitle(), title);
+    EXPECT_EQ(plot->GetClassName(), QString::fromLatin1(classes[k]));
+    EXPECT_EQ(plot->objectName(), QString::fromLatin1(classes[k]));
+    EXPECT_EQ(plot->NamePlots, names[k]);
+    EXPECT_EQ(plot->fSmin, ranges[k][0]);
+    EXPECT_EQ(plot->fSmax, ranges[k][1]);
+    EXPECT_EQ(plot->fFmin, 100.0f);
+    EXPECT_EQ(plot->fFmax, 200.0f);
+    EXPECT_EQ(plot->CountFrequence, 11);
+    EXPECT_EQ(plot->ModeView, 2);
+    EXPECT_EQ(plot->First, 1);
+    // Greyed while open, enabled again when the window closes.
+    EXPECT_FALSE(Commands().IsEnabled(c.command));
+    EXPECT_TRUE(Commands().IsChecked(CM_LEVEL));
+    EXPECT_FALSE(Commands().IsChecked(CM_LABEL));
+    EXPECT_TRUE(plot->close());
+    EXPECT_TRUE(Commands().IsEnabled(c.command));
+    Commands().Enable(c.command, false);
+    delete plot;
+    EXPECT_TRUE(Commands().IsEnabled(c.command));
+  }
+  EXPECT_EQ(CreatePlotWindow(4202, "x", nullptr), nullptr);
+}
+
+TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
+  auto plot = Open<TSModul>();
+  ASSERT_EQ(plot->Plots.size(), 4u);
+  const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  const int rows[4] = {1, 1, 2, 2}, cols[4] = {1, 2, 1, 2};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(plot->Plots[j].PlotColor, colours[j]);
+    EXPECT_EQ(plot->Plots[j].Koeff1, rows[j]);
+    EXPECT_EQ(plot->Plots[j].Koeff2, cols[j]);
+    EXPECT_EQ(plot->Plots[j].IsShow, 1);
+    ASSERT_EQ(plot->Plots[j].PlotUniqe.size(), 11u);
+    EXPECT_EQ(plot->Plots[j].PlotUniqe[3].X, 130.0f);
+  }
+  EXPECT_FLOAT_EQ(plot->Plots[2].PlotUniqe[3].Y, 0.3f);
+  // One-port made as new data: one series; read back from a file: two.
+  MakeOnePort({0.5, 0.0}, 50.0f, 3, 1);
+  EXPECT_EQ(Open<TSReal>()->Plots.size(), 1u);
+  MakeOnePort({0.5, 0.0}, 50.0f, 3, 2);
+  EXPECT_EQ(Open<TSReal>()->Plots.size(), 2u);
+}
+
+TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
+  auto plot = Open<TSModul>();
+  std::memset(Machtab, 'x', sizeof(MACHTAB));
+  Commands().Enable(CM_SVIEW, true);
+  plot->IsName = 0;
+  plot->WMSetFocus();
+  EXPECT_STREQ(Machtab->fFmin, "100.000");
+  EXPECT_STREQ(Machtab->fFmax, "200.000");
+  EXPECT_STREQ(Machtab->fSmin, " 0.000");
+  EXPECT_STREQ(Machtab->fSmax, " 1.000");
+  EXPECT_TRUE(Commands().IsChecked(CM_LINES));
+  EXPECT_FALSE(Commands().IsChecked(CM_NAMES));
+  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+    EXPECT_TRUE(Commands().IsEnabled(id)) << id;
+  for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) EXPECT_FALSE(Commands().IsEnabled(id)) << id;
+  EXPECT_FALSE(Commands().IsChecked(CM_MACHTAB));
+  // A value beyond the record's field width is cut, never written past it.
+  plot->fFmax = 123456789.0f;
+  plot->WMSetFocus();
+  EXPECT_EQ(std::strlen(Machtab->fFmax), 9u);
+  EXPECT_STREQ(Machtab->fSmin, " 0.000");
+}
+
+TEST_F(PlotWindowTest, MessagesChangeStateAndMenuTicks) {
+  auto plot = Open<TModulResistance>();
+  plot->First = 0;
+  EXPECT_TRUE(SendMessage(plot.get(), UM_SETLINE, 0, 0));
+  EXPECT_EQ(plot->IsLine, 0);
+  EXPECT_EQ(plot->First, 1);
+  plot->First = 0;
+  SendMessage(plot.get(), UM_SETNAME, 0, 0);
+  EXPECT_EQ(plot->IsName, 0);
+  EXPECT_EQ(plot->First, 1);
+  SendMessage(plot.get(), UM_SETBACKGROUNDCOLOR, 0, RGB(1, 2, 3));
+  SendMessage(plot.get(), UM_SETAXISCOLOR, 0, RGB(4, 5, 6));
+  EXPECT_EQ(plot->BackGroundBrush, RGB(1, 2, 3));
+  EXPECT_EQ(plot->AxesPen, RGB(4, 5, 6));
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  EXPECT_EQ(plot->ModeView, 1);
+  EXPECT_TRUE(Commands().IsChecked(CM_LABEL));
+  EXPECT_FALSE(Commands().IsChecked(CM_LEVEL));
+  SendMessage(plot.get(), UM_SETLEVEL, 0, 0);
+  EXPECT_EQ(plot->ModeView, 2);
+  EXPECT_FALSE(Commands().IsChecked(CM_LABEL));
+  EXPECT_TRUE(Commands().IsChecked(CM_LEVEL));
+}
+
+TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
+  auto plot = Open<TSModul>();
+  plot->First = 0;
+  std::strcpy(Machtab->fFmin, "125");
+  std::strcpy(Machtab->fFmax, "155");
+  std::strcpy(Machtab->fSmin, "-1");
+  std::strcpy(Machtab->fSmax, "2.5");
+  SendMessage(plot.get(), UM_CHANGEMACHTAB, 0, 0);
+  EXPECT_EQ(plot->First, 1);
+  EXPECT_EQ(plot->BeginFrequence, 2);
+  EXPECT_EQ(plot->CountFrequence, 5);  // 120 … 160 MHz
+  EXPECT_EQ(plot->fFmin, 120.0f);
+  EXPECT_EQ(plot->fFmax, 160.0f);
+  EXPECT_EQ(plot->fSmin, -1.0f);
+  EXPECT_EQ(plot->fSmax, 2.5f);
+  EXPECT_STREQ(Machtab->fFmin, "120");
+  EXPECT_STREQ(Machtab->fFmax, "160");
+}
+
+TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
+  auto plot = Open<TSReal>();
+  plot->Plots[1].IsShow = 0;
+  plot->BeginFrequence = 2;
+  plot->CountFrequence = 4;
+  plot->ActiveFrequence = 3;
+  MainData->Matrix[0][0] = {0.25f, 0.0f};
+  SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  ASSERT_EQ(plot->Plots.size(), 4u);
+  EXPECT_EQ(plot->Plots[1].IsShow, 1);
+  EXPECT_EQ(plot->Plots[0].PlotUniqe[0].Y, 0.25f);
+  EXPECT_EQ(plot->BeginFrequence, 2);
+  EXPECT_EQ(plot->CountFrequence, 4);
+  EXPECT_EQ(plot->fFmin, 100.0f);
+  EXPECT_EQ(plot->ActiveFrequence, 3);
+}
+
+TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
+  auto plot = Open<TSModul>();
+  QString title;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<TPlotsDlg*>(QApplication::activeModalWidget())) {
+      title = dialog->windowTitle();
+      dialog->PList2->setCurrentRow(0);
+      dialog->IdRemove();
+      dialog->reject();
+    }
+  });
+  SendMessage(plot.get(), UM_SETPLOTS, 0, 0);
+  EXPECT_EQ(title, QString::fromUtf8("Конфигурация графиков"));
+  EXPECT_EQ(plot->Plots[0].IsShow, 0);  // kept after "Возврат"
+}
+
+// ---- marker ----
+
+TEST_F(PlotWindowTest, LevelModeKeysMoveAndWrapTheCrosshair) {
+  auto plot = Open<TModulResistance>();
+  Key(plot.get(), Qt::Key_Right);
+  EXPECT_EQ(plot->First, 0);
+  EXPECT_EQ(plot->IsButton, 0);
+  EXPECT_EQ(plot->ActivePointLabel, QPoint(10, 0));
+  struct Case {
+    QPoint from;
+    int key;
+    QPoint to;
+  } cases[] = {
+      {{1000, 500}, Qt::Key_Right, {0, 500}},  {{0, 500}, Qt::Key_Left, {1000, 500}},
+      {{300, 1000}, Qt::Key_Up, {300, 0}},     {{300, 0}, Qt::Key_Down, {300, 1000}},
+      {{300, 400}, Qt::Key_Up, {300, 410}},    {{300, 400}, Qt::Key_Left, {290, 400}},
+  };
+  for (const Case& c : cases) {
+    plot->ActivePointLabel = c.from;
+    Key(plot.get(), c.key);
+    EXPECT_EQ(plot->ActivePointLabel, c.to) << c.from.x() << "," << c.from.y() << " key " << c.key;
+  }
+  // Other keys are left alone.
+  plot->ActivePointLabel = {300, 400};
+  Key(plot.get(), Qt::Key_A);
+  EXPECT_EQ(plot->ActivePointLabel, QPoint(300, 400));
+}
+
+TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
+  auto plot = Open<TModulResistance>();
+  // |Z| plot, axes 100 … 200 MHz and −20 … 20, crosshair at (500, 760).
+  Mouse(plot.get(), QEvent::MouseButtonPress, Device(500, 760), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(plot->IsButton, 1);
+  EXPECT_EQ(plot->ActivePointLabel, QPoint(500, 760));
+  ASSERT_EQ(plot->Readout.size(), 1);
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 150.000  MHz    | Z | = 10.4  "));
+  EXPECT_EQ(plot->accessibleDescription(), plot->Readout[0]);
+  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE), std::vector<int>{5});
+  // Dragging past the left edge puts the crosshair on the right edge, shift or not.
+  Mouse(plot.get(), QEvent::MouseMove, Device(-40, 760), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(plot->ActivePointLabel, QPoint(1000, 760));
+  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 10);
+  // Released outside: a move without the button keeps the position.
+  Mouse(plot.get(), QEvent::MouseMove, Device(200, 200), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(plot->ActivePointLabel, QPoint(1000, 760));
+  Mouse(plot.get(), QEvent::MouseButtonRelease, Device(200, 200), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(plot->IsButton, 0);
+  const size_t steps = frame.Received.size();
+  Mouse(plot.get(), QEvent::MouseMove, Device(200, 200), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(frame.Received.size(), steps);  // no button pressed in the window: ignored
+  // A repaint for another reason wipes the readout.
+  SendMessage(plot.get(), UM_SETAXISCOLOR, 0, RGB(0, 255, 0));
+  EXPECT_TRUE(plot->Readout.isEmpty());
+  EXPECT_EQ(plot->First, 0);  // the marker itself stays
+  EXPECT_EQ(plot->accessibleDescription(), QString::fromUtf8("f = 100 … 200 MHz, | Z | = -20 … 20"));
+}
+
+TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {
+  auto plot = Open<TSModul>();
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  struct Case {
+    int x, expected;
+  } cases[] = {{500, 5}, {999, 10}, {1000, 10}, {1090, 10}, {-50, 0}, {0, 0}, {95, 1}};
+  for (const Case& c : cases) {
+    Mouse(plot.get(), QEvent::MouseButtonPress, Device(c.x, 300), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(plot->ActiveFrequence, c.expected) << "x=" << c.x;
+    EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), c.expected);
+    Mouse(plot.get(), QEvent::MouseButtonRelease, Device(c.x, 300), Qt::LeftButton, Qt::NoButton);
+  }
+  // The marker sits on the curve of element 1.1: |S11| = 0.7071 → y 707.
+  Mouse(plot.get(), QEvent::MouseButtonPress, Device(500, 300), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(plot->ActivePointLevel, QPoint(500, 707));
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 150.000  MHz   | S |[1.1] = 0.707  "));
+}
+
+TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
+  auto plot = Open<TSModul>();
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->BeginFrequence = 2;
+  plot->CountFrequence = 5;  // window points are data points 2 … 6
+  plot->ActiveFrequence = 2;
+  Key(plot.get(), Qt::Key_Left);
+  EXPECT_EQ(plot->ActiveFrequence, 6);
+  Key(plot.get(), Qt::Key_Right);
+  EXPECT_EQ(plot->ActiveFrequence, 2);
+  Key(plot.get(), Qt::Key_Right);
+  EXPECT_EQ(plot->ActiveFrequence, 3);
+  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE), (std::vector<int>{6, 2, 3}));
+  plot->Plots[1].IsShow = 0;
+  Key(plot.get(), Qt::Key_Up);
+  EXPECT_EQ(plot->ActivePlot, 2);  // 1.2 hidden: from 1.1 straight to 2.1
+  // On element 2.1 at 130 MHz: |S21| = 0.3, so the marker is at (300, 300).
+  EXPECT_EQ(plot->ActivePointLevel, QPoint(300, 300));
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 130.000  MHz   | S |[2.1] = 0.3  "));
+  Key(plot.get(), Qt::Key_Up);
+  EXPECT_EQ(plot->ActivePlot, 3);
+  Key(plot.get(), Qt::Key_Up);
+  EXPECT_EQ(plot->ActivePlot, 0);
+  Key(plot.get(), Qt::Key_Down);
+  EXPECT_EQ(plot->ActivePlot, 3);
+  Key(plot.get(), Qt::Key_Down);
+  EXPECT_EQ(plot->ActivePlot, 2);
+  Key(plot.get(), Qt::Key_Down);
+  EXPECT_EQ(plot->ActivePlot, 0);
+}
+
+TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsTheRangeEnd) {
+  auto plot = Open<TModulResistance>();  // −20 … 20, but |Z11| = 111.8
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  Key(plot.get(), Qt::Key_Right);
+  EXPECT_EQ(plot->ActiveFrequence, 1);
+  EXPECT_EQ(plot->ActivePointLevel, QPoint(100, 1000));
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 110.000  MHz   | Z |[1.1] = 20  "));
+}
+
+TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
+  // Element count 2: the row and column rule names the second curve [2.1].
+  MakeOnePort({0.5, 0.0}, 50.0f, 3, 2);
+  auto plot = Open<TSReal>();
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  Key(plot.get(), Qt::Key_Up);
+  EXPECT_EQ(plot->ActivePlot, 1);
+  EXPECT_TRUE(plot->Readout[0].contains(QStringLiteral("Real S [2.1] = 0  "))) << plot->Readout[0].toStdString();
+}
+
+TEST_F(PlotWindowTest, ZeroWidthRangesDoNotStopTheWindow) {
+  MakeOnePort({0.5, 0.5}, 50.0f, 3);
+  for (TFloatPoint& f : MainData->Frequence) f.X = 150.0f;  // all lines at one frequency
+  auto plot = Open<TSModul>();
+  plot->fSmin = plot->fSmax = 0.5f;
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  Key(plot.get(), Qt::Key_Right);
+  EXPECT_EQ(plot->ActivePointLevel, QPoint(0, 0));
+  const QImage image = plot->Render(600, 400);
+  EXPECT_FALSE(image.isNull());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The quantity each of the twelve plots computes for one element and line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlotFixture.h"
+#include "calc/Conversions.h"
+#include "plots/FrequencyPlots.h"
+
+namespace {
+
+const TFrequencyPlotKind* const kKinds[12] = {
+    &TSModul::KindOf,          &TSFase::KindOf,           &TSReal::KindOf,
+    &TSImage::KindOf,          &TModulResistance::KindOf, &TFaseResistance::KindOf,
+    &TRealResistance::KindOf,  &TImageResistance::KindOf, &TModulImpedance::KindOf,
+    &TFaseImpedance::KindOf,   &TRealImpedance::KindOf,   &TImageImpedance::KindOf};
+
+float Value(int kind, unsigned j = 0, unsigned i = 0) {
+  return TFrequencyPlot::Value(*MainData, *kKinds[kind], i, j);
+}
+
+void ExpectClose(float actual, double expected, const char* what) {
+  EXPECT_NEAR(actual, expected, 1e-5 + 1e-5 * std::fabs(expected)) << what;
+}
+
+TEST(ProcessingPlot, OnePortHalfPlusJHalf) {
+  MakeOnePort({0.5, 0.5}, 50.0f);
+  // |S|, arg S, Re S, Im S, |Z|, arg Z, Re Z, Im Z, |Y|, arg Y, Re Y, Im Y.
+  const double expected[12] = {0.70710678, 45.0,  0.5,   0.5,      111.80340, 63.434949,
+                               50.0,       100.0, 0.0089442719, -63.434949, 0.004, -0.008};
+  for (int k = 0; k < 12; ++k) ExpectClose(Value(k), expected[k], kKinds[k]->ClassName);
+  // The modulus takes the root of the sum of squares held in single precision.
+  EXPECT_EQ(Value(0), static_cast<float>(std::sqrt(static_cast<float>(0.5))));
+}
+
+TEST(ProcessingPlot, OnePortSpecialValues) {
+  struct Case {
+    std::complex<double> s11;
+    int kind;
+    double expected;
+  } cases[] = {
+      {{-0.5, 0.0}, 1, 0.0},        // arg S of a negative real value is 0, not 180
+      {{-0.5, 0.0}, 6, 16.666667},  // Re Z
+      {{-0.5, 0.0}, 5, 0.0},        // arg Z
+      {{-0.5, 0.0}, 10, 0.06},      // Re Y
+      {{0.0, 0.5}, 1, 90.0},        // purely imaginary: phase ±90 in the plots
+      {{0.0, -0.5}, 1, -90.0},
+      {{0.0, 0.0}, 4, 50.0},        // matched load: |Z| = Rg, above the initial −20 .. 20
+      {{0.0, 0.0}, 8, 0.02},        // |Y| = 1/Rg
+  };
+  for (const Case& c : cases) {
+    MakeOnePort(c.s11, 50.0f);
+    ExpectClose(Value(c.kind), c.expected, kKinds[c.kind]->ClassName);
+  }
+  // Open circuit: all four Z plots show 0; short circuit: all four Y plots.
+  MakeOnePort({1.0, 0.0}, 50.0f);
+  for (int k = 4; k < 8; ++k) EXPECT_EQ(Value(k), 0.0f) << kKinds[k]->ClassName;
+  MakeOnePort({-1.0, 0.0}, 50.0f);
+  for (int k = 8; k < 12; ++k) EXPECT_EQ(Value(k), 0.0f) << kKinds[k]->ClassName;
+}
+
+TEST(ProcessingPlot, OnePortFromFileHasZeroSecondElement) {
+  // Element count 2: element 1.2 is 0 in every plot, whatever its list holds.
+  MakeOnePort({0.3, 0.4}, 50.0f, 2, 2);
+  MainData->Matrix[1][0] = {0.7f, 0.1f};
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(Value(k, 1), 0.0f) << kKinds[k]->ClassName;
+}
+
+TEST(ProcessingPlot, TwoPortMatchesTheMatrixConversions) {
+  MakeTwoPort();
+  MainData->Matrix[1][4] = {0.2f, -0.1f};  // make S12 non-zero on line 4
+  Matrix2 s;
+  for (unsigned k = 0; k < 4; ++k) s[k] = MainData->S(k, 4);
+  const Matrix2 z = SToZ2(s, 50.0), y = SToY2(s, 50.0);
+  for (unsigned j = 0; j < 4; ++j) {
+    SCOPED_TRACE(j);
+    const Matrix2* m[3] = {&s, &z, &y};
+    for (int mat = 0; mat < 3; ++mat) {
+      const Complex e = (*m[mat])[j];
+      ExpectClose(Value(4 * mat + 0, j, 4), std::abs(e), "modulus");
+      ExpectClose(Value(4 * mat + 1, j, 4), FaseGen(e), "phase");
+      ExpectClose(Value(4 * mat + 2, j, 4), e.real(), "real");
+      ExpectClose(Value(4 * mat + 3, j, 4), e.imag(), "imaginary");
+    }
+  }
+}
+
+TEST(ProcessingPlot, SingularTwoPortGivesZeroImpedances) {
+  MakeTwoPort();
+  MainData->Matrix[0][0] = {1.0f, 0.0f};
+  MainData->Matrix[2][0] = {0.0f, 0.0f};  // S12 = S21 = 0, S11 = 1
+  for (unsigned j = 0; j < 4; ++j)
+    for (int k = 4; k < 8; ++k) EXPECT_EQ(Value(k, j, 0), 0.0f) << j << " " << kKinds[k]->ClassName;
+}
+
+TEST(ProcessingPlot, FaseGenTestsTheImaginaryPart) {
+  EXPECT_EQ(TFrequencyPlot::FaseGen({-1.0, 0.0}), 0.0f);
+  EXPECT_EQ(TFrequencyPlot::FaseGen({0.0, 2.0}), 90.0f);
+  EXPECT_EQ(TFrequencyPlot::FaseGen({-1.0, -1e-30}), static_cast<float>(-180.0));
+}
+
+}  // namespace

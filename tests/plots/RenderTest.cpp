@@ -1,0 +1,201 @@
+// Plot windows rendered into images: curve pixels and colours, point
+// squares, labels and grid on and off, the inverted marker.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cstring>
+#include <memory>
+
+#include "PlotFixture.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/PlotFactory.h"
+#include "plots/SmitPlot.h"
+#include "shell/Commands.h"
+
+namespace {
+
+// 1200 × 1400 pixels: logical (x, y) is the pixel (100 + x, 1260 − y).
+constexpr int W = 1200, H = 1400;
+QColor At(const QImage& image, int x, int y) { return image.pixelColor(100 + x, 1260 - y); }
+
+int CountColour(const QImage& image, QRect box, QColor colour) {
+  int n = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (image.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+// Saves the image when KOLDRAN_SHOTS names a folder (for looking at the plots).
+void Save(const QImage& image, const QString& name) {
+  const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS");
+  if (!dir.isEmpty()) image.save(QDir(dir).filePath(name + ".png"));
+}
+
+class RenderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Commands().Reset();
+    MakeTwoPort();
+  }
+  void TearDown() override { MainData.reset(); }
+};
+
+TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
+  TSModul plot(nullptr, 0, "| S |");
+  const QImage image = plot.Render(W, H);
+  Save(image, "smodul");
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(128, 128, 128));  // grey border
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::black));     // background
+  EXPECT_EQ(At(image, 0, 650), QColor(Qt::red));               // frame, left edge
+  EXPECT_EQ(At(image, 1000, 650), QColor(Qt::red));            // frame, right edge
+  // |S11| = 0.7071: red line at y 707; |S22| = 0.5: blue at 500; |S21| = 0.1·i:
+  // green diagonal; |S12| = 0 along the bottom edge.
+  EXPECT_EQ(At(image, 50, 707), QColor(Qt::red));
+  EXPECT_EQ(At(image, 50, 500), QColor(Qt::blue));
+  EXPECT_EQ(At(image, 250, 250), QColor(Qt::green));
+  // Every point but the first has a white square (6 × 6 logical units)
+  // filled with the background; the next line is drawn over it.
+  EXPECT_EQ(At(image, 100, 707 + 3), QColor(Qt::white));
+  EXPECT_EQ(At(image, 102, 707 + 2), QColor(Qt::black));
+  EXPECT_EQ(At(image, 100, 707), QColor(Qt::red));
+  EXPECT_EQ(At(image, 2, 707 + 3), QColor(Qt::black));  // none on the first point
+  EXPECT_EQ(At(image, 1000, 500 + 3), QColor(Qt::white));  // the last point has one
+}
+
+TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
+  TSModul plot(nullptr, 0, "| S |");
+  // Label "1.1" of element 1.1 at window point 0: top-left at (10, 697).
+  const QRect label(110, 1260 - 697, 60, 120);
+  const QImage on = plot.Render(W, H);
+  EXPECT_EQ(At(on, 100, 300), QColor(128, 128, 128));  // vertical grid line x = 100
+  EXPECT_EQ(At(on, 350, 300), QColor(128, 128, 128));  // horizontal grid line y = 300
+  EXPECT_GT(CountColour(on, label, Qt::white), 20);
+  SendMessage(&plot, UM_SETLINE, 0, 0);
+  SendMessage(&plot, UM_SETNAME, 0, 0);
+  const QImage off = plot.Render(W, H);
+  Save(off, "smodul-nogrid-nolabels");
+  EXPECT_EQ(At(off, 100, 300), QColor(Qt::black));
+  EXPECT_EQ(At(off, 350, 300), QColor(Qt::black));
+  EXPECT_EQ(CountColour(off, label, Qt::white), 0);
+  // The axis numbers stay: something in the axes colour left of the square.
+  EXPECT_GT(CountColour(off, QRect(0, 200, 95, 1000), Qt::red), 50);
+}
+
+TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
+  TSModul plot(nullptr, 0, "| S |");
+  plot.First = 0;
+  plot.ActivePointLabel = {550, 350};
+  const QImage level = plot.Render(W, H);
+  Save(level, "smodul-level");
+  EXPECT_EQ(At(level, 550, 850), QColor(Qt::white));  // black background inverted
+  EXPECT_EQ(At(level, 550, 707), QColor(Qt::cyan));   // red curve inverted
+  EXPECT_EQ(At(level, 850, 350), QColor(Qt::white));  // horizontal line
+  plot.First = 1;
+  EXPECT_EQ(At(plot.Render(W, H), 550, 850), QColor(Qt::black));  // no marker
+  // Label mode: the vertical line and the box (inside inverted too).
+  plot.First = 0;
+  plot.ModeView = 1;
+  plot.ActivePointLevel = {550, 500};
+  const QImage label = plot.Render(W, H);
+  Save(label, "smodul-label");
+  EXPECT_EQ(At(label, 550, 850), QColor(Qt::white));
+  EXPECT_EQ(At(label, 540, 510), QColor(Qt::white));   // inside the box
+  EXPECT_EQ(At(label, 540, 500), QColor(Qt::yellow));  // blue curve inside the box, inverted
+  EXPECT_EQ(At(label, 570, 510), QColor(Qt::black));   // outside the box
+}
+
+TEST_F(RenderTest, ReadoutIsPaintedInYellowAboveTheSquare) {
+  TModulResistance plot(nullptr, 0, "| Z |");
+  plot.resize(W, H);
+  plot.ActivePointLabel = {500, 760};
+  plot.MoveHandling(TBasePlot::TMove::Stay);
+  const QImage image = plot.Render(W, H);
+  Save(image, "zmodul-readout");
+  // Text top-left at logical (10, 1200): pixel (110, 60).
+  EXPECT_GT(CountColour(image, QRect(110, 60, 400, 30), Qt::yellow), 50);
+}
+
+TEST_F(RenderTest, EveryPlotKindRenders) {
+  const int commands[] = {4200, 4201, 4203, 4204, 4100, 4101, 4103, 4104, 4105, 4106, 4107, 4108};
+  for (int command : commands) {
+    std::unique_ptr<QWidget> widget(CreatePlotWindow(command, QString::number(command), nullptr));
+    auto* plot = dynamic_cast<TBasePlot*>(widget.get());
+    ASSERT_NE(plot, nullptr);
+    const QImage image = plot->Render(900, 600);
+    Save(image, plot->GetClassName());
+    // At least one of the four curve colours is on the picture.
+    const QRect all(0, 0, 900, 600);
+    int curves = 0;
+    for (QColor c : {QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::green), QColor(Qt::blue)})
+      curves += CountColour(image, all, c);
+    EXPECT_GT(curves, 100) << command;
+  }
+}
+
+TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
+  MakeOnePort({0.5, 0.5}, 50.0f, 4);
+  for (TFloatPoint& f : MainData->Frequence) f.X = 150.0f;
+  TSModul plot(nullptr, 0, "| S |");
+  const QImage image = plot.Render(W, H);
+  Save(image, "zero-width");
+  EXPECT_EQ(At(image, 0, 500), QColor(Qt::red));
+  EXPECT_EQ(At(image, 100, 300), QColor(128, 128, 128));
+}
+
+// ---- Smith chart ----
+
+TEST_F(RenderTest, SmithGridAndCurves) {
+  TSmitPlot chart(nullptr, 0, "Годограф S");
+  // 800 × 800: centre (400, 400), 4 pixels per logical unit.
+  const QImage image = chart.Render(800, 800);
+  Save(image, "smith");
+  // S21 = 0.1·i runs along the horizontal diameter from the centre to (100, 0).
+  EXPECT_EQ(image.pixelColor(400 + 4 * 45, 400), QColor(Qt::green));
+  EXPECT_EQ(image.pixelColor(400 + 4 * 95, 400), QColor(Qt::green));
+  // Dotted grid in the axes colour: some red pixels on the outer circle's top.
+  EXPECT_GT(CountColour(image, QRect(380, 0, 40, 3), Qt::red), 3);
+  // Nothing left of the centre on the diameter apart from the grid.
+  EXPECT_NE(image.pixelColor(400 - 4 * 15, 400), QColor(Qt::green));
+}
+
+TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
+  TSmitPlot chart(nullptr, 0, "Годограф S");
+  std::strcpy(Machtab->fFmin, "130");
+  std::strcpy(Machtab->fFmax, "160");
+  std::strcpy(Machtab->fSmin, "0");
+  std::strcpy(Machtab->fSmax, "1");
+  SendMessage(&chart, UM_CHANGEMACHTAB, 0, 0);
+  EXPECT_EQ(chart.BeginFrequence, 3);
+  EXPECT_EQ(chart.CountFrequence, 4);
+  const QImage image = chart.Render(800, 800);
+  Save(image, "smith-window");
+  EXPECT_EQ(image.pixelColor(400 + 4 * 45, 400), QColor(Qt::green));  // 130 … 160 MHz: Re 0.3 … 0.6
+  EXPECT_NE(image.pixelColor(400 + 4 * 15, 400), QColor(Qt::green));  // 110 MHz: left out
+  EXPECT_NE(image.pixelColor(400 + 4 * 85, 400), QColor(Qt::green));  // 190 MHz: left out
+}
+
+TEST_F(RenderTest, SmithMarkersInvert) {
+  TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.resize(800, 800);
+  chart.ActivePointLabel = {0, 50};
+  chart.MoveHandling(TBasePlot::TMove::Stay);
+  const QImage level = chart.Render(800, 800);
+  Save(level, "smith-level");
+  // Circle of |Γ| = 0.5 and the line from the centre straight down.
+  EXPECT_EQ(level.pixelColor(400, 400 + 4 * 25), QColor(Qt::white));
+  EXPECT_GT(CountColour(level, QRect(400 - 4 * 50 - 2, 380, 5, 40), Qt::white), 0);
+  EXPECT_GT(CountColour(level, QRect(0, 0, 800, 800), Qt::yellow), 10);  // two readout lines
+  SendMessage(&chart, UM_SETLABEL, 0, 0);
+  chart.ActivePlot = 2;
+  chart.ActiveFrequence = 5;
+  chart.MoveHandling(TBasePlot::TMove::Right);
+  const QImage label = chart.Render(800, 800);
+  Save(label, "smith-label");
+  // Box round Γ = 0.6 at (60, 0): the green curve inside is inverted to magenta.
+  EXPECT_EQ(label.pixelColor(400 + 4 * 60 + 4, 400), QColor(Qt::magenta));
+}
+
+}  // namespace

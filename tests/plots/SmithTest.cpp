@@ -1,0 +1,138 @@
+// The Smith chart window: series of Γ, several charts at once, the level
+// marker with its readout and table step, and the label mode on data points.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <memory>
+
+#include "CommandTable.h"
+#include "PlotFixture.h"
+#include "plots/PlotFactory.h"
+#include "plots/SmitPlot.h"
+#include "shell/Commands.h"
+
+namespace {
+
+class SmithTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Commands().Reset();
+    MakeTwoPort();  // S21 = 0.1·i on line i: along the real axis
+    chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
+    // 800 × 800: centre (400, 400), 4 pixels per logical unit.
+    chart->resize(800, 800);
+  }
+  void TearDown() override {
+    chart.reset();
+    MainData.reset();
+  }
+  static QPoint Device(int x, int y) { return {400 + 4 * x, 400 + 4 * y}; }
+  void Key(int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(chart.get(), &event);
+  }
+  void Press(QPoint p) {
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(p), chart->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart.get(), &event);
+  }
+  TMessageRecorder frame;
+  std::unique_ptr<TSmitPlot> chart;
+};
+
+TEST_F(SmithTest, SeriesHoldGammaOfEveryElement) {
+  EXPECT_EQ(chart->GetClassName(), QStringLiteral("SmitPlot"));
+  EXPECT_EQ(chart->NamePlots, "S");
+  EXPECT_EQ(chart->Radius, 100.0f);
+  ASSERT_EQ(chart->Plots.size(), 4u);
+  EXPECT_EQ(chart->Plots[0].PlotUniqe[3], (TPoint{0.5f, 0.5f}));
+  EXPECT_EQ(chart->Plots[3].PlotUniqe[3], (TPoint{0.0f, -0.5f}));
+  EXPECT_FLOAT_EQ(chart->Plots[2].PlotUniqe[7].X, 0.7f);
+  // A one-port read back from a file: the second curve sits at the centre.
+  MakeOnePort({0.2, 0.1}, 50.0f, 3, 2);
+  TSmitPlot onePort(nullptr, 0, "x");
+  ASSERT_EQ(onePort.Plots.size(), 2u);
+  EXPECT_EQ(onePort.Plots[1].PlotUniqe[2], (TPoint{0.0f, 0.0f}));
+}
+
+TEST_F(SmithTest, SeveralChartsAtOnceAndTheCommandStaysEnabled) {
+  std::unique_ptr<QWidget> first(CreatePlotWindow(CM_SMITH, "Годограф S", nullptr));
+  std::unique_ptr<QWidget> second(CreatePlotWindow(CM_SMITH, "Годограф S", nullptr));
+  ASSERT_NE(dynamic_cast<TSmitPlot*>(first.get()), nullptr);
+  ASSERT_NE(dynamic_cast<TSmitPlot*>(second.get()), nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_TRUE(Commands().IsEnabled(CM_SMITH));
+  first.reset();
+  EXPECT_TRUE(Commands().IsEnabled(CM_SMITH));
+}
+
+TEST_F(SmithTest, LevelModeMovesFreelyAndReads) {
+  Press(Device(0, 50));  // straight below the centre, |Γ| = 0.5
+  EXPECT_EQ(chart->ActivePointLabel, QPoint(0, 50));
+  ASSERT_EQ(chart->Readout.size(), 2);
+  EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S| = 0.5  "));
+  EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S = 90.000000"));
+  EXPECT_EQ(chart->accessibleDescription(), QStringLiteral(" |S| = 0.5  \n arg S = 90.000000"));
+  // Keys: 10 logical units, Up is y + 10 (down on the screen); no wrapping.
+  struct Case {
+    QPoint from;
+    int key;
+    QPoint to;
+  } cases[] = {
+      {{0, 50}, Qt::Key_Up, {0, 60}},        {{0, 50}, Qt::Key_Down, {0, 40}},
+      {{95, 0}, Qt::Key_Right, {105, 0}},    {{-95, 0}, Qt::Key_Left, {-105, 0}},
+  };
+  for (const Case& c : cases) {
+    chart->ActivePointLabel = c.from;
+    Key(c.key);
+    EXPECT_EQ(chart->ActivePointLabel, c.to);
+  }
+  EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S| = 1.05  "));
+}
+
+TEST_F(SmithTest, LevelModeSendsTheNearestDataPoint) {
+  chart->ActivePointLabel = {60, 3};
+  Key(Qt::Key_Right);  // (70, 3): S21 of line 7 is nearest
+  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE), std::vector<int>{7});
+  chart->ActivePointLabel = {40, 50};
+  Key(Qt::Key_Right);  // (50, 50): S11 = 0.5 + j0.5, the first line of the window
+  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 0);
+  // Hidden curves do not count.
+  for (TPlot& p : chart->Plots) p.IsShow = 0;
+  const size_t before = frame.Received.size();
+  Key(Qt::Key_Right);
+  EXPECT_EQ(frame.Received.size(), before);
+}
+
+TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
+  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  EXPECT_TRUE(Commands().IsChecked(CM_LABEL));
+  // The pointer picks the nearest drawn point: near Γ = 0.3 → S21, line 3.
+  Press(Device(31, 2));
+  EXPECT_EQ(chart->ActivePlot, 2);
+  EXPECT_EQ(chart->ActiveFrequence, 3);
+  EXPECT_EQ(chart->ActivePointLevel, QPoint(30, 0));
+  ASSERT_EQ(chart->Readout.size(), 3);
+  EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S[2.1]| = 0.3  "));
+  EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S[2.1] = 0.000000"));
+  EXPECT_EQ(chart->Readout[2], QStringLiteral(" f = 130.000  MHz"));
+  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 3);
+  // Arrows: frequency wraps inside the window, Up and Down change the curve.
+  chart->ActiveFrequence = 10;
+  Key(Qt::Key_Right);
+  EXPECT_EQ(chart->ActiveFrequence, 0);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(chart->ActiveFrequence, 10);
+  chart->Plots[3].IsShow = 0;
+  Key(Qt::Key_Up);  // from 2.1 past the hidden 2.2 to 1.1
+  EXPECT_EQ(chart->ActivePlot, 0);
+  EXPECT_EQ(chart->ActivePointLevel, QPoint(50, 50));
+  EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S[1.1]| = 0.70711  "));
+  EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S[1.1] = 45.000000"));
+  EXPECT_EQ(chart->Readout[2], QStringLiteral(" f = 200.000  MHz"));
+}
+
+}  // namespace

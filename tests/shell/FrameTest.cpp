@@ -1,0 +1,558 @@
+// The main frame: menu and its states, data commands, routing of commands and
+// messages to the child windows, server data receipt, layout arithmetic.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "CommandTable.h"
+#include "Strings.h"
+#include "calc/Renorm.h"
+#include "data/Data.h"
+#include "data/DataFile.h"
+#include "dialogs/ChangeBase.h"
+#include "shell/Commands.h"
+#include "shell/Frame.h"
+#include "shell/FrameGeometry.h"
+#include "shell/Messages.h"
+#include "shell/StatusLine.h"
+#include "table/Format.h"
+#include "shell/ModalDriver.h"
+
+namespace {
+
+// A child window that records the messages it receives.
+class TRecorder : public QWidget {
+ public:
+  explicit TRecorder(const QString& title) { setWindowTitle(title); }
+  struct TReceived {
+    int Msg;
+    int WParam;
+    qint32 LParam;
+    bool operator==(const TReceived&) const = default;
+  };
+  std::vector<TReceived> Received;
+
+ protected:
+  void customEvent(QEvent* event) override {
+    if (auto* m = dynamic_cast<TMessageEvent*>(event)) {
+      Received.push_back({m->Msg, m->WParam, m->LParam});
+      m->accept();
+    }
+  }
+};
+
+const std::vector<int> DataCommands = {CM_SMODUL, CM_SFASE, CM_SREAL,  CM_SIMAGE, CM_ZMODUL, CM_ZFASE,
+                                       CM_ZREAL,  CM_ZIMAGE, CM_YMODUL, CM_YFASE, CM_YREAL,  CM_YIMAGE,
+                                       CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH};
+
+TData TwoPort(float rg, int lines) {
+  TData data(4, rg);
+  for (int i = 0; i < lines; ++i)
+    data.AddFrequence(100.0f + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
+  data.CountFrequence = static_cast<std::int16_t>(lines);
+  return data;
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainData.reset();
+    PlotCount = 0;
+    ASSERT_TRUE(Dir.isValid());
+    Frame = std::make_unique<TMyMDIFrame>();
+    Frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  }
+  void TearDown() override {
+    Frame.reset();
+    MainData.reset();
+  }
+
+  QString Write(const QString& name, const TData& data) {
+    const QString path = Dir.filePath(name);
+    EXPECT_TRUE(WriteDataFile(data, path.toStdString()));
+    return path;
+  }
+  QString WriteBytes(const QString& name, const std::string& bytes) {
+    const QString path = Dir.filePath(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    return path;
+  }
+  QString StatusText() const { return Frame->PlotLine->GetText(); }
+  static QString Expected(unsigned id, const QString& path, double rg) {
+    return QString::fromStdString(Sprintf(LoadString(id), path.toUtf8().constData(), rg));
+  }
+  // Opens a file and waits for the table window that the posted 7932 opens.
+  QWidget* Open(const QString& path) {
+    EXPECT_TRUE(Frame->OpenFile(path));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+    return Frame->GetTableHandle();
+  }
+  QMdiSubWindow* AddWindow(QWidget* window) {
+    QMdiSubWindow* sub = Frame->ClientWnd->addSubWindow(window);
+    sub->show();
+    return sub;
+  }
+  // Rows of every list of a window, keyed by the list's object name.
+  static std::map<QString, QStringList> Rows(QWidget* window) {
+    std::map<QString, QStringList> rows;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+      for (int r = 0; r < view->model()->rowCount(); ++r)
+        rows[view->objectName()] << view->model()->index(r, 0).data().toString();
+    return rows;
+  }
+  static QString Labels(QWidget* window) {
+    QString all;
+    for (QLabel* label : window->findChildren<QLabel*>()) all += label->text() + QLatin1Char('|');
+    return all;
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TMyMDIFrame> Frame;
+};
+
+TEST_F(FrameTest, MenuBarFollowsTheCommandTable) {
+  QStringList titles;
+  for (QAction* a : Frame->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"&Данные", "&Графики", "&Таблица", "М&етки", "&Установки", "&Окна", "&Выход!"}));
+  // "&Окна" is popup 5 and lists the open windows, the active one ticked.
+  QMenu* windows = Frame->menuBar()->actions().at(5)->menu();
+  ASSERT_NE(windows, nullptr);
+  AddWindow(new TRecorder("Модуль S"));
+  QMdiSubWindow* second = AddWindow(new TRecorder("S - матрица"));
+  Frame->ClientWnd->setActiveSubWindow(second);
+  emit windows->aboutToShow();
+  QStringList entries;
+  for (QAction* a : windows->actions())
+    if (a->isCheckable()) entries << a->text() + (a->isChecked() ? "*" : "");
+  EXPECT_EQ(entries, QStringList({"&1 Модуль S", "&2 S - матрица*"}));
+}
+
+TEST_F(FrameTest, MenuStatesBeforeDataAfterNewDataAndAfterOpen) {
+  EXPECT_EQ(StatusText(), "Файл: Untitled");
+  EXPECT_EQ(Frame->PlotLine->accessibleDescription(), "Файл: Untitled");
+  for (const TCommandDef& def : CommandTable()) {
+    EXPECT_EQ(Commands().IsEnabled(def.Id), def.Enabled) << def.Id;
+    EXPECT_EQ(Commands().IsChecked(def.Id), def.Checked) << def.Id;
+  }
+  const std::vector<int> enabledAtStart = {CM_NEWDATA, CM_FILEOPEN, CM_EXIT,  CM_ABOUT,   CM_SMITH,
+                                           CM_CASCADE, CM_TILE,     CM_STANDARD, CM_CLOSEALL};
+  for (int id : enabledAtStart) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
+  for (int id : DataCommands) EXPECT_FALSE(Commands().IsEnabled(id)) << id;
+  EXPECT_TRUE(Commands().IsChecked(CM_LINES));
+  // Standard layout and refresh with no child window do nothing.
+  Frame->Command(CM_STANDARD);
+  Frame->Command(CM_REFRESH);
+  EXPECT_EQ(Frame->GetChildCount(), 1u);
+
+  TModalDriver driver;
+  driver.Then([](QWidget* m) { m->findChild<QPushButton*>("id1")->click(); });
+  Frame->IDNew();
+  for (int id : DataCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << "after new data " << id;
+
+  TearDown();
+  SetUp();
+  Open(Write("a.dev", TwoPort(50.0f, 3)));
+  for (int id : DataCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << "after open " << id;
+  for (int id : enabledAtStart) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
+}
+
+TEST_F(FrameTest, NewDataGivesAnEmptyTableWithTheFullHeader) {
+  struct {
+    const char* Click;  // radio button clicked before "&Ввод", or none
+    const char* Close;  // "id1" accept, "id2" cancel
+    unsigned CountPlots;
+    const char* LastHeader;
+  } cases[] = {
+      {"id4200", "id1", 1, "arg(S1.1)"},
+      {nullptr, "id1", 4, "arg(S2.2)"},
+      {"id4200", "id2", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    TModalDriver driver;
+    driver.Then([&c](QWidget* m) {
+      if (c.Click) m->findChild<QRadioButton*>(c.Click)->click();
+      m->findChild<QPushButton*>(c.Close)->click();
+    });
+    Frame->IDNew();
+    if (!c.LastHeader) {
+      EXPECT_EQ(MainData, nullptr);
+      EXPECT_EQ(Frame->GetChildCount(), 1u);
+      EXPECT_FALSE(Commands().IsEnabled(CM_FILESAVE));
+      continue;
+    }
+    ASSERT_NE(MainData, nullptr);
+    EXPECT_EQ(MainData->CountPlots, c.CountPlots);
+    EXPECT_EQ(MainData->CountFrequence, 0);
+    EXPECT_EQ(MainData->Rg, 75.0f);
+    EXPECT_EQ(Frame->FileName, "untitled.dev");
+    EXPECT_EQ(StatusText(), "Файл: Untitled");  // new data leaves the status line
+    QWidget* table = Frame->GetTableHandle();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->windowTitle(), "S - матрица");
+    for (const auto& [name, rows] : Rows(table)) EXPECT_TRUE(rows.isEmpty()) << name.toStdString();
+    const QString labels = Labels(table);
+    EXPECT_TRUE(labels.contains("|S1.1|")) << labels.toStdString();
+    EXPECT_TRUE(labels.contains(c.LastHeader)) << labels.toStdString();
+    EXPECT_EQ(labels.contains("S2.2"), c.CountPlots == 4) << labels.toStdString();
+  }
+}
+
+TEST_F(FrameTest, OpenThroughTheDialogShowsRowsAndStatus) {
+  const QString path = Write("two port.dev", TwoPort(50.0f, 3));
+  TModalDriver driver;
+  QString caption;
+  driver.Then([&](QWidget* m) {
+    auto* dialog = qobject_cast<QFileDialog*>(m);
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle();
+    // The path typed into the name field, as a user would.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  Frame->Command(CM_FILEOPEN);
+  EXPECT_EQ(caption, "Загрузка данных");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  EXPECT_EQ(StatusText(), Expected(12, path, 50.0));
+  EXPECT_TRUE(StatusText().contains("50.00 Ом"));
+  EXPECT_EQ(Frame->GetChildCount(), 2u);
+  ASSERT_NE(MainData, nullptr);
+  EXPECT_EQ(MainData->CountFrequence, 3);
+  auto rows = Rows(Frame->GetTableHandle());
+  ASSERT_EQ(rows["FrequenceBox"].size(), 3);
+  ASSERT_EQ(rows["TableBox"].size(), 3);
+  // Line 0: 100 MHz; S11 = −0.2j, so |S11| = 0.2.
+  EXPECT_TRUE(rows["FrequenceBox"][0].startsWith("100.00")) << rows["FrequenceBox"][0].toStdString();
+  EXPECT_TRUE(rows["TableBox"][0].startsWith(" 0.200")) << rows["TableBox"][0].toStdString();
+}
+
+TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
+  const QString good = Write("good.dev", TwoPort(50.0f, 3));
+  QWidget* table = Open(good);
+  ASSERT_NE(table, nullptr);
+  const TData* data = MainData.get();
+  const QString status = StatusText();
+
+  const QString missing = Dir.filePath("missing.dev");
+  const QString malformed = WriteBytes("bad.dev", std::string("\x02[\x05TData garbage", 15));
+  struct {
+    QString Path;
+    bool ViaServer;
+    bool Missing;
+  } cases[] = {{missing, false, true}, {malformed, false, false}, {missing, true, true}, {malformed, true, false}};
+  for (const auto& c : cases) {
+    TModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    if (c.ViaServer) Frame->ReceivedData(c.Path);
+    else EXPECT_FALSE(Frame->OpenFile(c.Path));
+    ASSERT_EQ(driver.Texts.size(), 1);
+    EXPECT_EQ(driver.Captions[0], "Загрузка данных");
+    EXPECT_EQ(driver.Icons[0], QMessageBox::Critical);
+    if (c.Missing) EXPECT_EQ(driver.Texts[0], QString::fromUtf8(LoadString(11)));
+    else EXPECT_NE(driver.Texts[0], QString::fromUtf8(LoadString(11)));
+    QTest::qWait(20);
+    EXPECT_EQ(MainData.get(), data);
+    EXPECT_EQ(Frame->GetTableHandle(), table);
+    EXPECT_EQ(Frame->GetChildCount(), 2u);
+    EXPECT_EQ(StatusText(), status);
+    EXPECT_EQ(Frame->FileName, good);
+  }
+}
+
+TEST_F(FrameTest, ViewCommandsSwitchTheTableWithCrossedMessages) {
+  QWidget* table = Open(Write("a.dev", TwoPort(50.0f, 3)));
+  ASSERT_NE(table, nullptr);
+  struct {
+    int Command;
+    const char* Title;
+    const char* Header;
+  } cases[] = {{CM_ZVIEW, "Z - матрица", "Re[Z1.1]"},
+               {CM_YVIEW, "Y - матрица", "Im[Y2.2]"},
+               {CM_SVIEW, "S - матрица", "arg(S1.2)"}};
+  for (const auto& c : cases) {
+    Frame->Command(c.Command);
+    EXPECT_EQ(table->windowTitle(), c.Title);
+    EXPECT_EQ(Frame->GetTableHandle(), table);
+    EXPECT_TRUE(Labels(table).contains(c.Header)) << c.Title;
+    for (const auto& [name, list] : Rows(table)) EXPECT_EQ(list.size(), 3) << c.Title;
+  }
+}
+
+TEST_F(FrameTest, CommandsReachTheActiveChild) {
+  auto* table = new TRecorder("S - матрица");
+  auto* plot = new TRecorder("Модуль S");
+  AddWindow(table);
+  QMdiSubWindow* plotWindow = AddWindow(plot);
+  Frame->ClientWnd->setActiveSubWindow(plotWindow);
+  ASSERT_EQ(Frame->ActiveChild(), plot);
+  EXPECT_EQ(Frame->GetTableHandle(), table);
+  EXPECT_EQ(Frame->GetChildCount(), 3u);
+
+  Frame->Command(CM_LINES);  // starts ticked: off, then on
+  Frame->Command(CM_LINES);
+  Frame->Command(CM_NAMES);  // starts unticked: on
+  Frame->Command(CM_ZVIEW);
+  Frame->Command(CM_YVIEW);
+  Frame->Command(CM_SVIEW);
+  Frame->Command(CM_LABEL);
+  Frame->Command(CM_LEVEL);
+  Frame->Command(CM_PLOTS);
+  TModalDriver driver;
+  driver.Then([](QWidget* m) {
+    auto* dialog = qobject_cast<QColorDialog*>(m);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentColor(), QColor(Qt::black));
+    EXPECT_EQ(QColorDialog::customColor(7), QColor(Qt::white));
+    EXPECT_FALSE(dialog->testOption(QColorDialog::ShowAlphaChannel));
+    dialog->setCurrentColor(QColor(1, 2, 3));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  driver.Then([](QWidget* m) { qobject_cast<QDialog*>(m)->reject(); });  // cancelled: nothing sent
+  Frame->Command(CM_AXISCOLOR);
+  Frame->Command(CM_BACKCOLOR);
+  // A plot's marker step goes to the table window, wherever the focus is.
+  SendMessage(Frame.get(), UM_STEPFREQUENCE, 7, 0);
+  Frame->Command(CM_REFRESH);
+
+  const std::vector<TRecorder::TReceived> toPlot = {
+      {UM_SETLINE, 0, 0},  {UM_SETLINE, 1, 1},          {UM_SETNAME, 1, 1},    {UM_ZDEFINITION, 0, 0},
+      {UM_YDEFINITION, 0, 0}, {UM_SDEFINITION, 0, 0},   {UM_SETLABEL, 0, 0},   {UM_SETLEVEL, 0, 0},
+      {UM_SETPLOTS, 0, 0}, {UM_SETAXISCOLOR, 0, 0x030201}, {UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
+  EXPECT_EQ(plot->Received, toPlot);
+  const std::vector<TRecorder::TReceived> toTable = {
+      {UM_STEPFREQUENCE, 7, 0}, {UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
+  EXPECT_EQ(table->Received, toTable);
+  EXPECT_TRUE(Commands().IsChecked(CM_LINES));
+  EXPECT_TRUE(Commands().IsChecked(CM_NAMES));
+}
+
+TEST_F(FrameTest, StandardLayoutOfAn800By600Client) {
+  const TStandardLayout layout = StandardLayout(800, 600);
+  EXPECT_EQ(layout.Table, QRect(0, 400, 794, 150));
+  EXPECT_EQ(layout.Plot, QRect(0, 1, 794, 394));
+  const TFrameLayout frame = FrameLayout(800, 600);
+  EXPECT_EQ(frame.MdiClient, QRect(0, 0, 800, 573));
+  EXPECT_EQ(frame.StatusLine, QRect(0, 573, 800, 27));
+
+  // The same on the widgets: the frame's client area made 800 × 600.
+  QMdiSubWindow* table = AddWindow(new TRecorder("S - матрица"));
+  QMdiSubWindow* plot1 = AddWindow(new TRecorder("Модуль S"));
+  QMdiSubWindow* plot2 = AddWindow(new TRecorder("Годограф S"));
+  Frame->resize(800, 600 + Frame->menuBar()->height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->centralWidget()->size() == QSize(800, 600); }));
+  EXPECT_EQ(Frame->PlotLine->geometry(), QRect(0, 573, 800, 27));
+  Frame->Command(CM_STANDARD);
+  EXPECT_EQ(table->geometry(), QRect(0, 400, 794, 150));
+  EXPECT_EQ(plot1->geometry(), QRect(0, 1, 794, 394));
+  EXPECT_EQ(plot2->geometry(), QRect(0, 1, 794, 394));
+}
+
+TEST_F(FrameTest, PlotCommandsNeedTwoLines) {
+  for (int lines : {-1, 0, 1}) {
+    TearDown();
+    SetUp();
+    if (lines >= 0) Open(Write("a.dev", TwoPort(50.0f, lines)));
+    for (int id : {CM_SMITH, CM_SMODUL, CM_YIMAGE}) {
+      TModalDriver driver;
+      driver.Answer(QMessageBox::Ok);
+      const unsigned before = Frame->GetChildCount();
+      Frame->Command(id);
+      ASSERT_EQ(driver.Texts.size(), 1) << id;
+      EXPECT_EQ(driver.Texts[0], QString::fromUtf8(LoadString(4200)));
+      EXPECT_EQ(driver.Captions[0], "Koldran");
+      EXPECT_EQ(driver.Icons[0], QMessageBox::Information);
+      EXPECT_EQ(Frame->GetChildCount(), before);
+    }
+  }
+}
+
+TEST_F(FrameTest, RenormalisationRefusesBadValuesAndReadsUpToTheComma) {
+  Open(Write("a.dev", TwoPort(75.0f, 3)));
+  const TData before = *MainData;
+  for (const char* typed : {"0", "-50", "abc", "", "1e39"}) {
+    TModalDriver driver;
+    QString shown;
+    driver.Then([&](QWidget* m) {
+      auto* edit = m->findChild<QLineEdit*>("id6823");
+      shown = edit->text();
+      edit->setText(typed);
+      m->findChild<QPushButton*>("id1")->click();
+    });
+    driver.Answer(QMessageBox::Ok);
+    driver.Then([](QWidget* m) {
+      EXPECT_NE(qobject_cast<TChangeBase*>(m), nullptr);  // still open after the refusal
+      m->findChild<QPushButton*>("id2")->click();
+    });
+    Frame->Command(CM_CHANGEBASE);
+    EXPECT_TRUE(driver.Done()) << typed;
+    EXPECT_EQ(shown, " 75.000");
+    ASSERT_EQ(driver.Texts.size(), 1) << typed;
+    EXPECT_EQ(driver.Texts[0], "Сопротивление генератора \n должно быть > 0");
+    EXPECT_EQ(driver.Captions[0], "Перенормировка");
+    EXPECT_EQ(driver.Icons[0], QMessageBox::Warning);
+    EXPECT_EQ(MainData->Rg, before.Rg);
+    EXPECT_EQ(MainData->Matrix[0], before.Matrix[0]) << typed;
+    // Cancelled: the status line is rebuilt all the same, with string 25.
+    EXPECT_EQ(StatusText(), Expected(25, Frame->FileName, 75.0));
+  }
+
+  TModalDriver driver;
+  driver.Then([](QWidget* m) {
+    m->findChild<QLineEdit*>("id6823")->setText("50,5");
+    m->findChild<QPushButton*>("id1")->click();
+  });
+  Frame->Command(CM_CHANGEBASE);
+  EXPECT_TRUE(driver.Texts.isEmpty());
+  TData expected = before;
+  expected.Rg = 50.0f;
+  FullRecalc(expected, 75.0f);
+  EXPECT_EQ(MainData->Rg, 50.0f);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(MainData->Matrix[k], expected.Matrix[k]) << k;
+  EXPECT_EQ(StatusText(), Expected(25, Frame->FileName, 50.0));
+}
+
+TEST_F(FrameTest, CloseQuestionAnsweredNoKeepsTheProgramRunning) {
+  QWidget* table = Open(Write("a.dev", TwoPort(50.0f, 3)));
+  ASSERT_NE(table, nullptr);
+  Frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+  // Esc reaches the frame also while the table's list has the focus.
+  QWidget* list = table->findChildren<QAbstractItemView*>().value(0, nullptr);
+  QWidget* target = list ? list : table;
+  target->setFocus();
+  TModalDriver driver;
+  driver.Answer(QMessageBox::No);
+  QTest::keyClick(target, Qt::Key_Escape);
+  driver.Answer(QMessageBox::No);
+  Frame->Command(CM_EXIT);
+  driver.Answer(QMessageBox::No);
+  EXPECT_FALSE(Frame->close());
+  ASSERT_EQ(driver.Texts.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(driver.Texts[i], "Вы хотите закончить \n    работу ?");
+    EXPECT_EQ(driver.Captions[i], "");
+    EXPECT_EQ(driver.Icons[i], QMessageBox::Information);
+  }
+  EXPECT_TRUE(Frame->isVisible());
+  EXPECT_EQ(Frame->GetTableHandle(), table);
+  EXPECT_NE(MainData, nullptr);
+
+  // F3 from the list runs the open command.
+  QString caption;
+  driver.Then([&](QWidget* m) {
+    caption = m->windowTitle();
+    qobject_cast<QDialog*>(m)->reject();
+  });
+  Frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+  QTest::keyClick(target, Qt::Key_F3);
+  EXPECT_EQ(caption, "Загрузка данных");
+}
+
+TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
+  Open(Write("a.dev", TwoPort(50.0f, 3)));
+  const QString copy = Dir.filePath("copy.dev");
+  ASSERT_TRUE(Frame->SaveFile(copy));
+  TLoadResult back = ReadDataFile(copy.toStdString());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.Data->Matrix[3], MainData->Matrix[3]);
+
+  const QString impossible = Dir.filePath("a.dev/inside.dev");  // below a plain file
+  TModalDriver driver;
+  driver.Answer(QMessageBox::Ok);
+  EXPECT_FALSE(Frame->SaveFile(impossible));
+  ASSERT_EQ(driver.Texts.size(), 1);
+  EXPECT_EQ(driver.Captions[0], "Запись данных");
+  EXPECT_TRUE(driver.Texts[0].contains(impossible)) << driver.Texts[0].toStdString();
+}
+
+TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
+  const QString first = Write("first.dev", TwoPort(50.0f, 3));
+  const QString second = Write(QString(150, QLatin1Char('x')) + ".dev", TwoPort(75.0f, 5));
+  Frame->ReceivedData(first);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  EXPECT_EQ(StatusText(), Expected(25, first, 50.0));
+  for (int id : DataCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
+  QWidget* table = Frame->GetTableHandle();
+  auto* plot = new TRecorder("Модуль S");
+  AddWindow(plot);
+
+  Frame->ReceivedData(second);  // a path longer than 127 characters is taken whole
+  QTest::qWait(50);
+  EXPECT_EQ(Frame->GetTableHandle(), table);
+  EXPECT_EQ(Frame->GetChildCount(), 3u);
+  EXPECT_EQ(MainData->CountFrequence, 5);
+  EXPECT_EQ(Frame->FileName, second);
+  EXPECT_EQ(StatusText(), Expected(25, second, 75.0));
+  const std::vector<TRecorder::TReceived> refresh = {{UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
+  EXPECT_EQ(plot->Received, refresh);
+  for (const auto& [name, list] : Rows(table)) EXPECT_EQ(list.size(), 5) << name.toStdString();
+}
+
+TEST_F(FrameTest, ServerDataWaitsForAnOpenDialogAndKeepsOnlyTheNewest) {
+  const QString first = Write("first.dev", TwoPort(50.0f, 3));
+  const QString older = Write("older.dev", TwoPort(60.0f, 4));
+  const QString newest = Write("newest.dev", TwoPort(75.0f, 5));
+  Open(first);
+  const TData* data = MainData.get();
+  TModalDriver driver;
+  driver.Then([&](QWidget* m) {
+    Frame->ReceivedData(older);
+    Frame->ReceivedData(newest);
+    EXPECT_EQ(MainData.get(), data);  // the dialog works on the data set it was opened on
+    m->findChild<QPushButton*>("id2")->click();
+  });
+  Frame->Command(CM_CHANGEBASE);
+  EXPECT_EQ(MainData.get(), data);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == newest; }));
+  EXPECT_EQ(MainData->CountFrequence, 5);
+  EXPECT_EQ(StatusText(), Expected(25, newest, 75.0));
+}
+
+TEST(StatusLine, PaintsTheBevelOfA600PixelPanel) {
+  TStatusLine line;
+  line.resize(600, 27);
+  QImage image(600, 27, QImage::Format_RGB32);
+  image.fill(Qt::magenta);
+  line.render(&image);
+  const QRgb white = qRgb(255, 255, 255), dark = qRgb(128, 128, 128), grey = qRgb(192, 192, 192);
+  struct {
+    int X, Y;
+    QRgb Colour;
+  } pixels[] = {
+      {596, 12, white}, {598, 12, dark}, {597, 12, grey}, {599, 12, grey},  // right edges
+      {0, 12, white},   {3, 12, dark},   {300, 0, white}, {300, 3, dark},   // left and top
+      {300, 23, white}, {300, 25, dark}, {300, 24, grey}, {2, 12, grey},    // bottom
+      // End points are left out: each corner keeps the colour of the line drawn first.
+      {596, 3, white},  {3, 23, white},  {598, 0, white}, {596, 2, grey},
+  };
+  for (const auto& p : pixels)
+    EXPECT_EQ(image.pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
+
+  line.SetText("Файл : /tmp/x.dev");
+  EXPECT_EQ(line.accessibleDescription(), "Файл : /tmp/x.dev");
+  QImage text(600, 27, QImage::Format_RGB32);
+  line.render(&text);
+  int textPixels = 0;  // text pixels inside the sunken field
+  for (int x = 4; x < 200; ++x)
+    for (int y = 5; y < 22; ++y) textPixels += qGray(text.pixel(x, y)) < 100;
+  EXPECT_GT(textPixels, 40);
+}
+
+}  // namespace

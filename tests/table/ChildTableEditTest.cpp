@@ -1,0 +1,226 @@
+// Editing in the table window: Enter and double click, Insert, Delete, and
+// the refresh request to the frame when the window loses the focus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "CommandTable.h"
+#include "dialogs/EditLine.h"
+#include "shell/Commands.h"
+#include "shell/Messages.h"
+#include "table/ChildTable.h"
+#include "table/Modal.h"
+#include "table/TableFixture.h"
+
+namespace {
+using C = std::complex<double>;
+
+// A one-port at 1, 2 and 3 MHz.
+std::unique_ptr<TData> OneTwoThree() {
+  return MakeData(1, 50.0f, {{1.0f, {C(0.1, 0)}}, {2.0f, {C(0.2, 0)}}, {3.0f, {C(0.3, 0)}}});
+}
+
+std::vector<float> Frequences() {
+  std::vector<float> f;
+  for (const TFloatPoint& p : MainData->Frequence) f.push_back(p.X);
+  return f;
+}
+
+// Fills the next line editor's frequency and magnitude and confirms it, or cancels it.
+void AnswerEditor(const char* frequence, const char* magnitude, bool confirm, QString* seenTitle = nullptr) {
+  OnModal([=](QWidget* w) {
+    auto* editor = qobject_cast<TLineEditor*>(w);
+    if (!editor) return;
+    if (seenTitle) *seenTitle = editor->objectName() + ":" + QString::number(editor->nIndex);
+    if (frequence) editor->PInputFrequence->setText(frequence);
+    if (magnitude) editor->Inputs[0]->setText(magnitude);
+    (confirm ? editor->OkButton : editor->CancelButton)->click();
+  });
+}
+
+TEST(TableEdit, InsertPlacesTheNewLineByFrequency) {
+  struct Case {
+    const char* Typed;  // nullptr: the editor is cancelled
+    int Row;
+    std::vector<float> Order;
+  } cases[] = {
+      {"2.5", 2, {1, 2, 2.5f, 3}},
+      {"0.5", 0, {0.5f, 1, 2, 3}},
+      {"7", 3, {1, 2, 3, 7}},
+      {"2", 2, {1, 2, 2, 3}},          // equal frequencies: after the old line
+      {nullptr, 0, {0, 1, 2, 3}},      // cancelled: frequency 0, zero S, still added
+  };
+  for (const Case& c : cases) {
+    TDataScope scope(OneTwoThree());
+    TChildTable table;
+    table.SetFrequence(1);
+    AnswerEditor(c.Typed, c.Typed ? "0.75" : nullptr, c.Typed != nullptr);
+    QTest::keyClick(table.PTableBox, Qt::Key_Insert);
+    EXPECT_EQ(Frequences(), c.Order) << (c.Typed ? c.Typed : "cancel");
+    EXPECT_EQ(MainData->CountFrequence, 4);
+    EXPECT_EQ(MainData->Matrix[0].size(), 4u);
+    EXPECT_EQ(table.PTableBox->model()->rowCount(), 4);
+    EXPECT_EQ(table.SelectedRow(), c.Row);
+    EXPECT_EQ(table.SelectedFrequenceRow(), c.Row);
+    EXPECT_EQ(table.IsRefresh, 1);
+    // Rows and lines agree after the move.
+    const float expectedS = c.Typed ? 0.75f : 0.0f;
+    EXPECT_EQ(MainData->Matrix[0][c.Row].X, expectedS);
+    EXPECT_TRUE(table.TableRow(c.Row).simplified().startsWith(c.Typed ? "0.750 " : "0.000 "));
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(table.FrequenceRow(i).startsWith(QString::asprintf("%.2f ", c.Order[i]))) << i;
+    EXPECT_EQ(table.TableRow(c.Row == 0 ? 1 : 0).simplified(), "0.100 0.000");
+  }
+}
+
+TEST(TableEdit, InsertIntoAnEmptyTwoPort) {
+  TDataScope scope(MakeData(4, 50.0f, {}));
+  TChildTable table;
+  AnswerEditor("100", "0.5", true);
+  QTest::keyClick(table.PTableBox, Qt::Key_Insert);
+  EXPECT_EQ(MainData->CountFrequence, 1);
+  EXPECT_EQ(table.FrequenceRow(0), "100.00      0.33");
+  EXPECT_EQ(table.SelectedRow(), 0);
+}
+
+TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
+  for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    TDataScope scope(OneTwoThree());
+    TChildTable table;
+    table.SetFrequence(1);
+    TBoxSeen seen;
+    AnswerBox(answer, &seen);
+    QTest::keyClick(table.PTableBox, Qt::Key_Delete);
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Title, "Таблица");
+    EXPECT_EQ(seen.Text, "Удалить строку ?");
+    EXPECT_EQ(seen.Icon, QMessageBox::Question);
+    EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::No) {
+      EXPECT_EQ(Frequences(), (std::vector<float>{1, 2, 3}));
+      EXPECT_EQ(MainData->CountFrequence, 3);
+      EXPECT_EQ(table.SelectedRow(), 1);
+    } else {
+      EXPECT_EQ(Frequences(), (std::vector<float>{1, 3}));
+      EXPECT_EQ(MainData->CountFrequence, 2);
+      EXPECT_EQ(table.PTableBox->model()->rowCount(), 2);
+      EXPECT_EQ(table.SelectedRow(), 0);
+      EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+      EXPECT_EQ(table.TableRow(1).simplified(), "0.300 0.000");
+      EXPECT_EQ(table.IsRefresh, 0);
+      table.ReShow();
+      EXPECT_EQ(table.FrequenceRow(1).left(4), "3.00");
+    }
+  }
+}
+
+TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
+  TDataScope scope(MakeData(4, 50.0f, {{1.0f, {}}, {2.0f, {}}, {3.0f, {}}}));
+  TChildTable table;
+  table.resize(500, 300);
+  table.show();
+  SendMessage(&table, UM_ZDEFINITION);
+  table.SetFrequence(2);
+  QString seen;
+  AnswerEditor(nullptr, "100", true, &seen);
+  QTest::keyClick(table.PTableBox, Qt::Key_Return);
+  EXPECT_EQ(seen, "EditLine:2");
+  EXPECT_EQ(table.IsRefresh, 1);
+  EXPECT_EQ(table.TableRow(2).simplified().left(8), "100.000 ");  // Z view: Re Z11 typed as 100
+  EXPECT_EQ(table.SelectedRow(), 2);
+
+  table.IsRefresh = 0;
+  seen.clear();
+  AnswerEditor(nullptr, nullptr, false, &seen);
+  QApplication::processEvents();
+  const QRect row1 = table.PTableBox->visualRect(table.PTableBox->model()->index(1, 0));
+  // A double click: press and release, then the second press that Qt reports as a double click.
+  QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, {}, row1.center());
+  QTest::mouseDClick(table.PTableBox->viewport(), Qt::LeftButton, {}, row1.center());
+  EXPECT_EQ(seen, "EditLine:1");
+  EXPECT_EQ(table.SelectedFrequenceRow(), 1);
+  EXPECT_EQ(table.IsRefresh, 1);
+
+  // A one-port gets the one-port editor.
+  MainData->CountPlots = 1;
+  seen.clear();
+  AnswerEditor(nullptr, nullptr, false, &seen);
+  QTest::keyClick(table.PTableBox, Qt::Key_Enter);
+  EXPECT_EQ(seen, "EditTwoPorts:1");
+}
+
+class TRecorder : public QObject {
+ public:
+  std::vector<int> Messages;
+
+ protected:
+  void customEvent(QEvent* event) override {
+    if (auto* m = dynamic_cast<TMessageEvent*>(event)) Messages.push_back(m->Msg);
+  }
+};
+
+TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
+  TDataScope scope(OneTwoThree());
+  TRecorder recorder;
+  pStaticThis = &recorder;
+  QWidget window;
+  auto* other = new QLineEdit(&window);
+  auto* table = new TChildTable(&window);
+  table->move(0, 30);
+  window.resize(600, 400);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  table->setFocus();
+  other->setFocus();  // no editor opened: nothing sent
+  EXPECT_TRUE(recorder.Messages.empty());
+
+  table->setFocus();
+  AnswerEditor(nullptr, nullptr, false);
+  QTest::keyClick(table->PTableBox, Qt::Key_Return);
+  // The offscreen platform has no window manager to activate the window
+  // again when the editor closes; a desktop does it.
+  QApplication::setActiveWindow(&window);
+  EXPECT_EQ(QApplication::focusWidget(), table->PTableBox);
+  // The editor took the focus and gave it back: still no message.
+  EXPECT_TRUE(recorder.Messages.empty());
+  EXPECT_EQ(table->IsRefresh, 1);
+  other->setFocus();
+  EXPECT_EQ(recorder.Messages, std::vector<int>{UM_REFRESHNOTIFY});
+  EXPECT_EQ(table->IsRefresh, 0);
+  table->setFocus();
+  other->setFocus();
+  EXPECT_EQ(recorder.Messages.size(), 1u);
+  pStaticThis = nullptr;
+}
+
+TEST(TableEdit, MenuShortcutsWorkWhileTheListHasTheKeyboard) {
+  TDataScope scope(OneTwoThree());
+  QWidget window;
+  auto* table = new TChildTable(&window);
+  window.resize(500, 300);
+  QAction* open = Commands().Action(CM_FILEOPEN);
+  QAction* save = Commands().Action(CM_FILESAVE);
+  window.addAction(open);
+  window.addAction(save);
+  Commands().Enable(CM_FILEOPEN, true);
+  Commands().Enable(CM_FILESAVE, true);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  table->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), table->PTableBox);
+  QSignalSpy commands(&Commands(), &TCommands::Command);
+  QTest::keyClick(table->PTableBox, Qt::Key_F3);
+  QTest::keyClick(table->PTableBox, Qt::Key_F2);
+  ASSERT_EQ(commands.size(), 2);
+  EXPECT_EQ(commands[0][0].toInt(), CM_FILEOPEN);
+  EXPECT_EQ(commands[1][0].toInt(), CM_FILESAVE);
+  Commands().Reset();
+}
+}  // namespace
