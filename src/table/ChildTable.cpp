@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -94,9 +95,19 @@ void TCaption::WMHScroll(int code) {
   setAccessibleDescription(shown);
 }
 
+// ----------------------------------------------------------------- TListBox
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+  // Ctrl+click on the selected row would clear it: select it instead.
+  if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) flags = QItemSelectionModel::ClearAndSelect;
+  return flags;
+}
+
 // ------------------------------------------------------------ TTableListBox
 
-TTableListBox::TTableListBox(TChildTable* table) : QListView(table), Table(table) {}
+TTableListBox::TTableListBox(TChildTable* table) : TListBox(table), Table(table) {}
 
 void TTableListBox::keyPressEvent(QKeyEvent* event) {
   // Menu shortcuts (F-keys, Shift+F-keys) are application shortcuts and are
@@ -110,11 +121,15 @@ void TTableListBox::keyPressEvent(QKeyEvent* event) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Таблица"), QStringLiteral("Удалить строку ?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("DeleteQuestion"));
-    if (box.exec() == QMessageBox::Yes) Table->WMKeyDown(Qt::Key_Delete);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
+    const bool yes = box.exec() == QMessageBox::Yes;
+    Table->RestoreFocus();
+    if (yes) Table->WMKeyDown(Qt::Key_Delete);
     event->accept();
     return;
   }
-  QListView::keyPressEvent(event);
+  TListBox::keyPressEvent(event);
 }
 
 // -------------------------------------------------------------- TChildTable
@@ -149,7 +164,7 @@ TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
   PTableBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PTableBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  PTFrequenceBox = new QListView(this);
+  PTFrequenceBox = new TListBox(this);
   PTFrequenceBox->setObjectName(QStringLiteral("FrequenceBox"));
   PTFrequenceBox->setAccessibleName(QStringLiteral("Частоты и КБВ"));
   PTFrequenceBox->setGeometry(0, 0, 2000, 16);
@@ -262,6 +277,7 @@ void TChildTable::EditLine(unsigned i) {
     TEditTwo editor(this, "EditTwoPorts", i, ModeView);
     editor.exec();
   }
+  RestoreFocus();
   FreshLine(i);
   SelectRow(PTableBox, static_cast<int>(i));
 }
@@ -377,6 +393,14 @@ void TChildTable::WMSetFocus() {
   Commands().Enable(CM_SVIEW, ModeView != 1);
   Commands().Enable(CM_ZVIEW, ModeView != 2);
   Commands().Enable(CM_YVIEW, ModeView != 3);
+  PTableBox->setFocus(Qt::OtherFocusReason);
+}
+
+void TChildTable::RestoreFocus() {
+  // Without a window manager nobody activates the window again when a
+  // dialog of the table closes; the keyboard then stays with nothing.
+  if (!isVisible()) return;
+  activateWindow();
   PTableBox->setFocus(Qt::OtherFocusReason);
 }
 

@@ -72,9 +72,21 @@ class TCaption : public QLabel {
   unsigned BeginString = 0;
 };
 
+// A list of the table: a click below the last row keeps the selected row,
+// so both lists always show the same row selected.
+class TListBox : public QListView {
+  Q_OBJECT
+ public:
+  using QListView::QListView;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
+};
+
 // The matrix list: Insert and Delete go to the table window; Enter reaches
 // the table window because the list leaves it unhandled.
-class TTableListBox : public QListView {
+class TTableListBox : public TListBox {
   Q_OBJECT
  public:
   explicit TTableListBox(TChildTable* table);
@@ -122,6 +134,8 @@ class TChildTable : public QWidget {
   void WMSetFocus();
   // After an editor was opened: ask the frame to refresh every window.
   void WMKillFocus();
+  // The keyboard back to the matrix list after a dialog of the table closed.
+  void RestoreFocus();
 
   // Texts shown now (row i of each list), for readers and tests.
   QString TableRow(int i) const;

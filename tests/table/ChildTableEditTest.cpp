@@ -183,9 +183,8 @@ TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
   table->setFocus();
   AnswerEditor(nullptr, nullptr, false);
   QTest::keyClick(table->PTableBox, Qt::Key_Return);
-  // The offscreen platform has no window manager to activate the window
-  // again when the editor closes; a desktop does it.
-  QApplication::setActiveWindow(&window);
+  // The window is activated again and the matrix list has the keyboard.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(QApplication::focusWidget(), table->PTableBox);
   // The editor took the focus and gave it back: still no message.
   EXPECT_TRUE(recorder.Messages.empty());

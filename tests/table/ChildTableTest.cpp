@@ -146,6 +146,20 @@ TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
   EXPECT_EQ(table.SelectedFrequenceRow(), 1);
   table.PTFrequenceBox->setCurrentIndex(table.PTFrequenceBox->model()->index(0, 0));
   EXPECT_EQ(table.SelectedRow(), 0);
+  // Clicks below the last row or Ctrl+clicks on the selected row keep the selection.
+  table.resize(500, 300);
+  table.show();
+  QApplication::processEvents();
+  const QPoint below(50, table.PTableBox->viewport()->height() - 5);
+  QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, {}, below);
+  QTest::mouseClick(table.PTFrequenceBox->viewport(), Qt::LeftButton, {}, below);
+  const QPoint row0 = table.PTableBox->visualRect(table.PTableBox->model()->index(0, 0)).center();
+  QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, Qt::ControlModifier, row0);
+  EXPECT_EQ(table.SelectedRow(), 0);
+  EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+  const QPoint row2 = table.PTableBox->visualRect(table.PTableBox->model()->index(2, 0)).center();
+  QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, {}, row2);
+  EXPECT_EQ(table.SelectedFrequenceRow(), 2);
 }
 
 TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequenceRow) {
