@@ -11,7 +11,7 @@ TAboutDialog::TAboutDialog(QWidget* AParent, const char* name) : QDialog(AParent
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(QStringLiteral("Информация"));
   setAccessibleName(windowTitle());
-  setFont(DialogFont());
+  setFont(HelvDialogFont());
   const TDialogUnits du = DialogUnitsOf(QFontMetrics(font()));
   setFixedSize(du.Size(200, 122));
 

@@ -17,7 +17,7 @@ TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) 
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(QStringLiteral("Перенормировка"));
   setAccessibleName(windowTitle());
-  setFont(DialogFont());
+  setFont(HelvDialogFont());
   const TDialogUnits du = DialogUnitsOf(QFontMetrics(font()));
   setFixedSize(du.Size(171, 77));
 

@@ -11,7 +11,7 @@ TSelectDialog::TSelectDialog(QWidget* AParent, const char* name) : QDialog(APare
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(QStringLiteral("Новые данные"));
   setAccessibleName(windowTitle());
-  setFont(DialogFont());
+  setFont(HelvDialogFont());
   const TDialogUnits du = DialogUnitsOf(QFontMetrics(font()));
   setFixedSize(du.Size(142, 69));
 

@@ -92,6 +92,9 @@ class TBasePlot : public QWidget {
   virtual bool Message(int msg, quint16 wParam, qint32 lParam);
   // Focus gained: publishes the scale into Machtab and sets the menu.
   void WMSetFocus();
+  // A new window's size before the user or the standard layout sizes it.
+  QSize sizeHint() const override { return {640, 420}; }
+  QSize minimumSizeHint() const override { return {120, 80}; }
   // The image of the window at w × h pixels, as paintEvent would draw it.
   QImage Render(int w, int h);
 

@@ -52,7 +52,7 @@ TDialogUnits DialogUnitsOf(const QFontMetrics& metrics) {
   return units;
 }
 
-QFont DialogFont() {
+QFont HelvDialogFont() {
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(8);

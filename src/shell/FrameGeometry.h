@@ -61,4 +61,4 @@ class QFontMetrics;
 // (rounded to whole pixels) and the character height.
 TDialogUnits DialogUnitsOf(const QFontMetrics& metrics);
 // The dialogs' font: the nearest sans face to "Helv", 8 points.
-QFont DialogFont();
+QFont HelvDialogFont();
