@@ -11,6 +11,7 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "shell/FrameGeometry.h"
 #include "table/Format.h"
 
 namespace {
@@ -44,13 +45,6 @@ QRect MapDialogRect(const QRect& r, QSize base) {
           MulDiv(r.height(), base.height(), 8)};
 }
 
-QFont DialogFont() {
-  QFont font(QStringLiteral("Helv"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
-  return font;
-}
-
 QString FieldText(double value) {
   if (value == 0.0) value = 0.0;  // no "-0.0000"
   return QString::fromStdString(Sprintf("%7.4f", value));
@@ -66,7 +60,7 @@ double EditorAngle(double re, double im) {
 TLineEditor::TLineEditor(QWidget* parent, const char* name, unsigned nInd, unsigned modeView, int elements)
     : QDialog(parent), nIndex(nInd), ModeView(modeView), Elements(elements) {
   setObjectName(QString::fromLatin1(name));
-  setFont(DialogFont());
+  setFont(HelvDialogFont());
   setModal(true);
 }
 

@@ -20,8 +20,8 @@ class QPushButton;
 QSize DialogBaseUnits(const QFont& font);
 // A rectangle given in dialog units, in pixels (rounded as MulDiv rounds).
 QRect MapDialogRect(const QRect& dialogUnits, QSize baseUnits);
-// The font of the dialogs: the 8-point "Helv" face, mapped to the nearest sans.
-QFont DialogFont();
+// The font of the dialogs (8-point "Helv" mapped to the nearest sans face)
+// is HelvDialogFont() of shell/FrameGeometry.h.
 
 // Text of one value or frequency field: "%7.4f", with −0 shown as 0.
 QString FieldText(double value);

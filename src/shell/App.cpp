@@ -10,5 +10,8 @@ void TTestApp::InitMainWindow(const QString& fileName) {
   Frame->show();
   Frame->activateWindow();
   Frame->SetupWindow();
+  // A message of the start-up may have taken the activation.
+  Frame->activateWindow();
   if (!fileName.isEmpty()) Frame->OpenFile(fileName);
+  Frame->DebugDump();
 }

@@ -258,10 +258,17 @@ QWidget* TMyMDIFrame::ActiveChild() const {
 }
 
 QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
+  // The window's own size (the table's 500 × 300 pixels) is its client area
+  // inside the MDI child's title bar and border.
+  const QSize inner = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
   QMdiSubWindow* sub = ClientWnd->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(windowIcon());
   sub->show();
+  if (inner.isValid()) {
+    const QMargins frame = sub->contentsMargins();
+    sub->resize(inner.grownBy(frame));
+  }
   ClientWnd->setActiveSubWindow(sub);
   window->setFocus();
   return sub;

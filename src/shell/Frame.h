@@ -78,6 +78,10 @@ class TMyMDIFrame : public QMainWindow {
   bool IsFull = false;
   TDdeClient* Dde = nullptr;
 
+  // With KOLDRAN_DEBUG_DUMP set: what the frame and its windows show, to
+  // standard output (read by the end-to-end tests).
+  void DebugDump() const;
+
   // True when `w` is a table window (by its title).
   static bool IsTableTitle(const QString& title);
 
@@ -96,7 +100,6 @@ class TMyMDIFrame : public QMainWindow {
   void ToggleCheck(int id, int message);
   bool ReceiptBlocked() const;
   void ApplyReceivedData(const QString& path);
-  void DebugDump() const;
 
   QMenu* WindowMenu = nullptr;
   QList<QAction*> WindowListActions;

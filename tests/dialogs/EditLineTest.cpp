@@ -12,6 +12,7 @@
 
 #include "calc/Conversions.h"
 #include "dialogs/EditLine.h"
+#include "shell/FrameGeometry.h"
 #include "table/Format.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
@@ -60,7 +61,7 @@ TEST(EditLine, CaptionsLabelsAndFieldsPerView) {
 }
 
 TEST(EditLine, ControlsFollowTheDialogTemplate) {
-  const QSize base = DialogBaseUnits(DialogFont());
+  const QSize base = DialogBaseUnits(HelvDialogFont());
   // 4 horizontal and 8 vertical dialog units are one base unit.
   EXPECT_EQ(MapDialogRect(QRect(4, 8, 40, 16), base), QRect(base.width(), base.height(), 10 * base.width(), 2 * base.height()));
   TDataScope scope(MakeData(4, 50.0f, {{1.0f, {}}}));
