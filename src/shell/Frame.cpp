@@ -408,9 +408,10 @@ void TMyMDIFrame::IDNew() {
 
 void TMyMDIFrame::CMFileOpen() {
   QFileDialog dialog(this, QStringLiteral("Загрузка данных"));
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
   dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
                          QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
@@ -450,9 +451,10 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
 void TMyMDIFrame::CMFileSave() {
   if (!IsFull || !MainData) return;
   QFileDialog dialog(this, QStringLiteral("Запись данных"));
-  LabelFileDialog(dialog, QStringLiteral("&Записать"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  LabelFileDialog(dialog, QStringLiteral("&Записать"));
   const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
                                                    : QStringLiteral("Touchstone (*.s1p)");
   dialog.setNameFilters({QStringLiteral("*.dev"), touchstone});

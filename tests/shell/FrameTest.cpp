@@ -23,6 +23,7 @@
 #include "data/DataFile.h"
 #include "dialogs/ChangeBase.h"
 #include "shell/Commands.h"
+#include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameGeometry.h"
 #include "shell/Messages.h"
@@ -523,6 +524,29 @@ TEST_F(FrameTest, ServerDataWaitsForAnOpenDialogAndKeepsOnlyTheNewest) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == newest; }));
   EXPECT_EQ(MainData->CountFrequence, 5);
   EXPECT_EQ(StatusText(), Expected(25, newest, 75.0));
+}
+
+TEST_F(FrameTest, ServerClientStartAndItsSignalsReachTheUser) {
+  // A session bus that cannot be reached: string 9, and the program runs on.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/koldran-test-bus");
+  TModalDriver driver;
+  driver.Answer(QMessageBox::Ok);
+  Frame->SetupWindow();
+  ASSERT_NE(Frame->Dde, nullptr);
+  driver.Answer(QMessageBox::Ok);
+  emit Frame->Dde->Disconnected();
+  driver.Answer(QMessageBox::Ok);
+  emit Frame->Dde->Error();
+  ASSERT_EQ(driver.Texts, QStringList({QString::fromUtf8(LoadString(9)), "Disconnected.", "DDE error"}));
+  EXPECT_EQ(driver.Captions, QStringList(3, AppTitle()));
+  EXPECT_EQ(driver.Icons, QList<QMessageBox::Icon>({QMessageBox::Critical, QMessageBox::Information,
+                                                    QMessageBox::Information}));
+  EXPECT_TRUE(Frame->isVisible());
+
+  const QString path = Write("served.dev", TwoPort(50.0f, 3));
+  emit Frame->Dde->DataReceived(path);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  EXPECT_EQ(StatusText(), Expected(25, path, 50.0));
 }
 
 TEST(StatusLine, PaintsTheBevelOfA600PixelPanel) {

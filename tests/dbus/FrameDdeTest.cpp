@@ -1,0 +1,184 @@
+// The main frame receiving data files from a calculation server on a private
+// bus: start-up, later announcements with windows open, bad files, the
+// server's end and return.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "FakeServer.h"
+#include "PrivateBus.h"
+#include "data/DataFile.h"
+#include "CommandTable.h"
+#include "Strings.h"
+#include "shell/Commands.h"
+#include "shell/Frame.h"
+#include "shell/StatusLine.h"
+#include "table/Format.h"
+
+namespace {
+
+const bool gBusStarted = (PrivateBus(), true);
+
+// A two-port with `lines` lines normalised to `rg` ohms.
+TData TwoPort(float rg, int lines) {
+  TData data(4, rg);
+  for (int i = 0; i < lines; ++i)
+    data.AddFrequence(10.0f * (i + 1), {0.5, 0.01 * i}, {0.1, 0.0}, {0.1, 0.0}, {0.3, -0.2});
+  data.CountFrequence = static_cast<std::int16_t>(lines);
+  return data;
+}
+
+// Answers every modal message box that opens and keeps its text.
+class TBoxAnswerer {
+ public:
+  TBoxAnswerer() {
+    Timer.setInterval(10);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Texts << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    });
+    Timer.start();
+  }
+  QStringList Texts;
+
+ private:
+  QTimer Timer;
+};
+
+// String 25 for `path` and `rg`, as the status line shows it.
+QString Status25(const QString& path, float rg) {
+  return QString::fromStdString(Sprintf(LoadString(25), path.toUtf8().constData(), double(rg)));
+}
+
+int TableRows(QWidget* table) {
+  int rows = -1;
+  for (auto* view : table->findChildren<QAbstractItemView*>())
+    if (view->model()) rows = std::max(rows, view->model()->rowCount());
+  return rows;
+}
+
+int TableCount(const TMyMDIFrame& frame) {
+  int tables = 0;
+  for (QWidget* window : frame.ChildWindows())
+    if (TMyMDIFrame::IsTableTitle(window->windowTitle())) ++tables;
+  return tables;
+}
+
+class FrameDde : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gBusStarted && !PrivateBus().Address.empty());
+    ASSERT_TRUE(Dir.isValid());
+    // Deep enough that every path is longer than 127 characters.
+    Deep = Dir.filePath(QString("расчёт-%1/").repeated(4).arg("длинное-имя-каталога"));
+    ASSERT_TRUE(QDir().mkpath(Deep));
+    First = Deep + "first.dev";
+    Second = Deep + "second.dev";
+    ASSERT_GT(First.size(), 127);
+    ASSERT_TRUE(WriteDataFile(TwoPort(50.0f, 5), First.toStdString()));
+    ASSERT_TRUE(WriteDataFile(TwoPort(75.0f, 8), Second.toStdString()));
+  }
+
+  // Starts the frame as the program does and waits for the first table.
+  void StartWithData() {
+    Frame.show();
+    Frame.SetupWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame.GetTableHandle() != nullptr; }, 5000));
+  }
+
+  QTemporaryDir Dir;
+  QString Deep, First, Second;
+  TBoxAnswerer Boxes;
+  TMyMDIFrame Frame;
+};
+
+TEST_F(FrameDde, StartUpWithTheServerRunningOpensTheTableOnItsFile) {
+  TFakeServer server("frame-server-a", First);
+  ASSERT_TRUE(server.Open());
+  StartWithData();
+  EXPECT_TRUE(Frame.IsFull);
+  ASSERT_TRUE(MainData);
+  EXPECT_EQ(MainData->CountFrequence, 5);
+  EXPECT_EQ(Frame.PlotLine->GetText(), Status25(First, 50.0f));
+  EXPECT_EQ(TableRows(Frame.GetTableHandle()), 5);
+  EXPECT_TRUE(Commands().IsEnabled(CM_SMODUL));  // data commands enabled
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
+  TFakeServer server("frame-server-b", First);
+  ASSERT_TRUE(server.Open());
+  StartWithData();
+  QWidget* table = Frame.GetTableHandle();
+  Frame.Command(CM_SMODUL);
+  Frame.Command(CM_ZMODUL);
+  const QList<QWidget*> windows = Frame.ChildWindows();
+  ASSERT_EQ(windows.size(), 3);
+
+  server.Announce(Second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  // Deliver what the receipt posted: a second table window would open now.
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(Frame.GetTableHandle(), table);
+  EXPECT_EQ(TableCount(Frame), 1);
+  const QList<QWidget*> now = Frame.ChildWindows();
+  EXPECT_EQ(QSet<QWidget*>(now.begin(), now.end()), QSet<QWidget*>(windows.begin(), windows.end()));
+  EXPECT_EQ(TableRows(table), 8);
+  EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
+  TFakeServer server("frame-server-c", First);
+  ASSERT_TRUE(server.Open());
+  StartWithData();
+  const TData* before = MainData.get();
+  const QString status = Frame.PlotLine->GetText();
+  const QString malformed = Deep + "broken.dev";
+  {
+    QFile file(malformed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x02[\x05TData\x00\x00", 10);
+  }
+  const QStringList bad = {Deep + "absent.dev", malformed};
+  for (const QString& path : bad) {
+    const qsizetype boxes = Boxes.Texts.size();
+    server.Announce(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.Texts.size() > boxes; }, 5000)) << path.toStdString();
+    EXPECT_EQ(MainData.get(), before);
+    EXPECT_EQ(MainData->CountFrequence, 5);
+    EXPECT_EQ(Frame.PlotLine->GetText(), status);
+    EXPECT_EQ(Frame.ChildWindows().size(), 1);
+  }
+  // Good data still arrives afterwards.
+  server.Announce(Second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+}
+
+TEST_F(FrameDde, TheServerQuittingIsToldOnceAndItsReturnConnectsAgain) {
+  auto first = std::make_unique<TFakeServer>("frame-server-d1", First);
+  ASSERT_TRUE(first->Open());
+  StartWithData();
+  first->Quit();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Boxes.Texts.isEmpty(); }, 5000));
+  EXPECT_EQ(Boxes.Texts, QStringList{"Disconnected."});
+  EXPECT_EQ(MainData->CountFrequence, 5);  // the data set and the table stay
+  EXPECT_NE(Frame.GetTableHandle(), nullptr);
+
+  TFakeServer second("frame-server-d2", Second);
+  ASSERT_TRUE(second.Open());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  EXPECT_EQ(Boxes.Texts, QStringList{"Disconnected."});
+  EXPECT_EQ(TableCount(Frame), 1);
+  EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));
+}
+
+}  // namespace
