@@ -1,92 +1,66 @@
 #!/usr/bin/env bash
-# A file given on the command line: `koldran FILE.s2p` starts with the
-# Touchstone data set open, its table on screen and the file in the status
-# line; a malformed file given the same way shows the reason (file, line) and
-# the program runs on without data. Esc and Yes end the program.
-# Widgets are read through the accessibility bus (AT-SPI).
+# Files named on the command line, read back through the accessibility bus as
+# a screen reader would: `koldran FILE.s2p` and `koldran FILE.s1p` start with
+# the Touchstone data set open, the table shows its values and the status line
+# the file and Rg; a malformed file named the same way shows the reason (file,
+# line, cause) and the program runs on without data. Esc and Yes end it.
 # Arguments: path-to-koldran source-dir build-dir. Exit 77 = skipped.
-set -uo pipefail
-SKIP=77
-for tool in Xvfb gdbus xdotool dbus-run-session; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool not installed"; exit $SKIP; }
+set -euo pipefail
+for tool in Xvfb xdotool xdpyinfo gdbus dbus-daemon; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool not installed"; exit 77; }
 done
-[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core not installed"; exit $SKIP; }
-# A private session bus for the accessibility bus and the program.
-if [ -z "${KOLDRAN_E2E_PRIVATE_BUS:-}" ]; then
-  exec env KOLDRAN_E2E_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-KOLDRAN=${1:?path to koldran}
-SRC=${2:?source dir}
-BUILD=${3:?build dir}
-source "$SRC/tests/e2e/lib/a11y.bash"
-
-T=$(mktemp -d /tmp/koldran-e2e.XXXXXX)
-mkdir -p "$T/run" "$T/cache" "$T/config"
-chmod 700 "$T/run"
-export XDG_RUNTIME_DIR="$T/run" XDG_CACHE_HOME="$T/cache" XDG_CONFIG_HOME="$T/config"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-KPID=""
+[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core not installed"; exit 77; }
+KOLDRAN="$1" SOURCE_DIR="$2" BUILD_DIR="$3"
+source "$SOURCE_DIR/tests/e2e/e2e-lib.bash"
+source "$SOURCE_DIR/tests/e2e/lib/a11y.bash"
 cleanup() {
-  [ -n "$KPID" ] && kill "$KPID" 2>/dev/null
   [ -n "${A11Y_LAUNCHER:-}" ] && kill "$A11Y_LAUNCHER" 2>/dev/null
-  [ -n "${X_PID:-}" ] && kill "$X_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$T"
+  e2e_cleanup
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${A11Y_DUMP:-}" ] && { echo "--- accessible objects:" >&2; cut -f1-4 <<<"$A11Y_DUMP" >&2; }
-  [ -n "${DISPLAY:-}" ] && command -v import >/dev/null && import -window root "$BUILD/koldran-e2e-cmdline.png" 2>/dev/null &&
-    echo "screen saved in $BUILD/koldran-e2e-cmdline.png" >&2
-  exit 1
+a11y_fail() {
+  [ -n "${A11Y_DUMP:-}" ] && { echo "--- accessible objects:" >&2; cut -f1-4 <<<"$A11Y_DUMP" | grep -v 'menu' >&2; }
+  e2e_shot cmdline-open-failure
+  fail "$@"
 }
 
-x_start || fail "Xvfb did not start"
-a11y_start || fail "accessibility bus did not start"
+mkdir -p "$E2E_WORK/run" "$E2E_WORK/cache"
+chmod 700 "$E2E_WORK/run"
+export XDG_RUNTIME_DIR="$E2E_WORK/run" XDG_CACHE_HOME="$E2E_WORK/cache"
+e2e_start_display
+e2e_start_bus
+a11y_start || fail "the accessibility bus did not start"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# Quits through the frame: Esc asks "Вы хотите закончить работу ?", Enter says Yes.
-quit_program() {
-  local wid
-  wid=$(xdotool search --sync --onlyvisible --pid "$KPID" 2>/dev/null | head -n1)
-  [ -n "$wid" ] || fail "no window of the program"
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  xdotool key --clearmodifiers Escape
-  a11y_wait 10 'Вы хотите закончить' || fail "Esc did not ask to end the program"
-  xdotool key --clearmodifiers Return
-  local i
-  for i in $(seq 100); do
-    kill -0 "$KPID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$KPID" 2>/dev/null && fail "the program did not end after Esc and Yes"
-  wait "$KPID"
-  local status=$?
-  KPID=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
-# 1. A two-port Touchstone file: table and status line.
-cp "$SRC/resources/samples/twoport.s2p" "$T/twoport.s2p"
-"$KOLDRAN" "$T/twoport.s2p" >"$T/out1.log" 2>&1 &
-KPID=$!
-# The sample holds 41 lines from 50 to 150 MHz; |S11| of the first is 0.874.
-a11y_wait 20 $'\tframe\tS - матрица\t' "Файл : $T/twoport.s2p +Норм\\. сопротивление: 50\\.00 Ом" \
+# 1. The two-port sample: 41 lines from 50 to 150 MHz, |S11| 0.874 on the first.
+cp "$SOURCE_DIR/resources/samples/twoport.s2p" "$E2E_WORK/twoport.s2p"
+e2e_start_program "$E2E_WORK/twoport.s2p"
+a11y_wait 20 $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/twoport\\.s2p +Норм\\. сопротивление: 50\\.00 Ом" \
   $'\tlist item\t *50\\.00 ' $'\tlist item\t *150\\.00 ' $'\tlist item\t *0\\.874 ' ||
-  fail "the table of $T/twoport.s2p did not appear"
-echo "opened: table and status line of twoport.s2p shown"
-quit_program
+  a11y_fail "the table of twoport.s2p did not appear"
+e2e_quit
 
-# 2. A malformed one: the message names the file and the line; no table.
-printf '# MHz S RI R 50\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 zero 0 0\n' >"$T/broken.s2p"
-"$KOLDRAN" "$T/broken.s2p" >"$T/out2.log" 2>&1 &
-KPID=$!
-a11y_wait 20 "Файл \"$T/broken.s2p\" не прочитан: строка 3: число \"zero\" записано неверно" ||
-  fail "no message about the malformed file"
-xdotool key --clearmodifiers Return
+# 2. The one-port sample: 41 lines from 40 to 100 MHz, one element.
+cp "$SOURCE_DIR/resources/samples/oneport.s1p" "$E2E_WORK/oneport.s1p"
+: >"$KOLDRAN_OUT"
+e2e_start_program "$E2E_WORK/oneport.s1p"
+a11y_wait 20 $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/oneport\\.s1p +Норм\\. сопротивление: 50\\.00 Ом" \
+  $'\tlist item\t *40\\.00 ' $'\tlist item\t *100\\.00 ' ||
+  a11y_fail "the table of oneport.s1p did not appear"
+e2e_quit
+
+# 3. A malformed file: the message names it, the line and the cause; no table.
+printf '# MHz S RI R 50\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 zero 0 0\n' >"$E2E_WORK/broken.s2p"
+: >"$KOLDRAN_OUT"
+e2e_start_program "$E2E_WORK/broken.s2p"
+e2e_window "Загрузка данных" >/dev/null || fail "no message about the malformed file"
+a11y_wait 20 "Файл \"$E2E_WORK/broken\\.s2p\" не прочитан: строка 3: число \"zero\" записано неверно" ||
+  a11y_fail "the message does not name the file, the line and the cause"
+e2e_shot cmdline-open-malformed
+e2e_key "Загрузка данных" Return
 sleep 0.5
 A11Y_DUMP=$(a11y_dump)
-grep -q $'\tframe\tS - матрица\t' <<<"$A11Y_DUMP" && fail "a table opened for a malformed file"
-kill -0 "$KPID" 2>/dev/null || fail "the program ended after the message"
-quit_program
-echo "cmdline_open: OK"
+grep -q $'\tframe\tS - матрица\t' <<<"$A11Y_DUMP" && a11y_fail "a table opened for a malformed file"
+grep -q "Файл:" <<<"$(grep 'Строка состояния' <<<"$A11Y_DUMP")" || a11y_fail "the status line changed"
+e2e_quit
+echo "PASS"

@@ -1,26 +1,6 @@
-# Helpers for end-to-end scripts: a private X server and the accessibility
-# tree of the running program, read over AT-SPI with gdbus (no Python needed).
-# Source this file from a script that runs under its own session bus
-# (dbus-run-session); a11y_start and x_start set the environment they need.
-
-# Starts Xvfb on a free display (Xvfb picks it) and exports DISPLAY.
-x_start() {
-  local fdfile
-  fdfile=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$fdfile" >/dev/null 2>&1 &
-  X_PID=$!
-  local i
-  for i in $(seq 100); do
-    if [ -s "$fdfile" ]; then
-      export DISPLAY=":$(head -n1 "$fdfile")"
-      rm -f "$fdfile"
-      return 0
-    fi
-    sleep 0.05
-  done
-  rm -f "$fdfile"
-  return 1
-}
+# The accessibility tree of the running program, read over AT-SPI with gdbus
+# (no Python needed), for end-to-end scripts that already have a display and a
+# private session bus (tests/e2e/e2e-lib.bash). Sourced, not a test of its own.
 
 # Starts the accessibility bus; sets A11Y_ADDRESS. Qt programs started after
 # this with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 publish their widgets on it.
