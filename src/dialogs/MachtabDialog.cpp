@@ -11,20 +11,10 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "shell/FrameGeometry.h"
 #include "shell/Messages.h"
 
 namespace {
-// Dialog units: a quarter of the average character width across, an eighth
-// of the character height down.
-struct TDialogUnits {
-  double x, y;
-  explicit TDialogUnits(const QFontMetrics& fm)
-      : x(fm.averageCharWidth() / 4.0), y(fm.height() / 8.0) {}
-  QRect operator()(int left, int top, int w, int h) const {
-    return QRect(qRound(left * x), qRound(top * y), qRound(w * x), qRound(h * y));
-  }
-};
-
 void CopyField(char (&to)[10], const QString& text) {
   const QByteArray bytes = text.toUtf8().left(9);
   std::memset(to, 0, sizeof to);
@@ -45,7 +35,9 @@ QFrame* Bar(QWidget* parent, const QRect& r) {
 TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
     : QDialog(parent), ActiveChild(activeChild) {
   setObjectName(QStringLiteral("Machtab"));
-  const TDialogUnits du(fontMetrics());
+  setFont(HelvDialogFont());
+  const TDialogUnits units = DialogUnitsOf(QFontMetrics(font()));
+  const auto du = [&units](int x, int y, int w, int h) { return units.Rect(x, y, w, h); };
   resize(du(0, 0, 238, 142).size());
   setFixedSize(size());
 

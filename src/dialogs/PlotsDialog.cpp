@@ -9,23 +9,15 @@
 
 #include "data/Data.h"
 #include "plots/BasePlot.h"
-
-namespace {
-struct TDialogUnits {
-  double x, y;
-  explicit TDialogUnits(const QFontMetrics& fm)
-      : x(fm.averageCharWidth() / 4.0), y(fm.height() / 8.0) {}
-  QRect operator()(int left, int top, int w, int h) const {
-    return QRect(qRound(left * x), qRound(top * y), qRound(w * x), qRound(h * y));
-  }
-};
-}  // namespace
+#include "shell/FrameGeometry.h"
 
 TPlotsDlg::TPlotsDlg(TBasePlot* parent) : QDialog(parent), PlotWindow(parent) {
   setObjectName(QStringLiteral("SetPlots"));
   setWindowTitle(QString::fromUtf8("Конфигурация графиков"));
   setAccessibleName(windowTitle());
-  const TDialogUnits du(fontMetrics());
+  setFont(HelvDialogFont());
+  const TDialogUnits units = DialogUnitsOf(QFontMetrics(font()));
+  const auto du = [&units](int x, int y, int w, int h) { return units.Rect(x, y, w, h); };
   setFixedSize(du(0, 0, 267, 134).size());
 
   auto* frame = new QFrame(this);

@@ -233,7 +233,9 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
         continue;
       }
       const QPoint d = c.ToDevice(x, y);
-      if (points.empty() || points.back() != d) points.push_back(d);
+      // A repeat of a curve's first point still gets its square (the first has none).
+      const bool afterFirst = points.size() == 1 || (points.size() >= 2 && points[points.size() - 2] == gap);
+      if (points.empty() || points.back() != d || afterFirst) points.push_back(d);
     }
     // The first point of a curve is only moved to; every later one gets the
     // line from its predecessor and then a white square filled with the
@@ -339,8 +341,10 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     SendMessage(pStaticThis, UM_STEPFREQUENCE,
                 static_cast<quint16>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
   } else {
-    const int first = BeginFrequence;
-    const int last = BeginFrequence + std::max<int>(CountFrequence, 1) - 1;
+    // The window's points, limited to the data a refresh may have shortened.
+    const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
+    const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
+    const int first = std::min<int>(BeginFrequence, last);
     int active = std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer:
@@ -352,7 +356,8 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int16_t>(active);
+    ActiveFrequence = static_cast<std::int16_t>(std::clamp(active, first, last));
+    active = ActiveFrequence;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&

@@ -155,8 +155,10 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     if (nearest.Frequence >= 0)
       SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(nearest.Frequence), 0);
   } else {
-    const int first = BeginFrequence;
-    const int last = BeginFrequence + std::max<int>(CountFrequence, 1) - 1;
+    // The window's points, limited to the data a refresh may have shortened.
+    const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
+    const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
+    const int first = std::min<int>(BeginFrequence, last);
     int active = std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer: {
@@ -174,7 +176,8 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int16_t>(active);
+    ActiveFrequence = static_cast<std::int16_t>(std::clamp(active, first, last));
+    active = ActiveFrequence;
     Readout.clear();
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
         size_t(active) < Plots[ActivePlot].PlotUniqe.size()) {

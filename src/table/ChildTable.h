@@ -145,6 +145,9 @@ class TChildTable : public QWidget {
   int SelectedFrequenceRow() const;
   // Horizontal extent of the matrix list: 9 × width of "000000000".
   int HorizontalExtent() const;
+  // The window's initial size, 500 × 300 pixels (the MDI area sizes new
+  // windows from it).
+  QSize sizeHint() const override { return {500, 300}; }
 
   TTableListBox* PTableBox = nullptr;   // matrix list, id 4002
   QListView* PTFrequenceBox = nullptr;  // frequency list, id 4001

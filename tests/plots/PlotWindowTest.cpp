@@ -339,6 +339,24 @@ TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsTheRangeEnd) {
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 110.000  MHz   | Z |[1.1] = 20  "));
 }
 
+TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
+  auto plot = Open<TSModul>();
+  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->ActiveFrequence = 9;
+  MainData->RemoveLine(10);
+  MainData->RemoveLine(9);
+  MainData->RemoveLine(8);  // 8 lines left, the window still counts 11
+  SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  Key(plot.get(), Qt::Key_Left);
+  EXPECT_EQ(plot->ActiveFrequence, 6);  // limited to the last line (7), then one step left
+  Key(plot.get(), Qt::Key_Right);
+  Key(plot.get(), Qt::Key_Right);
+  EXPECT_EQ(plot->ActiveFrequence, 0);  // wraps at the last line that exists
+  Mouse(plot.get(), QEvent::MouseButtonPress, Device(990, 300), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(plot->ActiveFrequence, 7);
+  EXPECT_EQ(plot->ActivePointLevel.x(), 699);  // 170 MHz: 0.7 in single precision truncates to 699
+}
+
 TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
   // Element count 2: the row and column rule names the second curve [2.1].
   MakeOnePort({0.5, 0.0}, 50.0f, 3, 2);

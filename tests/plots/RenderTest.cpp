@@ -65,6 +65,19 @@ TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
   EXPECT_EQ(At(image, 1000, 500 + 3), QColor(Qt::white));  // the last point has one
 }
 
+TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
+  // Lines 0 and 1 at one frequency and value: the second point has a square.
+  MakeOnePort({0.5, 0.0}, 50.0f, 3);
+  MainData->Frequence[1].X = 100.0f;
+  MainData->Frequence[2].X = 200.0f;
+  TSReal plot(nullptr, 0, "Re S");
+  plot.fSmin = 0.0f;
+  plot.fSmax = 1.0f;
+  const QImage image = plot.Render(W, H);
+  EXPECT_EQ(At(image, 0, 500 + 3), QColor(Qt::white));
+  EXPECT_EQ(At(image, 2, 500 + 2), QColor(Qt::black));
+}
+
 TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
   TSModul plot(nullptr, 0, "| S |");
   // Label "1.1" of element 1.1 at window point 0: top-left at (10, 697).

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
 
@@ -237,6 +239,20 @@ TEST(ChildTable, ListsEndOnTheSameLine) {
     EXPECT_EQ(table.PTFrequenceBox->geometry().topLeft(), QPoint(0, h));
     EXPECT_EQ(table.PTFrequenceBox->viewport()->height(), table.PTableBox->viewport()->height());
   }
+}
+
+TEST(ChildTable, OpensAt500By300InAnMdiArea) {
+  TDataScope scope(TwoPort());
+  QMdiArea area;
+  area.resize(900, 700);
+  auto* table = new TChildTable;
+  QMdiSubWindow* window = area.addSubWindow(table);
+  area.show();
+  window->show();
+  EXPECT_EQ(table->size(), QSize(500, 300));
+  EXPECT_EQ(window->windowTitle(), "S - матрица");
+  SendMessage(table, UM_YDEFINITION);
+  EXPECT_EQ(window->windowTitle(), "Y - матрица");
 }
 
 TEST(ChildTable, FocusGreysPlotCommandsAndTheShownView) {
