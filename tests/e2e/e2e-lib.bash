@@ -15,13 +15,17 @@ e2e_xvfb_pid="" e2e_bus_pid="" e2e_app_pid=""
 FRAME_TITLE="Просмотр коэффициентов матриц цепи"
 
 e2e_cleanup() {
-  [ -n "$e2e_app_pid" ] && kill "$e2e_app_pid" 2>/dev/null
-  [ -n "$e2e_bus_pid" ] && kill "$e2e_bus_pid" 2>/dev/null
-  [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null
+  # Every step runs even when one fails (a process may have ended already).
+  set +e
+  local pid
+  for pid in "$e2e_app_pid" "$e2e_bus_pid" "$e2e_xvfb_pid"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi
+  done
   rm -rf "$E2E_WORK"
   return 0
 }
 trap e2e_cleanup EXIT
+trap "exit 130" INT TERM
 
 fail() {
   echo "FAIL: $*" >&2

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -305,9 +306,13 @@ TEST_F(FrameTest, CommandsReachTheActiveChild) {
   EXPECT_EQ(Frame->GetTableHandle(), table);
   EXPECT_EQ(Frame->GetChildCount(), 3u);
 
-  Frame->Command(CM_LINES);  // starts ticked: off, then on
-  Frame->Command(CM_LINES);
-  Frame->Command(CM_NAMES);  // starts unticked: on
+  // The toggles chosen from the menu, as a plot with the focus enables them.
+  Commands().Enable(CM_LINES, true);
+  Commands().Enable(CM_NAMES, true);
+  Commands().Action(CM_LINES)->trigger();  // starts ticked: off, then on
+  EXPECT_FALSE(Commands().IsChecked(CM_LINES));
+  Commands().Action(CM_LINES)->trigger();
+  Commands().Action(CM_NAMES)->trigger();  // starts unticked: on
   Frame->Command(CM_ZVIEW);
   Frame->Command(CM_YVIEW);
   Frame->Command(CM_SVIEW);

@@ -203,23 +203,30 @@ TEST(TableEdit, MenuShortcutsWorkWhileTheListHasTheKeyboard) {
   QWidget window;
   auto* table = new TChildTable(&window);
   window.resize(500, 300);
-  QAction* open = Commands().Action(CM_FILEOPEN);
-  QAction* save = Commands().Action(CM_FILESAVE);
-  window.addAction(open);
-  window.addAction(save);
-  Commands().Enable(CM_FILEOPEN, true);
-  Commands().Enable(CM_FILESAVE, true);
+  struct Key {
+    int Id;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  } keys[] = {{CM_FILEOPEN, Qt::Key_F3, {}},
+              {CM_FILESAVE, Qt::Key_F2, {}},
+              {CM_EXIT, Qt::Key_Escape, {}},
+              {CM_ZMODUL, Qt::Key_F5, Qt::ShiftModifier},
+              {CM_STANDARD, Qt::Key_F9, {}}};
+  for (const Key& k : keys) {
+    for (QAction* a : Commands().Actions(k.Id)) window.addAction(a);
+    Commands().Enable(k.Id, true);
+  }
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   table->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), table->PTableBox);
-  QSignalSpy commands(&Commands(), &TCommands::Command);
-  QTest::keyClick(table->PTableBox, Qt::Key_F3);
-  QTest::keyClick(table->PTableBox, Qt::Key_F2);
-  ASSERT_EQ(commands.size(), 2);
-  EXPECT_EQ(commands[0][0].toInt(), CM_FILEOPEN);
-  EXPECT_EQ(commands[1][0].toInt(), CM_FILESAVE);
+  for (const Key& k : keys) {
+    QSignalSpy commands(&Commands(), &TCommands::Command);
+    QTest::keyClick(table->PTableBox, k.Key, k.Modifiers);
+    ASSERT_EQ(commands.size(), 1) << k.Id;
+    EXPECT_EQ(commands[0][0].toInt(), k.Id);
+  }
   Commands().Reset();
 }
 }  // namespace
