@@ -6,20 +6,26 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+// The two point types are trivial (no member initialisers) so that lists of
+// them are filled and copied as whole blocks; build them with their values,
+// TFloatPoint{f} or TComplexPoint{re, im} (TComplexPoint{} is 0 + j0).
 
 // One frequency value, MHz.
 struct TFloatPoint {
-  float X = 0.0f;
+  float X;
   bool operator==(const TFloatPoint&) const = default;
 };
 
 // One complex S sample: X real part, Y imaginary part.
 struct TComplexPoint {
-  float X = 0.0f;
-  float Y = 0.0f;
+  float X;
+  float Y;
   bool operator==(const TComplexPoint&) const = default;
 };
+static_assert(std::is_trivial_v<TFloatPoint> && std::is_trivial_v<TComplexPoint>);
 
 // Element order everywhere: 0 = S11, 1 = S12, 2 = S21, 3 = S22.
 class TData {

@@ -4,36 +4,96 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
 constexpr char kObjectMarker = 0x02;
 constexpr std::string_view kClassName = "TData";
+constexpr std::size_t kHeaderStart = 3 + kClassName.size();  // 0x02 '[' 5 "TData"
+constexpr std::size_t kRecordStart = kHeaderStart + 8;       // after Rg, N, K
 
-void PutU16(std::string& out, std::uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
+// The record's numbers are little-endian IEEE 754 floats and 16-bit integers;
+// on a little-endian machine that is their layout in memory, so whole blocks
+// move with one copy. TFloatPoint and TComplexPoint are plain floats.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
+static_assert(sizeof(TFloatPoint) == 4 && sizeof(TComplexPoint) == 8);
+
+void PutU16(char* out, std::uint16_t v) {
+  out[0] = static_cast<char>(v & 0xFF);
+  out[1] = static_cast<char>(v >> 8);
 }
 
-void PutFloat(std::string& out, float f) {
-  std::uint32_t v;
-  std::memcpy(&v, &f, 4);
-  for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+// Copies `count` floats held at `values` (the bytes of floats or of structs of
+// floats) into the record.
+void PutFloats(char* out, const void* values, std::size_t count) {
+  const auto* in = static_cast<const unsigned char*>(values);
+  if constexpr (kLittleEndian) {
+    if (count) std::memcpy(out, in, 4 * count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint32_t v;
+      std::memcpy(&v, in + 4 * i, 4);
+      for (int b = 0; b < 4; ++b) *out++ = static_cast<char>((v >> (8 * b)) & 0xFF);
+    }
+  }
 }
 
 std::uint16_t GetU16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
+void GetFloats(void* values, const unsigned char* p, std::size_t count) {
+  auto* out = static_cast<unsigned char*>(values);
+  if constexpr (kLittleEndian) {
+    if (count) std::memcpy(out, p, 4 * count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+      const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                              (static_cast<std::uint32_t>(p[2]) << 16) |
+                              (static_cast<std::uint32_t>(p[3]) << 24);
+      std::memcpy(out + 4 * i, &v, 4);
+    }
+  }
+}
+
 float GetFloat(const unsigned char* p) {
-  const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
   float f;
-  std::memcpy(&f, &v, 4);
+  GetFloats(&f, p, 1);
   return f;
+}
+
+// True when every one of `count` floats is finite (exponent bits not all
+// ones). (v & exponent) + 2^23 reaches bit 31 exactly when the exponent is all
+// ones, so the test is an and, an add and an or per number; blocks of a fixed
+// 64 numbers let the compiler vectorise it.
+bool AllFinite(const void* values, std::size_t count) {
+  constexpr std::uint32_t kExponent = 0x7F800000u, kOneBelow = 0x00800000u;
+  const auto* in = static_cast<const unsigned char*>(values);
+  constexpr std::size_t kBlock = 64;
+  std::uint32_t flags = 0;
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      std::uint32_t v;
+      std::memcpy(&v, in + 4 * (i + j), 4);
+      flags |= (v & kExponent) + kOneBelow;
+    }
+  }
+  for (; i < count; ++i) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 4 * i, 4);
+    flags |= (v & kExponent) + kOneBelow;
+  }
+  return (flags & 0x80000000u) == 0;
 }
 
 TLoadResult Fail(TFileError error, const std::string& name, const std::string& fault) {
@@ -43,99 +103,82 @@ TLoadResult Fail(TFileError error, const std::string& name, const std::string& f
   return r;
 }
 
-}  // namespace
+// What the framing and the header say: checked against the size of the whole file.
+struct THeader {
+  float Rg;
+  std::size_t Lines;
+  std::uint16_t Elements;
+};
 
-static std::uint16_t ElementCountForFile(const TData& data) {
-  // A one-port made as new data is written as element count 2; 2, 3 and 4 are
-  // written as they are. Counts outside the format (never made by the program)
-  // are written as the nearest valid one.
-  if (data.CountPlots <= 2) return 2;
-  return data.CountPlots > 4 ? 4 : data.CountPlots;
-}
-
-std::string EncodeDataFile(const TData& data) {
-  const std::size_t n = data.Frequence.size();
-  std::string out;
-  out.reserve(3 + kClassName.size() + 8 + 36 * n + 1);
-  out.push_back(kObjectMarker);
-  out.push_back('[');
-  out.push_back(static_cast<char>(kClassName.size()));
-  out.append(kClassName);
-  PutFloat(out, data.Rg);
-  PutU16(out, static_cast<std::uint16_t>(n));
-  PutU16(out, ElementCountForFile(data));
-  for (const auto& f : data.Frequence) PutFloat(out, f.X);
-  // All four blocks; an element list without samples is written as zeros.
-  for (int block = 0; block < 4; ++block) {
-    const auto& list = data.Matrix[block];
-    for (std::size_t i = 0; i < n; ++i) {
-      const TComplexPoint s = i < list.size() ? list[i] : TComplexPoint{};
-      PutFloat(out, s.X);
-      PutFloat(out, s.Y);
-    }
+// Checks the framing and the header in `head` (the first bytes of a file of
+// `size` bytes); on a fault fills `failure` and returns nothing.
+std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, const std::string& name,
+                                   TLoadResult& failure) {
+  const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+  if (head.size() < 3 || p[0] != kObjectMarker || p[1] != '[') {
+    failure = Fail(TFileError::Malformed, name, "это не файл данных (нет заголовка объекта).");
+    return std::nullopt;
   }
-  out.push_back(']');
-  return out;
-}
-
-TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  const std::size_t headerStart = 3 + kClassName.size();
-  if (size < 3 || p[0] != kObjectMarker || p[1] != '[')
-    return Fail(TFileError::Malformed, name, "это не файл данных (нет заголовка объекта).");
-  if (p[2] != kClassName.size() || size < headerStart || bytes.substr(3, kClassName.size()) != kClassName)
-    return Fail(TFileError::Malformed, name, "объект в файле не является набором данных TData.");
-  if (size < headerStart + 8)
-    return Fail(TFileError::Malformed, name, "файл обрывается в заголовке записи.");
-  const unsigned char* h = p + headerStart;
+  if (p[2] != kClassName.size() || head.size() < kHeaderStart ||
+      head.substr(3, kClassName.size()) != kClassName) {
+    failure = Fail(TFileError::Malformed, name, "объект в файле не является набором данных TData.");
+    return std::nullopt;
+  }
+  if (head.size() < kRecordStart) {
+    failure = Fail(TFileError::Malformed, name, "файл обрывается в заголовке записи.");
+    return std::nullopt;
+  }
+  const unsigned char* h = p + kHeaderStart;
   const float rg = GetFloat(h);
   const auto n = static_cast<std::int16_t>(GetU16(h + 4));
   const std::uint16_t k = GetU16(h + 6);
-  if (n < 0)
-    return Fail(TFileError::Malformed, name,
-                "отрицательное число частотных точек (" + std::to_string(n) + ").");
-  if (k < 1 || k > 4)
-    return Fail(TFileError::Malformed, name,
-                "число элементов матрицы " + std::to_string(k) + " вне пределов 1..4.");
-  if (!std::isfinite(rg) || !(rg > 0.0f))
-    return Fail(TFileError::Malformed, name, "нормировочное сопротивление должно быть > 0.");
+  if (n < 0) {
+    failure = Fail(TFileError::Malformed, name,
+                   "отрицательное число частотных точек (" + std::to_string(n) + ").");
+    return std::nullopt;
+  }
+  if (k < 1 || k > 4) {
+    failure = Fail(TFileError::Malformed, name,
+                   "число элементов матрицы " + std::to_string(k) + " вне пределов 1..4.");
+    return std::nullopt;
+  }
+  if (!std::isfinite(rg) || !(rg > 0.0f)) {
+    failure = Fail(TFileError::Malformed, name, "нормировочное сопротивление должно быть > 0.");
+    return std::nullopt;
+  }
   const std::size_t lines = static_cast<std::size_t>(n);
-  const std::size_t need = headerStart + 8 + 4 * lines + 8 * lines * k;
-  if (size < need)
-    return Fail(TFileError::Malformed, name,
-                "файл короче, чем обещает заголовок (" + std::to_string(size) + " байт вместо " +
-                    std::to_string(need) + ").");
-  auto data = std::make_unique<TData>(k, rg);
-  data->CountFrequence = n;
-  const unsigned char* q = h + 8;
-  // Floats are little-endian IEEE 754, as the record holds them.
-  static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
-  data->Frequence.resize(lines);
-  bool finite = true;
-  for (auto& f : data->Frequence) {
-    f.X = GetFloat(q);
-    finite &= std::isfinite(f.X);
-    q += 4;
+  const std::size_t need = kRecordStart + 4 * lines + 8 * lines * k;
+  if (size < need) {
+    failure = Fail(TFileError::Malformed, name,
+                   "файл короче, чем обещает заголовок (" + std::to_string(size) + " байт вместо " +
+                       std::to_string(need) + ").");
+    return std::nullopt;
   }
-  for (unsigned block = 0; block < k; ++block) {
-    auto& list = data->Matrix[block];
-    list.resize(lines);
-    for (auto& s : list) {
-      s.X = GetFloat(q);
-      s.Y = GetFloat(q + 4);
-      finite &= std::isfinite(s.X) && std::isfinite(s.Y);
-      q += 8;
-    }
-  }
-  if (!finite)
-    return Fail(TFileError::Malformed, name, "в файле есть нечисловые значения (бесконечность или NaN).");
+  return THeader{rg, lines, k};
+}
+
+// An empty data set shaped by the header: N frequencies, K element lists of N samples.
+std::unique_ptr<TData> Shaped(const THeader& header) {
+  auto data = std::make_unique<TData>(header.Elements, header.Rg);
+  data->CountFrequence = static_cast<std::int16_t>(header.Lines);
+  data->Frequence.resize(header.Lines);
+  for (unsigned k = 0; k < header.Elements; ++k) data->Matrix[k].resize(header.Lines);
+  return data;
+}
+
+TLoadResult NotFinite(const std::string& name) {
+  return Fail(TFileError::Malformed, name, "в файле есть нечисловые значения (бесконечность или NaN).");
+}
+
+// Hands out the filled data set, or refuses it when a number is not finite.
+TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
+  bool finite = AllFinite(data->Frequence.data(), data->Frequence.size());
+  for (const auto& list : data->Matrix) finite = finite && AllFinite(list.data(), 2 * list.size());
+  if (!finite) return NotFinite(name);
   TLoadResult r;
   r.Data = std::move(data);
   return r;
 }
-
-namespace {
 
 // The cause of a failed file operation, in the program's language.
 std::string Cause(int err) {
@@ -153,46 +196,135 @@ std::string Cause(int err) {
   }
 }
 
+// Reads exactly `size` bytes at `offset`; false on an error or a short file.
+bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset, int& err) {
+  auto* p = static_cast<char*>(buffer);
+  while (size > 0) {
+    const ssize_t r = ::pread(fd, p, size, offset);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    if (r == 0) {
+      err = 0;
+      return false;
+    }
+    p += r;
+    offset += r;
+    size -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+
+// Fills `list` with `count` entries read from the file at `offset`: the
+// kernel copies the block straight into the list, then its numbers are checked.
+template <class T>
+bool ReadList(int fd, off_t& offset, std::size_t count, std::vector<T>& list, bool& finite, int& err) {
+  static_assert(std::is_trivial_v<T> && sizeof(T) % 4 == 0);
+  list.resize(count);
+  if (!ReadAt(fd, list.data(), count * sizeof(T), offset, err)) return false;
+  finite = finite && AllFinite(list.data(), count * sizeof(T) / 4);
+  offset += static_cast<off_t>(count * sizeof(T));
+  return true;
+}
+
 }  // namespace
+
+static std::uint16_t ElementCountForFile(const TData& data) {
+  // A one-port made as new data is written as element count 2; 2, 3 and 4 are
+  // written as they are. Counts outside the format (never made by the program)
+  // are written as the nearest valid one.
+  if (data.CountPlots <= 2) return 2;
+  return data.CountPlots > 4 ? 4 : data.CountPlots;
+}
+
+std::string EncodeDataFile(const TData& data) {
+  const std::size_t n = data.Frequence.size();
+  std::string out(kRecordStart + 36 * n + 1, '\0');
+  char* p = out.data();
+  p[0] = kObjectMarker;
+  p[1] = '[';
+  p[2] = static_cast<char>(kClassName.size());
+  std::memcpy(p + 3, kClassName.data(), kClassName.size());
+  p += kHeaderStart;
+  PutFloats(p, &data.Rg, 1);
+  PutU16(p + 4, static_cast<std::uint16_t>(n));
+  PutU16(p + 6, ElementCountForFile(data));
+  p += 8;
+  PutFloats(p, data.Frequence.data(), n);
+  p += 4 * n;
+  // All four blocks; samples an element list lacks (a one-port) stay zero.
+  for (const auto& list : data.Matrix) {
+    PutFloats(p, list.data(), 2 * std::min(n, list.size()));
+    p += 8 * n;
+  }
+  *p = ']';
+  return out;
+}
+
+TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
+  TLoadResult failure;
+  const auto header = CheckHeader(bytes, bytes.size(), name, failure);
+  if (!header) return failure;
+  auto data = Shaped(*header);
+  const auto* q = reinterpret_cast<const unsigned char*>(bytes.data()) + kRecordStart;
+  GetFloats(data->Frequence.data(), q, header->Lines);
+  q += 4 * header->Lines;
+  for (unsigned k = 0; k < header->Elements; ++k) {
+    GetFloats(data->Matrix[k].data(), q, 2 * header->Lines);
+    q += 8 * header->Lines;
+  }
+  return Finish(std::move(data), name);
+}
 
 TLoadResult ReadDataFile(const std::string& path) {
   // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Fail(TFileError::CannotOpen, path, Cause(errno) + ".");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return Fail(TFileError::CannotOpen, path, Cause(err) + ".");
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd, &st) != 0) return Fail(TFileError::CannotOpen, path, Cause(errno) + ".");
+  if (!S_ISREG(st.st_mode))
     return Fail(TFileError::CannotOpen, path,
                 S_ISDIR(st.st_mode) ? Cause(EISDIR) + "." : std::string("это не обычный файл."));
-  }
-  // Only a whole record is ever used, so a file far beyond the largest record
-  // (32767 lines) is not a data file; this also bounds the memory taken.
-  constexpr off_t kLargest = 1 << 24;
-  if (st.st_size > kLargest) {
-    ::close(fd);
-    return Fail(TFileError::Malformed, path, "файл слишком велик для файла данных.");
-  }
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if constexpr (!kLittleEndian) {
+    std::string bytes(size, '\0');
+    int err = 0;
+    if (!ReadAt(fd, bytes.data(), size, 0, err) && err != 0)
       return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
-    }
-    if (r == 0) break;  // the file shrank meanwhile; decoding judges what is there
-    got += static_cast<std::size_t>(r);
+    return DecodeDataFile(bytes, path);
   }
-  ::close(fd);
-  bytes.resize(got);
-  return DecodeDataFile(bytes, path);
+  // The header first, then each block into its list: no copy of the whole
+  // file is made. The same checks as DecodeDataFile apply.
+  char head[kRecordStart];
+  const std::size_t headSize = std::min(size, sizeof head);
+  int err = 0;
+  if (!ReadAt(fd, head, headSize, 0, err))
+    return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
+  TLoadResult failure;
+  const auto header = CheckHeader({head, headSize}, size, path, failure);
+  if (!header) return failure;
+  auto data = std::make_unique<TData>(header->Elements, header->Rg);
+  data->CountFrequence = static_cast<std::int16_t>(header->Lines);
+  off_t offset = kRecordStart;
+  bool finite = true;
+  bool ok = ReadList(fd, offset, header->Lines, data->Frequence, finite, err);
+  for (unsigned k = 0; ok && k < header->Elements; ++k)
+    ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
+  if (!ok) {
+    if (err != 0) return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
+    return Fail(TFileError::Malformed, path, "файл укоротился во время чтения.");
+  }
+  if (!finite) return NotFinite(path);
+  TLoadResult r;
+  r.Data = std::move(data);
+  return r;
 }
 
 TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path) {

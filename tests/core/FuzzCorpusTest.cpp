@@ -1,0 +1,41 @@
+// Replays the fuzzer's seed corpus through the ".dev" reader (in the
+// sanitizer build as well): each file is refused cleanly or read consistently.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "data/DataFile.h"
+#include "fuzz/CheckDataFile.h"
+
+namespace fs = std::filesystem;
+
+TEST(FuzzCorpus, EveryFileKeepsTheReaderProperties) {
+  const fs::path corpus = fs::path(KOLDRAN_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
+  int valid = 0, refused = 0;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(CheckDataFile(bytes), "") << entry.path();
+    const bool accepted = static_cast<bool>(DecodeDataFile(bytes, "x"));
+    // The seed files say by their names what the reader must do with them.
+    const std::string name = entry.path().filename().string();
+    const bool named = name.rfind("valid_", 0) == 0 || name.rfind("bad_", 0) == 0;
+    EXPECT_TRUE(named) << name;
+    EXPECT_EQ(accepted, name.rfind("valid_", 0) == 0) << name;
+    // Reading the file from disk takes another road (blocks straight into the
+    // lists); it must come to the same result and the same message.
+    const TLoadResult fromDisk = ReadDataFile(entry.path().string());
+    const TLoadResult fromBytes = DecodeDataFile(bytes, entry.path().string());
+    EXPECT_EQ(fromDisk.Message, fromBytes.Message) << name;
+    ASSERT_EQ(static_cast<bool>(fromDisk), static_cast<bool>(fromBytes)) << name;
+    if (fromDisk) {
+      EXPECT_EQ(EncodeDataFile(*fromDisk.Data), EncodeDataFile(*fromBytes.Data)) << name;
+      EXPECT_EQ(fromDisk.Data->CountPlots, fromBytes.Data->CountPlots) << name;
+    }
+    (accepted ? valid : refused)++;
+  }
+  EXPECT_GE(valid, 5);
+  EXPECT_GE(refused, 10);
+}

@@ -1,0 +1,98 @@
+// Writes realistic sample ".dev" data files, reference resistance 50 ohms,
+// frequencies ascending in MHz:
+//   oneport.dev    a series RLC resonator (10 ohms, 100 nH, 25.33 pF; 100 MHz),
+//                  51 lines from 50 to 150 MHz;
+//   twoport.dev    a third-order bandpass filter (Butterworth, 1000 MHz centre,
+//                  200 MHz bandwidth, inductors of Q 100), 101 lines 500..1500 MHz;
+//   big32767.dev   the same filter on 32767 lines from 500 to 1500 MHz.
+// Usage: samplegen [output directory]   (default: resources/samples)
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "calc/Conversions.h"
+#include "data/DataFile.h"
+
+namespace {
+
+constexpr double kRg = 50.0;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Chain (ABCD) matrix of a two-port.
+struct TChain {
+  Complex A, B, C, D;
+  TChain operator*(const TChain& o) const {
+    return {A * o.A + B * o.C, A * o.B + B * o.D, C * o.A + D * o.C, C * o.B + D * o.D};
+  }
+};
+
+TChain Series(Complex z) { return {1.0, z, 0.0, 1.0}; }
+TChain Shunt(Complex y) { return {1.0, 0.0, y, 1.0}; }
+
+// Bandpass from the lowpass prototype g = 1, 2, 1: series LC, shunt LC, series LC.
+Matrix2 Filter(double fMHz) {
+  const double w0 = kTwoPi * 1000e6, fractional = 0.2, q = 100.0;
+  const double w = kTwoPi * fMHz * 1e6;
+  const Complex j(0.0, 1.0);
+  auto seriesResonator = [&](double g) {
+    const double l = g * kRg / (w0 * fractional), c = fractional / (g * kRg * w0);
+    return Series(w * l / q + j * w * l + 1.0 / (j * w * c));
+  };
+  auto shuntResonator = [&](double g) {
+    const double l = fractional * kRg / (w0 * g), c = g / (kRg * w0 * fractional);
+    const Complex zl = w * l / q + j * w * l;
+    return Shunt(1.0 / zl + j * w * c);
+  };
+  const TChain t = seriesResonator(1.0) * shuntResonator(2.0) * seriesResonator(1.0);
+  const Complex den = t.A + t.B / kRg + t.C * kRg + t.D;
+  return {(t.A + t.B / kRg - t.C * kRg - t.D) / den, 2.0 * (t.A * t.D - t.B * t.C) / den, 2.0 / den,
+          (-t.A + t.B / kRg - t.C * kRg + t.D) / den};
+}
+
+TData TwoPort(int lines, double fromMHz, double toMHz) {
+  TData d(4, static_cast<float>(kRg));
+  for (int i = 0; i < lines; ++i) {
+    const double f = fromMHz + (toMHz - fromMHz) * i / (lines - 1);
+    const Matrix2 s = Filter(f);
+    d.AddFrequence(static_cast<float>(f), s[0], s[1], s[2], s[3]);
+  }
+  d.CountFrequence = static_cast<std::int16_t>(lines);
+  return d;
+}
+
+TData OnePort() {
+  const double r = 10.0, l = 100e-9, c = 1.0 / (std::pow(kTwoPi * 100e6, 2.0) * l);
+  TData d(1, static_cast<float>(kRg));
+  for (int i = 0; i < 51; ++i) {
+    const double f = 50.0 + 2.0 * i;
+    const double w = kTwoPi * f * 1e6;
+    const Complex z(r, w * l - 1.0 / (w * c));
+    Complex s;
+    ZToS1(z, kRg, s);
+    d.Frequence.push_back({static_cast<float>(f)});
+    d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
+  }
+  d.CountFrequence = 51;
+  return d;
+}
+
+bool Save(const TData& d, const std::string& path) {
+  const TSaveResult r = WriteDataFile(d, path);
+  if (!r) {
+    std::fprintf(stderr, "samplegen: %s\n", r.Message.c_str());
+    return false;
+  }
+  std::printf("%s: %d lines\n", path.c_str(), d.CountFrequence);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : "resources/samples";
+  const bool ok = Save(OnePort(), dir + "/oneport.dev") && Save(TwoPort(101, 500.0, 1500.0), dir + "/twoport.dev") &&
+                  Save(TwoPort(32767, 500.0, 1500.0), dir + "/big32767.dev");
+  return ok ? 0 : 1;
+}
