@@ -582,6 +582,9 @@ TLoadResult TParser::Run() {
   while (p < end && !ended_) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!nl) nl = end;
+    // Lines end in LF, CR LF or a lone CR.
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(nl - p)));
+    if (cr && cr + 1 < nl) nl = cr;
     std::string_view s(p, static_cast<std::size_t>(nl - p));
     p = nl + 1;
     ++line;

@@ -412,8 +412,8 @@ void TMyMDIFrame::CMFileOpen() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
-  dialog.setNameFilters({QStringLiteral("*.dev"), QStringLiteral("Touchstone (*.s1p *.s2p)"),
-                         QStringLiteral("* (*)")});
+  dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
+                         QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   OpenFile(dialog.selectedFiles().first());
@@ -463,6 +463,11 @@ void TMyMDIFrame::CMFileSave() {
     dialog.setDefaultSuffix(filter.contains(QStringLiteral(".s")) ? filter.mid(filter.indexOf(QStringLiteral("*.")) + 2, 3)
                                                                   : QStringLiteral("dev"));
   });
+  if (SaveFormatFor(LocalPath(FileName)) == TFileFormat::Touchstone) {
+    // Data read from a Touchstone file is offered back in that format.
+    dialog.selectNameFilter(touchstone);
+    dialog.setDefaultSuffix(MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
+  }
   dialog.selectFile(FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   // The dialog returns the chosen path in FileName; the status line stays.

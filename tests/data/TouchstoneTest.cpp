@@ -300,10 +300,18 @@ TEST(TouchstoneText, CommentsBlankLinesWrappingAndLineEnds) {
       "\r\n"
       "   0.7 0.8\r\n"
       "2\t1.1 1.2 1.3 1.4 1.5 1.6 1.7 +1.8";  // no final line end
-  auto a = Parse(plain), b = Parse(messy);
+  std::string crOnly = plain;
+  for (char& c : crOnly)
+    if (c == '\n') c = '\r';
+  auto a = Parse(plain), b = Parse(messy), c = Parse(crOnly);
   ASSERT_TRUE(a) << a.Message;
   ASSERT_TRUE(b) << b.Message;
+  ASSERT_TRUE(c) << c.Message;
   EXPECT_EQ(EncodeDataFile(*a.Data), EncodeDataFile(*b.Data));
+  EXPECT_EQ(EncodeDataFile(*a.Data), EncodeDataFile(*c.Data));
+  // Line numbers count lone CRs as line ends too.
+  auto bad = Parse("# MHz S RI R 50\r1 0 0 0 0 0 0 0 0\r2 0 0 0 0 0 x 0 0\r");
+  EXPECT_THAT(bad.Message, HasSubstr("строка 3: число \"x\""));
 }
 
 TEST(TouchstoneText, TwoPortDataOrders) {
