@@ -52,9 +52,9 @@ echo "  rewrite it to update the windows, e.g.: $SERVER --write-sample $sample 2
 
 if [ -z "${DISPLAY:-}" ]; then
   n=99
-  while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
   echo "No DISPLAY: starting Xvfb on :$n"
-  Xvfb ":$n" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   sleep 1

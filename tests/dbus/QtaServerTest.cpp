@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <csignal>
 
 #include "PrivateBus.h"
@@ -40,6 +41,44 @@ bool WriteInPlace(const QString& path, const std::string& bytes) {
 
 bool NameOwned() {
   return QDBusConnection::sessionBus().interface()->isServiceRegistered(kDdeService);
+}
+
+// The members of the interface org.koldran.Circuit in an introspection
+// document, as "method Request (s) -> (s)" or "signal AdviseData (ss)".
+// Argument names are left out: the server's own introspection does not name
+// return values, and it lists them first.
+QStringList Members(const QString& xml) {
+  QStringList members;
+  QXmlStreamReader reader(xml);
+  bool inside = false;
+  QString kind, member, in, out;
+  auto flush = [&] {
+    if (kind == u"method") members << QString("method %1 (%2) -> (%3)").arg(member, in, out);
+    if (kind == u"signal") members << QString("signal %1 (%2)").arg(member, in + out);
+    kind.clear();
+    in.clear();
+    out.clear();
+  };
+  while (!reader.atEnd()) {
+    reader.readNext();
+    const auto name = reader.name();
+    const auto attributes = reader.attributes();
+    if (reader.isStartElement() && name == u"interface")
+      inside = attributes.value("name") == u"org.koldran.Circuit";
+    if (!inside) continue;
+    if (reader.isStartElement() && (name == u"method" || name == u"signal")) {
+      flush();
+      kind = name.toString();
+      member = attributes.value("name").toString();
+    } else if (reader.isStartElement() && name == u"arg") {
+      (attributes.value("direction") == u"out" ? out : in) += attributes.value("type");
+    } else if (reader.isEndElement() && name == u"interface") {
+      flush();
+      inside = false;
+    }
+  }
+  members.sort();
+  return members;
 }
 
 class QtaServer : public ::testing::Test {
@@ -108,6 +147,19 @@ TEST_F(QtaServer, AnnouncesAFileOnlyOnceItIsComplete) {
   ASSERT_TRUE(WriteInPlace(File, bytes));
   ASSERT_TRUE(data.wait(5000));
   EXPECT_EQ(data.count(), 2);
+}
+
+TEST_F(QtaServer, ExportsExactlyTheDescribedInterface) {
+  ASSERT_TRUE(StartServer());
+  QFile described(KOLDRAN_SOURCE_DIR "/resources/org.koldran.Circuit.xml");
+  ASSERT_TRUE(described.open(QIODevice::ReadOnly));
+  const QStringList expected = Members(QString::fromUtf8(described.readAll()));
+  ASSERT_EQ(expected.size(), 4);
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kDdeService, kDdeTopicPath, "org.freedesktop.DBus.Introspectable", "Introspect");
+  QDBusReply<QString> exported = QDBusConnection::sessionBus().call(call);
+  ASSERT_TRUE(exported.isValid());
+  EXPECT_EQ(Members(exported.value()), expected);
 }
 
 TEST_F(QtaServer, RefusesUnknownItemsAndASecondInstance) {

@@ -32,20 +32,20 @@ e2e_start_bus
 a11y_start || fail "the accessibility bus did not start"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# 1. The two-port sample: 41 lines from 50 to 150 MHz, |S11| 0.874 on the first.
+# 1. The two-port sample: 101 lines from 500 to 1500 MHz, |S11| 0.999 on the first.
 cp "$SOURCE_DIR/resources/samples/twoport.s2p" "$E2E_WORK/twoport.s2p"
 e2e_start_program "$E2E_WORK/twoport.s2p"
 a11y_wait 20 $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/twoport\\.s2p +Норм\\. сопротивление: 50\\.00 Ом" \
-  $'\tlist item\t *50\\.00 ' $'\tlist item\t *150\\.00 ' $'\tlist item\t *0\\.874 ' ||
+  $'\tlist item\t *500\\.00 ' $'\tlist item\t *1500\\.00 ' $'\tlist item\t *0\\.999 ' ||
   a11y_fail "the table of twoport.s2p did not appear"
 e2e_quit
 
-# 2. The one-port sample: 41 lines from 40 to 100 MHz, one element.
+# 2. The one-port sample: 51 lines from 50 to 150 MHz, one element.
 cp "$SOURCE_DIR/resources/samples/oneport.s1p" "$E2E_WORK/oneport.s1p"
 : >"$KOLDRAN_OUT"
 e2e_start_program "$E2E_WORK/oneport.s1p"
 a11y_wait 20 $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/oneport\\.s1p +Норм\\. сопротивление: 50\\.00 Ом" \
-  $'\tlist item\t *40\\.00 ' $'\tlist item\t *100\\.00 ' ||
+  $'\tlist item\t *50\\.00 ' $'\tlist item\t *150\\.00 ' ||
   a11y_fail "the table of oneport.s1p did not appear"
 e2e_quit
 

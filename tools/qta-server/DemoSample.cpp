@@ -5,22 +5,27 @@
 #include <numbers>
 
 TData DemoTwoPort(int variant) {
-  const double z0 = 50.0;              // ohms
-  const double r = 5.0;                // ohms
-  const double l = 200e-9;             // henry
-  const double f0 = (100.0 + 10.0 * variant) * 1e6;  // resonance, Hz
+  using cd = std::complex<double>;
+  const double z0 = 50.0;                            // ohms
+  const double arm = 10.0;                           // each series arm, ohms
+  const double r = 5.0;                              // shunt branch resistance, ohms
+  const double l = 200e-9;                           // shunt branch inductance, henry
+  const double f0 = (100.0 + 10.0 * variant) * 1e6;  // notch, Hz
   const double c = 1.0 / (std::pow(2.0 * std::numbers::pi * f0, 2) * l);  // farad
   TData data(4, static_cast<float>(z0));
   const int lines = 41;
   for (int i = 0; i < lines; ++i) {
     const double fMHz = 50.0 + 2.5 * i;
     const double w = 2.0 * std::numbers::pi * fMHz * 1e6;
-    // A series impedance Z between the ports: S11 = S22 = Z / (Z + 2 Z0),
-    // S12 = S21 = 2 Z0 / (Z + 2 Z0).
-    const std::complex<double> z(r, w * l - 1.0 / (w * c));
-    const std::complex<double> s11 = z / (z + 2.0 * z0);
-    const std::complex<double> s21 = 2.0 * z0 / (z + 2.0 * z0);
-    data.AddFrequence(static_cast<float>(fMHz), s11, s21, s21, s11);
+    const cd shunt(r, w * l - 1.0 / (w * c));
+    // Z of the T network: Z11 = Z22 = arm + shunt, Z12 = Z21 = shunt.
+    const cd z11 = arm + shunt, z12 = shunt;
+    // S = (Z - Z0·1)(Z + Z0·1)^-1 for the symmetric 2x2 matrix.
+    const cd a11 = z11 - z0, b11 = z11 + z0;
+    const cd det = b11 * b11 - z12 * z12;
+    const cd s11 = (a11 * b11 - z12 * z12) / det;
+    const cd s12 = (z12 * b11 - a11 * z12) / det;
+    data.AddFrequence(static_cast<float>(fMHz), s11, s12, s12, s11);
   }
   data.CountFrequence = lines;
   return data;
