@@ -470,7 +470,9 @@ void TMyMDIFrame::CMFileSave() {
   }
   dialog.selectFile(FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveFile(dialog.selectedFiles().first());
+  // The dialog returns the chosen path in FileName; the status line stays.
+  const QString path = dialog.selectedFiles().first();
+  if (SaveFile(path)) FileName = path;
 }
 
 bool TMyMDIFrame::SaveFile(const QString& path) {

@@ -386,6 +386,17 @@ TEST_F(FrameTest, PlotCommandsNeedTwoLines) {
       EXPECT_EQ(Frame->GetChildCount(), before);
     }
   }
+  // Two lines are the least that opens a plot, titled from the string table.
+  TearDown();
+  SetUp();
+  Open(Write("two.dev", TwoPort(50.0f, 2)));
+  for (auto [id, title] : {std::pair{CM_SMODUL, "Модуль S"}, {CM_YIMAGE, "Мнимая часть Y"}, {CM_SMITH, "Годограф S"}}) {
+    const unsigned before = Frame->GetChildCount();
+    Frame->Command(id);
+    EXPECT_EQ(Frame->GetChildCount(), before + 1) << title;
+    ASSERT_NE(Frame->ActiveChild(), nullptr);
+    EXPECT_EQ(Frame->ActiveChild()->windowTitle(), title);
+  }
 }
 
 TEST_F(FrameTest, RenormalisationRefusesBadValuesAndReadsUpToTheComma) {
@@ -479,6 +490,26 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back.Data->Matrix[3], MainData->Matrix[3]);
 
+  // Through the dialog: the file is written and becomes the current file name.
+  const QString named = Dir.filePath("named.dev");
+  const QString status = StatusText();
+  {
+    TModalDriver driver;
+    QString caption;
+    driver.Then([&](QWidget* m) {
+      auto* dialog = qobject_cast<QFileDialog*>(m);
+      ASSERT_NE(dialog, nullptr);
+      caption = dialog->windowTitle();
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(named);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Frame->Command(CM_FILESAVE);
+    EXPECT_EQ(caption, "Запись данных");
+  }
+  EXPECT_TRUE(ReadDataFile(named.toStdString()));
+  EXPECT_EQ(Frame->FileName, named);
+  EXPECT_EQ(StatusText(), status);
+
   const QString impossible = Dir.filePath("a.dev/inside.dev");  // below a plain file
   TModalDriver driver;
   driver.Answer(QMessageBox::Ok);
@@ -486,6 +517,7 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   ASSERT_EQ(driver.Texts.size(), 1);
   EXPECT_EQ(driver.Captions[0], "Запись данных");
   EXPECT_TRUE(driver.Texts[0].contains(impossible)) << driver.Texts[0].toStdString();
+  EXPECT_EQ(Frame->FileName, named);
 }
 
 TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
