@@ -49,6 +49,7 @@ for _ in $(seq 50); do
 done
 echo "Calculation server announces: $sample"
 echo "  rewrite it to update the windows, e.g.: $SERVER --write-sample $sample 2"
+echo "  or: cp resources/samples/oneport.dev $sample"
 
 if [ -z "${DISPLAY:-}" ]; then
   n=99

@@ -2,7 +2,7 @@
 // "Refresh" of org.koldran.QTA_Server and announces it whenever it is
 // rewritten. Ends on SIGTERM or SIGINT.
 // qta-server --write-sample FILE.dev [VARIANT] — writes a demonstration
-// two-port (resonance at 100 MHz + 10 MHz per variant step) and ends.
+// two-port (notch at 1000 MHz + 100 MHz per variant step) and ends.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFileInfo>

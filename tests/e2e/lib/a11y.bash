@@ -35,10 +35,13 @@ a11y_dump() {
   _a11y_walk org.a11y.atspi.Registry /org/a11y/atspi/accessible/root 0 "${1:-14}"
 }
 _a11y_walk() {
-  local bus=$1 path=$2 depth=$3 max=$4
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$depth" "$(a11y_role "$bus" "$path")" "$(a11y_prop "$bus" "$path" Name)" \
+  local bus=$1 path=$2 depth=$3 max=$4 role
+  role=$(a11y_role "$bus" "$path")
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$depth" "$role" "$(a11y_prop "$bus" "$path" Name)" \
     "$(a11y_prop "$bus" "$path" Description)" "$bus" "$path"
   [ "$depth" -ge "$max" ] && return
+  # The menus are many objects and say nothing about the windows: not walked.
+  [ "$role" = "menu bar" ] && return
   local cbus cpath
   while read -r cbus cpath; do
     [ -n "$cbus" ] || continue
