@@ -177,8 +177,9 @@ void TMyMDIFrame::BuildMenu() {
     }
     QMenu*& popup = popups[def.Popup];
     if (!popup) {
+      // Popups are numbered from 0 in menu-bar order; "&Окна" is popup 5.
       popup = menuBar()->addMenu(QString::fromUtf8(def.Popup));
-      popup->setObjectName(QStringLiteral("popup") + QString::number(popups.size() - 1));
+      popup->setObjectName(QStringLiteral("popup%1").arg(menuBar()->actions().size() - 1));
     }
     QMenu* target = popup;
     if (def.SubPopup) {

@@ -132,6 +132,7 @@ TEST_F(FrameTest, MenuBarFollowsTheCommandTable) {
   // "&Окна" is popup 5 and lists the open windows, the active one ticked.
   QMenu* windows = Frame->menuBar()->actions().at(5)->menu();
   ASSERT_NE(windows, nullptr);
+  EXPECT_EQ(windows->objectName(), "popup5");
   AddWindow(new TRecorder("Модуль S"));
   QMdiSubWindow* second = AddWindow(new TRecorder("S - матрица"));
   Frame->ClientWnd->setActiveSubWindow(second);
