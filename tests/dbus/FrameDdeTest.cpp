@@ -14,6 +14,7 @@
 #include "FakeServer.h"
 #include "PrivateBus.h"
 #include "data/DataFile.h"
+#include "plots/BasePlot.h"
 #include "CommandTable.h"
 #include "Strings.h"
 #include "shell/Commands.h"
@@ -29,7 +30,7 @@ const bool gBusStarted = (PrivateBus(), true);
 TData TwoPort(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
-    data.AddFrequence(10.0f * (i + 1), {0.5, 0.01 * i}, {0.1, 0.0}, {0.1, 0.0}, {0.3, -0.2});
+    data.AddFrequence(10.0f * (i + 1), {rg / 150.0, 0.01 * i}, {0.1, 0.0}, {0.1, 0.0}, {0.3, -0.2});
   data.CountFrequence = static_cast<std::int16_t>(lines);
   return data;
 }
@@ -63,6 +64,16 @@ int TableRows(QWidget* table) {
   for (auto* view : table->findChildren<QAbstractItemView*>())
     if (view->model()) rows = std::max(rows, view->model()->rowCount());
   return rows;
+}
+
+// Every point of every curve of the open plot windows.
+std::vector<TPoint> Curves(const TMyMDIFrame& frame) {
+  std::vector<TPoint> points;
+  for (QWidget* window : frame.ChildWindows())
+    if (auto* plot = dynamic_cast<TBasePlot*>(window))
+      for (const TPlot& series : plot->Plots)
+        points.insert(points.end(), series.PlotUniqe.begin(), series.PlotUniqe.end());
+  return points;
 }
 
 int TableCount(const TMyMDIFrame& frame) {
@@ -122,6 +133,8 @@ TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
   Frame.Command(CM_ZMODUL);
   const QList<QWidget*> windows = Frame.ChildWindows();
   ASSERT_EQ(windows.size(), 3);
+  const std::vector<TPoint> curves = Curves(Frame);
+  ASSERT_FALSE(curves.empty());
 
   server.Announce(Second);
   ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
@@ -132,6 +145,7 @@ TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
   const QList<QWidget*> now = Frame.ChildWindows();
   EXPECT_EQ(QSet<QWidget*>(now.begin(), now.end()), QSet<QWidget*>(windows.begin(), windows.end()));
   EXPECT_EQ(TableRows(table), 8);
+  EXPECT_NE(Curves(Frame), curves);  // the plots show the new data set
   EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));
   EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
