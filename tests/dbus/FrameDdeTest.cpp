@@ -26,7 +26,8 @@ namespace {
 
 const bool gBusStarted = (PrivateBus(), true);
 
-// A two-port with `lines` lines normalised to `rg` ohms.
+// A two-port with `lines` lines normalised to `rg` ohms; its S11 depends on
+// `rg`, so that two such data sets differ in every curve of S, Z and Y.
 TData TwoPort(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
