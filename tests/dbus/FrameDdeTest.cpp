@@ -27,7 +27,7 @@ namespace {
 const bool gBusStarted = (PrivateBus(), true);
 
 // A two-port with `lines` lines normalised to `rg` ohms; its S11 depends on
-// `rg`, so that two such data sets differ in every curve of S, Z and Y.
+// `rg`, so that two such data sets give different curves.
 TData TwoPort(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
