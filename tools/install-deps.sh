@@ -10,7 +10,7 @@ PKGS=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
-  dbus dbus-x11
+  dbus dbus-x11 at-spi2-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
 )
 missing=()

@@ -34,11 +34,12 @@ export DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
 bus_pid="${bus[1]}"
 [ -n "$bus_pid" ] || fail "no private bus"
 
-n=120
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$n"
+for _ in $(seq 200); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
+grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Waits up to 10 s for a command to succeed.
@@ -67,8 +68,16 @@ sample="${dir}twoport.dev"
 "$SERVER" --write-sample "$sample" 0
 start_server
 
-KOLDRAN_DEBUG_DUMP=1 "$KOLDRAN" >"$work/out.txt" 2>"$work/err.txt" &
-program_pid=$!
+# Started again (at most three times) when a fresh Xvfb refused the first
+# connection, as the other end-to-end tests do.
+for attempt in 1 2 3; do
+  KOLDRAN_DEBUG_DUMP=1 "$KOLDRAN" >"$work/out.txt" 2>"$work/err.txt" &
+  program_pid=$!
+  for _ in $(seq 20); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$program_pid" 2>/dev/null || ! grep -q "could not connect to display" "$work/err.txt"; then break; fi
+  wait "$program_pid" 2>/dev/null || true
+  sleep 0.5
+done
 
 # 1. Start-up: the table opens on the sample, string 25 names it whole.
 status=$(printf ' Файл : %s         Норм. сопротивление: %5.2f Ом' "$sample" 50)

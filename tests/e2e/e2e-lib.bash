@@ -18,9 +18,14 @@ e2e_cleanup() {
   # Every step runs even when one fails (a process may have ended already).
   set +e
   local pid
-  for pid in "$e2e_app_pid" "$e2e_bus_pid" "$e2e_xvfb_pid"; do
+  for pid in "$e2e_app_pid" "$e2e_bus_pid"; do
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi
   done
+  # Wait for Xvfb to be gone: an X server that is still shutting down removes
+  # its display socket, which the next test's server may already have reused.
+  if [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null; then
+    wait "$e2e_xvfb_pid" 2>/dev/null
+  fi
   rm -rf "$E2E_WORK"
   return 0
 }
@@ -33,20 +38,28 @@ fail() {
     echo "--- program output" >&2
     tail -n 40 "$KOLDRAN_OUT" >&2
   fi
+  if [ -n "$e2e_xvfb_pid" ]; then
+    kill -0 "$e2e_xvfb_pid" 2>/dev/null || echo "--- Xvfb ($DISPLAY) has ended" >&2
+    tail -n 20 "$E2E_WORK/xvfb.log" >&2
+  fi
   exit 1
 }
 
 e2e_start_display() {
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it accepts
+  # connections, so parallel runs never race for the same display.
+  local num="$E2E_WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$num" >"$E2E_WORK/xvfb.log" 2>&1 &
   e2e_xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+  for _ in $(seq 200); do
+    if grep -q '^[0-9]' "$num" 2>/dev/null; then
+      export DISPLAY=":$(head -n 1 "$num")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$e2e_xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  fail "Xvfb did not start on $DISPLAY"
+  fail "Xvfb did not start"
 }
 
 e2e_start_bus() {
@@ -57,8 +70,23 @@ e2e_start_bus() {
 }
 
 e2e_start_program() {
-  KOLDRAN_DEBUG_DUMP=1 QT_QPA_PLATFORM=xcb "$KOLDRAN" "$@" >"$KOLDRAN_OUT" 2>&1 &
-  e2e_app_pid=$!
+  # A fresh Xvfb occasionally refuses the program's first connection right
+  # after the previous test's server went away, although xdpyinfo got through:
+  # start again (at most three times) when that is why the program ended.
+  local attempt
+  for attempt in 1 2 3; do
+    KOLDRAN_DEBUG_DUMP=1 QT_QPA_PLATFORM=xcb "$KOLDRAN" "$@" >"$KOLDRAN_OUT" 2>&1 &
+    e2e_app_pid=$!
+    for _ in $(seq 20); do
+      kill -0 "$e2e_app_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$e2e_app_pid" 2>/dev/null || ! grep -q "could not connect to display" "$KOLDRAN_OUT"; then
+      break
+    fi
+    wait "$e2e_app_pid" 2>/dev/null
+    sleep 0.5
+  done
   e2e_window "$FRAME_TITLE" >/dev/null || fail "the main window did not appear"
 }
 

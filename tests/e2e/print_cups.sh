@@ -118,7 +118,17 @@ fi
 
 QUEUE=koldran-pdf
 fail() { echo "FAIL: $*"; tail -40 "$T/log/error_log" 2>/dev/null; exit 1; }
-lpadmin -p "$QUEUE" -E -v "file://$T/out/report.pdf" -P "$T/pdf.ppd" 2>/dev/null || fail "lpadmin could not add the queue"
+# A scheduler that has just started may still refuse administration requests
+# on a loaded machine: try a few times before giving up.
+added=""
+for _ in $(seq 10); do
+  if lpadmin -p "$QUEUE" -E -v "file://$T/out/report.pdf" -P "$T/pdf.ppd" 2>"$T/log/lpadmin.err"; then
+    added=1
+    break
+  fi
+  sleep 0.5
+done
+[ -n "$added" ] || fail "lpadmin could not add the queue: $(cat "$T/log/lpadmin.err")"
 lpadmin -d "$QUEUE" || fail "lpadmin could not make the queue the default"
 [ "$(lpstat -d)" = "system default destination: $QUEUE" ] || fail "default destination: $(lpstat -d)"
 
