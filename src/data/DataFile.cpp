@@ -180,21 +180,6 @@ TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
   return r;
 }
 
-// The cause of a failed file operation, in the program's language.
-std::string Cause(int err) {
-  switch (err) {
-    case ENOENT: return "файл или каталог не найден";
-    case EACCES:
-    case EPERM: return "нет доступа";
-    case EISDIR: return "это каталог";
-    case ENOTDIR: return "в пути есть не каталог";
-    case ENOSPC: return "нет места на диске";
-    case EROFS: return "файловая система только для чтения";
-    case EDQUOT: return "превышена квота";
-    case EFBIG: return "файл слишком велик";
-    default: return std::strerror(err);
-  }
-}
 
 // Reads exactly `size` bytes at `offset`; false on an error or a short file.
 bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset, int& err) {
@@ -231,6 +216,22 @@ bool ReadList(int fd, off_t& offset, std::size_t count, std::vector<T>& list, bo
 }
 
 }  // namespace
+
+// The cause of a failed file operation, in the program's language.
+std::string FileErrorCause(int err) {
+  switch (err) {
+    case ENOENT: return "файл или каталог не найден";
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case EISDIR: return "это каталог";
+    case ENOTDIR: return "в пути есть не каталог";
+    case ENOSPC: return "нет места на диске";
+    case EROFS: return "файловая система только для чтения";
+    case EDQUOT: return "превышена квота";
+    case EFBIG: return "файл слишком велик";
+    default: return std::strerror(err);
+  }
+}
 
 static std::uint16_t ElementCountForFile(const TData& data) {
   // A one-port made as new data is written as element count 2; 2, 3 and 4 are
@@ -282,22 +283,22 @@ TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
 TLoadResult ReadDataFile(const std::string& path) {
   // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Fail(TFileError::CannotOpen, path, Cause(errno) + ".");
+  if (fd < 0) return Fail(TFileError::CannotOpen, path, FileErrorCause(errno) + ".");
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Fail(TFileError::CannotOpen, path, Cause(errno) + ".");
+  if (::fstat(fd, &st) != 0) return Fail(TFileError::CannotOpen, path, FileErrorCause(errno) + ".");
   if (!S_ISREG(st.st_mode))
     return Fail(TFileError::CannotOpen, path,
-                S_ISDIR(st.st_mode) ? Cause(EISDIR) + "." : std::string("это не обычный файл."));
+                S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string("это не обычный файл."));
   const auto size = static_cast<std::size_t>(st.st_size);
   if constexpr (!kLittleEndian) {
     std::string bytes(size, '\0');
     int err = 0;
     if (!ReadAt(fd, bytes.data(), size, 0, err) && err != 0)
-      return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
+      return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
     return DecodeDataFile(bytes, path);
   }
   // The header first, then each block into its list: no copy of the whole
@@ -306,7 +307,7 @@ TLoadResult ReadDataFile(const std::string& path) {
   const std::size_t headSize = std::min(size, sizeof head);
   int err = 0;
   if (!ReadAt(fd, head, headSize, 0, err))
-    return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
+    return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
   TLoadResult failure;
   const auto header = CheckHeader({head, headSize}, size, path, failure);
   if (!header) return failure;
@@ -318,7 +319,7 @@ TLoadResult ReadDataFile(const std::string& path) {
   for (unsigned k = 0; ok && k < header->Elements; ++k)
     ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
   if (!ok) {
-    if (err != 0) return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + Cause(err) + ".");
+    if (err != 0) return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
     return Fail(TFileError::Malformed, path, "файл укоротился во время чтения.");
   }
   if (!finite) return NotFinite(path);
@@ -331,7 +332,7 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
   auto fail = [&](const char* what, int err) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: " + what + ": " + Cause(err) + ".";
+    r.Message = "Файл \"" + path + "\" не записан: " + what + ": " + FileErrorCause(err) + ".";
     return r;
   };
   // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.

@@ -36,5 +36,7 @@ TLoadResult ReadDataFile(const std::string& path);
 // every byte is written and flushed; the previous file survives any failure.
 // Refuses a data set of more than 32767 lines (the record counts in 16 bits).
 TSaveResult WriteDataFile(const TData& data, const std::string& path);
+// The cause of a failed file operation (an errno value), in the program's language.
+std::string FileErrorCause(int err);
 // The same atomic replacement for any file contents (used by other formats).
 TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path);

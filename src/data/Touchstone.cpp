@@ -669,16 +669,6 @@ TLoadResult TParser::Run() {
   return r;
 }
 
-std::string Cause(int err) {
-  switch (err) {
-    case ENOENT: return "файл или каталог не найден";
-    case EACCES:
-    case EPERM: return "нет доступа";
-    case EISDIR: return "это каталог";
-    case ENOTDIR: return "в пути есть не каталог";
-    default: return std::strerror(err);
-  }
-}
 
 char* PutFloat(char* out, float v) {
   return std::to_chars(out, out + 24, v).ptr;
@@ -736,13 +726,13 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   };
   // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(TFileError::CannotOpen, Cause(errno));
+  if (fd < 0) return fail(TFileError::CannotOpen, FileErrorCause(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = errno;
     ::close(fd);
-    if (S_ISDIR(st.st_mode)) return fail(TFileError::CannotOpen, Cause(EISDIR));
-    return fail(TFileError::CannotOpen, err ? Cause(err) : std::string("это не обычный файл"));
+    if (S_ISDIR(st.st_mode)) return fail(TFileError::CannotOpen, FileErrorCause(EISDIR));
+    return fail(TFileError::CannotOpen, err ? FileErrorCause(err) : std::string("это не обычный файл"));
   }
   // 32767 two-port lines take some 3 MB; far larger files are no data files.
   constexpr off_t kLargest = off_t{1} << 26;
@@ -758,7 +748,7 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      return fail(TFileError::CannotOpen, "ошибка чтения: " + Cause(err));
+      return fail(TFileError::CannotOpen, "ошибка чтения: " + FileErrorCause(err));
     }
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
