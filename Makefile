@@ -25,7 +25,9 @@ $(ASAN_BUILD)/build.ninja:
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
+# Only the program and the companion server: the tests and benchmarks are not needed to run.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target koldran qta-server
 	@bash tools/run-demo.sh $(BUILD)
 
 test: build build-asan
