@@ -155,12 +155,7 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   const QColor background = ToQColor(BackGroundBrush);
   const QColor axes = ToQColor(AxesPen);
   dc.save();
-  dc.resetTransform();
-  dc.setRenderHint(QPainter::Antialiasing, false);
-  // Whole client area in the background colour with a grey border.
-  dc.setPen(Cosmetic(kGrey));
-  dc.setBrush(background);
-  dc.drawRect(0, 0, w - 1, h - 1);
+  PaintBackground(dc, w, h);
   // Plot frame.
   dc.setPen(Cosmetic(axes));
   const QPoint topLeft = c.ToDevice(0, yHeight), bottomRight = c.ToDevice(xWidth, 0);
@@ -188,18 +183,29 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   DrawTextAt(dc, InsideClient(dc, c.ToDevice(xWidth, -2 * c.b), unit, w), unit, axes, background);
   dc.restore();
 
-  dc.save();
-  Plot(dc, w, h);
-  dc.restore();
-
-  if (First == 0) {
-    dc.save();
-    DrawMarker(dc, w, h);
-    dc.restore();
-  }
+  PaintCurvesAndMarker(dc, w, h);
   if (!Readout.isEmpty()) {
     dc.save();
     DrawReadout(dc, c.ToDevice(10, 1200));
+    dc.restore();
+  }
+}
+
+void TBasePlot::PaintBackground(QPainter& dc, int w, int h) {
+  dc.resetTransform();
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  dc.setPen(Cosmetic(kGrey));
+  dc.setBrush(ToQColor(BackGroundBrush));
+  dc.drawRect(0, 0, w - 1, h - 1);
+}
+
+void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
+  dc.save();
+  Plot(dc, w, h);
+  dc.restore();
+  if (First == 0) {
+    dc.save();
+    DrawMarker(dc, w, h);
     dc.restore();
   }
 }

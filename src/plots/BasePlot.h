@@ -109,6 +109,10 @@ class TBasePlot : public QWidget {
   void closeEvent(QCloseEvent*) override;
   void customEvent(QEvent*) override;
 
+  // The whole client area in the background colour with a grey border (device units).
+  void PaintBackground(QPainter& dc, int w, int h);
+  // The curves, then the marker when one is on the screen; each in its own painter state.
+  void PaintCurvesAndMarker(QPainter& dc, int w, int h);
   // Draws the marker of the current mode with the inverting composition.
   virtual void DrawMarker(QPainter& dc, int w, int h);
   void DrawReadout(QPainter& dc, QPoint device);

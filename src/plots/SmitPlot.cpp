@@ -50,11 +50,7 @@ void TSmitPlot::AddPlot(unsigned long, int) {
 void TSmitPlot::Paint(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   dc.save();
-  dc.resetTransform();
-  dc.setRenderHint(QPainter::Antialiasing, false);
-  dc.setPen(Cosmetic(QColor(128, 128, 128)));
-  dc.setBrush(ToQColor(BackGroundBrush));
-  dc.drawRect(0, 0, w - 1, h - 1);
+  PaintBackground(dc, w, h);
   // Grid: outer circle, resistance circles, reactance arcs, dotted in the axes colour.
   dc.setTransform(c.Transform);
   dc.setPen(Cosmetic(ToQColor(AxesPen), Qt::DotLine));
@@ -63,15 +59,7 @@ void TSmitPlot::Paint(QPainter& dc, int w, int h) {
     dc.drawArc(arc.Box(), qRound(arc.StartDegrees() * 16), qRound(arc.SpanDegrees() * 16));
   dc.restore();
 
-  dc.save();
-  Plot(dc, w, h);
-  dc.restore();
-
-  if (First == 0) {
-    dc.save();
-    DrawMarker(dc, w, h);
-    dc.restore();
-  }
+  PaintCurvesAndMarker(dc, w, h);
   // Readout lines at (1 − R, 1 − R), (1 − R, 20 − R), … in the chart's corner.
   dc.save();
   dc.resetTransform();
