@@ -14,9 +14,9 @@ declare -A allowed=(
   [calc]="data text"
   [files]="calc data text resources"
   [ui]="text resources"
-  [dialogs]="ui calc data text resources"
+  [dialogs]="ui files calc data text resources"
   [table]="dialogs ui files calc data text resources"
-  [plots]="dialogs ui calc data text resources"
+  [plots]="dialogs ui files calc data text resources"
   [shell]="table plots dialogs ui files calc data text resources"
 )
 # The core is standard C++ only: no Qt header.
