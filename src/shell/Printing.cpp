@@ -19,7 +19,7 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "dialogs/PrintDialog.h"
 #include "table/FontMeasure.h"
 

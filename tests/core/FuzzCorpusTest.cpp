@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "fuzz/CheckDataFile.h"
 
 namespace fs = std::filesystem;

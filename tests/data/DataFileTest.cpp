@@ -13,7 +13,7 @@
 #include <iterator>
 #include <limits>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "support/NoDacOverride.h"
 
 namespace fs = std::filesystem;
