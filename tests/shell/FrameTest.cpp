@@ -21,16 +21,16 @@
 #include "Strings.h"
 #include "calc/Renorm.h"
 #include "data/Data.h"
-#include "files/DataFile.h"
 #include "dialogs/ChangeBase.h"
-#include "ui/Commands.h"
+#include "files/DataFile.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameGeometry.h"
-#include "ui/Messages.h"
+#include "shell/ModalDriver.h"
 #include "shell/StatusLine.h"
 #include "text/Format.h"
-#include "shell/ModalDriver.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 
 namespace {
 
