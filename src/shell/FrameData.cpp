@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 
@@ -12,6 +13,7 @@
 #include "dialogs/ChangeBase.h"
 #include "dialogs/SelectDialog.h"
 #include "files/Loader.h"
+#include "shell/FileNames.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
@@ -66,10 +68,12 @@ void TMyMDIFrame::CMFileOpen() {
   OpenFile(dialog.selectedFiles().first());
 }
 
-void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result) {
-  const QString text = result.Error == TFileError::CannotOpen || result.Message.empty()
-                           ? Text(11)
-                           : QString::fromStdString(result.Message);
+void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path) {
+  // String 11 is for a name that names nothing; a file that is there but
+  // cannot be read (a folder, a pipe, a device, no access) gets the reader's
+  // own reason.
+  const bool missing = !QFileInfo::exists(path);
+  const QString text = missing || result.Message.empty() ? Text(11) : QString::fromStdString(result.Message);
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"), text, QMessageBox::Ok, this);
   box.exec();
 }
@@ -79,7 +83,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   // malformed file leaves the data set and the windows as they were.
   TLoadResult result = LoadDataFile(LocalPath(path));
   if (!result) {
-    ShowLoadFailure(result);
+    ShowLoadFailure(result, path);
     return false;
   }
   if (IsFull) {
@@ -87,7 +91,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
     MainData.reset();
   }
   MainData = std::move(result.Data);
-  FileName = path;
+  FileName = AbsoluteFileName(path);
   SetStatus(12);
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
@@ -115,20 +119,25 @@ void TMyMDIFrame::CMFileSave() {
     dialog.selectNameFilter(touchstone);
     dialog.setDefaultSuffix(MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
   }
-  dialog.selectFile(FileName);
+  // Exactly the current file is offered; when its folder has gone, the
+  // nearest folder above it that still exists.
+  const TSaveOffer offer = SaveOffer(FileName);
+  dialog.setDirectory(offer.Folder);
+  dialog.selectFile(offer.Name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   // The dialog returns the chosen path in FileName; the status line stays.
   const QString path = dialog.selectedFiles().first();
-  if (SaveFile(path)) FileName = path;
+  if (SaveFile(path)) FileName = AbsoluteFileName(path);
 }
 
 bool TMyMDIFrame::SaveFile(const QString& path) {
   if (!MainData) return false;
   const TSaveResult result = SaveDataFile(*MainData, LocalPath(path));
   if (!result) {
-    const QString reason = result.Message.empty() ? QStringLiteral("Ошибка записи") : QString::fromStdString(result.Message);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"),
-                    QStringLiteral("Файл %1 не записан:\n%2").arg(path, reason), QMessageBox::Ok, this);
+    // The writer's message names the file and the cause.
+    const QString text = result.Message.empty() ? QStringLiteral("Файл \"%1\" не записан: ошибка записи.").arg(path)
+                                                : QString::fromStdString(result.Message);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"), text, QMessageBox::Ok, this);
     box.exec();
     return false;
   }
@@ -192,12 +201,12 @@ void TMyMDIFrame::ReceivedData(const QString& path) {
 void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   TLoadResult result = LoadDataFile(LocalPath(path));
   if (!result) {
-    ShowLoadFailure(result);
+    ShowLoadFailure(result, path);
     return;
   }
   // The windows stay open; they are refilled from the new data set below.
   MainData = std::move(result.Data);
-  FileName = path;
+  FileName = AbsoluteFileName(path);
   SetStatus(25);
   if (!IsFull) {
     PostMessage(this, UM_MAKECHILD);

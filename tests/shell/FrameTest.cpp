@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "CommandTable.h"
 #include "Strings.h"
@@ -254,27 +257,43 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
 
   const QString missing = Dir.filePath("missing.dev");
   const QString malformed = WriteBytes("bad.dev", std::string("\x02[\x05TData garbage", 15));
+  // Names of things that exist but are no data files: the reader's reason is shown.
+  const QString folder = Dir.filePath("folder.dev");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString pipe = Dir.filePath("pipe.s2p");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString eleven = QString::fromUtf8(LoadString(11));
   struct {
     QString Path;
-    bool ViaServer;
-    bool Missing;
-  } cases[] = {{missing, false, true}, {malformed, false, false}, {missing, true, true}, {malformed, true, false}};
+    QString Shown;  // the whole text for a missing file, else a part of the reader's message
+  } cases[] = {{missing, eleven},
+               {malformed, "не прочитан"},
+               {folder, "это каталог"},
+               {pipe, "не прочитан"},
+               {"/dev/null", "не прочитан"}};
   for (const auto& c : cases) {
-    TModalDriver driver;
-    driver.Answer(QMessageBox::Ok);
-    if (c.ViaServer) Frame->ReceivedData(c.Path);
-    else EXPECT_FALSE(Frame->OpenFile(c.Path));
-    ASSERT_EQ(driver.Texts.size(), 1);
-    EXPECT_EQ(driver.Captions[0], "Загрузка данных");
-    EXPECT_EQ(driver.Icons[0], QMessageBox::Critical);
-    if (c.Missing) EXPECT_EQ(driver.Texts[0], QString::fromUtf8(LoadString(11)));
-    else EXPECT_NE(driver.Texts[0], QString::fromUtf8(LoadString(11)));
-    QTest::qWait(20);
-    EXPECT_EQ(MainData.get(), data);
-    EXPECT_EQ(Frame->GetTableHandle(), table);
-    EXPECT_EQ(Frame->GetChildCount(), 2u);
-    EXPECT_EQ(StatusText(), status);
-    EXPECT_EQ(Frame->FileName, good);
+    for (bool viaServer : {false, true}) {
+      SCOPED_TRACE(c.Path.toStdString() + (viaServer ? " from the server" : " opened"));
+      TModalDriver driver;
+      driver.Answer(QMessageBox::Ok);
+      if (viaServer) Frame->ReceivedData(c.Path);
+      else EXPECT_FALSE(Frame->OpenFile(c.Path));
+      QTest::qWait(20);
+      ASSERT_EQ(driver.Texts.size(), 1);
+      EXPECT_EQ(driver.Captions[0], "Загрузка данных");
+      EXPECT_EQ(driver.Icons[0], QMessageBox::Critical);
+      if (c.Shown == eleven) {
+        EXPECT_EQ(driver.Texts[0], eleven);
+      } else {
+        EXPECT_NE(driver.Texts[0], eleven);
+        EXPECT_TRUE(driver.Texts[0].contains(c.Path) && driver.Texts[0].contains(c.Shown)) << driver.Texts[0].toStdString();
+      }
+      EXPECT_EQ(MainData.get(), data);
+      EXPECT_EQ(Frame->GetTableHandle(), table);
+      EXPECT_EQ(Frame->GetChildCount(), 2u);
+      EXPECT_EQ(StatusText(), status);
+      EXPECT_EQ(Frame->FileName, good);
+    }
   }
 }
 
@@ -517,8 +536,72 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   EXPECT_FALSE(Frame->SaveFile(impossible));
   ASSERT_EQ(driver.Texts.size(), 1);
   EXPECT_EQ(driver.Captions[0], "Запись данных");
+  // Which file and why, once.
   EXPECT_TRUE(driver.Texts[0].contains(impossible)) << driver.Texts[0].toStdString();
+  EXPECT_TRUE(driver.Texts[0].contains("в пути есть не каталог")) << driver.Texts[0].toStdString();
+  EXPECT_EQ(driver.Texts[0].count("не записан"), 1) << driver.Texts[0].toStdString();
+  EXPECT_EQ(driver.Texts[0].count(impossible), 1) << driver.Texts[0].toStdString();
   EXPECT_EQ(Frame->FileName, named);
+}
+
+// The save dialog offers the current file by its absolute name, whatever
+// the current folder: a file opened as "sub/x.dev" is saved back there, not
+// over "x.dev" of the current folder; when the file's folder has gone, the
+// nearest existing folder above it is offered with the file's name.
+TEST_F(FrameTest, SaveOffersTheOpenedFileItselfAfterARelativeOpen) {
+  const QString root = QDir(Dir.path()).canonicalPath();
+  ASSERT_TRUE(QDir(root).mkpath("sub"));
+  ASSERT_TRUE(QDir(root).mkpath("gone/deeper"));
+  const QString inSub = Write("sub/x.dev", TwoPort(50.0f, 3));
+  const QString unrelated = WriteBytes("x.dev", "an unrelated file of the same name\n");
+  const QString previous = QDir::currentPath();
+  struct TRestoreFolder {
+    QString Path;
+    ~TRestoreFolder() { QDir::setCurrent(Path); }
+  } restore{previous};
+  ASSERT_TRUE(QDir::setCurrent(root));
+
+  // Saves through the dialog, accepting what it offers (and confirming the
+  // replacement of an existing file); returns where it started.
+  auto saveAsOffered = [&](bool replaces) {
+    QString folder, name;
+    TModalDriver driver;
+    driver.Then([&](QWidget* m) {
+      auto* dialog = qobject_cast<QFileDialog*>(m);
+      ASSERT_NE(dialog, nullptr);
+      folder = dialog->directory().absolutePath();
+      name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    if (replaces) driver.Answer(QMessageBox::Yes);
+    Frame->Command(CM_FILESAVE);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(driver.Unexpected.isEmpty());
+    return std::pair{folder, name};
+  };
+
+  ASSERT_NE(Open("sub/x.dev"), nullptr);
+  EXPECT_EQ(Frame->FileName, root + "/sub/x.dev");
+  EXPECT_EQ(StatusText(), Expected(12, root + "/sub/x.dev", 50.0));
+  MainData->Rg = 75.0f;
+  ASSERT_TRUE(QDir::setCurrent(root + "/gone"));  // the current folder no longer matters
+  EXPECT_EQ(saveAsOffered(true), std::pair(root + "/sub", QString("x.dev")));
+  TLoadResult back = ReadDataFile(inSub.toStdString());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.Data->Rg, 75.0f);
+  std::ifstream in(unrelated.toStdString());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an unrelated file of the same name\n");
+
+  // The file's folder is removed: its nearest existing parent is offered.
+  Write("gone/deeper/y.dev", TwoPort(60.0f, 2));
+  ASSERT_TRUE(QDir::setCurrent(root + "/gone"));
+  ASSERT_NE(Open("deeper/y.dev"), nullptr);
+  ASSERT_TRUE(QDir::setCurrent(root + "/sub"));
+  ASSERT_TRUE(QDir(root + "/gone").removeRecursively());
+  EXPECT_EQ(saveAsOffered(false), std::pair(root, QString("y.dev")));
+  EXPECT_TRUE(ReadDataFile((root + "/y.dev").toStdString()));
+  EXPECT_FALSE(QFileInfo::exists(root + "/sub/y.dev"));
+  EXPECT_EQ(Frame->FileName, root + "/y.dev");
 }
 
 TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
