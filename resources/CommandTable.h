@@ -56,4 +56,6 @@ enum TCommandId : int {
   CM_REFRESH = 6300,
   CM_CLOSEALL = 24338,
   CM_CHILDCOUNT = 201,
+  CM_UNDO = 6901,
+  CM_REDO = 6902,
 };
