@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -394,4 +395,35 @@ TEST_F(FrameComfortTest, RecentFilesAtTheEndOfTheDataMenu) {
   // One that exists opens.
   Frame->OpenRecentFile(paths[5]);
   EXPECT_EQ(Frame->FileName, paths[5]);
+}
+
+TEST_F(FrameComfortTest, DroppedDataFilesOpenAfterTheQuestion) {
+  Open(Write("a.dev", TwoPort(50.0f, 3)));
+  Change();
+  const QString dropped = Write("dropped.dev", TwoPort(75.0f, 4));
+  struct TCase {
+    QStringList Files;
+    bool Taken;
+  } cases[] = {
+      {{Dir.filePath("notes.txt")}, false},
+      {{Dir.filePath("notes.txt"), dropped}, true},  // the first data file of the drag
+  };
+  for (const TCase& c : cases) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& f : c.Files) urls << QUrl::fromLocalFile(f);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.get(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.Taken);
+    if (!c.Taken) continue;
+    TModalDriver driver;
+    driver.Answer(QMessageBox::Discard);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.get(), &drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == dropped; }, 3000));
+    ASSERT_EQ(driver.Texts.size(), 1);
+    EXPECT_EQ(driver.Texts[0], "Данные изменены. Записать их?");
+    EXPECT_EQ(MainData->CountFrequence, 4);
+  }
 }
