@@ -7,6 +7,7 @@
 
 #include "calc/Renorm.h"
 #include "data/Data.h"
+#include "files/CsvExport.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "shell/Printing.h"
@@ -50,6 +51,20 @@ QString LoadFailure(const TLoadResult& result, const QString& path) {
   return QStringLiteral("Файл \"%1\" не прочитан.").arg(path);
 }
 
+// The data set of `path`, or null with the reader's message in `error`.
+std::unique_ptr<TData> Load(const QString& path, QString& error) {
+  TLoadResult loaded = LoadDataFile(LocalName(path));
+  if (!loaded) error = LoadFailure(loaded, path);
+  return std::move(loaded.Data);
+}
+
+// Exit status of a write: 0, or 1 with the writer's message in `error`.
+int Written(const TSaveResult& saved, const QString& path, QString& error) {
+  if (saved) return 0;
+  error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(path) : FromCore(saved.Message);
+  return 1;
+}
+
 TCommandLine Fail(const QString& why) {
   TCommandLine line;
   line.Mode = TRunMode::Error;
@@ -89,7 +104,9 @@ TCommandLine ParseCommandLine(const QStringList& args) {
   const QCommandLineOption renormalize(QStringLiteral("renormalize"), QString(), QStringLiteral("OHMS"));
   const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("KIND"));
   const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("OUT"));
-  parser.addOptions({help, version, convert, renormalize, report, pdf});
+  const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("OUT"));
+  const QCommandLineOption view(QStringLiteral("view"), QString(), QStringLiteral("VIEW"));
+  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view});
 
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
@@ -115,6 +132,10 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     return Fail(QStringLiteral("--renormalize применяется только вместе с --convert"));
   if (parser.isSet(pdf) && !parser.isSet(report))
     return Fail(QStringLiteral("--pdf применяется только вместе с --report"));
+  if (parser.isSet(csv) && (parser.isSet(convert) || parser.isSet(report)))
+    return Fail(QStringLiteral("--csv не применяется вместе с --convert и --report"));
+  if (parser.isSet(view) && !parser.isSet(csv))
+    return Fail(QStringLiteral("--view применяется только вместе с --csv"));
 
   if (parser.isSet(convert)) {
     if (names.size() != 1)
@@ -146,6 +167,18 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     line.File = names.first();
     return line;
   }
+  if (parser.isSet(csv)) {
+    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y")};
+    const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
+    if (!views.contains(kind))
+      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z или y").arg(parser.value(view)));
+    if (names.size() != 1) return Fail(QStringLiteral("--csv ждёт одно имя файла данных"));
+    line.Mode = TRunMode::Csv;
+    line.Csv = parser.value(csv);
+    line.View = static_cast<unsigned>(views.indexOf(kind)) + 1;
+    line.File = names.first();
+    return line;
+  }
   if (names.size() > 1) return Fail(QStringLiteral("программа открывает один файл, а названо %1").arg(names.size()));
   if (!names.isEmpty()) line.File = names.first();
   return line;
@@ -157,6 +190,7 @@ QString HelpText() {
       "  koldran [ФАЙЛ]\n"
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
+      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y] ФАЙЛ\n"
       "\n"
       "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы.\n"
@@ -171,6 +205,10 @@ QString HelpText() {
       "  --report ВИД             напечатать отчёт без окна: s (S-матрица), z (Z-матрица),\n"
       "                           y (Y-матрица) или vswr (КСВ)\n"
       "  --pdf ОТЧЁТ.pdf          вместе с --report: файл PDF, в который пишется отчёт\n"
+      "  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
+      "                           числа на элемент, 9 значащих цифр, точка как десятичный знак\n"
+      "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
+      "                           или y (Re и Im Y, См)\n"
       "\n"
       "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
       "Выходной файл либо записан целиком, либо не тронут.\n");
@@ -186,32 +224,19 @@ int RunConvert(const TCommandLine& line, QString& error) {
                 .arg(line.Out);
     return 1;
   }
-  TLoadResult loaded = LoadDataFile(LocalName(line.In));
-  if (!loaded) {
-    error = LoadFailure(loaded, line.In);
-    return 1;
-  }
-  TData& data = *loaded.Data;
+  const std::unique_ptr<TData> data = Load(line.In, error);
+  if (!data) return 1;
   if (line.Renormalize) {
-    const float oldRg = data.Rg;
-    data.Rg = line.Ohms;
-    FullRecalc(data, oldRg);
+    const float oldRg = data->Rg;
+    data->Rg = line.Ohms;
+    FullRecalc(*data, oldRg);
   }
-  const TSaveResult saved = SaveDataFile(data, out);
-  if (!saved) {
-    error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(line.Out) : FromCore(saved.Message);
-    return 1;
-  }
-  return 0;
+  return Written(SaveDataFile(*data, out), line.Out, error);
 }
 
 int RunReport(const TCommandLine& line, QString& error) {
-  TLoadResult loaded = LoadDataFile(LocalName(line.File));
-  if (!loaded) {
-    error = LoadFailure(loaded, line.File);
-    return 1;
-  }
-  MainData = std::move(loaded.Data);
+  MainData = Load(line.File, error);
+  if (!MainData) return 1;
   ModePrint = static_cast<std::uint16_t>(line.Report);
   QString why;
   const bool written = PrintReportToPdf(line.Pdf, line.Report, line.File, &why);
@@ -221,4 +246,10 @@ int RunReport(const TCommandLine& line, QString& error) {
     return 1;
   }
   return 0;
+}
+
+int RunCsv(const TCommandLine& line, QString& error) {
+  const std::unique_ptr<TData> data = Load(line.File, error);
+  if (!data) return 1;
+  return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
+#include <QUndoStack>
 
 #include "Strings.h"
 #include "data/Data.h"
@@ -13,12 +14,14 @@
 #include "dialogs/ChangeBase.h"
 #include "dialogs/SelectDialog.h"
 #include "files/Loader.h"
-#include "shell/FileNames.h"
+#include "ui/FileNames.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
+#include "table/DataSteps.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ void TMyMDIFrame::SetStatus(unsigned stringId) {
 }
 
 void TMyMDIFrame::IDNew() {
+  if (!SaveChanges()) return;
   TSelectDialog dialog(this, "SelectType");
   if (dialog.exec() != QDialog::Accepted) return;
   if (IsFull) {
@@ -50,6 +54,7 @@ void TMyMDIFrame::IDNew() {
   SetInitState();
   MainData = std::make_unique<TData>(PlotCount, 75.0f);
   MainData->CountFrequence = 0;
+  Undo->clear();
   CreateChild();
   FileName = QStringLiteral("untitled.dev");
   IsFull = true;
@@ -64,7 +69,9 @@ void TMyMDIFrame::CMFileOpen() {
   dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
                          QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
+  else if (const QString folder = Settings::Folder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  Settings::RememberFolder(SettingKey::FolderOpen, dialog.selectedFiles().first());
   OpenFile(dialog.selectedFiles().first());
 }
 
@@ -86,6 +93,8 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
     ShowLoadFailure(result, path);
     return false;
   }
+  // Unsaved changes are given up only when the user says so.
+  if (!SaveChanges()) return false;
   if (IsFull) {
     CloseAllChildren();
     MainData.reset();
@@ -96,6 +105,8 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
   IsFull = true;
+  Undo->clear();
+  AddRecentFile(path);
   return true;
 }
 
@@ -121,10 +132,9 @@ void TMyMDIFrame::CMFileSave() {
   }
   // Exactly the current file is offered; when its folder has gone, the
   // nearest folder above it that still exists.
-  const TSaveOffer offer = SaveOffer(FileName);
-  dialog.setDirectory(offer.Folder);
-  dialog.selectFile(offer.Name);
+  Settings::OfferFile(dialog, SettingKey::FolderSave, FileName, FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
   // The dialog returns the chosen path in FileName; the status line stays.
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) FileName = AbsoluteFileName(path);
@@ -141,13 +151,17 @@ bool TMyMDIFrame::SaveFile(const QString& path) {
     box.exec();
     return false;
   }
+  Undo->setClean();
+  AddRecentFile(path);
   return true;
 }
 
 void TMyMDIFrame::CMChangeBase() {
   if (!MainData) return;
+  TSamples before = ReadSamples(*MainData);
   TChangeBase dialog(this, "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
+    Undo->push(new TRenormStep(std::move(before), ReadSamples(*MainData)));
     for (QWidget* window : ChildWindows())
       SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
   }
@@ -164,10 +178,12 @@ bool TMyMDIFrame::CanClose() {
 }
 
 void TMyMDIFrame::closeEvent(QCloseEvent* event) {
-  if (!CanClose()) {
+  // Changed data asks whether to save it; unchanged data asks the close question.
+  if (IsModified() ? !SaveChanges() : !CanClose()) {
     event->ignore();
     return;
   }
+  Settings::SetBytes(SettingKey::FrameGeometry, saveGeometry());
   CloseAllChildren();
   event->accept();
 }
@@ -204,6 +220,10 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
     ShowLoadFailure(result, path);
     return;
   }
+  // Announcements wait while the question is open (it is modal); "Отказ"
+  // keeps the changed data set and drops this announcement.
+  if (!SaveChanges()) return;
+  Undo->clear();
   // The windows stay open; they are refilled from the new data set below.
   MainData = std::move(result.Data);
   FileName = AbsoluteFileName(path);

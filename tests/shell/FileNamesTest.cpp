@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "shell/FileNames.h"
+#include "ui/FileNames.h"
 
 namespace {
 
