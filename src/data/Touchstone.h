@@ -42,6 +42,6 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes);
 TLoadResult ReadTouchstoneFile(const std::string& path);
 
 // The version 1 text of a data set (one-port when CountPlots != 4).
-std::string EncodeTouchstone(const TData& data);
+std::string EncodeTouchstone(const TData& data, int version = 1);
 // Writes the version 1 text atomically.
 TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path);
