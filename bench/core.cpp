@@ -17,7 +17,7 @@
 
 #include "calc/Conversions.h"
 #include "calc/Renorm.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 namespace {
 

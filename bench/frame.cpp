@@ -12,7 +12,7 @@
 #include <clocale>
 #include <cmath>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "shell/Frame.h"
 
 namespace {

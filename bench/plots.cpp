@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <memory>
 
-#include "data/DataFile.h"
-#include "shell/Messages.h"
+#include "files/DataFile.h"
+#include "ui/Messages.h"
 #include "table/ChildTable.h"
 
 namespace {

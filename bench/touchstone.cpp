@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/Touchstone.h"
+#include "files/Touchstone.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/FrameGeometry.h"
+#include "ui/DialogUnits.h"
 
 TAboutDialog::TAboutDialog(QWidget* AParent, const char* name) : QDialog(AParent) {
   setObjectName(QString::fromLatin1(name));

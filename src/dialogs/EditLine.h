@@ -21,7 +21,7 @@ QSize DialogBaseUnits(const QFont& font);
 // A rectangle given in dialog units, in pixels (rounded as MulDiv rounds).
 QRect MapDialogRect(const QRect& dialogUnits, QSize baseUnits);
 // The font of the dialogs (8-point "Helv" mapped to the nearest sans face)
-// is HelvDialogFont() of shell/FrameGeometry.h.
+// is HelvDialogFont() of ui/DialogUnits.h.
 
 // Text of one value or frequency field: "%7.4f", with −0 shown as 0.
 QString FieldText(double value);

@@ -11,8 +11,8 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
-#include "shell/FrameGeometry.h"
-#include "shell/Messages.h"
+#include "ui/DialogUnits.h"
+#include "ui/Messages.h"
 
 namespace {
 void CopyField(char (&to)[10], const QString& text) {

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "data/Data.h"
-#include "plots/BasePlot.h"
-#include "shell/FrameGeometry.h"
+#include "ui/DialogUnits.h"
 
-TPlotsDlg::TPlotsDlg(TBasePlot* parent) : QDialog(parent), PlotWindow(parent) {
+TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
+    : QDialog(owner->SelectionWindow()), Plots(owner->SelectionSeries()) {
   setObjectName(QStringLiteral("SetPlots"));
   setWindowTitle(QString::fromUtf8("Конфигурация графиков"));
   setAccessibleName(windowTitle());
@@ -61,10 +61,10 @@ TPlotsDlg::TPlotsDlg(TBasePlot* parent) : QDialog(parent), PlotWindow(parent) {
   line->setGeometry(du(5, 104, 257, 1));
 
   // Every series on the left, the drawn ones on the right.
-  const size_t count = std::min<size_t>(MainData ? MainData->CountPlots : PlotWindow->Plots.size(),
-                                        PlotWindow->Plots.size());
+  const size_t count = std::min<size_t>(MainData ? MainData->CountPlots : Plots.size(),
+                                        Plots.size());
   for (size_t i = 0; i < count; ++i) {
-    const TPlot& plot = PlotWindow->Plots[i];
+    const TPlot& plot = Plots[i];
     const QString name = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
     PList1->addItem(name);
     if (plot.IsShow != 0) PList2->addItem(name);
@@ -86,7 +86,7 @@ void TPlotsDlg::IdAdd() {
   const QString name = selected.front()->text();
   if (!PList2->findItems(name, Qt::MatchExactly).isEmpty()) return;
   const int index = GetName(name);
-  if (size_t(index) < PlotWindow->Plots.size()) PlotWindow->Plots[index].IsShow = 1;
+  if (size_t(index) < Plots.size()) Plots[index].IsShow = 1;
   PList2->insertItem(std::min(index, PList2->count()), name);
 }
 
@@ -95,7 +95,7 @@ void TPlotsDlg::IdRemove() {
   if (selected.isEmpty()) return;
   const int row = PList2->row(selected.front());
   const int index = GetName(selected.front()->text());
-  if (size_t(index) < PlotWindow->Plots.size()) PlotWindow->Plots[index].IsShow = 0;
+  if (size_t(index) < Plots.size()) Plots[index].IsShow = 0;
   delete PList2->takeItem(row);
   // The entry that followed the removed one becomes the selected one.
   PList2->clearSelection();

@@ -5,15 +5,29 @@
 
 #include <QDialog>
 
+#include <vector>
+
+#include "data/PlotSeries.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TBasePlot;
+
+// What the dialog edits: the series of one plot window, and that window as
+// the dialog's parent. Plot windows implement it.
+class TPlotSelection {
+ public:
+  virtual QWidget* SelectionWindow() = 0;
+  virtual std::vector<TPlot>& SelectionSeries() = 0;
+
+ protected:
+  ~TPlotSelection() = default;
+};
 
 class TPlotsDlg : public QDialog {
   Q_OBJECT
  public:
-  explicit TPlotsDlg(TBasePlot* parent);
+  explicit TPlotsDlg(TPlotSelection* owner);
 
   QListWidget* PList1;   // 3081 "Существующие": every series
   QListWidget* PList2;   // 3082 "Отображаемые": the series drawn
@@ -29,5 +43,5 @@ class TPlotsDlg : public QDialog {
   static int GetName(const QString& text);
 
  private:
-  TBasePlot* PlotWindow;
+  std::vector<TPlot>& Plots;
 };

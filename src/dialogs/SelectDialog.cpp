@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "data/Data.h"
-#include "shell/FrameGeometry.h"
+#include "ui/DialogUnits.h"
 
 TSelectDialog::TSelectDialog(QWidget* AParent, const char* name) : QDialog(AParent) {
   setObjectName(QString::fromLatin1(name));

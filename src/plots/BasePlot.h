@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/PlotSeries.h"
+#include "dialogs/PlotsDialog.h"
 #include "plots/PlotGeometry.h"
 
 class QPainter;
@@ -25,13 +26,17 @@ QColor ToQColor(std::uint32_t colour);
 // units of the plot converted to pixels, so the text scales with the window).
 QFont RomanFont(double heightPixels, double widthPixels);
 
-class TBasePlot : public QWidget {
+class TBasePlot : public QWidget, public TPlotSelection {
   Q_OBJECT
  public:
   // `cName` becomes the caption; `ChildNum` is not used. Reads the data set:
   // the frequency axis spans its first to last line.
   TBasePlot(QWidget* AParent, int ChildNum, const QString& cName);
   ~TBasePlot() override;
+
+  // The plot selection dialog edits this window's series.
+  QWidget* SelectionWindow() override { return this; }
+  std::vector<TPlot>& SelectionSeries() override { return Plots; }
 
   // Marker moves as the readout handler receives them.
   enum class TMove { Pointer, Left, Right, Up, Down, Stay };

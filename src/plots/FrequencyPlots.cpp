@@ -4,7 +4,7 @@
 
 #include "calc/Conversions.h"
 #include "data/Data.h"
-#include "shell/Commands.h"
+#include "ui/Commands.h"
 
 using K = TFrequencyPlotKind;
 // clang-format off

@@ -6,7 +6,7 @@
 
 #include "calc/Conversions.h"
 #include "data/Data.h"
-#include "table/Format.h"
+#include "text/Format.h"
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;

@@ -1,8 +1,5 @@
 #include "shell/FrameGeometry.h"
 
-#include <QFont>
-#include <QFontMetrics>
-
 TFrameLayout FrameLayout(int W, int H) {
   TFrameLayout layout;
   layout.MdiClient = QRect(0, 0, W, qMax(0, H - StatusLineHeight));
@@ -41,20 +38,4 @@ QLine WithoutEndPoint(const QLine& line) {
   const int dx = (line.x2() > line.x1()) - (line.x2() < line.x1());
   const int dy = (line.y2() > line.y1()) - (line.y2() < line.y1());
   return QLine(line.p1(), line.p2() - QPoint(dx, dy));
-}
-
-TDialogUnits DialogUnitsOf(const QFontMetrics& metrics) {
-  const int letters =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  TDialogUnits units;
-  units.AveCharWidth = (letters / 26 + 1) / 2;
-  units.CharHeight = metrics.height();
-  return units;
-}
-
-QFont HelvDialogFont() {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
-  return font;
 }

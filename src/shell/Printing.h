@@ -14,7 +14,7 @@
 #include <QFont>
 #include <QString>
 
-#include "table/Format.h"
+#include "text/Format.h"
 
 class QPainter;
 class QPrinter;

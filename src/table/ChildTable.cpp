@@ -12,8 +12,8 @@
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "dialogs/EditLine.h"
-#include "shell/Commands.h"
-#include "shell/Messages.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 #include "table/FontMeasure.h"
 #include "table/TableRows.h"
 

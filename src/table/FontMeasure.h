@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include "table/Format.h"
+#include "text/Format.h"
 
 // Widths in pixels of the given font. The reference width is the template
 // "000000000" followed by the font's default character; the terminating zero

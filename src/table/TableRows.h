@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/Data.h"
-#include "table/Format.h"
+#include "text/Format.h"
 
 // Views of the table (ModeView).
 enum TTableView : unsigned { ViewS = 1, ViewZ = 2, ViewY = 3 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "table/Format.h"
+#include "text/Format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/DataFile.h"
-#include "data/Touchstone.h"
+#include "files/DataFile.h"
+#include "files/Touchstone.h"
 #include "fuzz/CheckDataFile.h"
 #include "fuzz/CheckTouchstone.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "data/Data.h"
-#include "data/Loader.h"
+#include "files/Loader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <limits>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 namespace fs = std::filesystem;
 

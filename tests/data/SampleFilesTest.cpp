@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "calc/Conversions.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <random>
 
 #include "calc/Conversions.h"
-#include "data/DataFile.h"
-#include "data/Loader.h"
-#include "data/Touchstone.h"
+#include "files/DataFile.h"
+#include "files/Loader.h"
+#include "files/Touchstone.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 
 #include "FakeServer.h"
 #include "PrivateBus.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "plots/BasePlot.h"
 #include "CommandTable.h"
 #include "Strings.h"
-#include "shell/Commands.h"
+#include "ui/Commands.h"
 #include "shell/Frame.h"
 #include "shell/StatusLine.h"
-#include "table/Format.h"
+#include "text/Format.h"
 
 namespace {
 

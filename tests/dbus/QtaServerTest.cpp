@@ -16,7 +16,7 @@
 #include <csignal>
 
 #include "PrivateBus.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 #include "shell/DdeClient.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "calc/Conversions.h"
 #include "dialogs/EditLine.h"
-#include "shell/FrameGeometry.h"
-#include "table/Format.h"
+#include "ui/DialogUnits.h"
+#include "text/Format.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
 

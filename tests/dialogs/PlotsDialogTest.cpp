@@ -10,7 +10,7 @@
 #include "dialogs/PlotsDialog.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFixture.h"
-#include "shell/Commands.h"
+#include "ui/Commands.h"
 
 namespace {
 

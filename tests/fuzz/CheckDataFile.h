@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 // Returns an empty string when the properties hold, otherwise what failed.
 inline std::string CheckDataFile(std::string_view bytes) {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "data/Data.h"
-#include "data/Touchstone.h"
+#include "files/Touchstone.h"
 
 namespace touchstone_check {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/Data.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 // Two-port, Rg 50 ohms, 11 lines 100 … 200 MHz: S11 = 0.5 + j0.5, S12 = 0,
 // S21 = 0.1·i (i the line), S22 = −j0.5.

@@ -17,7 +17,7 @@
 #include "dialogs/PlotsDialog.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
-#include "shell/Commands.h"
+#include "ui/Commands.h"
 
 namespace {
 

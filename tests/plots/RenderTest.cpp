@@ -12,7 +12,7 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
 #include "plots/SmitPlot.h"
-#include "shell/Commands.h"
+#include "ui/Commands.h"
 
 namespace {
 

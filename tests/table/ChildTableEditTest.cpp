@@ -10,8 +10,8 @@
 
 #include "CommandTable.h"
 #include "dialogs/EditLine.h"
-#include "shell/Commands.h"
-#include "shell/Messages.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 #include "table/ChildTable.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"

@@ -11,8 +11,8 @@
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
-#include "shell/Commands.h"
-#include "shell/Messages.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 #include "table/ChildTable.h"
 #include "table/FontMeasure.h"
 #include "table/TableFixture.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 namespace {
 constexpr char kService[] = "org.koldran.QTA_Server";

@@ -14,7 +14,7 @@
 
 #include "DemoSample.h"
 #include "QtaServer.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 namespace {
 int SignalPipe[2] = {-1, -1};

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "calc/Conversions.h"
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 namespace {
 

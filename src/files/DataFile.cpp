@@ -1,4 +1,4 @@
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

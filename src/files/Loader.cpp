@@ -1,6 +1,6 @@
-#include "data/Loader.h"
+#include "files/Loader.h"
 
-#include "data/Touchstone.h"
+#include "files/Touchstone.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 // Port count implied by a file name: 1 for ".s1p", 2 for ".s2p", n for ".snp"
 // with a number n, 0 for a Touchstone name that does not tell (".ts", ".snp"),

@@ -1,4 +1,4 @@
-#include "data/Touchstone.h"
+#include "files/Touchstone.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/Commands.h"
+#include "ui/Commands.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "table/Format.h"
+#include "text/Format.h"
 
 #include <cmath>
 #include <cstdarg>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DataFile.h"
+#include "files/DataFile.h"
 
 enum class TFileFormat { Dev, Touchstone };
 
