@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "files/DataFile.h"
-#include "ui/Messages.h"
 #include "table/ChildTable.h"
+#include "ui/Messages.h"
 
 namespace {
 QTemporaryDir* Dir = nullptr;

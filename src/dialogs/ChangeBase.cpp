@@ -10,8 +10,8 @@
 #include "calc/Conversions.h"
 #include "calc/Renorm.h"
 #include "data/Data.h"
-#include "ui/DialogUnits.h"
 #include "text/Format.h"
+#include "ui/DialogUnits.h"
 
 TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) {
   setObjectName(QString::fromLatin1(name));

@@ -11,8 +11,8 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
-#include "ui/DialogUnits.h"
 #include "text/Format.h"
+#include "ui/DialogUnits.h"
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;  // 180/π

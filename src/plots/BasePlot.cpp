@@ -16,9 +16,9 @@
 #include "CommandTable.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
-#include "text/Format.h"
 
 namespace {
 const QColor kGrey(128, 128, 128);

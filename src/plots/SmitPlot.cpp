@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "data/Data.h"
-#include "ui/Messages.h"
 #include "text/Format.h"
+#include "ui/Messages.h"
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;

@@ -3,36 +3,28 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QColorDialog>
-#include <QFile>
-#include <QFileDialog>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QThread>
 #include <cstdio>
 #include <map>
 
 #include "CommandTable.h"
 #include "Strings.h"
 #include "data/Data.h"
-#include "files/Loader.h"
-#include "dialogs/AboutDialog.h"
-#include "dialogs/ChangeBase.h"
 #include "dialogs/MachtabDialog.h"
-#include "dialogs/SelectDialog.h"
 #include "plots/PlotFactory.h"
-#include "ui/Commands.h"
 #include "shell/DdeClient.h"
 #include "shell/FrameGeometry.h"
-#include "ui/Messages.h"
+#include "shell/FrameText.h"
 #include "shell/Printing.h"
 #include "shell/StatusLine.h"
 #include "table/ChildTable.h"
-#include "text/Format.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 
 // The icon lives in the resources of the static GUI library, which must be
 // registered by name (outside any namespace).
@@ -77,20 +69,6 @@ unsigned PlotTitleId(int id) {
     case CM_YIMAGE: return 24;
     default: return 0;
   }
-}
-
-QString Text(unsigned id) { return QString::fromUtf8(LoadString(id)); }
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-// The captions of the file dialogs, with the labels of the program's own templates.
-void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
-  dialog.setLabelText(QFileDialog::Accept, acceptText);
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
 }
 
 }  // namespace
@@ -384,185 +362,6 @@ void TMyMDIFrame::ChooseColour(int message) {
   // Colour as 0x00BBGGRR.
   const qint32 rgb = c.red() | (c.green() << 8) | (c.blue() << 16);
   SendMessage(ActiveChild(), message, 0, rgb);
-}
-
-void TMyMDIFrame::SetStatus(unsigned stringId) {
-  if (!MainData) return;
-  const QByteArray name = FileName.toUtf8();
-  PlotLine->SetText(QString::fromStdString(Sprintf(LoadString(stringId), name.constData(), double(MainData->Rg))));
-}
-
-void TMyMDIFrame::IDNew() {
-  TSelectDialog dialog(this, "SelectType");
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (IsFull) {
-    CloseAllChildren();
-    MainData.reset();
-  }
-  SetInitState();
-  MainData = std::make_unique<TData>(PlotCount, 75.0f);
-  MainData->CountFrequence = 0;
-  CreateChild();
-  FileName = QStringLiteral("untitled.dev");
-  IsFull = true;
-}
-
-void TMyMDIFrame::CMFileOpen() {
-  QFileDialog dialog(this, QStringLiteral("Загрузка данных"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
-  dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
-                         QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
-  if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  OpenFile(dialog.selectedFiles().first());
-}
-
-void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result) {
-  const QString text = result.Error == TFileError::CannotOpen || result.Message.empty()
-                           ? Text(11)
-                           : QString::fromStdString(result.Message);
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"), text, QMessageBox::Ok, this);
-  box.exec();
-}
-
-bool TMyMDIFrame::OpenFile(const QString& path) {
-  // The file is read completely before anything is closed: a missing or
-  // malformed file leaves the data set and the windows as they were.
-  TLoadResult result = LoadDataFile(LocalPath(path));
-  if (!result) {
-    ShowLoadFailure(result);
-    return false;
-  }
-  if (IsFull) {
-    CloseAllChildren();
-    MainData.reset();
-  }
-  MainData = std::move(result.Data);
-  FileName = path;
-  SetStatus(12);
-  PostMessage(this, UM_MAKECHILD);
-  SetInitState();
-  IsFull = true;
-  return true;
-}
-
-void TMyMDIFrame::CMFileSave() {
-  if (!IsFull || !MainData) return;
-  QFileDialog dialog(this, QStringLiteral("Запись данных"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  LabelFileDialog(dialog, QStringLiteral("&Записать"));
-  const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
-                                                   : QStringLiteral("Touchstone (*.s1p)");
-  const QString touchstone2 = QStringLiteral("Touchstone 2.0 (*.ts)");
-  dialog.setNameFilters({QStringLiteral("*.dev"), touchstone, touchstone2});
-  dialog.setDefaultSuffix(QStringLiteral("dev"));
-  // The chosen filter's extension ("*.dev", "(*.s2p)", "(*.ts)") is added to a name typed without one.
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter.mid(filter.indexOf(QStringLiteral("*.")) + 2).section(QLatin1Char(')'), 0, 0));
-  });
-  if (SaveFormatFor(LocalPath(FileName)) == TFileFormat::Touchstone) {
-    // Data read from a Touchstone file is offered back in that format.
-    const bool version2 = FileName.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive);
-    dialog.selectNameFilter(version2 ? touchstone2 : touchstone);
-    dialog.setDefaultSuffix(version2 ? QStringLiteral("ts")
-                                     : MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
-  }
-  dialog.selectFile(FileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  // The dialog returns the chosen path in FileName; the status line stays.
-  const QString path = dialog.selectedFiles().first();
-  if (SaveFile(path)) FileName = path;
-}
-
-bool TMyMDIFrame::SaveFile(const QString& path) {
-  if (!MainData) return false;
-  const TSaveResult result = SaveDataFile(*MainData, LocalPath(path));
-  if (!result) {
-    const QString reason = result.Message.empty() ? QStringLiteral("Ошибка записи") : QString::fromStdString(result.Message);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"),
-                    QStringLiteral("Файл %1 не записан:\n%2").arg(path, reason), QMessageBox::Ok, this);
-    box.exec();
-    return false;
-  }
-  return true;
-}
-
-void TMyMDIFrame::CMChangeBase() {
-  if (!MainData) return;
-  TChangeBase dialog(this, "ChangeBase");
-  if (dialog.exec() == QDialog::Accepted) {
-    for (QWidget* window : ChildWindows())
-      SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
-  }
-  SetStatus(25);
-}
-
-void TMyMDIFrame::CMQuit() { close(); }
-
-bool TMyMDIFrame::CanClose() {
-  QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Вы хотите закончить \n    работу ?"),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
-}
-
-void TMyMDIFrame::closeEvent(QCloseEvent* event) {
-  if (!CanClose()) {
-    event->ignore();
-    return;
-  }
-  CloseAllChildren();
-  event->accept();
-}
-
-void TMyMDIFrame::About() {
-  TAboutDialog dialog(this, "About");
-  dialog.exec();
-}
-
-// ---------------------------------------------------------------- server data
-
-bool TMyMDIFrame::ReceiptBlocked() const {
-  // A modal dialog may be working on the data set (line editor,
-  // renormalisation, print, plot selection, scale): the data set must stay
-  // until it has closed and its caller has finished.
-  return QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
-}
-
-void TMyMDIFrame::ReceivedData(const QString& path) {
-  szData = path;
-  if (ReceiptBlocked()) {
-    PendingPath = path;  // only the newest path is kept
-    PendingTimer.start();
-    return;
-  }
-  PendingTimer.stop();
-  PendingPath.clear();
-  ApplyReceivedData(path);
-}
-
-void TMyMDIFrame::ApplyReceivedData(const QString& path) {
-  TLoadResult result = LoadDataFile(LocalPath(path));
-  if (!result) {
-    ShowLoadFailure(result);
-    return;
-  }
-  // The windows stay open; they are refilled from the new data set below.
-  MainData = std::move(result.Data);
-  FileName = path;
-  SetStatus(25);
-  if (!IsFull) {
-    PostMessage(this, UM_MAKECHILD);
-    SetInitState();
-    IsFull = true;
-  }
-  RefreshAll();
-  DebugDump();
 }
 
 // ---------------------------------------------------------------- messages

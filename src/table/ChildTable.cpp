@@ -12,10 +12,10 @@
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "dialogs/EditLine.h"
-#include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "table/FontMeasure.h"
 #include "table/TableRows.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 
 // ---------------------------------------------------------------- TRowModel
 

@@ -11,16 +11,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CommandTable.h"
 #include "FakeServer.h"
 #include "PrivateBus.h"
+#include "Strings.h"
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
-#include "CommandTable.h"
-#include "Strings.h"
-#include "ui/Commands.h"
 #include "shell/Frame.h"
 #include "shell/StatusLine.h"
 #include "text/Format.h"
+#include "ui/Commands.h"
 
 namespace {
 

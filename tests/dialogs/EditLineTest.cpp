@@ -12,10 +12,10 @@
 
 #include "calc/Conversions.h"
 #include "dialogs/EditLine.h"
-#include "ui/DialogUnits.h"
-#include "text/Format.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
+#include "text/Format.h"
+#include "ui/DialogUnits.h"
 
 namespace {
 using C = std::complex<double>;

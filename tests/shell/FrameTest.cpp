@@ -22,17 +22,17 @@
 #include "Strings.h"
 #include "calc/Renorm.h"
 #include "data/Data.h"
+#include "dialogs/ChangeBase.h"
 #include "files/DataFile.h"
 #include "files/Loader.h"
-#include "dialogs/ChangeBase.h"
-#include "ui/Commands.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameGeometry.h"
-#include "ui/Messages.h"
+#include "shell/ModalDriver.h"
 #include "shell/StatusLine.h"
 #include "text/Format.h"
-#include "shell/ModalDriver.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 
 namespace {
 

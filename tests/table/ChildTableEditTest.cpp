@@ -10,11 +10,11 @@
 
 #include "CommandTable.h"
 #include "dialogs/EditLine.h"
-#include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "table/ChildTable.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 
 namespace {
 using C = std::complex<double>;

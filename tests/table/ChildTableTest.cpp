@@ -11,11 +11,11 @@
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
-#include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "table/ChildTable.h"
 #include "table/FontMeasure.h"
 #include "table/TableFixture.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
 
 namespace {
 using C = std::complex<double>;

@@ -2,8 +2,8 @@
 // that every cell is padded to ten characters.
 #include <gtest/gtest.h>
 
-#include "table/TableRows.h"
 #include "table/TableFixture.h"
+#include "table/TableRows.h"
 
 namespace {
 const TFixedMeasure kCells(1);
