@@ -7,6 +7,7 @@
 
 #include "calc/Renorm.h"
 #include "data/Data.h"
+#include "files/CsvExport.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "shell/Printing.h"
@@ -89,7 +90,9 @@ TCommandLine ParseCommandLine(const QStringList& args) {
   const QCommandLineOption renormalize(QStringLiteral("renormalize"), QString(), QStringLiteral("OHMS"));
   const QCommandLineOption report(QStringLiteral("report"), QString(), QStringLiteral("KIND"));
   const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("OUT"));
-  parser.addOptions({help, version, convert, renormalize, report, pdf});
+  const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("OUT"));
+  const QCommandLineOption view(QStringLiteral("view"), QString(), QStringLiteral("VIEW"));
+  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view});
 
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
@@ -115,6 +118,10 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     return Fail(QStringLiteral("--renormalize применяется только вместе с --convert"));
   if (parser.isSet(pdf) && !parser.isSet(report))
     return Fail(QStringLiteral("--pdf применяется только вместе с --report"));
+  if (parser.isSet(csv) && (parser.isSet(convert) || parser.isSet(report)))
+    return Fail(QStringLiteral("--csv не применяется вместе с --convert и --report"));
+  if (parser.isSet(view) && !parser.isSet(csv))
+    return Fail(QStringLiteral("--view применяется только вместе с --csv"));
 
   if (parser.isSet(convert)) {
     if (names.size() != 1)
@@ -146,6 +153,18 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     line.File = names.first();
     return line;
   }
+  if (parser.isSet(csv)) {
+    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y")};
+    const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
+    if (!views.contains(kind))
+      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z или y").arg(parser.value(view)));
+    if (names.size() != 1) return Fail(QStringLiteral("--csv ждёт одно имя файла данных"));
+    line.Mode = TRunMode::Csv;
+    line.Csv = parser.value(csv);
+    line.View = static_cast<unsigned>(views.indexOf(kind)) + 1;
+    line.File = names.first();
+    return line;
+  }
   if (names.size() > 1) return Fail(QStringLiteral("программа открывает один файл, а названо %1").arg(names.size()));
   if (!names.isEmpty()) line.File = names.first();
   return line;
@@ -157,6 +176,7 @@ QString HelpText() {
       "  koldran [ФАЙЛ]\n"
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
+      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y] ФАЙЛ\n"
       "\n"
       "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы.\n"
@@ -171,6 +191,10 @@ QString HelpText() {
       "  --report ВИД             напечатать отчёт без окна: s (S-матрица), z (Z-матрица),\n"
       "                           y (Y-матрица) или vswr (КСВ)\n"
       "  --pdf ОТЧЁТ.pdf          вместе с --report: файл PDF, в который пишется отчёт\n"
+      "  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
+      "                           числа на элемент, 9 значащих цифр, точка как десятичный знак\n"
+      "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
+      "                           или y (Re и Im Y, См)\n"
       "\n"
       "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
       "Выходной файл либо записан целиком, либо не тронут.\n");
@@ -218,6 +242,20 @@ int RunReport(const TCommandLine& line, QString& error) {
   MainData.reset();
   if (!written) {
     error = why.contains(line.Pdf) ? why : QStringLiteral("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
+    return 1;
+  }
+  return 0;
+}
+
+int RunCsv(const TCommandLine& line, QString& error) {
+  TLoadResult loaded = LoadDataFile(LocalName(line.File));
+  if (!loaded) {
+    error = LoadFailure(loaded, line.File);
+    return 1;
+  }
+  const TSaveResult saved = WriteCsvFile(*loaded.Data, line.View, LocalName(line.Csv));
+  if (!saved) {
+    error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(line.Csv) : FromCore(saved.Message);
     return 1;
   }
   return 0;

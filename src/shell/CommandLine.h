@@ -3,6 +3,7 @@
 // reason on standard error):
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
+//   koldran --csv OUT.csv [--view s|z|y] FILE
 //   koldran --help | --version
 #pragma once
 
@@ -15,6 +16,7 @@ enum class TRunMode {
   Window,   // the main frame, optionally with FILE
   Convert,  // a data file converted to another format (no display)
   Report,   // the printed report as a PDF file (offscreen fonts, no display)
+  Csv,      // the table's numbers as a CSV file (no display)
   Help,
   Version,
   Error,    // arguments that make no sense; Message says why
@@ -28,6 +30,8 @@ struct TCommandLine {
   float Ohms = 0;       // --renormalize OHMS (> 0)
   unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ
   QString Pdf;          // --pdf OUT.pdf
+  QString Csv;          // --csv OUT.csv
+  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y
   QString Message;      // the fault when Mode is Error
 };
 
@@ -48,3 +52,4 @@ QString VersionText();
 // the reason of a failure to `error`. No output file is left behind on failure.
 int RunConvert(const TCommandLine& line, QString& error);
 int RunReport(const TCommandLine& line, QString& error);
+int RunCsv(const TCommandLine& line, QString& error);

@@ -59,6 +59,7 @@ int RunWithoutWindow(int argc, char** argv) {
     case TRunMode::Version: Print(stdout, VersionText()); return 0;
     case TRunMode::Convert: status = RunConvert(line, error); break;
     case TRunMode::Report: status = RunReport(line, error); break;
+    case TRunMode::Csv: status = RunCsv(line, error); break;
     case TRunMode::Error: status = 1; error = line.Message; break;
     case TRunMode::Window: break;
   }

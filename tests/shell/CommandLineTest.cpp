@@ -12,6 +12,7 @@
 
 #include "calc/Renorm.h"
 #include "data/Data.h"
+#include "files/CsvExport.h"
 #include "files/Loader.h"
 #include "shell/CommandLine.h"
 
@@ -88,7 +89,12 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
       {{"koldran", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "только вместе с --report"},
       {{"koldran", "--report", "s", "--convert", "a.dev", "b.dev"}, TRunMode::Error, "не применяются вместе"},
       {{"koldran", "--pdf"}, TRunMode::Error, "после параметра «--pdf» нужно значение"},
-      {{"koldran", "--csv", "x.csv"}, TRunMode::Error, "неизвестный параметр «--csv»"},
+      {{"koldran", "--csv", "x.csv", "a.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "Y", "a.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "vswr", "a.s2p"}, TRunMode::Error, "вид таблицы «vswr»"},
+      {{"koldran", "--csv", "x.csv"}, TRunMode::Error, "--csv ждёт одно имя"},
+      {{"koldran", "--view", "z", "a.s2p"}, TRunMode::Error, "только вместе с --csv"},
+      {{"koldran", "--csv", "x.csv", "--report", "s", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "не применяется вместе"},
   };
   for (const TCase& c : cases) {
     const TCommandLine line = ParseCommandLine(c.Args);
@@ -104,6 +110,23 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
   EXPECT_EQ(report.Report, 4u);
   EXPECT_EQ(report.Pdf, "r.pdf");
   EXPECT_EQ(report.File, "a.dev");
+  const TCommandLine csv = ParseCommandLine({"koldran", "--csv", "x.csv", "--view", "z", "a.s2p"});
+  EXPECT_EQ(csv.Csv, "x.csv");
+  EXPECT_EQ(csv.View, 2u);
+  EXPECT_EQ(csv.File, "a.s2p");
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv", "x.csv", "a.s2p"}).View, 1u);
+}
+
+TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
+  QTemporaryDir dir;
+  for (const auto& [view, number] : {std::pair{"s", 1u}, std::pair{"z", 2u}, std::pair{"y", 3u}}) {
+    const QString csv = dir.filePath(QStringLiteral("table-%1.csv").arg(view));
+    const TRun run = RunKoldran({"--csv", csv, "--view", view, Samples + "twoport.s2p"}, dir.path());
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), CsvText(*Load(Samples + "twoport.s2p"), number)) << view;
+  }
 }
 
 TEST(CommandLine, ToolkitOptionsKeepTheWindow) {
@@ -188,7 +211,8 @@ TEST(CommandLine, FailuresExitWithOneAndLeaveNoOutput) {
       {{"--report", "s", "--pdf", d + "r2.pdf", d + "empty.dev"}, d + "r2.pdf", "Нет данных для печати"},
       {{"--report", "s", "--pdf", d + "no/dir/r3.pdf", Samples + "twoport.dev"}, d + "no/dir/r3.pdf", "r3.pdf"},
       {{"--report", "w", "--pdf", d + "r4.pdf", Samples + "twoport.dev"}, d + "r4.pdf", "вид отчёта"},
-      {{"--csv", d + "c.csv", "--view", "s", Samples + "twoport.dev"}, d + "c.csv", "неизвестный параметр"},
+      {{"--csv", d + "c1.csv", "--view", "s", d + "missing.dev"}, d + "c1.csv", "не прочитан"},
+      {{"--csv", d + "garbage.dev/c2.csv", Samples + "twoport.dev"}, d + "garbage.dev/c2.csv", "c2.csv"},
   };
   for (const TCase& c : cases) {
     const TRun run = RunKoldran(c.Args, dir.path());
