@@ -427,3 +427,29 @@ TEST_F(FrameComfortTest, DroppedDataFilesOpenAfterTheQuestion) {
     EXPECT_EQ(MainData->CountFrequence, 4);
   }
 }
+
+TEST_F(FrameComfortTest, SaveDialogOfNewDataStartsInTheLastFolder) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("out"));
+  const QString out = QFileInfo(Dir.filePath("out")).canonicalFilePath();
+  TModalDriver driver;
+  QString startedIn;
+  auto newData = [&] {
+    driver.Then([](QWidget* m) { m->findChild<QPushButton*>("id1")->click(); });
+    Frame->IDNew();
+  };
+  newData();
+  ChooseFile(driver, out + "/first.dev");
+  Frame->Command(CM_FILESAVE);
+  EXPECT_TRUE(QFile::exists(out + "/first.dev"));
+  EXPECT_EQ(Settings::Folder(SettingKey::FolderSave), out);
+  newData();
+  driver.Then([&](QWidget* m) {
+    auto* dialog = qobject_cast<QFileDialog*>(m);
+    ASSERT_NE(dialog, nullptr);
+    startedIn = dialog->directory().canonicalPath();
+    dialog->reject();
+  });
+  Frame->Command(CM_FILESAVE);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(startedIn, out);
+}
