@@ -21,9 +21,6 @@
 #include "ui/Messages.h"
 #include "ui/Settings.h"
 
-namespace {
-
-// The captions of the file dialogs, with the labels of the program's own templates.
 void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
@@ -32,8 +29,6 @@ void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
   dialog.setLabelText(QFileDialog::Accept, acceptText);
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
 }
-
-}  // namespace
 
 void TMyMDIFrame::SetStatus(unsigned stringId) {
   if (!MainData) return;

@@ -17,6 +17,7 @@
 #include "plots/BasePlot.h"
 #include "plots/PictureExport.h"
 #include "shell/Frame.h"
+#include "shell/FrameText.h"
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
@@ -31,15 +32,10 @@ QString BesideDataFile(const QString& fileName, const QString& suffix) {
   return info.dir().filePath(base + QLatin1Char('.') + suffix);
 }
 
-void FileDialogTexts(QFileDialog& dialog) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+void SaveDialog(QFileDialog& dialog) {
+  LabelFileDialog(dialog, QStringLiteral("&Записать"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Записать"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ void TMyMDIFrame::CMSavePicture() {
   const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
                 pdf = QStringLiteral("PDF (*.pdf)");
   QFileDialog dialog(this, QStringLiteral("Сохранить рисунок"));
-  FileDialogTexts(dialog);
+  SaveDialog(dialog);
   dialog.setNameFilters({png, svg, pdf});
   Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
   // The offered name's extension follows the chosen file type.
@@ -101,7 +97,7 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
 void TMyMDIFrame::CMExportCsv() {
   if (!IsFull || !MainData) return;
   QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"));
-  FileDialogTexts(dialog);
+  SaveDialog(dialog);
   dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   Settings::OfferFile(dialog, SettingKey::FolderCsv, FileName, BesideDataFile(FileName, QStringLiteral("csv")));
