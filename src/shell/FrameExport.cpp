@@ -60,23 +60,20 @@ void TMyMDIFrame::CMSavePicture() {
   SaveDialog(dialog);
   dialog.setNameFilters({png, svg, pdf});
   Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
+  const auto formatOf = [&](const QString& filter) {
+    return filter == svg ? TPictureFormat::Svg : filter == pdf ? TPictureFormat::Pdf : TPictureFormat::Png;
+  };
   // The offered name's extension follows the chosen file type.
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-    const QString suffix = filter == svg ? QStringLiteral("svg") : filter == pdf ? QStringLiteral("pdf")
-                                                                                  : QStringLiteral("png");
     const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
-    if (!name.isEmpty()) dialog.selectFile(name + QLatin1Char('.') + suffix);
+    if (!name.isEmpty()) dialog.selectFile(name + QLatin1Char('.') + PictureSuffix(formatOf(filter)));
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderPicture, dialog.selectedFiles().constFirst());
   // A name without a picture extension gets the one of the chosen file type.
   QString path = dialog.selectedFiles().constFirst();
-  const QString filter = dialog.selectedNameFilter();
-  const TPictureFormat chosen = filter == svg ? TPictureFormat::Svg
-                                : filter == pdf ? TPictureFormat::Pdf
-                                                : TPictureFormat::Png;
   if (PictureFormatFor(path) == TPictureFormat::Png && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-    path += QLatin1Char('.') + PictureSuffix(chosen);
+    path += QLatin1Char('.') + PictureSuffix(formatOf(dialog.selectedNameFilter()));
   TPictureSizeDlg size(this, plot->size(), kDefaultPictureSize);
   if (size.exec() != QDialog::Accepted) return;
   SavePictureFile(plot, path, size.Size());
