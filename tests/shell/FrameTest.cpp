@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "data/Data.h"
 #include "dialogs/ChangeBase.h"
 #include "files/DataFile.h"
+#include "files/Loader.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameFixture.h"
@@ -577,6 +579,9 @@ TEST_F(FrameTest, SaveOffersTheOpenedFileItselfAfterARelativeOpen) {
   EXPECT_EQ(Frame->FileName, root + "/y.dev");
 }
 
+
+// The save dialog offers Touchstone 2.0: its filter adds ".ts" to a bare name,
+// and the file written is a version 2 file.
 TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
   const QString first = Write("first.dev", TwoPort(50.0f, 3));
   const QString second = Write(QString(150, QLatin1Char('x')) + ".dev", TwoPort(75.0f, 5));

@@ -17,12 +17,11 @@
 
 #include <functional>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "data/Data.h"
 #include "shell/Printing.h"
 #include "table/FontMeasure.h"
+#include "support/FileSizeLimit.h"
 #include "support/NoDacOverride.h"
 
 namespace {
@@ -289,16 +288,9 @@ TEST(PrintReportToPdf, AFailedWriteKeepsThePreviousFileAndSaysWhy) {
 
   // The disk takes only part of it (as when full): the file size limit.
   expectFailure(target, "file size limit", [&](QString* why) {
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 500;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = write(target)(why);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-    return ok;
+    TFileSizeLimit limit(500);
+    EXPECT_TRUE(limit.Active());
+    return write(target)(why);
   });
   // A folder that is a plain file, and one that has vanished.
   const QString belowFile = target + QStringLiteral("/inside.pdf");
