@@ -56,4 +56,10 @@ enum TCommandId : int {
   CM_REFRESH = 6300,
   CM_CLOSEALL = 24338,
   CM_CHILDCOUNT = 201,
+  // Smith chart options in "&Установки", for the active chart.
+  CM_GRIDY = 3400,
+  CM_CAPTIONS = 3401,
+  CM_POLAR = 3402,
+  CM_VSWRCIRCLE = 3403,
+  CM_WHOLECHART = 3404,
 };

@@ -325,6 +325,11 @@ void TMyMDIFrame::Command(int id) {
     }
     case CM_NAMES: ToggleCheck(CM_NAMES, UM_SETNAME); break;
     case CM_LINES: ToggleCheck(CM_LINES, UM_SETLINE); break;
+    case CM_GRIDY: ToggleCheck(CM_GRIDY, UM_SETGRIDY); break;
+    case CM_CAPTIONS: ToggleCheck(CM_CAPTIONS, UM_SETCAPTION); break;
+    case CM_POLAR: ToggleCheck(CM_POLAR, UM_SETPOLAR); break;
+    case CM_VSWRCIRCLE: ToggleCheck(CM_VSWRCIRCLE, UM_SETVSWR); break;
+    case CM_WHOLECHART: SendMessage(ActiveChild(), UM_WHOLECHART); break;
     case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
     case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
     case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;
