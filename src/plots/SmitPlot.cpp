@@ -136,7 +136,12 @@ void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   const QRectF clientRect(QPointF(0, 0), client);
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
-  for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) {
+  // The polar numbers first: where one of them is pushed inside the client
+  // area onto an impedance number, the impedance number stays readable.
+  std::vector<TGridNumber> numbers = GridNumbers(IsGridY, IsPolar);
+  std::stable_partition(numbers.begin(), numbers.end(),
+                        [](const TGridNumber& n) { return n.Grid == TNumberGrid::Polar; });
+  for (const TGridNumber& caption : numbers) {
     const QPointF d = GammaToDevice(c, View, caption.Gamma);
     const double modul = std::abs(caption.Gamma);
     const QPointF outward = modul > 0 ? QPointF(caption.Gamma.real() / modul, caption.Gamma.imag() / modul)
@@ -201,14 +206,21 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   dc.setBrush(Qt::NoBrush);
   const double r = modul * kGammaUnits;
   if (r > 0.0) dc.drawEllipse(QPointF(0, 0), r, r);
-  // Its value above the top of the circle.
+  // Its value above the top of the circle, or beside the marker when the
+  // magnified chart leaves the top out.
   dc.resetTransform();
   const QString text = VswrText(modul);
   const QFontMetricsF fm(font());
+  const QSizeF size(fm.horizontalAdvance(text), fm.height());
+  const QSizeF client(c.w, c.h);
   const QPointF top = GammaToDevice(c, View, {0.0, -modul});
-  const QRectF box = KeepInside(NumberBox(top, QSizeF(fm.horizontalAdvance(text), fm.height()),
-                                           TNumberSide::Above, QPointF(0, -1)),
-                                top, QSizeF(c.w, c.h));
+  QRectF box = KeepInside(NumberBox(top, size, TNumberSide::Above, QPointF(0, -1)), top, client);
+  if (!QRectF(QPointF(0, 0), client).contains(top)) {
+    // Right of the label-mode box (kBox logical units each way).
+    const QPointF marker = SmithTransform(c, View).map(ModeView == 2 ? LevelPoint : LabelPoint) +
+                           QPointF(kBox * c.Scale, -kBox * c.Scale);
+    box = KeepInside(NumberBox(marker, size, TNumberSide::Right, {}), marker, client);
+  }
   dc.setFont(font());
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
@@ -258,19 +270,18 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
 }
 
 void TSmitPlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
-  // Lines 1 and 2 at (1 − R, 1 − R) and (1 − R, 20 − R) in the chart's
-  // corner, whatever the magnification; the further lines of the label mode
-  // follow line 2 a text line apart.
+  // In the chart's corner, whatever the magnification: the two lines of the
+  // level mode at (1 − R, 1 − R) and (1 − R, 20 − R); the longer readout of
+  // the label mode from (1 − R, 1 − R) a text line apart.
   dc.resetTransform();
   dc.setFont(font());
   const QFontMetrics fm(dc.font());
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
   dc.setPen(QColor(255, 255, 0));
-  const QPoint second = c.ToDevice(1 - c.R, 1 - c.R + 19);
+  const QPoint first = c.ToDevice(1 - c.R, 1 - c.R);
   for (int line = 0; line < Readout.size(); ++line) {
-    const QPoint p = line < 2 ? c.ToDevice(1 - c.R, 1 - c.R + 19 * line)
-                              : second + QPoint(0, (line - 1) * fm.height());
+    const QPoint p = ModeView == 2 ? c.ToDevice(1 - c.R, 1 - c.R + 19 * line) : first + QPoint(0, line * fm.height());
     dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), Readout[line]);
   }
 }
@@ -399,11 +410,11 @@ void TSmitPlot::PublishCommands(bool active) const {
 QStringList TSmitPlot::ChartDescription() const {
   QStringList lines;
   if (!View.IsWhole())
-    lines << QString::fromStdString(Sprintf("Увеличение %s, в центре Г = %s %s j%s", Gcvt(View.Zoom, 4).c_str(),
+    lines << QString::fromStdString(Sprintf("Увеличение %s, в центре Γ = %s %s j%s", Gcvt(View.Zoom, 4).c_str(),
                                             Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
                                             Gcvt(std::abs(View.Im), 4).c_str()));
   if (IsGridY) lines << QStringLiteral("Сетка Y");
-  if (IsPolar) lines << QStringLiteral("Полярная сетка: |Г| 0.2 … 1, лучи через 30°");
+  if (IsPolar) lines << QStringLiteral("Полярная сетка: |Γ| 0.2 … 1, лучи через 30°");
   if (IsCaption) {
     QStringList texts;
     for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) texts << caption.Text;
