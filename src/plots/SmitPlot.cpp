@@ -508,10 +508,11 @@ void TSmitPlot::mouseMoveEvent(QMouseEvent* event) {
 void TSmitPlot::mouseReleaseEvent(QMouseEvent* event) {
   if (Banding && event->button() == Qt::LeftButton) {
     Banding = false;
-    const QRect band = ZoomBand;
     ZoomBand = QRect();
+    // The rectangle between the two pointer positions (not the pixels it covers).
+    const QRectF band(QPointF(BandStart), event->position());
     const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
-    SetView(ZoomToRect(c, View, QRectF(band)));
+    SetView(ZoomToRect(c, View, band.normalized()));
     update();
     return;
   }
