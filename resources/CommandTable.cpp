@@ -51,6 +51,13 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_REFRESH, "Обновить информацию", W, nullptr, false, false, {nullptr, nullptr}},
       {CM_CLOSEALL, "&Закрыть все", W, nullptr, true, false, {nullptr, nullptr}},
       {CM_EXIT, "&Выход!", nullptr, nullptr, true, false, {nullptr, nullptr}},
+      // Pictures, CSV and the clipboard, after the items above in their popups.
+      {CM_SAVEPICTURE, "Сохранить рисунок ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_EXPORTCSV, "Экспорт в CSV ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_COPY, "Копировать\tCtrl+C", D, nullptr, false, false, {"Ctrl+C", nullptr}},
+      // Undo and redo of the data commands.
+      {CM_UNDO, "&Отменить\tCtrl+Z", D, nullptr, false, false, {"Ctrl+Z", nullptr}},
+      {CM_REDO, "Повто&рить\tCtrl+Shift+Z", D, nullptr, false, false, {"Ctrl+Shift+Z", "Ctrl+Y"}},
   };
   return table;
 }

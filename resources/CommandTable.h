@@ -56,6 +56,13 @@ enum TCommandId : int {
   CM_REFRESH = 6300,
   CM_CLOSEALL = 24338,
   CM_CHILDCOUNT = 201,
+  CM_UNDO = 6901,
+  CM_REDO = 6902,
+  CM_SAVEPICTURE = 7101,
+  CM_EXPORTCSV = 7102,
+  CM_COPY = 7103,
+  CM_COMPARE = 7104,
+  CM_UNCOMPARE = 7105,
   // Smith chart options in "&Установки", for the active chart.
   CM_GRIDY = 3400,
   CM_CAPTIONS = 3401,

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QUndoStack>
 #include <cstdio>
 #include <map>
 
@@ -25,6 +26,7 @@
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Settings.h"
 
 // The icon lives in the resources of the static GUI library, which must be
 // registered by name (outside any namespace).
@@ -88,7 +90,10 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   PlotLine = new TStatusLine;
   setCentralWidget(new TFrameClient(this, ClientWnd, PlotLine));
 
+  SetupUndo();
   BuildMenu();
+  FillRecentMenu();
+  setAcceptDrops(true);
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.
@@ -105,6 +110,8 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
     PendingPath.clear();
     ApplyReceivedData(path);
   });
+
+  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
 
   pStaticThis = this;
   resize(800, 600);
@@ -169,6 +176,7 @@ void TMyMDIFrame::BuildMenu() {
   }
   // "&Окна" also lists the open windows, rebuilt each time it opens.
   WindowMenu = popups["&Окна"];
+  DataMenu = popups["&Данные"];
   if (WindowMenu) connect(WindowMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::FillWindowMenu);
 }
 
@@ -198,7 +206,8 @@ void TMyMDIFrame::FillWindowMenu() {
 
 void TMyMDIFrame::SetInitState() {
   for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
-                 CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH})
+                 CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH,
+                 CM_EXPORTCSV, CM_COPY})
     Commands().Enable(id, true);
 }
 
@@ -256,6 +265,7 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
 void TMyMDIFrame::CreateChild() {
   if (!MainData) return;
   auto* table = new TChildTable;
+  table->Undo = Undo;
   AddChild(table);
 }
 
@@ -273,7 +283,10 @@ void TMyMDIFrame::OpenPlot(int id) {
     return;
   }
   const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
-  if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) AddChild(plot);
+  if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
+    ApplyPlotSettings(plot);
+    AddChild(plot);
+  }
 }
 
 void TMyMDIFrame::RefreshAll() {
@@ -303,7 +316,10 @@ void TMyMDIFrame::Command(int id) {
     case CM_FILEOPEN: CMFileOpen(); break;
     case CM_FILESAVE: CMFileSave(); break;
     case CM_CHANGEBASE: CMChangeBase(); break;
-    case CM_FILEPRINT: CMFilePrint(this, FileName); break;
+    case CM_FILEPRINT:
+      CMFilePrint(this, FileName);
+      if (ModePrint >= 1 && ModePrint <= 4) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
+      break;
     case CM_EXIT: CMQuit(); break;
     case CM_ABOUT: About(); break;
     case CM_SMODUL: case CM_SFASE: case CM_SREAL: case CM_SIMAGE: case CM_SMITH:
@@ -315,8 +331,12 @@ void TMyMDIFrame::Command(int id) {
     case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
     case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
     case CM_YVIEW: SendMessage(ActiveChild(), UM_YDEFINITION); break;
-    case CM_LABEL: SendMessage(ActiveChild(), UM_SETLABEL); break;
-    case CM_LEVEL: SendMessage(ActiveChild(), UM_SETLEVEL); break;
+    case CM_LABEL:
+      if (SendMessage(ActiveChild(), UM_SETLABEL)) Settings::SetNumber(SettingKey::PlotMarker, 1);
+      break;
+    case CM_LEVEL:
+      if (SendMessage(ActiveChild(), UM_SETLEVEL)) Settings::SetNumber(SettingKey::PlotMarker, 2);
+      break;
     case CM_MACHTAB: {
       QWidget* active = ActiveChild();
       TMachtabDlg dialog(this, active);
@@ -338,6 +358,11 @@ void TMyMDIFrame::Command(int id) {
     case CM_STANDARD: StandardArrangement(); break;
     case CM_REFRESH: RefreshAll(); break;
     case CM_CLOSEALL: ClientWnd->closeAllSubWindows(); break;
+    case CM_UNDO: CMUndo(); break;
+    case CM_REDO: CMRedo(); break;
+    case CM_SAVEPICTURE: CMSavePicture(); break;
+    case CM_EXPORTCSV: CMExportCsv(); break;
+    case CM_COPY: CMCopy(); break;
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);
@@ -353,7 +378,8 @@ void TMyMDIFrame::ToggleCheck(int id, int message) {
   // Unticked: tick it and switch on (1); ticked: untick and switch off (0).
   const bool on = !Commands().IsChecked(id);
   Commands().Check(id, on);
-  SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0);
+  if (SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0))
+    Settings::SetFlag(id == CM_LINES ? SettingKey::PlotGrid : SettingKey::PlotLabels, on);
 }
 
 void TMyMDIFrame::ChooseColour(int message) {
@@ -365,8 +391,9 @@ void TMyMDIFrame::ChooseColour(int message) {
   if (dialog.exec() != QDialog::Accepted) return;
   const QColor c = dialog.selectedColor();
   // Colour as 0x00BBGGRR.
-  const qint32 rgb = c.red() | (c.green() << 8) | (c.blue() << 16);
-  SendMessage(ActiveChild(), message, 0, rgb);
+  const qint32 rgb = static_cast<qint32>(Settings::ToColorRef(c));
+  if (SendMessage(ActiveChild(), message, 0, rgb))
+    Settings::SetColour(message == UM_SETBACKGROUNDCOLOR ? SettingKey::PlotBackground : SettingKey::PlotAxes, c);
 }
 
 // ---------------------------------------------------------------- messages
