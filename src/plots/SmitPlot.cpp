@@ -391,16 +391,19 @@ bool TSmitPlot::Message(int msg, quint16 wParam, qint32 lParam) {
     }
   }
   // The options change only what is drawn: the marker and its readout stay.
-  PublishCommands(true);
+  TickCommands();
   Describe();
   update();
   return true;
 }
 
 void TSmitPlot::PublishCommands(bool active) const {
+  for (int id : kChartCommands) Commands().Enable(id, active);
+  if (active) TickCommands();
+}
+
+void TSmitPlot::TickCommands() const {
   TCommands& commands = Commands();
-  for (int id : kChartCommands) commands.Enable(id, active);
-  if (!active) return;
   commands.Check(CM_GRIDY, IsGridY == 1);
   commands.Check(CM_CAPTIONS, IsCaption == 1);
   commands.Check(CM_POLAR, IsPolar == 1);

@@ -41,6 +41,8 @@ class TSmitPlot : public TBasePlot {
   bool Message(int msg, quint16 wParam, qint32 lParam) override;
   // The chart's commands enabled and ticked for this window, or greyed.
   void PublishCommands(bool active) const;
+  // The ticks of the chart's switches from this window's options.
+  void TickCommands() const;
   // |Γ| at the marker, or −1 when no marker is on the screen.
   double MarkerModul() const;
   // What the options and the magnification add to the picture, one line

@@ -54,6 +54,19 @@ class TFrameClient : public QWidget {
   TStatusLine* Status;
 };
 
+// Where a switch of the plots is remembered for the next window.
+const char* ToggleSetting(int id) {
+  switch (id) {
+    case CM_LINES: return SettingKey::PlotGrid;
+    case CM_NAMES: return SettingKey::PlotLabels;
+    case CM_GRIDY: return SettingKey::SmithAdmittance;
+    case CM_CAPTIONS: return SettingKey::SmithNumbers;
+    case CM_POLAR: return SettingKey::SmithPolar;
+    case CM_VSWRCIRCLE: return SettingKey::SmithVswr;
+    default: return nullptr;
+  }
+}
+
 // The string-table title of a frequency-response plot command (13 … 24).
 unsigned PlotTitleId(int id) {
   switch (id) {
@@ -379,7 +392,7 @@ void TMyMDIFrame::ToggleCheck(int id, int message) {
   const bool on = !Commands().IsChecked(id);
   Commands().Check(id, on);
   if (SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0))
-    Settings::SetFlag(id == CM_LINES ? SettingKey::PlotGrid : SettingKey::PlotLabels, on);
+    if (const char* key = ToggleSetting(id)) Settings::SetFlag(key, on);
 }
 
 void TMyMDIFrame::ChooseColour(int message) {

@@ -1,13 +1,15 @@
 // The Smith chart's commands through the frame: their place in "&Установки",
-// each chart window with its own options, and greyed while another window is
-// active.
+// each chart window with its own options, the last choice remembered for the
+// next chart, and greyed while another window is active.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 
 #include "CommandTable.h"
@@ -15,6 +17,7 @@
 #include "plots/SmitPlot.h"
 #include "shell/Frame.h"
 #include "ui/Commands.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ const int kChartCommands[] = {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM
 class FrameSmithTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    QFile::remove(QSettings(QSettings::NativeFormat, QSettings::UserScope, "koldran", "koldran").fileName());
     auto data = std::make_unique<TData>(1, 50.0f);
     for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.1 * i, 0.2}, 0.0, 0.0, 0.0);
     data->CountFrequence = 5;
@@ -77,21 +81,33 @@ TEST_F(FrameSmithTest, EachChartKeepsItsOwnOptions) {
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   first->View = {4.0, 0.1, 0.0};
 
+  // A new chart starts with the switches last chosen, then keeps its own.
   auto* second = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
   ASSERT_NE(second, nullptr);
-  EXPECT_FALSE(Commands().IsChecked(CM_GRIDY));
+  EXPECT_EQ(second->IsGridY, 1);
+  EXPECT_EQ(second->IsVswr, 1);
+  EXPECT_TRUE(second->View.IsWhole());
+  EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
+  Commands().Action(CM_GRIDY)->trigger();
   Commands().Action(CM_POLAR)->trigger();
   Commands().Action(CM_CAPTIONS)->trigger();
+  EXPECT_EQ(second->IsGridY, 0);
   EXPECT_EQ(second->IsPolar, 1);
   EXPECT_EQ(second->IsCaption, 1);
+  EXPECT_EQ(first->IsGridY, 1);
   EXPECT_EQ(first->IsPolar, 0);
+  EXPECT_EQ(Settings::Flag(SettingKey::SmithAdmittance), false);
+  EXPECT_EQ(Settings::Flag(SettingKey::SmithPolar), true);
+  // The plots' own switches are remembered under their own names still.
+  EXPECT_EQ(Settings::Flag(SettingKey::PlotLabels), std::nullopt);
 
   Activate(first);
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   EXPECT_TRUE(Commands().IsChecked(CM_VSWRCIRCLE));
   EXPECT_FALSE(Commands().IsChecked(CM_POLAR));
-  Commands().Action(CM_GRIDY)->trigger();  // off again
+  Commands().Action(CM_GRIDY)->trigger();  // off for this one
   EXPECT_EQ(first->IsGridY, 0);
+  EXPECT_EQ(second->IsGridY, 0);
   Commands().Action(CM_WHOLECHART)->trigger();
   EXPECT_TRUE(first->View.IsWhole());
 
