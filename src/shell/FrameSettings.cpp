@@ -59,15 +59,6 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
     if (const auto on = Settings::Flag(key)) SendMessage(plot, message, *on, *on);
 }
 
-QString TMyMDIFrame::LastFolder(const char* key) {
-  const QString folder = Settings::Text(key);
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
-void TMyMDIFrame::RememberFolder(const char* key, const QString& file) {
-  Settings::SetText(key, QFileInfo(file).absolutePath());
-}
-
 // ---------------------------------------------------------------- recent files
 
 void TMyMDIFrame::AddRecentFile(const QString& path) {
