@@ -16,6 +16,7 @@
 #include "CommandTable.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "plots/References.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
@@ -199,6 +200,8 @@ void TBasePlot::PaintBackground(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
+  // Reference data sets first: the current data set's curves lie on top.
+  PaintReferences(*this, dc, w, h);
   dc.save();
   Plot(dc, w, h);
   dc.restore();
@@ -406,9 +409,11 @@ void TBasePlot::RepaintWithoutReadout() {
 
 QString TBasePlot::AxesDescription() const {
   // What the axis numbering shows, for readers of the window that cannot see it.
-  return QString::fromStdString(Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(),
-                                        Gcvt(fFmax, 6).c_str(), NamePlots.c_str(), Gcvt(fSmin, 6).c_str(),
-                                        Gcvt(fSmax, 6).c_str()));
+  const QString axes = QString::fromStdString(Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(),
+                                                      Gcvt(fFmax, 6).c_str(), NamePlots.c_str(),
+                                                      Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str()));
+  const QString legend = ReferenceLegendText();
+  return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {
