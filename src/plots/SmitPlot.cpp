@@ -41,12 +41,6 @@ void DrawArc(QPainter& dc, const TArcF& arc) {
   dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
 }
 
-// A device point as the integer pixel the curves are drawn through; far-off
-// points are held where the integer pixel grid still reaches.
-QPoint DevicePixel(QPointF d) {
-  constexpr double kFar = 1e9;
-  return QPoint(qRound(std::clamp(d.x(), -kFar, kFar)), qRound(std::clamp(d.y(), -kFar, kFar)));
-}
 }  // namespace
 
 TSmitPlot::TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName)
@@ -160,8 +154,6 @@ void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
 
 void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  const bool whole = View.IsWhole();
-  const QTransform t = SmithTransform(c, View);
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
   QPolygon polygon;
@@ -171,15 +163,7 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     polygon.clear();
     for (size_t i = BeginFrequence; i < end; ++i) {
-      const TPoint& g = plot.PlotUniqe[i];
-      QPoint d;
-      if (whole) {
-        // The whole chart places Γ at truncated logical units, as the plain chart does.
-        const QPoint l = GammaToLogical(g.X, g.Y);
-        d = c.ToDevice(l.x(), l.y());
-      } else {
-        d = DevicePixel(t.map(GammaToLogicalF(g.X, g.Y)));
-      }
+      const QPoint d = GammaPixel(c, View, plot.PlotUniqe[i].X, plot.PlotUniqe[i].Y);
       if (polygon.isEmpty() || polygon.back() != d) polygon << d;
     }
     // The zero-size squares that follow each line leave no trace, so the
@@ -260,7 +244,7 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       box = QRect(c.ToDevice(p.x() - kBox, p.y() - kBox), c.ToDevice(p.x() + kBox, p.y() + kBox));
     } else {
       dc.drawLine(QPointF(0, 0), LabelPoint);
-      const QPoint d = DevicePixel(t.map(LabelPoint));
+      const QPoint d = t.map(LabelPoint).toPoint();
       const int half = qRound(kBox * c.Scale);
       box = QRect(d - QPoint(half, half), d + QPoint(half, half));
     }

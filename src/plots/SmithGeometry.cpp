@@ -66,6 +66,16 @@ QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v) {
   return QTransform(z, 0.0, 0.0, z, -z * kGammaUnits * v.Re, -z * kGammaUnits * v.Im) * c.Transform;
 }
 
+QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im) {
+  if (v.IsWhole()) {
+    const QPoint l = GammaToLogical(re, im);
+    return c.ToDevice(l.x(), l.y());
+  }
+  constexpr double kFar = 1e9;
+  const QPointF d = SmithTransform(c, v).map(GammaToLogicalF(re, im));
+  return QPoint(qRound(std::clamp(d.x(), -kFar, kFar)), qRound(std::clamp(d.y(), -kFar, kFar)));
+}
+
 QPointF GammaToDevice(const TSmithCoordinates& c, const TSmithView& v, std::complex<double> gamma) {
   return SmithTransform(c, v).map(QPointF(kGammaUnits * gamma.real(), kGammaUnits * gamma.imag()));
 }

@@ -39,6 +39,10 @@ constexpr double kGammaUnits = 100.0;
 QPointF GammaToLogicalF(float re, float im);
 // Logical → device for the view; at the whole view the chart's own transform.
 QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v);
+// The pixel a curve point Γ = re + j·im is drawn through: on the whole chart
+// through its truncated logical point, as the plain chart draws it; on a
+// magnified one exactly, far-off points held where integer pixels still reach.
+QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im);
 // Γ to device pixels and back.
 QPointF GammaToDevice(const TSmithCoordinates& c, const TSmithView& v, std::complex<double> gamma);
 std::complex<double> DeviceToGamma(const TSmithCoordinates& c, const TSmithView& v, QPointF device);

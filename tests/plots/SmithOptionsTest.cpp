@@ -16,6 +16,7 @@
 
 #include "CommandTable.h"
 #include "PlotFixture.h"
+#include "calc/ReferenceSets.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
 
@@ -259,6 +260,18 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   // (400 + 800/6, 400 − 800/3) = (533, 133).
   chart->View = {2.0, 0.5, 0.0};
   EXPECT_GT(CountColour(chart->Render(800, 800), QRect(531, 131, 5, 5), Qt::red), 0);
+
+  // A reference data set is magnified with the chart: its S21 = 0.1·i + j0.01
+  // runs 0.01 below the axis, 32 pixels at zoom 8 (4 on the whole chart).
+  auto reference = std::make_unique<TData>(*MainData);
+  for (TComplexPoint& s : reference->Matrix[2]) s.Y = 0.01f;
+  References.emplace_back("reference.dev", std::move(reference));
+  chart->View = {8.0, 0.5, 0.0};
+  const QImage compared = chart->Render(800, 800);
+  References.clear();
+  Save(compared, "smith-zoomed-reference");
+  EXPECT_GT(CountColour(compared, QRect(420, 432, 140, 1), Qt::green), 20);
+  EXPECT_EQ(CountColour(compared, QRect(420, 404, 140, 1), Qt::green), 0);
 }
 
 }  // namespace
