@@ -426,6 +426,14 @@ void TSmitPlot::SetView(const TSmithView& view) {
 }
 
 void TSmitPlot::focusInEvent(QFocusEvent* event) {
+  // A closing menu hands the focus back: the chart never lost it for the
+  // user, so the marker's readout stays (the chart's commands are chosen from
+  // the menu while it is shown).
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) {
+    QWidget::focusInEvent(event);
+    PublishCommands(true);
+    return;
+  }
   TBasePlot::focusInEvent(event);
   PublishCommands(true);
   Describe();

@@ -125,9 +125,17 @@ TEST_F(SmithOptionsTest, CommandsFollowTheChartWithTheFocus) {
     EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   EXPECT_FALSE(Commands().IsChecked(CM_POLAR));
-  // Opening a menu takes the focus for a moment: the commands stay.
+  // Opening a menu takes the focus for a moment: the commands stay, and so
+  // does the marker's readout when the menu hands the focus back.
+  chart->ActivePointLabel = {0, 50};
+  chart->MoveHandling(TBasePlot::TMove::Stay);
   Focus(QEvent::FocusOut, Qt::PopupFocusReason, chart.get());
   EXPECT_TRUE(Commands().IsEnabled(CM_GRIDY));
+  Focus(QEvent::FocusIn, Qt::PopupFocusReason, chart.get());
+  EXPECT_EQ(chart->Readout.size(), 2);
+  // A focus coming from elsewhere publishes the window afresh, without the readout.
+  Focus(QEvent::FocusIn, Qt::OtherFocusReason, chart.get());
+  EXPECT_TRUE(chart->Readout.isEmpty());
   // Each window ticks its own options.
   Focus(QEvent::FocusOut, Qt::OtherFocusReason, chart.get());
   Focus(QEvent::FocusIn, Qt::OtherFocusReason, &other);
