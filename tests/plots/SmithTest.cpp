@@ -9,38 +9,16 @@
 #include <memory>
 
 #include "CommandTable.h"
-#include "PlotFixture.h"
+#include "SmithFixture.h"
 #include "plots/PlotFactory.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
 
 namespace {
 
-class SmithTest : public testing::Test {
+class SmithTest : public TSmithFixture {
  protected:
-  void SetUp() override {
-    Commands().Reset();
-    MakeTwoPort();  // S21 = 0.1·i on line i: along the real axis
-    chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
-    // 800 × 800: centre (400, 400), 4 pixels per logical unit.
-    chart->resize(800, 800);
-  }
-  void TearDown() override {
-    chart.reset();
-    MainData.reset();
-  }
   static QPoint Device(int x, int y) { return {400 + 4 * x, 400 + 4 * y}; }
-  void Key(int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(chart.get(), &event);
-  }
-  void Press(QPoint p) {
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(p), chart->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(chart.get(), &event);
-  }
-  TMessageRecorder frame;
-  std::unique_ptr<TSmitPlot> chart;
 };
 
 TEST_F(SmithTest, SeriesHoldGammaOfEveryElement) {
@@ -115,10 +93,11 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->ActivePlot, 2);
   EXPECT_EQ(chart->ActiveFrequence, 3);
   EXPECT_EQ(chart->ActivePointLevel, QPoint(30, 0));
-  ASSERT_EQ(chart->Readout.size(), 3);
-  EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S[2.1]| = 0.3  "));
-  EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S[2.1] = 0.000000"));
-  EXPECT_EQ(chart->Readout[2], QStringLiteral(" f = 130.000  MHz"));
+  // Γ = 0.3 at Rg = 50: Z = 50·1.3/0.7 = 92.857 Ω, Y = 0.7/(1.3·50) S = 10.769 mS,
+  // КСВ = 1.3/0.7 = 1.8571, RL = −20·lg 0.3 = 10.458 dB, Q = 0; no reactance, no L or C.
+  EXPECT_EQ(chart->Readout, (QStringList{" |S[2.1]| = 0.3  ", " arg S[2.1] = 0.000000", " f = 130.000  MHz",
+                                         " Z = 92.857 + j0 Ом", " Y = 10.769 + j0 мСм",
+                                         " КСВ = 1.8571   RL = 10.458 дБ   Q = 0"}));
   EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 3);
   // Arrows: frequency wraps inside the window, Up and Down change the curve.
   chart->ActiveFrequence = 10;
@@ -133,6 +112,12 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S[1.1]| = 0.70711  "));
   EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S[1.1] = 45.000000"));
   EXPECT_EQ(chart->Readout[2], QStringLiteral(" f = 200.000  MHz"));
+  // Γ = 0.5 + j0.5: Z = 50 + j100 Ω, Y = 4 − j8 mS, КСВ = 3 + 2√2, RL = 10·lg 2 dB,
+  // Q = 100/50; L = 100 Ω / (2π·200 MHz) = 79.577 nH.
+  EXPECT_EQ(chart->Readout.mid(3), (QStringList{" Z = 50 + j100 Ом", " Y = 4 - j8 мСм",
+                                                " КСВ = 5.8284   RL = 3.0103 дБ   Q = 2", " L = 79.577 нГн"}));
+  // The accessible description carries the same lines.
+  EXPECT_EQ(chart->accessibleDescription(), chart->Readout.join('\n'));
 }
 
 }  // namespace
