@@ -46,6 +46,13 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_REFRESH, "Обновить информацию", W, nullptr, false, false, {nullptr, nullptr}},
       {CM_CLOSEALL, "&Закрыть все", W, nullptr, true, false, {nullptr, nullptr}},
       {CM_EXIT, "&Выход!", nullptr, nullptr, true, false, {nullptr, nullptr}},
+      // Later additions, each placed after the existing items of its popup.
+      {CM_AUTOSCALE, "Автомасштаб\tCtrl+Shift+A", U, nullptr, false, false, {"Ctrl+Shift+A", nullptr}},
+      {CM_AUTOSCALEOPEN, "Автомасштаб при открытии", U, nullptr, true, false, {nullptr, nullptr}},
+      {CM_SDECIBEL, "Модуль S, дБ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_SVSWR, "КСВ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_SUNWRAPPED, "Фаза S (развёрнутая)", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GROUPDELAY, "Групповое время", G, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

@@ -17,6 +17,7 @@
 #include "data/Data.h"
 #include "dialogs/MachtabDialog.h"
 #include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
 #include "shell/DdeClient.h"
 #include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
@@ -67,6 +68,10 @@ unsigned PlotTitleId(int id) {
     case CM_YFASE: return 22;
     case CM_YREAL: return 23;
     case CM_YIMAGE: return 24;
+    case CM_SDECIBEL: return 26;
+    case CM_SVSWR: return 27;
+    case CM_SUNWRAPPED: return 28;
+    case CM_GROUPDELAY: return 29;
     default: return 0;
   }
 }
@@ -89,6 +94,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   setCentralWidget(new TFrameClient(this, ClientWnd, PlotLine));
 
   BuildMenu();
+  Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.
@@ -200,6 +206,7 @@ void TMyMDIFrame::SetInitState() {
   for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
                  CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH})
     Commands().Enable(id, true);
+  for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
 }
 
 // ---------------------------------------------------------------- children
@@ -309,6 +316,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_SMODUL: case CM_SFASE: case CM_SREAL: case CM_SIMAGE: case CM_SMITH:
     case CM_ZMODUL: case CM_ZFASE: case CM_ZREAL: case CM_ZIMAGE:
     case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
+    case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
       OpenPlot(id);
       break;
     // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
@@ -333,6 +341,13 @@ void TMyMDIFrame::Command(int id) {
     case CM_STANDARD: StandardArrangement(); break;
     case CM_REFRESH: RefreshAll(); break;
     case CM_CLOSEALL: ClientWnd->closeAllSubWindows(); break;
+    case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
+    case CM_AUTOSCALEOPEN: {
+      const bool on = !AutoScaleOnOpen();
+      SetAutoScaleOnOpen(on);
+      Commands().Check(CM_AUTOSCALEOPEN, on);
+      break;
+    }
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);

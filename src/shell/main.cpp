@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // printf and number reading use the decimal point
+  QApplication::setOrganizationName(QStringLiteral("koldran"));
   QApplication::setApplicationName(QStringLiteral("koldran"));
   // The program speaks Russian: the standard dialogs and buttons too, when
   // Qt's own translations are installed.

@@ -8,7 +8,8 @@
 
 namespace {
 bool IsCheckable(int id) {
-  return id == CM_LINES || id == CM_NAMES || id == CM_LABEL || id == CM_LEVEL || id == CM_MACHTAB;
+  return id == CM_LINES || id == CM_NAMES || id == CM_LABEL || id == CM_LEVEL || id == CM_MACHTAB ||
+         id == CM_AUTOSCALEOPEN;
 }
 }  // namespace
 
