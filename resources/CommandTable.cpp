@@ -46,6 +46,10 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_REFRESH, "Обновить информацию", W, nullptr, false, false, {nullptr, nullptr}},
       {CM_CLOSEALL, "&Закрыть все", W, nullptr, true, false, {nullptr, nullptr}},
       {CM_EXIT, "&Выход!", nullptr, nullptr, true, false, {nullptr, nullptr}},
+      // Pictures, CSV and the clipboard, after the items above in their popups.
+      {CM_SAVEPICTURE, "Сохранить рисунок ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_EXPORTCSV, "Экспорт в CSV ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_COPY, "Копировать\tCtrl+C", D, nullptr, false, false, {"Ctrl+C", nullptr}},
       // Later additions, each placed after the existing items of its popup.
       {CM_AUTOSCALE, "Автомасштаб\tCtrl+Shift+A", U, nullptr, false, false, {"Ctrl+Shift+A", nullptr}},
       {CM_AUTOSCALEOPEN, "Автомасштаб при открытии", U, nullptr, true, false, {nullptr, nullptr}},

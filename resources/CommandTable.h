@@ -56,6 +56,11 @@ enum TCommandId : int {
   CM_REFRESH = 6300,
   CM_CLOSEALL = 24338,
   CM_CHILDCOUNT = 201,
+  CM_SAVEPICTURE = 7101,
+  CM_EXPORTCSV = 7102,
+  CM_COPY = 7103,
+  CM_COMPARE = 7104,
+  CM_UNCOMPARE = 7105,
   CM_AUTOSCALE = 3070,        // value axis of the active plot fitted to its curves
   CM_AUTOSCALEOPEN = 3071,    // setting: every plot opened is auto-scaled
   CM_SDECIBEL = 4220,         // |S| in dB

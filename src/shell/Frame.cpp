@@ -112,6 +112,8 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
     ApplyReceivedData(path);
   });
 
+  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
+
   pStaticThis = this;
   resize(800, 600);
   move(0, 0);
@@ -204,7 +206,8 @@ void TMyMDIFrame::FillWindowMenu() {
 
 void TMyMDIFrame::SetInitState() {
   for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
-                 CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH})
+                 CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH,
+                 CM_EXPORTCSV, CM_COPY})
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
 }
@@ -341,6 +344,9 @@ void TMyMDIFrame::Command(int id) {
     case CM_STANDARD: StandardArrangement(); break;
     case CM_REFRESH: RefreshAll(); break;
     case CM_CLOSEALL: ClientWnd->closeAllSubWindows(); break;
+    case CM_SAVEPICTURE: CMSavePicture(); break;
+    case CM_EXPORTCSV: CMExportCsv(); break;
+    case CM_COPY: CMCopy(); break;
     case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
     case CM_AUTOSCALEOPEN: {
       const bool on = !AutoScaleOnOpen();

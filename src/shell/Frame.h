@@ -71,6 +71,23 @@ class TMyMDIFrame : public QMainWindow {
   // Command 405.
   void StandardArrangement();
 
+  // Pictures, CSV and the clipboard.
+  // "Сохранить рисунок ...": the active plot window as PNG, SVG or PDF.
+  void CMSavePicture();
+  // Writes the picture of plot window `plot` at `size`; false after a message box.
+  bool SavePictureFile(QWidget* plot, const QString& path, QSize size);
+  // "Экспорт в CSV ...": every line of the data set in the table's view.
+  void CMExportCsv();
+  // Writes the CSV file; false after a message box naming the failure.
+  bool ExportCsvFile(const QString& path);
+  // The view the CSV and the clipboard use: the table window's, S without one.
+  unsigned ExportView() const;
+  // Ctrl+C: the selected table rows as tab-separated text, or the active
+  // plot's picture.
+  void CMCopy();
+  // Enables the picture command while a plot window is active.
+  void UpdateExportCommands();
+
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
   QString FileName = QStringLiteral("untitled.dev");

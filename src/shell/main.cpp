@@ -1,26 +1,90 @@
-// Program entry: koldran [FILE]
+// Program entry: koldran [FILE], or one of the command-line runs without a
+// window (see shell/CommandLine.h).
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 #include <clocale>
+#include <cstdio>
+#include <memory>
 
 #include "shell/App.h"
+#include "shell/CommandLine.h"
+
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  return args;
+}
+
+void Print(std::FILE* to, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), to);
+  std::fflush(to);
+}
+
+// The program speaks Russian: the standard dialogs and buttons too, when
+// Qt's own translations are installed.
+void InstallQtTexts(QTranslator& texts) {
+  if (texts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&texts);
+}
+
+// The runs without a window. Conversion needs no display at all; the report
+// needs fonts, which the offscreen platform gives without a display.
+int RunWithoutWindow(int argc, char** argv) {
+  // Standard error carries the one line of the failure: the toolkit's notes
+  // (no runtime folder, painter refusals) are left out.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) Print(stderr, text + QLatin1Char('\n'));
+  });
+  const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
+  std::unique_ptr<QCoreApplication> app;
+  if (line.Mode == TRunMode::Report) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication::setApplicationName(QStringLiteral("koldran"));
+  QString error;
+  int status = 0;
+  switch (line.Mode) {
+    case TRunMode::Help: Print(stdout, HelpText()); return 0;
+    case TRunMode::Version: Print(stdout, VersionText()); return 0;
+    case TRunMode::Convert: status = RunConvert(line, error); break;
+    case TRunMode::Report: status = RunReport(line, error); break;
+    case TRunMode::Csv: status = RunCsv(line, error); break;
+    case TRunMode::Error: status = 1; error = line.Message; break;
+    case TRunMode::Window: break;
+  }
+  if (status != 0) Print(stderr, QStringLiteral("koldran: %1\n").arg(error));
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (WantsNoWindow(Arguments(argc, argv))) return RunWithoutWindow(argc, argv);
+
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // printf and number reading use the decimal point
   QApplication::setOrganizationName(QStringLiteral("koldran"));
   QApplication::setApplicationName(QStringLiteral("koldran"));
-  // The program speaks Russian: the standard dialogs and buttons too, when
-  // Qt's own translations are installed.
   QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
-  const QStringList args = QApplication::arguments();
+  InstallQtTexts(qtTexts);
+  // The toolkit has taken its own options (-platform, -style …) out by now.
+  const TCommandLine line = ParseCommandLine(QApplication::arguments());
+  if (line.Mode != TRunMode::Window) {
+    Print(stderr, QStringLiteral("koldran: %1\n").arg(line.Message));
+    return 1;
+  }
   TTestApp koldran;
-  koldran.InitMainWindow(args.size() > 1 ? args.at(1) : QString());
+  koldran.InitMainWindow(line.File);
   return app.exec();
 }

@@ -42,35 +42,8 @@ std::string FrequenceRowText(const TData& data, unsigned i) {
 
 std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const TTextMeasure& measure) {
   std::string text = " ";
-  const auto cell = [&](double value) {
-    // A zero result of the arithmetic may carry a minus sign (−0.0); it is
-    // shown as 0.000 like any other zero.
-    float f = static_cast<float>(value);
-    if (f == 0.0f) f = 0.0f;
-    text += FormatNumber(f, measure);
-  };
-  const auto cellPair = [&](Complex z) {
-    cell(z.real());
-    cell(z.imag());
-  };
-  if (modeView == ViewZ || modeView == ViewY) {
-    const double rg = data.Rg;
-    if (data.CountPlots == 4) {
-      Matrix2 s;
-      for (unsigned k = 0; k < 4; ++k) s[k] = SampleAt(data, k, i);
-      const Matrix2 m = modeView == ViewZ ? SToZ2(s, rg) : SToY2(s, rg);
-      for (const Complex& z : m) cellPair(z);
-    } else {
-      const Complex s = SampleAt(data, 0, i);
-      cellPair(modeView == ViewZ ? SToZ1(s, rg) : SToY1(s, rg));
-    }
-    return text;
-  }
-  for (unsigned k = 0; k < ShownElements(data.CountPlots); ++k) {
-    const Complex s = SampleAt(data, k, i);
-    cell(Modul(s));
-    cell(ArgTable(s));
-  }
+  for (const float value : ViewValues(data, i, modeView, ShownElements(data.CountPlots)))
+    text += FormatNumber(value, measure);
   return text;
 }
 

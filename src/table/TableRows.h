@@ -5,11 +5,9 @@
 
 #include <string>
 
+#include "calc/ViewValues.h"
 #include "data/Data.h"
 #include "text/Format.h"
-
-// Views of the table (ModeView).
-enum TTableView : unsigned { ViewS = 1, ViewZ = 2, ViewY = 3 };
 
 // Header of the matrix list: two headers per element ("|S%d.%d|" and
 // "arg(S%d.%d)", "Re[Z%d.%d]" and "Im[Z%d.%d]", or "Re[Y%d.%d]" and

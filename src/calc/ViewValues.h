@@ -1,0 +1,17 @@
+// The numbers one frequency line shows in the S, Z or Y view of the table:
+// |S| and arg S (degrees) of each element, or Re and Im of each element of
+// Z (ohms) or Y (siemens), each rounded to float as it is shown.
+#pragma once
+
+#include <vector>
+
+#include "data/Data.h"
+
+// Views of the table (ModeView): 1 S matrix, 2 Z matrix, 3 Y matrix.
+enum TTableView : unsigned { ViewS = 1, ViewZ = 2, ViewY = 3 };
+
+// Two numbers per element in element order. The S view gives `elements`
+// elements (0 where the element list holds no sample); the Z and Y views use
+// the two-port formulas when CountPlots is 4 (eight numbers) and the one-port
+// formulas on element 0 otherwise (two numbers). A zero result is +0.0.
+std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, unsigned elements);

@@ -1,0 +1,91 @@
+#include "files/CsvExport.h"
+
+#include <charconv>
+
+#include "calc/ViewValues.h"
+#include "text/Format.h"
+
+namespace {
+
+std::string Quoted(const std::string& field, char separator) {
+  if (field.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) return field;
+  std::string out = "\"";
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void AppendLine(std::string& out, const std::vector<std::string>& fields, char separator) {
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) out += separator;
+    out += Quoted(fields[k], separator);
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+unsigned CsvElements(const TData& data) { return data.IsTwoPort() ? 4u : 1u; }
+
+std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
+  std::vector<std::string> names{"f [MHz]"};
+  const unsigned elements = CsvElements(data);
+  for (unsigned k = 0; k < elements; ++k) {
+    const auto [r, c] = IntToS(k, elements);
+    const std::string rc = std::to_string(r) + std::to_string(c);
+    switch (modeView) {
+      case ViewZ:
+        names.push_back("Re Z" + rc + " [Ohm]");
+        names.push_back("Im Z" + rc + " [Ohm]");
+        break;
+      case ViewY:
+        names.push_back("Re Y" + rc + " [S]");
+        names.push_back("Im Y" + rc + " [S]");
+        break;
+      default:
+        names.push_back("|S" + rc + "|");
+        names.push_back("arg S" + rc + " [deg]");
+        break;
+    }
+  }
+  return names;
+}
+
+std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
+  std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
+  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data));
+  values.insert(values.end(), view.begin(), view.end());
+  return values;
+}
+
+std::string CsvNumber(float value) {
+  // Nine significant digits restore every float exactly; to_chars ignores the locale.
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+  return std::string(buffer, result.ptr);
+}
+
+std::string DelimitedText(const TData& data, unsigned modeView, const std::vector<unsigned>& lines,
+                          char separator) {
+  std::string out;
+  AppendLine(out, CsvHeader(data, modeView), separator);
+  std::vector<std::string> fields;
+  for (const unsigned i : lines) {
+    fields.clear();
+    for (const float v : CsvValues(data, i, modeView)) fields.push_back(CsvNumber(v));
+    AppendLine(out, fields, separator);
+  }
+  return out;
+}
+
+std::string CsvText(const TData& data, unsigned modeView) {
+  std::vector<unsigned> lines(data.Frequence.size());
+  for (unsigned i = 0; i < lines.size(); ++i) lines[i] = i;
+  return DelimitedText(data, modeView, lines, ',');
+}
+
+TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path) {
+  return WriteFileAtomically(CsvText(data, modeView), path);
+}

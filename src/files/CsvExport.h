@@ -1,0 +1,30 @@
+// The data set as delimited text for spreadsheets and scripts: one line per
+// frequency line in the S, Z or Y view, frequency in MHz first, every number
+// with enough digits ("%.9g") to give back the same float when read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/Data.h"
+#include "files/DataFile.h"
+
+// Elements written: the four of a two-port, S11 alone for a one-port.
+unsigned CsvElements(const TData& data);
+// Column names with units: "f [MHz]", then per element "|S11|" and
+// "arg S11 [deg]", "Re Z11 [Ohm]" and "Im Z11 [Ohm]", or "Re Y11 [S]" and
+// "Im Y11 [S]".
+std::vector<std::string> CsvHeader(const TData& data, unsigned modeView);
+// The frequency of line i and the numbers of the view, as they are written.
+std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
+// `value` as "%.9g" with "." as decimal point, whatever the locale.
+std::string CsvNumber(float value);
+// The header line and the given lines, fields separated by `separator`
+// (',' for CSV, '\t' for the clipboard), each line ending in "\n". A field
+// holding the separator, a quote or a line break is quoted.
+std::string DelimitedText(const TData& data, unsigned modeView, const std::vector<unsigned>& lines,
+                          char separator);
+// The header and every line of the data set, comma separated, UTF-8.
+std::string CsvText(const TData& data, unsigned modeView);
+// Writes CsvText to `path` through the atomic replacement of data files.
+TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path);

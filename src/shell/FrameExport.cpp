@@ -1,0 +1,138 @@
+// The frame's export commands: a picture of the active plot window, the data
+// set as CSV, and Ctrl+C (table rows as text, a plot as a picture).
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+
+#include <algorithm>
+
+#include "CommandTable.h"
+#include "data/Data.h"
+#include "dialogs/PictureDialog.h"
+#include "files/CsvExport.h"
+#include "plots/BasePlot.h"
+#include "plots/PictureExport.h"
+#include "shell/Frame.h"
+#include "table/ChildTable.h"
+#include "ui/Commands.h"
+
+namespace {
+
+// The current data file's folder and name with another extension.
+QString BesideDataFile(const QString& fileName, const QString& suffix) {
+  const QFileInfo info(fileName);
+  QString base = info.completeBaseName();
+  if (base.isEmpty() || base.contains(QLatin1Char('*'))) base = QStringLiteral("untitled");
+  return info.dir().filePath(base + QLatin1Char('.') + suffix);
+}
+
+void FileDialogTexts(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Записать"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
+}
+
+}  // namespace
+
+void TMyMDIFrame::UpdateExportCommands() {
+  Commands().Enable(CM_SAVEPICTURE, qobject_cast<TBasePlot*>(ActiveChild()) != nullptr);
+}
+
+unsigned TMyMDIFrame::ExportView() const {
+  if (auto* table = qobject_cast<TChildTable*>(GetTableHandle())) return table->ModeView;
+  return 1;
+}
+
+// ---------------------------------------------------------------- picture
+
+void TMyMDIFrame::CMSavePicture() {
+  auto* plot = qobject_cast<TBasePlot*>(ActiveChild());
+  if (!plot || !MainData) return;
+  const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
+                pdf = QStringLiteral("PDF (*.pdf)");
+  QFileDialog dialog(this, QStringLiteral("Сохранить рисунок"));
+  FileDialogTexts(dialog);
+  dialog.setNameFilters({png, svg, pdf});
+  dialog.selectFile(BesideDataFile(FileName, QStringLiteral("png")));
+  // The offered name's extension follows the chosen file type.
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    const QString suffix = filter == svg ? QStringLiteral("svg") : filter == pdf ? QStringLiteral("pdf")
+                                                                                  : QStringLiteral("png");
+    const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
+    if (!name.isEmpty()) dialog.selectFile(name + QLatin1Char('.') + suffix);
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  // A name without a picture extension gets the one of the chosen file type.
+  QString path = dialog.selectedFiles().constFirst();
+  const QString filter = dialog.selectedNameFilter();
+  const TPictureFormat chosen = filter == svg ? TPictureFormat::Svg
+                                : filter == pdf ? TPictureFormat::Pdf
+                                                : TPictureFormat::Png;
+  if (PictureFormatFor(path) == TPictureFormat::Png && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+    path += QLatin1Char('.') + PictureSuffix(chosen);
+  TPictureSizeDlg size(this, plot->size(), kDefaultPictureSize);
+  if (size.exec() != QDialog::Accepted) return;
+  SavePictureFile(plot, path, size.Size());
+}
+
+bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize size) {
+  auto* plot = qobject_cast<TBasePlot*>(window);
+  if (!plot) return false;
+  QString why;
+  if (SavePicture(*plot, path, PictureFormatFor(path), size, &why)) return true;
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Сохранить рисунок"), why, QMessageBox::Ok, this);
+  box.exec();
+  return false;
+}
+
+// ---------------------------------------------------------------- CSV
+
+void TMyMDIFrame::CMExportCsv() {
+  if (!IsFull || !MainData) return;
+  QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"));
+  FileDialogTexts(dialog);
+  dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(BesideDataFile(FileName, QStringLiteral("csv")));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ExportCsvFile(dialog.selectedFiles().constFirst());
+}
+
+bool TMyMDIFrame::ExportCsvFile(const QString& path) {
+  if (!MainData) return false;
+  const TSaveResult result = WriteCsvFile(*MainData, ExportView(), QFile::encodeName(path).toStdString());
+  if (result) return true;
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Экспорт в CSV"), QString::fromStdString(result.Message),
+                  QMessageBox::Ok, this);
+  box.exec();
+  return false;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void TMyMDIFrame::CMCopy() {
+  if (!MainData) return;
+  QWidget* active = ActiveChild();
+  if (auto* plot = qobject_cast<TBasePlot*>(active)) {
+    QApplication::clipboard()->setImage(plot->Render(std::max(1, plot->width()), std::max(1, plot->height())));
+    return;
+  }
+  auto* table = qobject_cast<TChildTable*>(active);
+  if (!table) return;
+  std::vector<unsigned> lines;
+  for (const QModelIndex& index : table->PTableBox->selectionModel()->selectedRows())
+    if (index.row() >= 0 && size_t(index.row()) < MainData->Frequence.size()) lines.push_back(unsigned(index.row()));
+  std::sort(lines.begin(), lines.end());
+  if (lines.empty()) return;
+  QApplication::clipboard()->setText(
+      QString::fromStdString(DelimitedText(*MainData, table->ModeView, lines, '\t')));
+}

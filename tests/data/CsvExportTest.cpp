@@ -1,0 +1,213 @@
+// Export of the data set as CSV: read back by a CSV reader, every number
+// must give back the float it was written from, bit for bit.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "calc/Conversions.h"
+#include "files/CsvExport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// RFC 4180 reader: fields separated by `sep`, quoted fields may hold the
+// separator, doubled quotes and line breaks; records end in "\n" or "\r\n".
+std::vector<std::vector<std::string>> ReadDelimited(const std::string& text, char sep) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+      continue;
+    }
+    any = true;
+    if (c == '"') {
+      quoted = true;
+    } else if (c == sep) {
+      row.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      row.push_back(std::move(field));
+      field.clear();
+      rows.push_back(std::move(row));
+      row.clear();
+      any = false;
+    } else {
+      field += c;
+    }
+  }
+  if (any) {
+    row.push_back(field);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+float ParseFloat(const std::string& s) {
+  char* end = nullptr;
+  const float f = std::strtof(s.c_str(), &end);
+  EXPECT_EQ(*end, '\0') << "not a whole number: " << s;
+  return f;
+}
+
+// Values with long binary fractions, tiny and huge magnitudes and a
+// near-open one-port line whose Z is large.
+TData AwkwardTwoPort() {
+  TData d(4, 50.0f);
+  d.AddFrequence(0.1f, {1.0 / 3.0, -2.0 / 7.0}, {1e-7, 3e-8}, {-0.70710678, 0.70710678}, {0.0, 0.0});
+  d.AddFrequence(1234.5677f, {0.999999, 1e-6}, {0.1, 0.2}, {0.3, -0.4}, {-0.5, 0.6});
+  d.AddFrequence(33333.332f, {-0.25, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {-0.25, 0.0});
+  d.CountFrequence = 3;
+  return d;
+}
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// The value the table shows, rounded to float with −0 as +0.
+float Shown(double v) {
+  float f = static_cast<float>(v);
+  return f == 0.0f ? 0.0f : f;
+}
+
+std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
+  std::vector<float> v{d.Frequence[i].X};
+  const auto pair = [&](Complex z) {
+    v.push_back(Shown(z.real()));
+    v.push_back(Shown(z.imag()));
+  };
+  const unsigned elements = d.IsTwoPort() ? 4 : 1;
+  if (view == 1) {
+    for (unsigned k = 0; k < elements; ++k) {
+      v.push_back(Shown(Modul(d.S(k, i))));
+      v.push_back(Shown(ArgTable(d.S(k, i))));
+    }
+  } else if (d.IsTwoPort()) {
+    Matrix2 s;
+    for (unsigned k = 0; k < 4; ++k) s[k] = d.S(k, i);
+    for (const Complex& z : view == 2 ? SToZ2(s, d.Rg) : SToY2(s, d.Rg)) pair(z);
+  } else {
+    pair(view == 2 ? SToZ1(d.S(0, i), d.Rg) : SToY1(d.S(0, i), d.Rg));
+  }
+  return v;
+}
+
+void CheckReadBack(const TData& d, unsigned view, const std::string& text, char sep) {
+  const auto rows = ReadDelimited(text, sep);
+  ASSERT_EQ(rows.size(), d.Frequence.size() + 1);
+  EXPECT_EQ(rows[0], CsvHeader(d, view));
+  for (unsigned i = 0; i < d.Frequence.size(); ++i) {
+    const std::vector<float> want = Expected(d, i, view);
+    ASSERT_EQ(rows[i + 1].size(), want.size()) << "line " << i;
+    for (size_t k = 0; k < want.size(); ++k)
+      EXPECT_EQ(Bits(ParseFloat(rows[i + 1][k])), Bits(want[k]))
+          << "view " << view << " line " << i << " column " << k << ": " << rows[i + 1][k] << " vs " << want[k];
+  }
+}
+
+}  // namespace
+
+TEST(CsvExport, EveryViewReadsBackBitForBit) {
+  const TData two = AwkwardTwoPort();
+  TData one(1, 75.0f);
+  one.AddFrequence(100.0f, {0.2, -0.3}, {}, {}, {});
+  one.AddFrequence(100.0f, {1.0, 0.0}, {}, {}, {});   // open: Z shown as 0
+  one.AddFrequence(150.5f, {-1.0, 0.0}, {}, {}, {});  // short: Y shown as 0
+  one.CountFrequence = 3;
+  for (unsigned view : {1u, 2u, 3u}) {
+    SCOPED_TRACE(view);
+    CheckReadBack(two, view, CsvText(two, view), ',');
+    CheckReadBack(one, view, CsvText(one, view), ',');
+  }
+}
+
+TEST(CsvExport, HeaderNamesColumnsAndUnits) {
+  const TData two = AwkwardTwoPort();
+  EXPECT_EQ(CsvText(two, 1).substr(0, CsvText(two, 1).find('\n')),
+            "f [MHz],|S11|,arg S11 [deg],|S12|,arg S12 [deg],|S21|,arg S21 [deg],|S22|,arg S22 [deg]");
+  EXPECT_EQ(CsvHeader(two, 2)[1], "Re Z11 [Ohm]");
+  EXPECT_EQ(CsvHeader(two, 3)[8], "Im Y22 [S]");
+  // A one-port read back from a ".dev" file has element count 2; only S11 is written.
+  TData fromFile(2, 50.0f);
+  fromFile.Matrix[0] = {{0.5f, 0.5f}};
+  fromFile.Matrix[1] = {{0.0f, 0.0f}};
+  fromFile.Frequence = {{10.0f}};
+  fromFile.CountFrequence = 1;
+  EXPECT_EQ(CsvText(fromFile, 1), "f [MHz],|S11|,arg S11 [deg]\n10,0.707106769,45\n");
+}
+
+TEST(CsvExport, TabSeparatedLinesForTheClipboard) {
+  const TData two = AwkwardTwoPort();
+  const std::string text = DelimitedText(two, 2, {2, 0}, '\t');
+  const auto rows = ReadDelimited(text, '\t');
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][0], "f [MHz]");
+  EXPECT_EQ(Bits(ParseFloat(rows[1][0])), Bits(33333.332f));
+  EXPECT_EQ(Bits(ParseFloat(rows[2][0])), Bits(0.1f));
+  EXPECT_EQ(text.find(','), std::string::npos);
+}
+
+TEST(CsvExport, NumbersAreNineDigitGAndIgnoreTheLocale) {
+  const float samples[] = {0.1f, -1.5e-20f, 3.0f, 1234.5677f, 3.4028235e38f, 1.0e-45f, -0.0f};
+  std::vector<std::string> inC;
+  for (const float f : samples) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.9g", double(f));
+    inC.push_back(buffer);
+  }
+  EXPECT_EQ(inC[0], "0.100000001");
+  // With a decimal-comma locale (when one is installed) the text stays the same.
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+    GTEST_LOG_(INFO) << "no decimal-comma locale installed; checked in the C locale only";
+  for (size_t k = 0; k < inC.size(); ++k) EXPECT_EQ(CsvNumber(samples[k]), inC[k]);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(CsvExport, WrittenAtomicallyAndAFailureKeepsTheOldFile) {
+  char name[] = "/tmp/koldran-csv-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const fs::path dir = name;
+  const TData two = AwkwardTwoPort();
+  const fs::path target = dir / "out.csv";
+  {
+    std::ofstream(target) << "old";
+  }
+  ASSERT_TRUE(WriteCsvFile(two, 1, target.string()));
+  std::ifstream in(target);
+  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(written, CsvText(two, 1));
+  // A path below a regular file fails for every user, root included.
+  const fs::path blocked = dir / "plain" / "out.csv";
+  {
+    std::ofstream(dir / "plain") << "keep";
+  }
+  const TSaveResult failed = WriteCsvFile(two, 1, blocked.string());
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.Message.find(blocked.string()), std::string::npos) << failed.Message;
+  std::ifstream plain(dir / "plain");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plain), {}), "keep");
+  // Nothing but the two files is left in the folder (no temporary file).
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  fs::remove_all(dir);
+}

@@ -1,0 +1,235 @@
+// The command line: arguments read into a run mode, and the program itself run
+// without a display (no DISPLAY, no QT_QPA_PLATFORM) for conversions and
+// reports: each case's exit status, message and output file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include "calc/Renorm.h"
+#include "data/Data.h"
+#include "files/CsvExport.h"
+#include "files/Loader.h"
+#include "shell/CommandLine.h"
+
+namespace {
+
+const QString Samples = QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/");
+const QString Program = QStringLiteral(KOLDRAN_BINARY_DIR "/koldran");
+
+struct TRun {
+  int Status = -1;
+  QString Out, Err;
+};
+
+// Runs the program with `args` in `dir` with no display of any kind.
+TRun RunKoldran(const QStringList& args, const QString& dir) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(dir);
+  process.start(Program, args);
+  EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+  TRun run;
+  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.Err = QString::fromLocal8Bit(process.readAllStandardError());
+  return run;
+}
+
+std::unique_ptr<TData> Load(const QString& path) {
+  TLoadResult r = LoadDataFile(path.toStdString());
+  EXPECT_TRUE(r) << r.Message;
+  return std::move(r.Data);
+}
+
+// Same lines, same Rg and the same bits in every stored sample.
+void ExpectSameBits(const TData& a, const TData& b) {
+  ASSERT_EQ(a.CountFrequence, b.CountFrequence);
+  ASSERT_EQ(a.IsTwoPort(), b.IsTwoPort());
+  EXPECT_EQ(0, std::memcmp(&a.Rg, &b.Rg, sizeof a.Rg));
+  const unsigned n = static_cast<unsigned>(a.CountFrequence);
+  EXPECT_EQ(0, std::memcmp(a.Frequence.data(), b.Frequence.data(), n * sizeof(TFloatPoint)));
+  for (unsigned k = 0; k < a.ElementLists() && k < b.ElementLists(); ++k)
+    EXPECT_EQ(0, std::memcmp(a.Matrix[k].data(), b.Matrix[k].data(), n * sizeof(TComplexPoint))) << "element " << k;
+}
+
+}  // namespace
+
+TEST(CommandLine, ArgumentsGiveTheRunMode) {
+  struct TCase {
+    QStringList Args;
+    TRunMode Mode;
+    const char* Message;  // part of the fault, for Error
+  };
+  const TCase cases[] = {
+      {{"koldran"}, TRunMode::Window, ""},
+      {{"koldran", "a.dev"}, TRunMode::Window, ""},
+      {{"koldran", "--", "-odd.dev"}, TRunMode::Window, ""},
+      {{"koldran", "a.dev", "b.dev"}, TRunMode::Error, "один файл"},
+      {{"koldran", "--help"}, TRunMode::Help, ""},
+      {{"koldran", "-h"}, TRunMode::Help, ""},
+      {{"koldran", "--version"}, TRunMode::Version, ""},
+      {{"koldran", "--convert", "a.dev", "b.s2p"}, TRunMode::Convert, ""},
+      {{"koldran", "--convert=a.dev", "b.s2p", "--renormalize", "75"}, TRunMode::Convert, ""},
+      {{"koldran", "--convert", "a.dev"}, TRunMode::Error, "два имени"},
+      {{"koldran", "--convert", "a.dev", "b.dev", "--renormalize", "0"}, TRunMode::Error, "> 0"},
+      {{"koldran", "--convert", "a.dev", "b.dev", "--renormalize", "50,5"}, TRunMode::Error, "> 0"},
+      {{"koldran", "--convert", "a.dev", "b.dev", "--renormalize", "inf"}, TRunMode::Error, "> 0"},
+      {{"koldran", "--renormalize", "50", "a.dev"}, TRunMode::Error, "только вместе с --convert"},
+      {{"koldran", "--report", "vswr", "--pdf", "r.pdf", "a.dev"}, TRunMode::Report, ""},
+      {{"koldran", "--report", "q", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "вид отчёта «q»"},
+      {{"koldran", "--report", "s", "a.dev"}, TRunMode::Error, "нужен --pdf"},
+      {{"koldran", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "только вместе с --report"},
+      {{"koldran", "--report", "s", "--convert", "a.dev", "b.dev"}, TRunMode::Error, "не применяются вместе"},
+      {{"koldran", "--pdf"}, TRunMode::Error, "после параметра «--pdf» нужно значение"},
+      {{"koldran", "--csv", "x.csv", "a.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "Y", "a.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "vswr", "a.s2p"}, TRunMode::Error, "вид таблицы «vswr»"},
+      {{"koldran", "--csv", "x.csv"}, TRunMode::Error, "--csv ждёт одно имя"},
+      {{"koldran", "--view", "z", "a.s2p"}, TRunMode::Error, "только вместе с --csv"},
+      {{"koldran", "--csv", "x.csv", "--report", "s", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "не применяется вместе"},
+  };
+  for (const TCase& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.Args);
+    EXPECT_EQ(line.Mode, c.Mode) << c.Args.join(' ').toStdString();
+    EXPECT_TRUE(line.Message.contains(QString::fromUtf8(c.Message))) << line.Message.toStdString();
+  }
+  const TCommandLine convert = ParseCommandLine({"koldran", "--convert", "a.dev", "b.s2p", "--renormalize", "1e3"});
+  EXPECT_EQ(convert.In, "a.dev");
+  EXPECT_EQ(convert.Out, "b.s2p");
+  EXPECT_TRUE(convert.Renormalize);
+  EXPECT_EQ(convert.Ohms, 1000.0f);
+  const TCommandLine report = ParseCommandLine({"koldran", "--report", "VSWR", "--pdf", "r.pdf", "a.dev"});
+  EXPECT_EQ(report.Report, 4u);
+  EXPECT_EQ(report.Pdf, "r.pdf");
+  EXPECT_EQ(report.File, "a.dev");
+  const TCommandLine csv = ParseCommandLine({"koldran", "--csv", "x.csv", "--view", "z", "a.s2p"});
+  EXPECT_EQ(csv.Csv, "x.csv");
+  EXPECT_EQ(csv.View, 2u);
+  EXPECT_EQ(csv.File, "a.s2p");
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv", "x.csv", "a.s2p"}).View, 1u);
+}
+
+TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
+  QTemporaryDir dir;
+  for (const auto& [view, number] : {std::pair{"s", 1u}, std::pair{"z", 2u}, std::pair{"y", 3u}}) {
+    const QString csv = dir.filePath(QStringLiteral("table-%1.csv").arg(view));
+    const TRun run = RunKoldran({"--csv", csv, "--view", view, Samples + "twoport.s2p"}, dir.path());
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), CsvText(*Load(Samples + "twoport.s2p"), number)) << view;
+  }
+}
+
+TEST(CommandLine, ToolkitOptionsKeepTheWindow) {
+  EXPECT_FALSE(WantsNoWindow({"koldran", "-platform", "offscreen", "a.dev"}));
+  EXPECT_FALSE(WantsNoWindow({"koldran", "-style=fusion", "--", "--convert"}));
+  EXPECT_TRUE(WantsNoWindow({"koldran", "-platform", "offscreen", "--convert", "a.dev", "b.dev"}));
+  EXPECT_TRUE(WantsNoWindow({"koldran", "--help"}));
+  EXPECT_TRUE(WantsNoWindow({"koldran", "--nonsense"}));
+}
+
+TEST(CommandLine, ConversionsReadBackBitForBit) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString d = dir.path() + '/';
+  struct TCase {
+    QString In, Out;
+  };
+  const TCase cases[] = {
+      {Samples + "twoport.dev", d + "two.s2p"},
+      {d + "two.s2p", d + "two.dev"},
+      {Samples + "oneport.s1p", d + "one.ts"},
+      {d + "one.ts", d + "one.dev"},
+      {Samples + "oneport.dev", d + "one.S1P"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunKoldran({"--convert", c.In, c.Out}, dir.path());
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    ExpectSameBits(*Load(c.In), *Load(c.Out));
+  }
+  // Renormalised on the way: the same values the renormalisation command gives.
+  const TRun run = RunKoldran({"--convert", Samples + "twoport.s2p", d + "r75.dev", "--renormalize", "75"}, dir.path());
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  auto expected = Load(Samples + "twoport.s2p");
+  const float oldRg = expected->Rg;
+  expected->Rg = 75.0f;
+  FullRecalc(*expected, oldRg);
+  ExpectSameBits(*expected, *Load(d + "r75.dev"));
+}
+
+TEST(CommandLine, ReportIsWrittenAsPdfWithoutDisplay) {
+  QTemporaryDir dir;
+  for (const char* kind : {"s", "z", "y", "vswr"}) {
+    const QString pdf = dir.filePath(QStringLiteral("report-%1.pdf").arg(kind));
+    const TRun run = RunKoldran({"--report", kind, "--pdf", pdf, Samples + "oneport.s1p"}, dir.path());
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+  }
+  const TRun help = RunKoldran({"--help"}, dir.path());
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_TRUE(help.Out.contains("koldran --convert ВХОД ВЫХОД"));
+  const TRun version = RunKoldran({"--version"}, dir.path());
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_TRUE(version.Out.startsWith("koldran "));
+}
+
+TEST(CommandLine, FailuresExitWithOneAndLeaveNoOutput) {
+  QTemporaryDir dir;
+  const QString d = dir.path() + '/';
+  QFile garbage(d + "garbage.dev");
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("not a data file");
+  garbage.close();
+  TData empty(4, 50.0f);
+  ASSERT_TRUE(SaveDataFile(empty, (d + "empty.dev").toStdString()));
+
+  struct TCase {
+    QStringList Args;
+    QString Output;      // must not exist afterwards
+    const char* Reason;  // part of the message on standard error
+  };
+  const TCase cases[] = {
+      {{"--convert", d + "missing.dev", d + "o1.s2p"}, d + "o1.s2p", "missing.dev\" не прочитан"},
+      {{"--convert", d + "garbage.dev", d + "o2.s2p"}, d + "o2.s2p", "garbage.dev"},
+      {{"--convert", Samples + "twoport.dev", d + "o3.txt"}, d + "o3.txt", "формат не виден по расширению"},
+      {{"--convert", Samples + "twoport.dev", d + "o4.s1p"}, d + "o4.s1p", "записывается в файл .s2p"},
+      {{"--convert", Samples + "twoport.dev", d + "no/such/dir/o5.dev"}, d + "no/such/dir/o5.dev", "o5.dev"},
+      {{"--convert", Samples + "twoport.dev", d + "o6.dev", "--renormalize", "-50"}, d + "o6.dev", "> 0"},
+      {{"--report", "z", "--pdf", d + "r1.pdf", d + "missing.dev"}, d + "r1.pdf", "не прочитан"},
+      {{"--report", "s", "--pdf", d + "r2.pdf", d + "empty.dev"}, d + "r2.pdf", "Нет данных для печати"},
+      {{"--report", "s", "--pdf", d + "no/dir/r3.pdf", Samples + "twoport.dev"}, d + "no/dir/r3.pdf", "r3.pdf"},
+      {{"--report", "w", "--pdf", d + "r4.pdf", Samples + "twoport.dev"}, d + "r4.pdf", "вид отчёта"},
+      {{"--csv", d + "c1.csv", "--view", "s", d + "missing.dev"}, d + "c1.csv", "не прочитан"},
+      {{"--csv", d + "garbage.dev/c2.csv", Samples + "twoport.dev"}, d + "garbage.dev/c2.csv", "c2.csv"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunKoldran(c.Args, dir.path());
+    const std::string what = c.Args.join(' ').toStdString();
+    EXPECT_EQ(run.Status, 1) << what;
+    EXPECT_TRUE(run.Err.startsWith("koldran: ")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Reason))) << what << "\n" << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(c.Output)) << what;
+  }
+  // A failed conversion leaves an existing output file as it was, and nothing else in the folder.
+  QFile old(d + "keep.s2p");
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old contents");
+  old.close();
+  EXPECT_EQ(RunKoldran({"--convert", d + "garbage.dev", d + "keep.s2p"}, dir.path()).Status, 1);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "old contents");
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(left, QStringList({"empty.dev", "garbage.dev", "keep.s2p"}));
+}
