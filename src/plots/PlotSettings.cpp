@@ -1,11 +1,7 @@
 #include "plots/PlotSettings.h"
 
-#include <QSettings>
+#include "ui/Settings.h"
 
-namespace {
-const char* const kAutoScaleOnOpen = "plots/autoScaleOnOpen";
-}  // namespace
+bool AutoScaleOnOpen() { return Settings::Flag(SettingKey::PlotAutoScale).value_or(false); }
 
-bool AutoScaleOnOpen() { return QSettings().value(QLatin1String(kAutoScaleOnOpen), false).toBool(); }
-
-void SetAutoScaleOnOpen(bool on) { QSettings().setValue(QLatin1String(kAutoScaleOnOpen), on); }
+void SetAutoScaleOnOpen(bool on) { Settings::SetFlag(SettingKey::PlotAutoScale, on); }

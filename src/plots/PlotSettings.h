@@ -1,5 +1,5 @@
-// The plots' remembered setting "Автомасштаб при открытии", kept with
-// QSettings under "plots/autoScaleOnOpen" (off until the user switches it on).
+// The plots' remembered setting "Автомасштаб при открытии" (off until the
+// user switches it on), kept with the program's other settings.
 #pragma once
 
 bool AutoScaleOnOpen();

@@ -7,6 +7,7 @@ TTestApp::~TTestApp() = default;
 
 void TTestApp::InitMainWindow(const QString& fileName) {
   Frame = std::make_unique<TMyMDIFrame>(AppTitle());
+  Frame->RestoreSettings();
   Frame->show();
   Frame->activateWindow();
   Frame->SetupWindow();

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QUndoStack>
 #include <cstdio>
 #include <map>
 
@@ -26,6 +27,7 @@
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Settings.h"
 
 // The icon lives in the resources of the static GUI library, which must be
 // registered by name (outside any namespace).
@@ -93,7 +95,10 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   PlotLine = new TStatusLine;
   setCentralWidget(new TFrameClient(this, ClientWnd, PlotLine));
 
+  SetupUndo();
   BuildMenu();
+  FillRecentMenu();
+  setAcceptDrops(true);
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
@@ -177,6 +182,7 @@ void TMyMDIFrame::BuildMenu() {
   }
   // "&Окна" also lists the open windows, rebuilt each time it opens.
   WindowMenu = popups["&Окна"];
+  DataMenu = popups["&Данные"];
   if (WindowMenu) connect(WindowMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::FillWindowMenu);
 }
 
@@ -266,6 +272,7 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
 void TMyMDIFrame::CreateChild() {
   if (!MainData) return;
   auto* table = new TChildTable;
+  table->Undo = Undo;
   AddChild(table);
 }
 
@@ -283,7 +290,10 @@ void TMyMDIFrame::OpenPlot(int id) {
     return;
   }
   const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
-  if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) AddChild(plot);
+  if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
+    ApplyPlotSettings(plot);
+    AddChild(plot);
+  }
 }
 
 void TMyMDIFrame::RefreshAll() {
@@ -313,7 +323,10 @@ void TMyMDIFrame::Command(int id) {
     case CM_FILEOPEN: CMFileOpen(); break;
     case CM_FILESAVE: CMFileSave(); break;
     case CM_CHANGEBASE: CMChangeBase(); break;
-    case CM_FILEPRINT: CMFilePrint(this, FileName); break;
+    case CM_FILEPRINT:
+      CMFilePrint(this, FileName);
+      if (ModePrint >= 1 && ModePrint <= 4) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
+      break;
     case CM_EXIT: CMQuit(); break;
     case CM_ABOUT: About(); break;
     case CM_SMODUL: case CM_SFASE: case CM_SREAL: case CM_SIMAGE: case CM_SMITH:
@@ -326,8 +339,12 @@ void TMyMDIFrame::Command(int id) {
     case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
     case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
     case CM_YVIEW: SendMessage(ActiveChild(), UM_YDEFINITION); break;
-    case CM_LABEL: SendMessage(ActiveChild(), UM_SETLABEL); break;
-    case CM_LEVEL: SendMessage(ActiveChild(), UM_SETLEVEL); break;
+    case CM_LABEL:
+      if (SendMessage(ActiveChild(), UM_SETLABEL)) Settings::SetNumber(SettingKey::PlotMarker, 1);
+      break;
+    case CM_LEVEL:
+      if (SendMessage(ActiveChild(), UM_SETLEVEL)) Settings::SetNumber(SettingKey::PlotMarker, 2);
+      break;
     case CM_MACHTAB: {
       QWidget* active = ActiveChild();
       TMachtabDlg dialog(this, active);
@@ -344,6 +361,8 @@ void TMyMDIFrame::Command(int id) {
     case CM_STANDARD: StandardArrangement(); break;
     case CM_REFRESH: RefreshAll(); break;
     case CM_CLOSEALL: ClientWnd->closeAllSubWindows(); break;
+    case CM_UNDO: CMUndo(); break;
+    case CM_REDO: CMRedo(); break;
     case CM_SAVEPICTURE: CMSavePicture(); break;
     case CM_EXPORTCSV: CMExportCsv(); break;
     case CM_COPY: CMCopy(); break;
@@ -369,7 +388,8 @@ void TMyMDIFrame::ToggleCheck(int id, int message) {
   // Unticked: tick it and switch on (1); ticked: untick and switch off (0).
   const bool on = !Commands().IsChecked(id);
   Commands().Check(id, on);
-  SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0);
+  if (SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0))
+    Settings::SetFlag(id == CM_LINES ? SettingKey::PlotGrid : SettingKey::PlotLabels, on);
 }
 
 void TMyMDIFrame::ChooseColour(int message) {
@@ -381,8 +401,9 @@ void TMyMDIFrame::ChooseColour(int message) {
   if (dialog.exec() != QDialog::Accepted) return;
   const QColor c = dialog.selectedColor();
   // Colour as 0x00BBGGRR.
-  const qint32 rgb = c.red() | (c.green() << 8) | (c.blue() << 16);
-  SendMessage(ActiveChild(), message, 0, rgb);
+  const qint32 rgb = static_cast<qint32>(Settings::ToColorRef(c));
+  if (SendMessage(ActiveChild(), message, 0, rgb))
+    Settings::SetColour(message == UM_SETBACKGROUNDCOLOR ? SettingKey::PlotBackground : SettingKey::PlotAxes, c);
 }
 
 // ---------------------------------------------------------------- messages

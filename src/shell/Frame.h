@@ -11,6 +11,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QUndoStack;
 class TStatusLine;
 class TDdeClient;
 struct TLoadResult;
@@ -102,9 +103,38 @@ class TMyMDIFrame : public QMainWindow {
   // True when `w` is a table window (by its title).
   static bool IsTableTitle(const QString& title);
 
+  // ---- undo, unsaved changes (FrameUndo.cpp) ----
+  // Every change of the data set since it was made, loaded or saved.
+  QUndoStack* Undo = nullptr;
+  // Commands "Отменить" and "Повторить": one step back or forward, then every
+  // window shows the data set anew.
+  void CMUndo();
+  void CMRedo();
+  // True when the data set was changed since it was made, loaded or saved.
+  bool IsModified() const;
+  // Before the data set is given up: with unsaved changes asks "Данные
+  // изменены. Записать их?"; true when the caller may go on (saved, or not
+  // to be saved), false on "Отказ" or a save that did not happen.
+  bool SaveChanges();
+
+  // ---- remembered settings, recent files, dropped files (FrameSettings.cpp) ----
+  // Puts the remembered frame geometry and report type in force.
+  void RestoreSettings();
+  // `path` at the top of the recent files of "&Данные".
+  void AddRecentFile(const QString& path);
+  // Opens recent file `path`, or drops it from the list with a message when it is gone.
+  void OpenRecentFile(const QString& path);
+  // The plot window `plot` takes the remembered colours, switches and marker mode.
+  void ApplyPlotSettings(QWidget* plot);
+  // The folder a file dialog starts in: where the dialog of `key` was left.
+  static QString LastFolder(const char* key);
+  static void RememberFolder(const char* key, const QString& file);
+
  protected:
   void customEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenu();
@@ -118,8 +148,15 @@ class TMyMDIFrame : public QMainWindow {
   bool ReceiptBlocked() const;
   void ApplyReceivedData(const QString& path);
 
+  void SetupUndo();
+  void UndoTexts();
+  void AfterUndoStep(int line, float oldRg);
+  void FillRecentMenu();
+
   QMenu* WindowMenu = nullptr;
   QList<QAction*> WindowListActions;
+  QMenu* DataMenu = nullptr;
+  QList<QAction*> RecentActions;
   QString PendingPath;
   QTimer PendingTimer;
   bool Quitting = false;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <QUndoStack>
 
 #include "Strings.h"
 #include "data/Data.h"
@@ -15,8 +16,10 @@
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
+#include "table/DataSteps.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ void TMyMDIFrame::SetStatus(unsigned stringId) {
 }
 
 void TMyMDIFrame::IDNew() {
+  if (!SaveChanges()) return;
   TSelectDialog dialog(this, "SelectType");
   if (dialog.exec() != QDialog::Accepted) return;
   if (IsFull) {
@@ -48,6 +52,7 @@ void TMyMDIFrame::IDNew() {
   SetInitState();
   MainData = std::make_unique<TData>(PlotCount, 75.0f);
   MainData->CountFrequence = 0;
+  Undo->clear();
   CreateChild();
   FileName = QStringLiteral("untitled.dev");
   IsFull = true;
@@ -62,7 +67,9 @@ void TMyMDIFrame::CMFileOpen() {
   dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
                          QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
+  else if (const QString folder = LastFolder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  RememberFolder(SettingKey::FolderOpen, dialog.selectedFiles().first());
   OpenFile(dialog.selectedFiles().first());
 }
 
@@ -82,6 +89,8 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
     ShowLoadFailure(result);
     return false;
   }
+  // Unsaved changes are given up only when the user says so.
+  if (!SaveChanges()) return false;
   if (IsFull) {
     CloseAllChildren();
     MainData.reset();
@@ -92,6 +101,8 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
   IsFull = true;
+  Undo->clear();
+  AddRecentFile(path);
   return true;
 }
 
@@ -115,8 +126,12 @@ void TMyMDIFrame::CMFileSave() {
     dialog.selectNameFilter(touchstone);
     dialog.setDefaultSuffix(MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
   }
+  // New data has no folder of its own: the dialog starts where the last save went.
+  if (const QString folder = LastFolder(SettingKey::FolderSave); !folder.isEmpty() && !FileName.contains(QLatin1Char('/')))
+    dialog.setDirectory(folder);
   dialog.selectFile(FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
   // The dialog returns the chosen path in FileName; the status line stays.
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) FileName = path;
@@ -132,13 +147,17 @@ bool TMyMDIFrame::SaveFile(const QString& path) {
     box.exec();
     return false;
   }
+  Undo->setClean();
+  AddRecentFile(path);
   return true;
 }
 
 void TMyMDIFrame::CMChangeBase() {
   if (!MainData) return;
+  TSamples before = ReadSamples(*MainData);
   TChangeBase dialog(this, "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
+    Undo->push(new TRenormStep(std::move(before), ReadSamples(*MainData)));
     for (QWidget* window : ChildWindows())
       SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
   }
@@ -155,10 +174,12 @@ bool TMyMDIFrame::CanClose() {
 }
 
 void TMyMDIFrame::closeEvent(QCloseEvent* event) {
-  if (!CanClose()) {
+  // Changed data asks whether to save it; unchanged data asks the close question.
+  if (IsModified() ? !SaveChanges() : !CanClose()) {
     event->ignore();
     return;
   }
+  Settings::SetBytes(SettingKey::FrameGeometry, saveGeometry());
   CloseAllChildren();
   event->accept();
 }
@@ -195,6 +216,10 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
     ShowLoadFailure(result);
     return;
   }
+  // Announcements wait while the question is open (it is modal); "Отказ"
+  // keeps the changed data set and drops this announcement.
+  if (!SaveChanges()) return;
+  Undo->clear();
   // The windows stay open; they are refilled from the new data set below.
   MainData = std::move(result.Data);
   FileName = path;

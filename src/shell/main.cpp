@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");  // printf and number reading use the decimal point
-  QApplication::setOrganizationName(QStringLiteral("koldran"));
   QApplication::setApplicationName(QStringLiteral("koldran"));
   QTranslator qtTexts;
   InstallQtTexts(qtTexts);

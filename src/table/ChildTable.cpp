@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QUndoStack>
 #include <algorithm>
 #include <limits>
 
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "dialogs/EditLine.h"
+#include "table/DataSteps.h"
 #include "table/FontMeasure.h"
 #include "table/TableRows.h"
 #include "ui/Commands.h"
@@ -267,6 +269,14 @@ void TChildTable::ResetTable() {
 
 void TChildTable::EditLine(unsigned i) {
   if (!MainData || i >= MainData->Frequence.size()) return;
+  const TLineValues before = ReadLine(*MainData, i);
+  RunEditor(i);
+  // An editor confirmed without a change of any bit is no step.
+  const TLineValues after = ReadLine(*MainData, i);
+  if (Undo && !SameBits(before, after)) Undo->push(new TEditStep(i, before, after));
+}
+
+void TChildTable::RunEditor(unsigned i) {
   IsRefresh = 1;
   // The editor reads and stores line i itself; its result is not needed:
   // the line is shown anew either way.
@@ -365,7 +375,7 @@ void TChildTable::InsertLine() {
   const unsigned n = static_cast<unsigned>(data.Frequence.size() - 1);
   FrequenceModel->AppendRow();
   TableModel->AppendRow();
-  EditLine(n);  // after "&Отказ" the line stays with frequency 0 and zero S
+  RunEditor(n);  // after "&Отказ" the line stays with frequency 0 and zero S
   // Before the first older line with a higher frequency; equal ones go after.
   const unsigned count = std::min<unsigned>(static_cast<unsigned>(std::max<int>(data.CountFrequence, 0)), n);
   const unsigned p = data.InsertPosition(data.Frequence[n].X, count);
@@ -375,16 +385,19 @@ void TChildTable::InsertLine() {
   SelectRow(PTableBox, static_cast<int>(p));
   SelectRow(PTFrequenceBox, static_cast<int>(p));
   ++data.CountFrequence;
+  if (Undo) Undo->push(new TLineCountStep(true, p, ReadLine(data, p)));
 }
 
 void TChildTable::DeleteSelected() {
   const int k = SelectedRow();
   if (k < 0 || !MainData || k >= static_cast<int>(MainData->Frequence.size())) return;
+  const TLineValues removed = ReadLine(*MainData, static_cast<unsigned>(k));
   MainData->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequence
   TableModel->RemoveRow(k);
   FrequenceModel->RemoveRow(k);
   SelectRow(PTableBox, 0);
   SelectRow(PTFrequenceBox, 0);
+  if (Undo) Undo->push(new TLineCountStep(false, static_cast<unsigned>(k), removed));
 }
 
 void TChildTable::WMSetFocus() {

@@ -12,6 +12,7 @@
 #include <string>
 
 class TChildTable;
+class QUndoStack;
 
 // Rows of one list of the table: row k is frequency line k of the data set;
 // the text is made from the data set each time the view asks for it.
@@ -154,6 +155,9 @@ class TChildTable : public QWidget {
   QLabel* PText1 = nullptr;             // fixed header, id 305
   TCaption* PText2 = nullptr;           // scrolling header, id 306
   int IsRefresh = 0;
+  // Where edits, insertions and deletions are recorded as undoable steps;
+  // null records nothing.
+  QUndoStack* Undo = nullptr;
   // 1 = S matrix, 2 = Z matrix, 3 = Y matrix.
   unsigned ModeView = 1;
 
@@ -169,6 +173,8 @@ class TChildTable : public QWidget {
   void HandleTable(int row);
   void HandleFrequence(int row);
   void EditSelected();
+  // The line editor of line i; the data set holds its result.
+  void RunEditor(unsigned i);
   void InsertLine();
   void DeleteSelected();
   bool Owns(const QWidget* w) const;

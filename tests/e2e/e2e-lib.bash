@@ -13,6 +13,8 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/koldran-e2e.XXXXXX")
 KOLDRAN_OUT="$E2E_WORK/out.log"
 e2e_xvfb_pid="" e2e_bus_pid="" e2e_app_pid=""
 FRAME_TITLE="Просмотр коэффициентов матриц цепи"
+# Remembered settings of the program stay inside the test's own folder.
+export XDG_CONFIG_HOME="$E2E_WORK/config"
 
 e2e_cleanup() {
   # Every step runs even when one fails (a process may have ended already).

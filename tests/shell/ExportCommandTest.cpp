@@ -89,9 +89,12 @@ class ExportCommandTest : public ::testing::Test {
 
 TEST_F(ExportCommandTest, NewCommandsComeLastInTheirPopupAndClashWithNoKey) {
   QMenu* data = Frame->menuBar()->actions().at(0)->menu();
+  // The commands of the popup (the recent files follow them).
   QStringList texts;
-  for (QAction* a : data->actions()) texts << a->text();
-  EXPECT_EQ(texts.mid(texts.size() - 3), QStringList({"Сохранить рисунок ...", "Экспорт в CSV ...", "Копировать"}));
+  for (QAction* a : data->actions())
+    if (a->objectName().startsWith("cmd")) texts << a->text();
+  EXPECT_EQ(texts.mid(texts.indexOf("Информация") + 1, 3),
+            QStringList({"Сохранить рисунок ...", "Экспорт в CSV ...", "Копировать"}));
   // Every accelerator belongs to one command only.
   QMap<QString, int> owner;
   for (const TCommandDef& def : CommandTable())

@@ -1,0 +1,125 @@
+// Remembered settings of the frame, the recent files at the end of "&Данные"
+// and data files dropped on the frame.
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include "data/Data.h"
+#include "shell/Frame.h"
+#include "shell/FrameText.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+#include "ui/Settings.h"
+
+namespace {
+
+// The first local file of a drag that the program reads (by its extension).
+QString DroppedDataFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+    if (suffix == QStringLiteral("dev") || suffix == QStringLiteral("s1p") || suffix == QStringLiteral("s2p") ||
+        suffix == QStringLiteral("ts"))
+      return url.toLocalFile();
+  }
+  return {};
+}
+
+}  // namespace
+
+void TMyMDIFrame::RestoreSettings() {
+  const QByteArray geometry = Settings::Bytes(SettingKey::FrameGeometry);
+  if (!geometry.isEmpty()) restoreGeometry(geometry);  // a damaged value is refused and changes nothing
+  if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 4)) ModePrint = static_cast<std::uint16_t>(*mode);
+}
+
+void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
+  if (const auto grid = Settings::Flag(SettingKey::PlotGrid)) SendMessage(plot, UM_SETLINE, *grid, *grid);
+  if (const auto labels = Settings::Flag(SettingKey::PlotLabels)) SendMessage(plot, UM_SETNAME, *labels, *labels);
+  if (const auto c = Settings::Colour(SettingKey::PlotBackground))
+    SendMessage(plot, UM_SETBACKGROUNDCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
+  if (const auto c = Settings::Colour(SettingKey::PlotAxes))
+    SendMessage(plot, UM_SETAXISCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
+  if (const auto mode = Settings::Number(SettingKey::PlotMarker, 1, 2))
+    SendMessage(plot, *mode == 1 ? UM_SETLABEL : UM_SETLEVEL);
+}
+
+QString TMyMDIFrame::LastFolder(const char* key) {
+  const QString folder = Settings::Text(key);
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void TMyMDIFrame::RememberFolder(const char* key, const QString& file) {
+  Settings::SetText(key, QFileInfo(file).absolutePath());
+}
+
+// ---------------------------------------------------------------- recent files
+
+void TMyMDIFrame::AddRecentFile(const QString& path) {
+  Settings::SetTexts(SettingKey::RecentFiles,
+                     Settings::WithRecentFile(Settings::Texts(SettingKey::RecentFiles), QFileInfo(path).absoluteFilePath()));
+  FillRecentMenu();
+}
+
+void TMyMDIFrame::FillRecentMenu() {
+  if (!DataMenu) return;
+  for (QAction* a : RecentActions) {
+    DataMenu->removeAction(a);
+    delete a;
+  }
+  RecentActions.clear();
+  const QStringList files = Settings::Texts(SettingKey::RecentFiles).mid(0, RecentFileCount);
+  if (files.isEmpty()) return;
+  RecentActions << DataMenu->addSeparator();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = files.at(i);
+    // "&" in a file name is shown as it is, not as a mnemonic.
+    QString shown = path;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* entry = DataMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+    entry->setObjectName(QStringLiteral("recent%1").arg(i + 1));
+    entry->setToolTip(path);
+    connect(entry, &QAction::triggered, this, [this, path] { OpenRecentFile(path); }, Qt::QueuedConnection);
+    RecentActions << entry;
+  }
+}
+
+void TMyMDIFrame::OpenRecentFile(const QString& path) {
+  if (QFileInfo(path).isFile()) {
+    OpenFile(path);
+    DebugDump();
+    return;
+  }
+  QStringList files = Settings::Texts(SettingKey::RecentFiles);
+  files.removeAll(path);
+  Settings::SetTexts(SettingKey::RecentFiles, files);
+  FillRecentMenu();
+  const QByteArray name = path.toUtf8();
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Загрузка данных"),
+                  QString::fromStdString(Sprintf(LoadString(9106), name.constData())), QMessageBox::Ok, this);
+  box.exec();
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+void TMyMDIFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedDataFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMyMDIFrame::dropEvent(QDropEvent* event) {
+  const QString path = DroppedDataFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop has ended: the unsaved-changes question and the
+  // messages of the reader are modal.
+  QMetaObject::invokeMethod(this, [this, path] {
+    OpenFile(path);
+    DebugDump();
+  }, Qt::QueuedConnection);
+}

@@ -1,0 +1,98 @@
+// The frame's undo stack and the question that keeps unsaved changes from
+// being lost: the data set is given up only when it was saved, or the user
+// said so.
+#include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUndoStack>
+
+#include "CommandTable.h"
+#include "data/Data.h"
+#include "shell/Frame.h"
+#include "shell/FrameText.h"
+#include "table/DataSteps.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
+
+namespace {
+
+// Steps kept for undo; a renormalisation keeps two copies of every sample.
+constexpr int UndoLimit = 100;
+
+// Undo and redo texts: the command's own text, then the step's name.
+QString StepText(unsigned commandText, const QString& step) {
+  const QString command = Text(commandText);
+  return step.isEmpty() ? command : QStringLiteral("%1 «%2»").arg(command, step);
+}
+
+}  // namespace
+
+void TMyMDIFrame::SetupUndo() {
+  Undo = new QUndoStack(this);
+  Undo->setUndoLimit(UndoLimit);
+  connect(Undo, &QUndoStack::indexChanged, this, &TMyMDIFrame::UndoTexts);
+  connect(Undo, &QUndoStack::cleanChanged, this, &TMyMDIFrame::UndoTexts);
+  UndoTexts();
+}
+
+void TMyMDIFrame::UndoTexts() {
+  const bool canUndo = Undo->canUndo();
+  const bool canRedo = Undo->canRedo();
+  Commands().Enable(CM_UNDO, canUndo);
+  Commands().Enable(CM_REDO, canRedo);
+  const QString undoText = StepText(9107, canUndo ? Undo->undoText() : QString());
+  const QString redoText = StepText(9108, canRedo ? Undo->redoText() : QString());
+  for (QAction* action : Commands().Actions(CM_UNDO)) action->setText(undoText);
+  for (QAction* action : Commands().Actions(CM_REDO)) action->setText(redoText);
+}
+
+bool TMyMDIFrame::IsModified() const { return IsFull && MainData && Undo && !Undo->isClean(); }
+
+void TMyMDIFrame::CMUndo() {
+  if (!MainData || !Undo->canUndo()) return;
+  const auto* step = static_cast<const TDataStep*>(Undo->command(Undo->index() - 1));
+  const int line = step->Line();
+  const float oldRg = MainData->Rg;
+  Undo->undo();
+  AfterUndoStep(line, oldRg);
+}
+
+void TMyMDIFrame::CMRedo() {
+  if (!MainData || !Undo->canRedo()) return;
+  const auto* step = static_cast<const TDataStep*>(Undo->command(Undo->index()));
+  const int line = step->Line();
+  const float oldRg = MainData->Rg;
+  Undo->redo();
+  AfterUndoStep(line, oldRg);
+}
+
+void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {
+  // Every window shows the data set anew; the table selects the line of the step.
+  RefreshAll();
+  if (line >= 0) SendMessage(GetTableHandle(), UM_STEPFREQUENCE, static_cast<quint16>(line), 0);
+  if (MainData->Rg != oldRg) SetStatus(25);
+}
+
+bool TMyMDIFrame::SaveChanges() {
+  if (!IsModified()) return true;
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Koldran"), Text(9101),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("SaveChangesQuestion"));
+  box.setAccessibleName(Text(9101));
+  box.button(QMessageBox::Save)->setText(QStringLiteral("&Записать"));
+  box.button(QMessageBox::Discard)->setText(QStringLiteral("&Не записывать"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Отказ"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      // The save dialog may be cancelled or the file refused: then the data
+      // set stays, as after "Отказ".
+      CMFileSave();
+      return !IsModified();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}

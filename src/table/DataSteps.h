@@ -1,0 +1,93 @@
+// Undoable changes of the current data set MainData: a line edited, inserted
+// or deleted in the table, and the renormalisation of every line. Each step
+// keeps the stored values it replaced and the values it wrote, so undoing and
+// redoing it gives back the same bits.
+#pragma once
+
+#include <QUndoCommand>
+#include <array>
+#include <vector>
+
+#include "data/Data.h"
+
+// Step names shown after "Отменить" and "Повторить" (string-table texts).
+enum TStepName : unsigned {
+  STEP_EDITLINE = 9102,
+  STEP_INSERTLINE = 9103,
+  STEP_DELETELINE = 9104,
+  STEP_RENORMALISE = 9105,
+};
+
+// One frequency line: its frequency and a sample of each element list.
+struct TLineValues {
+  TFloatPoint Frequence{};
+  std::array<TComplexPoint, 4> S{};
+  bool operator==(const TLineValues&) const = default;
+};
+TLineValues ReadLine(const TData& data, unsigned i);
+void WriteLine(TData& data, unsigned i, const TLineValues& line);
+// Equal to the last bit (0 and -0 differ).
+bool SameBits(const TLineValues& a, const TLineValues& b);
+static_assert(sizeof(TLineValues) == sizeof(float) * 9, "no padding: compared bytewise");
+
+// Every step of the program's undo stack.
+class TDataStep : public QUndoCommand {
+ public:
+  explicit TDataStep(unsigned nameId);
+  // The line to select in the table once the step was undone or redone; -1
+  // when the step touched every line.
+  virtual int Line() const = 0;
+
+ protected:
+  // QUndoStack::push runs redo() at once; the change is made already then.
+  bool Done = true;
+};
+
+// Line i went from `before` to `after` in the line editor.
+class TEditStep : public TDataStep {
+ public:
+  TEditStep(unsigned i, const TLineValues& before, const TLineValues& after);
+  void undo() override;
+  void redo() override;
+  int Line() const override { return static_cast<int>(Index); }
+
+ private:
+  unsigned Index;
+  TLineValues Before, After;
+};
+
+// A line with `values` was inserted at position p (Inserted) or removed from
+// it (!Inserted).
+class TLineCountStep : public TDataStep {
+ public:
+  TLineCountStep(bool inserted, unsigned p, const TLineValues& values);
+  void undo() override;
+  void redo() override;
+  int Line() const override { return static_cast<int>(Position); }
+
+ private:
+  void Insert();
+  void Remove();
+  bool Inserted;
+  unsigned Position;
+  TLineValues Values;
+};
+
+// Rg and every sample before and after a renormalisation.
+struct TSamples {
+  float Rg = 0;
+  std::vector<TComplexPoint> Matrix[4];
+};
+TSamples ReadSamples(const TData& data);
+void WriteSamples(TData& data, const TSamples& samples);
+
+class TRenormStep : public TDataStep {
+ public:
+  TRenormStep(TSamples before, TSamples after);
+  void undo() override;
+  void redo() override;
+  int Line() const override { return -1; }
+
+ private:
+  TSamples Before, After;
+};

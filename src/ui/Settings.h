@@ -1,0 +1,56 @@
+// Remembered settings: kept between runs in the platform's configuration
+// location (on Linux $XDG_CONFIG_HOME/koldran/koldran.conf, by default
+// ~/.config/koldran/koldran.conf). Every reader checks what it finds and
+// falls back to the caller's default, so a damaged, foreign or missing file
+// changes nothing but the remembered values.
+//
+// Keys in use (add new ones here, with their meaning):
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace SettingKey {
+inline constexpr char PlotBackground[] = "plots/backgroundColour";  // "#rrggbb"
+inline constexpr char PlotAxes[] = "plots/axisColour";              // "#rrggbb"
+inline constexpr char PlotGrid[] = "plots/grid";                    // bool: "&Разлиновка"
+inline constexpr char PlotLabels[] = "plots/labels";                // bool: "&Оцифровка"
+inline constexpr char PlotMarker[] = "plots/markerMode";            // 1 label ("&Метка"), 2 level ("&Уровень")
+inline constexpr char PlotAutoScale[] = "plots/autoScaleOnOpen";    // bool
+inline constexpr char FrameGeometry[] = "frame/geometry";           // QWidget::saveGeometry()
+inline constexpr char FolderOpen[] = "folders/open";                // last folder of "Загрузка данных"
+inline constexpr char FolderSave[] = "folders/save";                // last folder of "Запись данных"
+inline constexpr char FolderPdf[] = "folders/pdf";                  // last folder of the PDF report dialog
+inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z, 3 Y, 4 КСВ
+inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
+}  // namespace SettingKey
+
+inline constexpr int RecentFileCount = 8;
+
+namespace Settings {
+// Readers: nullopt when the key is missing or its value is not of the kind asked for.
+std::optional<bool> Flag(const char* key);
+std::optional<int> Number(const char* key, int min, int max);
+std::optional<QColor> Colour(const char* key);
+QString Text(const char* key);
+QStringList Texts(const char* key);
+QByteArray Bytes(const char* key);
+
+void SetFlag(const char* key, bool value);
+void SetNumber(const char* key, int value);
+void SetColour(const char* key, const QColor& value);
+void SetText(const char* key, const QString& value);
+void SetTexts(const char* key, const QStringList& value);
+void SetBytes(const char* key, const QByteArray& value);
+
+// Colours as the plot messages carry them: 0x00BBGGRR.
+std::uint32_t ToColorRef(const QColor& c);
+QColor FromColorRef(std::uint32_t rgb);
+
+// `path` first in the list of recent files, without repeats, at most RecentFileCount.
+QStringList WithRecentFile(QStringList list, const QString& path);
+}  // namespace Settings

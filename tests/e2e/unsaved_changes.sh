@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: a line deleted from the table makes Esc ask
+# "Данные изменены. Записать их?"; Esc on the question ("Отказ") keeps the
+# program and the changed data; Ctrl+Z brings the line back, after which Esc
+# asks the ordinary close question again and Yes ends the program. The file
+# opened is remembered in the settings as the first recent file.
+# Arguments: path-to-koldran source-dir build-dir.
+set -euo pipefail
+for tool in Xvfb xdotool xdpyinfo dbus-daemon; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool not installed"; exit 77; }
+done
+KOLDRAN="$1" SOURCE_DIR="$2" BUILD_DIR="$3"
+source "$SOURCE_DIR/tests/e2e/e2e-lib.bash"
+
+# Rows of the matrix list in the program's last dump.
+last_rows() { sed -n 's/^DUMP list TableBox rows //p' "$KOLDRAN_OUT" | tail -n 1; }
+
+cp "$SOURCE_DIR/resources/samples/twoport.dev" "$E2E_WORK/twoport.dev"
+e2e_start_display
+e2e_start_bus
+e2e_start_program "$E2E_WORK/twoport.dev"
+e2e_wait_output "DUMP list TableBox rows 101"
+sleep 0.3
+before=$(e2e_windows_of_program)
+e2e_key "$FRAME_TITLE" Down Down Delete
+for _ in $(seq 50); do [ "$(e2e_windows_of_program)" -gt "$before" ] && break; sleep 0.1; done
+xdotool key Return  # "Удалить строку ?" — Yes
+sleep 0.5
+
+e2e_key "$FRAME_TITLE" Escape
+for _ in $(seq 50); do [ "$(e2e_windows_of_program)" -gt "$before" ] && break; sleep 0.1; done
+[ "$(e2e_windows_of_program)" -gt "$before" ] || fail "Esc with changed data asked nothing"
+sleep 0.3
+e2e_shot unsaved-changes-question
+xdotool key Escape  # "Отказ"
+sleep 0.5
+kill -0 "$e2e_app_pid" 2>/dev/null || fail "the program ended after Отказ"
+
+: >"$KOLDRAN_OUT"
+e2e_key "$FRAME_TITLE" ctrl+z
+e2e_wait_output "DUMP list TableBox rows 101"
+e2e_quit
+grep -q "^recent=$E2E_WORK/twoport.dev" "$XDG_CONFIG_HOME/koldran/koldran.conf" ||
+  fail "the opened file is not among the recent files"
+echo "PASS"
