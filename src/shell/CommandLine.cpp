@@ -51,6 +51,20 @@ QString LoadFailure(const TLoadResult& result, const QString& path) {
   return QStringLiteral("Файл \"%1\" не прочитан.").arg(path);
 }
 
+// The data set of `path`, or null with the reader's message in `error`.
+std::unique_ptr<TData> Load(const QString& path, QString& error) {
+  TLoadResult loaded = LoadDataFile(LocalName(path));
+  if (!loaded) error = LoadFailure(loaded, path);
+  return std::move(loaded.Data);
+}
+
+// Exit status of a write: 0, or 1 with the writer's message in `error`.
+int Written(const TSaveResult& saved, const QString& path, QString& error) {
+  if (saved) return 0;
+  error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(path) : FromCore(saved.Message);
+  return 1;
+}
+
 TCommandLine Fail(const QString& why) {
   TCommandLine line;
   line.Mode = TRunMode::Error;
@@ -210,32 +224,19 @@ int RunConvert(const TCommandLine& line, QString& error) {
                 .arg(line.Out);
     return 1;
   }
-  TLoadResult loaded = LoadDataFile(LocalName(line.In));
-  if (!loaded) {
-    error = LoadFailure(loaded, line.In);
-    return 1;
-  }
-  TData& data = *loaded.Data;
+  const std::unique_ptr<TData> data = Load(line.In, error);
+  if (!data) return 1;
   if (line.Renormalize) {
-    const float oldRg = data.Rg;
-    data.Rg = line.Ohms;
-    FullRecalc(data, oldRg);
+    const float oldRg = data->Rg;
+    data->Rg = line.Ohms;
+    FullRecalc(*data, oldRg);
   }
-  const TSaveResult saved = SaveDataFile(data, out);
-  if (!saved) {
-    error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(line.Out) : FromCore(saved.Message);
-    return 1;
-  }
-  return 0;
+  return Written(SaveDataFile(*data, out), line.Out, error);
 }
 
 int RunReport(const TCommandLine& line, QString& error) {
-  TLoadResult loaded = LoadDataFile(LocalName(line.File));
-  if (!loaded) {
-    error = LoadFailure(loaded, line.File);
-    return 1;
-  }
-  MainData = std::move(loaded.Data);
+  MainData = Load(line.File, error);
+  if (!MainData) return 1;
   ModePrint = static_cast<std::uint16_t>(line.Report);
   QString why;
   const bool written = PrintReportToPdf(line.Pdf, line.Report, line.File, &why);
@@ -248,15 +249,7 @@ int RunReport(const TCommandLine& line, QString& error) {
 }
 
 int RunCsv(const TCommandLine& line, QString& error) {
-  TLoadResult loaded = LoadDataFile(LocalName(line.File));
-  if (!loaded) {
-    error = LoadFailure(loaded, line.File);
-    return 1;
-  }
-  const TSaveResult saved = WriteCsvFile(*loaded.Data, line.View, LocalName(line.Csv));
-  if (!saved) {
-    error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(line.Csv) : FromCore(saved.Message);
-    return 1;
-  }
-  return 0;
+  const std::unique_ptr<TData> data = Load(line.File, error);
+  if (!data) return 1;
+  return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
 }

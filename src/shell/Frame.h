@@ -126,9 +126,6 @@ class TMyMDIFrame : public QMainWindow {
   void OpenRecentFile(const QString& path);
   // The plot window `plot` takes the remembered colours, switches and marker mode.
   void ApplyPlotSettings(QWidget* plot);
-  // The folder a file dialog starts in: where the dialog of `key` was left.
-  static QString LastFolder(const char* key);
-  static void RememberFolder(const char* key, const QString& file);
 
  protected:
   void customEvent(QEvent* event) override;

@@ -67,9 +67,9 @@ void TMyMDIFrame::CMFileOpen() {
   dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
                          QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
-  else if (const QString folder = LastFolder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
+  else if (const QString folder = Settings::Folder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  RememberFolder(SettingKey::FolderOpen, dialog.selectedFiles().first());
+  Settings::RememberFolder(SettingKey::FolderOpen, dialog.selectedFiles().first());
   OpenFile(dialog.selectedFiles().first());
 }
 
@@ -126,12 +126,9 @@ void TMyMDIFrame::CMFileSave() {
     dialog.selectNameFilter(touchstone);
     dialog.setDefaultSuffix(MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
   }
-  // New data has no folder of its own: the dialog starts where the last save went.
-  if (const QString folder = LastFolder(SettingKey::FolderSave); !folder.isEmpty() && !FileName.contains(QLatin1Char('/')))
-    dialog.setDirectory(folder);
-  dialog.selectFile(FileName);
+  Settings::OfferFile(dialog, SettingKey::FolderSave, FileName, FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
+  Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
   // The dialog returns the chosen path in FileName; the status line stays.
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) FileName = path;

@@ -19,6 +19,7 @@
 #include "shell/Frame.h"
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void TMyMDIFrame::CMSavePicture() {
   QFileDialog dialog(this, QStringLiteral("Сохранить рисунок"));
   FileDialogTexts(dialog);
   dialog.setNameFilters({png, svg, pdf});
-  dialog.selectFile(BesideDataFile(FileName, QStringLiteral("png")));
+  Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
   // The offered name's extension follows the chosen file type.
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
     const QString suffix = filter == svg ? QStringLiteral("svg") : filter == pdf ? QStringLiteral("pdf")
@@ -71,6 +72,7 @@ void TMyMDIFrame::CMSavePicture() {
     if (!name.isEmpty()) dialog.selectFile(name + QLatin1Char('.') + suffix);
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  Settings::RememberFolder(SettingKey::FolderPicture, dialog.selectedFiles().constFirst());
   // A name without a picture extension gets the one of the chosen file type.
   QString path = dialog.selectedFiles().constFirst();
   const QString filter = dialog.selectedNameFilter();
@@ -102,8 +104,9 @@ void TMyMDIFrame::CMExportCsv() {
   FileDialogTexts(dialog);
   dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(BesideDataFile(FileName, QStringLiteral("csv")));
+  Settings::OfferFile(dialog, SettingKey::FolderCsv, FileName, BesideDataFile(FileName, QStringLiteral("csv")));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  Settings::RememberFolder(SettingKey::FolderCsv, dialog.selectedFiles().constFirst());
   ExportCsvFile(dialog.selectedFiles().constFirst());
 }
 

@@ -50,15 +50,6 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
     SendMessage(plot, *mode == 1 ? UM_SETLABEL : UM_SETLEVEL);
 }
 
-QString TMyMDIFrame::LastFolder(const char* key) {
-  const QString folder = Settings::Text(key);
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
-void TMyMDIFrame::RememberFolder(const char* key, const QString& file) {
-  Settings::SetText(key, QFileInfo(file).absolutePath());
-}
-
 // ---------------------------------------------------------------- recent files
 
 void TMyMDIFrame::AddRecentFile(const QString& path) {

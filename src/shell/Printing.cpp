@@ -19,6 +19,7 @@
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
 #include "table/FontMeasure.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -231,9 +232,12 @@ void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QStr
   dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   const QString base = QFileInfo(fileName).completeBaseName();
-  dialog.selectFile((base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf"));
+  const QString offered = (base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf");
+  // Reports go where the last one went (a data set gives the folder no hint).
+  Settings::OfferFile(dialog, SettingKey::FolderPdf, QString(), offered);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
+  Settings::RememberFolder(SettingKey::FolderPdf, path);
   QString why;
   if (!PrintReportToPdf(path, mode, fileName, &why))
     QMessageBox::warning(frame, QStringLiteral("Печать"),

@@ -1,5 +1,7 @@
 #include "ui/Settings.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -77,6 +79,25 @@ std::uint32_t ToColorRef(const QColor& c) {
 }
 
 QColor FromColorRef(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+QString Folder(const char* key) {
+  const QString folder = Text(key);
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RememberFolder(const char* key, const QString& chosenFile) {
+  SetText(key, QFileInfo(chosenFile).absolutePath());
+}
+
+void OfferFile(QFileDialog& dialog, const char* key, const QString& dataFile, const QString& offered) {
+  const QString folder = Folder(key);
+  if (dataFile.contains(QLatin1Char('/')) || folder.isEmpty()) {
+    dialog.selectFile(offered);
+    return;
+  }
+  dialog.setDirectory(folder);
+  dialog.selectFile(QFileInfo(offered).fileName());
+}
 
 QStringList WithRecentFile(QStringList list, const QString& path) {
   list.removeAll(path);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 
+class QFileDialog;
+
 namespace SettingKey {
 inline constexpr char PlotBackground[] = "plots/backgroundColour";  // "#rrggbb"
 inline constexpr char PlotAxes[] = "plots/axisColour";              // "#rrggbb"
@@ -25,6 +27,8 @@ inline constexpr char FrameGeometry[] = "frame/geometry";           // QWidget::
 inline constexpr char FolderOpen[] = "folders/open";                // last folder of "Загрузка данных"
 inline constexpr char FolderSave[] = "folders/save";                // last folder of "Запись данных"
 inline constexpr char FolderPdf[] = "folders/pdf";                  // last folder of the PDF report dialog
+inline constexpr char FolderPicture[] = "folders/picture";          // last folder of "Сохранить рисунок"
+inline constexpr char FolderCsv[] = "folders/csv";                  // last folder of "Экспорт в CSV"
 inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z, 3 Y, 4 КСВ
 inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
 }  // namespace SettingKey
@@ -50,6 +54,13 @@ void SetBytes(const char* key, const QByteArray& value);
 // Colours as the plot messages carry them: 0x00BBGGRR.
 std::uint32_t ToColorRef(const QColor& c);
 QColor FromColorRef(std::uint32_t rgb);
+
+// The folder where the file dialog of `key` was last confirmed, if it still exists.
+QString Folder(const char* key);
+void RememberFolder(const char* key, const QString& chosenFile);
+// Offers the name `offered` in a save dialog. New data has no folder of its
+// own (`dataFile` names none): the dialog then starts in the folder of `key`.
+void OfferFile(QFileDialog& dialog, const char* key, const QString& dataFile, const QString& offered);
 
 // `path` first in the list of recent files, without repeats, at most RecentFileCount.
 QStringList WithRecentFile(QStringList list, const QString& path);

@@ -24,6 +24,7 @@
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
 #include "shell/Frame.h"
+#include "shell/FrameFixture.h"
 #include "shell/ModalDriver.h"
 #include "shell/StatusLine.h"
 #include "table/ChildTable.h"
@@ -31,14 +32,6 @@
 #include "ui/Settings.h"
 
 namespace {
-
-TData TwoPort(float rg, int lines, float first = 100.0f) {
-  TData data(4, rg);
-  for (int i = 0; i < lines; ++i)
-    data.AddFrequence(first + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
-  data.CountFrequence = static_cast<std::int16_t>(lines);
-  return data;
-}
 
 // The data set's every stored bit.
 std::string Bits(const TData& d) {
@@ -54,20 +47,12 @@ QString ConfigFile() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, "koldran", "koldran").fileName();
 }
 
-class FrameComfortTest : public ::testing::Test {
+class FrameComfortTest : public TFrameFixture {
  protected:
   void SetUp() override {
     QFile::remove(ConfigFile());
-    MainData.reset();
     ModePrint = 0;
-    ASSERT_TRUE(Dir.isValid());
-    Frame = std::make_unique<TMyMDIFrame>();
-    Frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
-  }
-  void TearDown() override {
-    Frame.reset();
-    MainData.reset();
+    TFrameFixture::SetUp();
   }
   // The program started again with the settings as they are.
   void Restart() {
@@ -75,11 +60,6 @@ class FrameComfortTest : public ::testing::Test {
     Frame = std::make_unique<TMyMDIFrame>();
     Frame->RestoreSettings();
     Frame->show();
-  }
-  QString Write(const QString& name, const TData& data) {
-    const QString path = Dir.filePath(name);
-    EXPECT_TRUE(WriteDataFile(data, path.toStdString()));
-    return path;
   }
   TChildTable* Open(const QString& path) {
     EXPECT_TRUE(Frame->OpenFile(path));
@@ -104,9 +84,6 @@ class FrameComfortTest : public ::testing::Test {
     });
   }
   static QString ActionText(int id) { return Commands().Action(id)->text(); }
-
-  QTemporaryDir Dir;
-  std::unique_ptr<TMyMDIFrame> Frame;
 };
 
 }  // namespace
@@ -426,4 +403,30 @@ TEST_F(FrameComfortTest, DroppedDataFilesOpenAfterTheQuestion) {
     EXPECT_EQ(driver.Texts[0], "Данные изменены. Записать их?");
     EXPECT_EQ(MainData->CountFrequence, 4);
   }
+}
+
+TEST_F(FrameComfortTest, SaveDialogOfNewDataStartsInTheLastFolder) {
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("out"));
+  const QString out = QFileInfo(Dir.filePath("out")).canonicalFilePath();
+  TModalDriver driver;
+  QString startedIn;
+  auto newData = [&] {
+    driver.Then([](QWidget* m) { m->findChild<QPushButton*>("id1")->click(); });
+    Frame->IDNew();
+  };
+  newData();
+  ChooseFile(driver, out + "/first.dev");
+  Frame->Command(CM_FILESAVE);
+  EXPECT_TRUE(QFile::exists(out + "/first.dev"));
+  EXPECT_EQ(Settings::Folder(SettingKey::FolderSave), out);
+  newData();
+  driver.Then([&](QWidget* m) {
+    auto* dialog = qobject_cast<QFileDialog*>(m);
+    ASSERT_NE(dialog, nullptr);
+    startedIn = dialog->directory().canonicalPath();
+    dialog->reject();
+  });
+  Frame->Command(CM_FILESAVE);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(startedIn, out);
 }

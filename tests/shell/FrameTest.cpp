@@ -25,6 +25,7 @@
 #include "files/DataFile.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
+#include "shell/FrameFixture.h"
 #include "shell/FrameGeometry.h"
 #include "shell/ModalDriver.h"
 #include "shell/StatusLine.h"
@@ -59,34 +60,8 @@ const std::vector<int> DataCommands = {CM_SMODUL, CM_SFASE, CM_SREAL,  CM_SIMAGE
                                        CM_ZREAL,  CM_ZIMAGE, CM_YMODUL, CM_YFASE, CM_YREAL,  CM_YIMAGE,
                                        CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH};
 
-TData TwoPort(float rg, int lines) {
-  TData data(4, rg);
-  for (int i = 0; i < lines; ++i)
-    data.AddFrequence(100.0f + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
-  data.CountFrequence = static_cast<std::int16_t>(lines);
-  return data;
-}
-
-class FrameTest : public ::testing::Test {
+class FrameTest : public TFrameFixture {
  protected:
-  void SetUp() override {
-    MainData.reset();
-    PlotCount = 0;
-    ASSERT_TRUE(Dir.isValid());
-    Frame = std::make_unique<TMyMDIFrame>();
-    Frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
-  }
-  void TearDown() override {
-    Frame.reset();
-    MainData.reset();
-  }
-
-  QString Write(const QString& name, const TData& data) {
-    const QString path = Dir.filePath(name);
-    EXPECT_TRUE(WriteDataFile(data, path.toStdString()));
-    return path;
-  }
   QString WriteBytes(const QString& name, const std::string& bytes) {
     const QString path = Dir.filePath(name);
     std::ofstream(path.toStdString(), std::ios::binary) << bytes;
@@ -121,8 +96,6 @@ class FrameTest : public ::testing::Test {
     return all;
   }
 
-  QTemporaryDir Dir;
-  std::unique_ptr<TMyMDIFrame> Frame;
 };
 
 TEST_F(FrameTest, MenuBarFollowsTheCommandTable) {
