@@ -50,6 +50,9 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_SAVEPICTURE, "Сохранить рисунок ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_EXPORTCSV, "Экспорт в CSV ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_COPY, "Копировать\tCtrl+C", D, nullptr, false, false, {"Ctrl+C", nullptr}},
+      // Reference data sets drawn beside the current one.
+      {CM_COMPARE, "Сравнить с ...", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_UNCOMPARE, "Убрать сравнение", G, nullptr, false, false, {nullptr, nullptr}},
       // Undo and redo of the data commands.
       {CM_UNDO, "&Отменить\tCtrl+Z", D, nullptr, false, false, {"Ctrl+Z", nullptr}},
       {CM_REDO, "Повто&рить\tCtrl+Shift+Z", D, nullptr, false, false, {"Ctrl+Shift+Z", "Ctrl+Y"}},

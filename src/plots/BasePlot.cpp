@@ -17,6 +17,7 @@
 #include "calc/Conversions.h"
 #include "calc/PlotMath.h"
 #include "data/Data.h"
+#include "plots/References.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -264,6 +265,8 @@ void TBasePlot::PaintBackground(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
+  // Reference data sets first: the current data set's curves lie on top.
+  PaintReferences(*this, dc, w, h);
   dc.save();
   Plot(dc, w, h);
   dc.restore();
@@ -485,7 +488,9 @@ QString TBasePlot::AxesDescription() const {
   std::string text = Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(), Gcvt(fFmax, 6).c_str(),
                              NamePlots.c_str(), Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
   if (!Unit.empty()) text += " " + Unit;
-  return QString::fromStdString(text);
+  const QString axes = QString::fromStdString(text);
+  const QString legend = ReferenceLegendText();
+  return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {

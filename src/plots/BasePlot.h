@@ -128,6 +128,8 @@ class TBasePlot : public QWidget, public TPlotSelection {
   static QFont AxisFont(const TPlotCoordinates& c);
   // The image of the window at w × h pixels, as paintEvent would draw it.
   QImage Render(int w, int h);
+  // The reference data sets changed: repaint without the readout.
+  void ReferencesChanged() { RepaintWithoutReadout(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;

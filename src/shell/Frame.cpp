@@ -213,7 +213,7 @@ void TMyMDIFrame::FillWindowMenu() {
 void TMyMDIFrame::SetInitState() {
   for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
                  CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH,
-                 CM_EXPORTCSV, CM_COPY})
+                 CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
 }
@@ -366,6 +366,8 @@ void TMyMDIFrame::Command(int id) {
     case CM_SAVEPICTURE: CMSavePicture(); break;
     case CM_EXPORTCSV: CMExportCsv(); break;
     case CM_COPY: CMCopy(); break;
+    case CM_COMPARE: CMCompare(); break;
+    case CM_UNCOMPARE: CMUncompare(); break;
     case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
     case CM_AUTOSCALEOPEN: {
       const bool on = !AutoScaleOnOpen();

@@ -89,6 +89,14 @@ class TMyMDIFrame : public QMainWindow {
   // Enables the picture command while a plot window is active.
   void UpdateExportCommands();
 
+  // "Сравнить с ...": further data files drawn as references in every plot.
+  void CMCompare();
+  // Reads the files and adds them as references; with a file that cannot be
+  // read, or more than four references in all, a message and no change.
+  bool AddReferences(const QStringList& paths);
+  // "Убрать сравнение".
+  void CMUncompare();
+
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
   QString FileName = QStringLiteral("untitled.dev");
