@@ -177,8 +177,8 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
 
 double TSmitPlot::MarkerModul() const {
   if (First != 0) return -1.0;
-  if (ModeView == 2) return std::hypot(LevelPoint.x(), LevelPoint.y()) / Radius;
-  return std::hypot(LabelPoint.x(), LabelPoint.y()) / kGammaUnits;
+  if (ModeView == 2) return std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y()) / Radius;
+  return std::hypot(ExactLabelPoint.x(), ExactLabelPoint.y()) / kGammaUnits;
 }
 
 void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
@@ -201,7 +201,7 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   QRectF box = KeepInside(NumberBox(top, size, TNumberSide::Above, QPointF(0, -1)), top, client);
   if (!QRectF(QPointF(0, 0), client).contains(top)) {
     // Right of the label-mode box (kBox logical units each way).
-    const QPointF marker = SmithTransform(c, View).map(ModeView == 2 ? LevelPoint : LabelPoint) +
+    const QPointF marker = SmithTransform(c, View).map(ModeView == 2 ? ExactLevelPoint : ExactLabelPoint) +
                            QPointF(kBox * c.Scale, -kBox * c.Scale);
     box = KeepInside(NumberBox(marker, size, TNumberSide::Right, {}), marker, client);
   }
@@ -230,9 +230,9 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       dc.drawEllipse(QPoint(0, 0), r, r);
       dc.drawLine(QPoint(0, 0), p);
     } else {
-      const double r = std::hypot(LevelPoint.x(), LevelPoint.y());
+      const double r = std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y());
       dc.drawEllipse(QPointF(0, 0), r, r);
-      dc.drawLine(QPointF(0, 0), LevelPoint);
+      dc.drawLine(QPointF(0, 0), ExactLevelPoint);
     }
   } else {
     // A box round the selected Γ and the line from the centre; the box keeps
@@ -243,8 +243,8 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       dc.drawLine(QPoint(0, 0), p);
       box = QRect(c.ToDevice(p.x() - kBox, p.y() - kBox), c.ToDevice(p.x() + kBox, p.y() + kBox));
     } else {
-      dc.drawLine(QPointF(0, 0), LabelPoint);
-      const QPoint d = t.map(LabelPoint).toPoint();
+      dc.drawLine(QPointF(0, 0), ExactLabelPoint);
+      const QPoint d = t.map(ExactLabelPoint).toPoint();
       const int half = qRound(kBox * c.Scale);
       box = QRect(d - QPoint(half, half), d + QPoint(half, half));
     }
@@ -287,7 +287,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
   if (key) IsButton = 0;
   if (ModeView == 2) {
     // A point set from outside (ActivePointLabel) wins over the exact one.
-    QPointF p = LevelPoint.toPoint() == ActivePointLabel ? LevelPoint : QPointF(ActivePointLabel);
+    QPointF p = ExactLevelPoint.toPoint() == ActivePointLabel ? ExactLevelPoint : QPointF(ActivePointLabel);
     // A key moves 10 logical units on the whole chart, the same distance on
     // the screen when magnified.
     const double step = 10.0 / View.Zoom;
@@ -299,7 +299,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: p.ry() -= step; break;
       case TMove::Stay: break;
     }
-    LevelPoint = p;
+    ExactLevelPoint = p;
     ActivePointLabel = p.toPoint();
     Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, p, Radius)),
                           QString::fromStdString(SmithArgText(NamePlots, p))};
@@ -337,7 +337,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       const TPlot& plot = Plots[ActivePlot];
       const TPoint& g = plot.PlotUniqe[active];
       ActivePointLevel = GammaToLogical(g.X, g.Y);
-      LabelPoint = GammaToLogicalF(g.X, g.Y);
+      ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
       const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
       const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
       const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
@@ -426,6 +426,14 @@ void TSmitPlot::SetView(const TSmithView& view) {
 }
 
 void TSmitPlot::focusInEvent(QFocusEvent* event) {
+  // A closing menu hands the focus back: the chart never lost it for the
+  // user, so the marker's readout stays (the chart's commands are chosen from
+  // the menu while it is shown).
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) {
+    QWidget::focusInEvent(event);
+    PublishCommands(true);
+    return;
+  }
   TBasePlot::focusInEvent(event);
   PublishCommands(true);
   Describe();
