@@ -37,8 +37,18 @@ QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
   return pen;
 }
 
-void DrawArc(QPainter& dc, const TArcF& arc) {
-  dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
+// The arc through the painter's transform `t` (the chart's view). On a
+// magnified chart a circle too large for QPainter's own arcs is drawn as
+// polylines of its visible part; the whole chart draws as the plain one.
+void DrawArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, bool whole) {
+  if (whole || arc.r * std::abs(t.m11()) < kFlattenRadius) {
+    dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
+    return;
+  }
+  dc.save();
+  dc.resetTransform();
+  for (const QPolygonF& line : FlattenArc(arc, t, QRectF(0, 0, w, h))) dc.drawPolyline(line);
+  dc.restore();
 }
 
 }  // namespace
@@ -104,19 +114,20 @@ void TSmitPlot::Paint(QPainter& dc, int w, int h) {
 
 void TSmitPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
   const bool whole = View.IsWhole();
-  dc.setTransform(SmithTransform(c, View));
+  const QTransform t = SmithTransform(c, View);
+  dc.setTransform(t);
   dc.setBrush(Qt::NoBrush);
   if (IsPolar) {
     dc.setPen(Cosmetic(kPolarColour, Qt::DotLine));
-    for (const TArcF& circle : PolarCircles(c.R)) DrawArc(dc, circle);
+    for (const TArcF& circle : PolarCircles(c.R)) DrawArc(dc, circle, t, c.w, c.h, whole);
     for (const QLineF& ray : PolarRays(c.R)) dc.drawLine(ray);
   }
   // Outer circle, resistance circles, reactance arcs, dotted in the axes colour.
   dc.setPen(Cosmetic(ToQColor(AxesPen), Qt::DotLine));
-  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc);
+  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc, t, c.w, c.h, whole);
   if (IsGridY) {
     dc.setPen(Cosmetic(kAdmittanceColour, Qt::DotLine));
-    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc);
+    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc, t, c.w, c.h, whole);
   }
 }
 
@@ -185,11 +196,12 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   const double modul = MarkerModul();
   if (modul < 0.0) return;
   dc.save();
-  dc.setTransform(SmithTransform(c, View));
+  const QTransform t = SmithTransform(c, View);
+  dc.setTransform(t);
   dc.setPen(Cosmetic(kVswrColour));
   dc.setBrush(Qt::NoBrush);
   const double r = modul * kGammaUnits;
-  if (r > 0.0) dc.drawEllipse(QPointF(0, 0), r, r);
+  if (r > 0.0) DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, c.w, c.h, View.IsWhole());
   // Its value above the top of the circle, or beside the marker when the
   // magnified chart leaves the top out.
   dc.resetTransform();
@@ -231,7 +243,7 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       dc.drawLine(QPoint(0, 0), p);
     } else {
       const double r = std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y());
-      dc.drawEllipse(QPointF(0, 0), r, r);
+      DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, w, h, false);
       dc.drawLine(QPointF(0, 0), ExactLevelPoint);
     }
   } else {
