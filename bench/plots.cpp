@@ -89,7 +89,7 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
   chart.MoveHandling(TBasePlot::TMove::Stay);
   const TSmithCoordinates c = TSmithCoordinates::Make(1200, 800, 100);
   // Magnified about the marker, which stays in view.
-  chart.View = ZoomAbout(c, chart.View, c.Transform.map(chart.LabelPoint), double(state.range(0)));
+  chart.View = ZoomAbout(c, chart.View, c.Transform.map(chart.ExactLabelPoint), double(state.range(0)));
   QImage image(1200, 800, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter dc(&image);

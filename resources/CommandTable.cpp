@@ -40,6 +40,9 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_PLOTS, "&Графики ...", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_BACKCOLOR, "&Фон ...", U, C, false, false, {nullptr, nullptr}},
       {CM_AXISCOLOR, "&Оси ...", U, C, false, false, {nullptr, nullptr}},
+      // Auto-scale of the active plot and the remembered setting.
+      {CM_AUTOSCALE, "Автомасштаб\tCtrl+Shift+A", U, nullptr, false, false, {"Ctrl+Shift+A", nullptr}},
+      {CM_AUTOSCALEOPEN, "Автомасштаб при открытии", U, nullptr, true, false, {nullptr, nullptr}},
       {CM_GRIDY, "Сетка Y", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_CAPTIONS, "Подписи", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_POLAR, "Полярная сетка", U, nullptr, false, false, {nullptr, nullptr}},
@@ -55,6 +58,11 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_SAVEPICTURE, "Сохранить рисунок ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_EXPORTCSV, "Экспорт в CSV ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_COPY, "Копировать\tCtrl+C", D, nullptr, false, false, {"Ctrl+C", nullptr}},
+      // Plots read off S, after the twelve plots against frequency.
+      {CM_SDECIBEL, "Модуль S, дБ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_SVSWR, "КСВ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_SUNWRAPPED, "Фаза S (развёрнутая)", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GROUPDELAY, "Групповое время", G, nullptr, false, false, {nullptr, nullptr}},
       // Reference data sets drawn beside the current one.
       {CM_COMPARE, "Сравнить с ...", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_UNCOMPARE, "Убрать сравнение", G, nullptr, false, false, {nullptr, nullptr}},

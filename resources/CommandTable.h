@@ -69,4 +69,10 @@ enum TCommandId : int {
   CM_POLAR = 3402,
   CM_VSWRCIRCLE = 3403,
   CM_WHOLECHART = 3404,
+  CM_AUTOSCALE = 3070,        // value axis of the active plot fitted to its curves
+  CM_AUTOSCALEOPEN = 3071,    // setting: every plot opened is auto-scaled
+  CM_SDECIBEL = 4220,         // |S| in dB
+  CM_SVSWR = 4221,            // standing-wave ratio of the reflection elements
+  CM_SUNWRAPPED = 4222,       // arg S without the ±180° jumps
+  CM_GROUPDELAY = 4223,       // group delay, ns
 };

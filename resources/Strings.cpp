@@ -62,6 +62,11 @@ const char* LoadString(unsigned id) {
       {9106, "Файла \"%s\" больше нет.\nОн убран из списка последних файлов."},
       {9107, "&Отменить"},
       {9108, "Повто&рить"},
+      // Titles of the later plot kinds.
+      {26, "Модуль S, дБ"},
+      {27, "КСВ"},
+      {28, "Фаза S (развёрнутая)"},
+      {29, "Групповое время"},
   };
   const auto it = table.find(id);
   return it == table.end() ? "" : it->second;

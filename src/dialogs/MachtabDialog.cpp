@@ -1,6 +1,7 @@
 #include "dialogs/MachtabDialog.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -64,19 +65,36 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   PFmin = makeEdit(7301, du(43, 44, 30, 12), "Начальная частота");
   PFmax = makeEdit(7304, du(155, 45, 38, 12), "Конечная частота");
 
+  // A plot with an aperture gets one more row under the frame; the buttons
+  // and the rule move down by its height.
+  QWidget* target = ActiveChild;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(target)) target = sub->widget();
+  if (auto* owner = dynamic_cast<TGroupDelayAperture*>(target); owner && owner->HasAperture()) ApertureOf = owner;
+  const int extra = ApertureOf ? 16 : 0;
+  if (ApertureOf) {
+    resize(du(0, 0, 238, 142 + extra).size());
+    setFixedSize(size());
+    auto* label = new QLabel(QString::fromUtf8("Апертура, точек с каждой стороны:"), this);
+    label->setGeometry(du(10, 108, 150, 10));
+    PAperture = makeEdit(7305, du(165, 107, 30, 12), "Апертура, точек с каждой стороны");
+    label->setBuddy(PAperture);
+    PAperture->setMaxLength(4);
+    PAperture->setText(QString::number(ApertureOf->Aperture()));
+  }
+
   auto* ok = new QPushButton(QString::fromUtf8("&Ввод"), this);
   ok->setObjectName(QStringLiteral("1"));
-  ok->setGeometry(du(27, 116, 74, 14));
+  ok->setGeometry(du(27, 116 + extra, 74, 14));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TMachtabDlg::accept);
   auto* cancel = new QPushButton(QString::fromUtf8("Возврат"), this);
   cancel->setObjectName(QStringLiteral("2"));
-  cancel->setGeometry(du(134, 116, 83, 14));
+  cancel->setGeometry(du(134, 116 + extra, 83, 14));
   connect(cancel, &QPushButton::clicked, this, &TMachtabDlg::reject);
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("108"));
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(du(4, 105, 232, 1));
+  line->setGeometry(du(4, 105 + extra, 232, 1));
 
   // Caption with the active window's title (at most 59 characters).
   QString caption = QString::fromUtf8("Ввод пределов для графика");
@@ -101,6 +119,7 @@ QLineEdit* TMachtabDlg::Field(int id) const {
     case 7300: return PSmin;
     case 7301: return PFmin;
     case 7304: return PFmax;
+    case 7305: return PAperture;
     default: return nullptr;
   }
 }
@@ -125,9 +144,17 @@ bool TMachtabDlg::Valid() const {
   return smax > smin && fmax > fmin;
 }
 
+int TMachtabDlg::TypedAperture() const {
+  if (!PAperture) return 0;
+  bool ok = false;
+  const int k = PAperture->text().trimmed().toInt(&ok);
+  return ok && k >= 1 && k <= kMaxAperture ? k : 0;
+}
+
 bool TMachtabDlg::CanClose() {
   FillBuffers();
-  if (Valid()) {
+  if (Valid() && (!PAperture || TypedAperture() > 0)) {
+    if (ApertureOf) ApertureOf->SetAperture(TypedAperture());
     QWidget* target = ActiveChild;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(target)) target = sub->widget();
     SendMessage(target, UM_CHANGEMACHTAB, 0, 0);

@@ -6,6 +6,17 @@
 
 class QLineEdit;
 
+// A plot whose curves depend on a number of neighbouring lines (the group
+// delay's aperture: k points on each side); the scale dialog offers it.
+class TGroupDelayAperture {
+ public:
+  virtual ~TGroupDelayAperture() = default;
+  virtual bool HasAperture() const = 0;
+  virtual int Aperture() const = 0;
+  // Works the curves out again with k points on each side (k ≥ 1).
+  virtual void SetAperture(int k) = 0;
+};
+
 class TMachtabDlg : public QDialog {
   Q_OBJECT
  public:
@@ -30,8 +41,12 @@ class TMachtabDlg : public QDialog {
   void accept() override;
 
   // The edit field of a control id: 7302 value maximum, 7300 value minimum,
-  // 7301 frequency minimum, 7304 frequency maximum.
+  // 7301 frequency minimum, 7304 frequency maximum, 7305 the aperture (only
+  // for a plot that has one).
   QLineEdit* Field(int id) const;
+  // The aperture typed: a whole number from 1 to kMaxAperture, else 0.
+  int TypedAperture() const;
+  static constexpr int kMaxAperture = 1000;
 
  private:
   QWidget* ActiveChild;
@@ -39,4 +54,6 @@ class TMachtabDlg : public QDialog {
   QLineEdit* PSmin;
   QLineEdit* PFmin;
   QLineEdit* PFmax;
+  QLineEdit* PAperture = nullptr;
+  TGroupDelayAperture* ApertureOf = nullptr;
 };

@@ -15,8 +15,10 @@
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
+#include "calc/PlotMath.h"
 #include "data/Data.h"
 #include "plots/References.h"
+#include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
@@ -40,8 +42,8 @@ void DrawTextAt(QPainter& dc, QPoint topLeft, const QString& text, const QColor&
 // Keeps a text of the frame inside the client area (the layout units grow
 // with the window, so the numbers left of the square and "f,MHz" right of it
 // would otherwise leave a wide window).
-QPoint InsideClient(QPainter& dc, QPoint topLeft, const QString& text, int w) {
-  const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
+QPoint InsideClient(const QFontMetrics& fm, QPoint topLeft, const QString& text, int w) {
+  const int width = fm.horizontalAdvance(text);
   topLeft.setX(std::max(1, std::min(topLeft.x(), w - width - 1)));
   return topLeft;
 }
@@ -137,6 +139,19 @@ void TBasePlot::AddPlot(unsigned long, int) {
 int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }
 int TBasePlot::LtoS(float p) const { return MapToLogical(p, fSmin, fSmax); }
 
+void TBasePlot::FollowNewData(bool wasWhole) {
+  if (!MainData) return;
+  std::vector<float> frequencies;
+  frequencies.reserve(MainData->Frequence.size());
+  for (const TFloatPoint& f : MainData->Frequence) frequencies.push_back(f.X);
+  const TFrequencyAxis axis =
+      FrequencyAxisForNewData(frequencies, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
+  fFmin = axis.Fmin;
+  fFmax = axis.Fmax;
+  BeginFrequence = static_cast<std::uint16_t>(axis.BeginFrequence);
+  CountFrequence = static_cast<std::uint16_t>(axis.CountFrequence);
+}
+
 void TBasePlot::CalculationWindow() {
   if (!MainData || !Machtab) return;
   std::vector<float> frequencies;
@@ -150,6 +165,64 @@ void TBasePlot::CalculationWindow() {
 
 // ---- painting ----
 
+QFont TBasePlot::AxisFont(const TPlotCoordinates& c) {
+  return RomanFont(c.YPixels(AxisFontHeight(c.b)), c.XPixels(AxisFontWidth(c.a)));
+}
+
+TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
+  TAxisLabels out;
+  const QFontMetrics fm(AxisFont(c));
+  const int w = c.w;
+  const int gap = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
+  const int stepX = CountLabel ? xWidth / CountLabel : 0;
+  const int stepY = CountLabel ? yHeight / CountLabel : 0;
+  // The numbers of the grid lines 1 … CountLabel − 1 (none at the corners).
+  std::vector<double> fValues, vValues;
+  const double fStep = CountLabel ? (double(fFmax) - fFmin) / CountLabel : 0.0;
+  const double vStep = CountLabel ? (double(fSmax) - fSmin) / CountLabel : 0.0;
+  for (int i = 1; i < CountLabel; ++i) {
+    fValues.push_back(i * fStep + fFmin);
+    vValues.push_back(i * vStep + fSmin);
+  }
+  const std::vector<std::string> fTexts = AxisNumbers(fValues, fStep);
+  const std::vector<std::string> vTexts = AxisNumbers(vValues, vStep);
+
+  // Frequency numbers under the square, each starting at its grid line and
+  // kept inside the client area; "f,MHz" right of them.
+  out.Unit.Text = QStringLiteral("f,MHz");
+  out.Unit.TopLeft = InsideClient(fm, c.ToDevice(xWidth, -2 * c.b), out.Unit.Text, w);
+  const TSpan unit{out.Unit.TopLeft.x(), out.Unit.TopLeft.x() + fm.horizontalAdvance(out.Unit.Text)};
+  std::vector<TAxisLabel> fLabels;
+  std::vector<TSpan> spans;
+  for (size_t k = 0; k < fTexts.size(); ++k) {
+    const QString text = QString::fromStdString(fTexts[k]);
+    const QPoint p = InsideClient(fm, c.ToDevice(stepX * int(k + 1), -2 * c.b), text, w);
+    fLabels.push_back({p, text});
+    spans.push_back({p.x(), p.x() + fm.horizontalAdvance(text)});
+  }
+  std::vector<bool> keep = ThinLabels(spans, gap, unit);
+  for (size_t k = 0; k < fLabels.size(); ++k)
+    if (keep[k]) out.Numbers.push_back(fLabels[k]);
+
+  // Value numbers left of the square, hanging below their grid lines; a
+  // number wider than the margin is moved left so it stays clear of the frame.
+  const int frameLeft = c.ToDevice(0, 0).x();
+  std::vector<TAxisLabel> vLabels;
+  spans.clear();
+  for (size_t k = 0; k < vTexts.size(); ++k) {
+    const QString text = QString::fromStdString(vTexts[k]);
+    QPoint p = c.ToDevice(-16 * c.a, stepY * int(k + 1));
+    p.setX(std::min(p.x(), frameLeft - fm.horizontalAdvance(text) - 2));
+    p = InsideClient(fm, p, text, w);
+    vLabels.push_back({p, text});
+    spans.push_back({p.y(), p.y() + fm.height()});
+  }
+  keep = ThinLabels(spans, 0);
+  for (size_t k = 0; k < vLabels.size(); ++k)
+    if (keep[k]) out.Numbers.push_back(vLabels[k]);
+  return out;
+}
+
 void TBasePlot::Paint(QPainter& dc, int w, int h) {
   const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   const QColor background = ToQColor(BackGroundBrush);
@@ -160,27 +233,19 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   dc.setPen(Cosmetic(axes));
   const QPoint topLeft = c.ToDevice(0, yHeight), bottomRight = c.ToDevice(xWidth, 0);
   dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
-  dc.setFont(RomanFont(c.YPixels(AxisFontHeight(c.b)), c.XPixels(AxisFontWidth(c.a))));
+  dc.setFont(AxisFont(c));
   const int stepX = CountLabel ? xWidth / CountLabel : 0;
   const int stepY = CountLabel ? yHeight / CountLabel : 0;
-  for (int i = 1; i < CountLabel; ++i) {
-    if (IsLine) {
-      dc.setPen(Cosmetic(kGrey));
+  if (IsLine) {
+    dc.setPen(Cosmetic(kGrey));
+    for (int i = 1; i < CountLabel; ++i) {
       dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
-    }
-    const double f = i * (double(fFmax) - fFmin) / CountLabel + fFmin;
-    const QString fText = QString::fromStdString(Gcvt(f, 3));
-    DrawTextAt(dc, InsideClient(dc, c.ToDevice(stepX * i, -2 * c.b), fText, w), fText, axes, background);
-    if (IsLine) {
-      dc.setPen(Cosmetic(kGrey));
       dc.drawLine(c.ToDevice(1, stepY * i), c.ToDevice(xWidth - 1, stepY * i));
     }
-    const double v = i * (double(fSmax) - fSmin) / CountLabel + fSmin;
-    const QString vText = QString::fromStdString(Gcvt(v, 3));
-    DrawTextAt(dc, InsideClient(dc, c.ToDevice(-16 * c.a, stepY * i), vText, w), vText, axes, background);
   }
-  const QString unit = QStringLiteral("f,MHz");
-  DrawTextAt(dc, InsideClient(dc, c.ToDevice(xWidth, -2 * c.b), unit, w), unit, axes, background);
+  const TAxisLabels labels = AxisLabels(c);
+  for (const TAxisLabel& label : labels.Numbers) DrawTextAt(dc, label.TopLeft, label.Text, axes, background);
+  DrawTextAt(dc, labels.Unit.TopLeft, labels.Unit.Text, axes, background);
   dc.restore();
 
   PaintCurvesAndMarker(dc, w, h);
@@ -381,18 +446,29 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
 }
 
 void TBasePlot::SetReadout(QPoint r) {
-  const float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
-  const float v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
+  float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
+  float v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
   std::string text;
   if (ModeView == 2) {
     text = Sprintf(" f = %3.3f  MHz    %s = ", f, NamePlots.c_str());
   } else {
+    // The selected data point's own frequency and value, not the marker's
+    // position read back through the axes.
+    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
+        size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
+      const TPoint& point = Plots[ActivePlot].PlotUniqe[ActiveFrequence];
+      f = point.X;
+      v = point.Y;
+    }
     const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
     text = Sprintf(" f = %3.3f  MHz   %s[%d.%d] = ", f, NamePlots.c_str(), int(ActivePlot / n + 1),
                    int(ActivePlot % n + 1));
   }
-  text += Gcvt(v, 5) + "  ";
+  // A point with no value (a gap of the curve) reads as a dash.
+  text += std::isfinite(v) ? Gcvt(v, 5) : std::string("—");
+  if (!Unit.empty()) text += " " + Unit;
+  text += "  ";
   Readout = QStringList{QString::fromStdString(text)};
 }
 
@@ -409,9 +485,10 @@ void TBasePlot::RepaintWithoutReadout() {
 
 QString TBasePlot::AxesDescription() const {
   // What the axis numbering shows, for readers of the window that cannot see it.
-  const QString axes = QString::fromStdString(Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(),
-                                                      Gcvt(fFmax, 6).c_str(), NamePlots.c_str(),
-                                                      Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str()));
+  std::string text = Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(), Gcvt(fFmax, 6).c_str(),
+                             NamePlots.c_str(), Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
+  if (!Unit.empty()) text += " " + Unit;
+  const QString axes = QString::fromStdString(text);
   const QString legend = ReferenceLegendText();
   return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }
@@ -464,13 +541,42 @@ void TBasePlot::focusInEvent(QFocusEvent* event) {
   WMSetFocus();
 }
 
-void TBasePlot::WMSetFocus() {
-  if (Machtab) {
-    SetMachtabField(Machtab->fFmin, Sprintf("%6.3f", fFmin));
-    SetMachtabField(Machtab->fFmax, Sprintf("%6.3f", fFmax));
-    SetMachtabField(Machtab->fSmin, Sprintf("%6.3f", fSmin));
-    SetMachtabField(Machtab->fSmax, Sprintf("%6.3f", fSmax));
+void TBasePlot::PublishScale() const {
+  if (!Machtab) return;
+  SetMachtabField(Machtab->fFmin, MachtabText(fFmin));
+  SetMachtabField(Machtab->fFmax, MachtabText(fFmax));
+  SetMachtabField(Machtab->fSmin, MachtabText(fSmin));
+  SetMachtabField(Machtab->fSmax, MachtabText(fSmax));
+}
+
+bool TBasePlot::AutoScale() {
+  double lo = 0.0, hi = 0.0;
+  bool any = false;
+  for (const TPlot& plot : Plots) {
+    if (plot.IsShow == 0) continue;
+    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
+    for (size_t i = BeginFrequence; i < end; ++i) {
+      const float y = plot.PlotUniqe[i].Y;
+      if (!std::isfinite(y)) continue;
+      if (!any) lo = hi = y;
+      lo = std::min<double>(lo, y);
+      hi = std::max<double>(hi, y);
+      any = true;
+    }
   }
+  if (!any) return false;
+  const TValueRange range = NiceRange(lo, hi, CountLabel ? CountLabel : 10);
+  fSmin = static_cast<float>(range.Min);
+  fSmax = static_cast<float>(range.Max);
+  // The marker stood on the old scale.
+  First = 1;
+  PublishScale();
+  RepaintWithoutReadout();
+  return true;
+}
+
+void TBasePlot::WMSetFocus() {
+  PublishScale();
   TCommands& commands = Commands();
   commands.Check(CM_LINES, IsLine == 1);
   commands.Check(CM_NAMES, IsName == 1);
@@ -478,6 +584,7 @@ void TBasePlot::WMSetFocus() {
     commands.Enable(id, true);
   commands.Check(CM_MACHTAB, false);
   for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) commands.Enable(id, false);
+  commands.Enable(CM_AUTOSCALE, CanAutoScale());
   RepaintWithoutReadout();
 }
 
@@ -525,10 +632,18 @@ bool TBasePlot::Message(int msg, quint16 wParam, qint32 lParam) {
       dialog.exec();
       break;
     }
-    case UM_REFRESHNOTIFY:
+    case UM_REFRESHNOTIFY: {
+      // Whether the window showed the whole data set before it changed.
+      const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
+      const bool whole = BeginFrequence == 0 && CountFrequence >= before;
       Plots.clear();
       AddPlot();
+      FollowNewData(whole);
       break;
+    }
+    case UM_AUTOSCALE:
+      if (CanAutoScale()) AutoScale();
+      return true;
     default: return false;
   }
   RepaintWithoutReadout();

@@ -65,6 +65,7 @@ class TBasePlot : public QWidget, public TPlotSelection {
   std::int16_t ActivePlot = 0;       // label mode: element of the marked curve
   std::int16_t ActiveFrequence = 0;  // label mode: data point of the marked frequency
   std::string NamePlots = "S";       // quantity name in the readout
+  std::string Unit;                  // unit after the value in the readout ("дБ", "нс"), or none
   std::vector<TPlot> Plots;          // one series per element, in element order
   QPoint ActivePointLabel;  // level mode crosshair, logical units
   QPoint ActivePointLevel;  // label mode marker, logical units
@@ -90,6 +91,10 @@ class TBasePlot : public QWidget, public TPlotSelection {
   int LtoS(float p) const;
   // Snaps the frequency window to the scale record's frequencies.
   virtual void CalculationWindow();
+  // After the series were rebuilt from a new or changed data set: a window
+  // that showed the whole old data shows the whole new one; a narrowed one
+  // is kept while it overlaps the new data.
+  void FollowNewData(bool wasWhole);
 
   // One marker move; `device` is the pointer position in pixels (Pointer only).
   virtual void MoveHandling(TMove move, QPoint device = {});
@@ -97,9 +102,30 @@ class TBasePlot : public QWidget, public TPlotSelection {
   virtual bool Message(int msg, quint16 wParam, qint32 lParam);
   // Focus gained: publishes the scale into Machtab and sets the menu.
   void WMSetFocus();
+  // Fits the value range to the shown series inside the frequency window,
+  // widened to round limits, and publishes it into Machtab; false (nothing
+  // changed) when no shown point has a finite value.
+  bool AutoScale();
+  // Whether "Автомасштаб" applies to this window (plots against frequency).
+  virtual bool CanAutoScale() const { return false; }
+  // The four limits into the scale record (what the scale dialog shows next).
+  void PublishScale() const;
   // A new window's size before the user or the standard layout sizes it.
   QSize sizeHint() const override { return {640, 420}; }
   QSize minimumSizeHint() const override { return {120, 80}; }
+  // The axis numbers and "f,MHz" as Paint draws them (device top-left
+  // corners, in AxisFont): the fewest digits that tell neighbours apart,
+  // thinned so that none touches another or the unit.
+  struct TAxisLabel {
+    QPoint TopLeft;
+    QString Text;
+  };
+  struct TAxisLabels {
+    std::vector<TAxisLabel> Numbers;  // frequency numbers, then value numbers
+    TAxisLabel Unit;
+  };
+  TAxisLabels AxisLabels(const TPlotCoordinates& c) const;
+  static QFont AxisFont(const TPlotCoordinates& c);
   // The image of the window at w × h pixels, as paintEvent would draw it.
   QImage Render(int w, int h);
   // The reference data sets changed: repaint without the readout.

@@ -1,9 +1,14 @@
 #include "plots/FrequencyPlots.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <limits>
+
 #include "calc/Conversions.h"
+#include "calc/PlotMath.h"
 #include "data/Data.h"
+#include "plots/PlotSettings.h"
 #include "ui/Commands.h"
 
 using K = TFrequencyPlotKind;
@@ -20,6 +25,10 @@ const K TModulImpedance::KindOf  {"ModulImpedancePlot",  21, 4105, K::Y, K::Modu
 const K TFaseImpedance::KindOf   {"FaseImpedancePlot",   22, 4106, K::Y, K::Fase, -360.0f, 360.0f, "arg Y"};
 const K TRealImpedance::KindOf   {"RealImpedancePlot",   23, 4107, K::Y, K::Real,  -20.0f,  20.0f, "Real Y"};
 const K TImageImpedance::KindOf  {"ImageImpedancePlot",  24, 4108, K::Y, K::Image, -20.0f,  20.0f, "Image Y"};
+const K TSDecibel::KindOf        {"SDecibelPlot",        26, 4220, K::S, K::Decibel,  -40.0f,   0.0f, "| S |", "дБ", true};
+const K TSVswr::KindOf           {"SVswrPlot",           27, 4221, K::S, K::Vswr,       1.0f,  11.0f, "КСВ", "", true};
+const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      28, 4222, K::S, K::Unwrapped, -360.0f, 360.0f, "arg S", "градусы", true};
+const K TGroupDelay::KindOf      {"GroupDelayPlot",      29, 4223, K::S, K::GroupDelay,  0.0f,  10.0f, "τ", "нс", true};
 // clang-format on
 
 TFrequencyPlot::TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cName,
@@ -28,9 +37,11 @@ TFrequencyPlot::TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cN
   fSmin = kind.Smin;
   fSmax = kind.Smax;
   NamePlots = kind.NamePlots;
+  Unit = kind.Unit;
   // Each of these plots is open at most once: its command is grey meanwhile.
   Commands().Enable(kind.Command, false);
   SetupWindow();
+  if (kind.AutoScaled || AutoScaleOnOpen()) AutoScale();
 }
 
 TFrequencyPlot::~TFrequencyPlot() { Commands().Enable(PlotKind.Command, true); }
@@ -57,15 +68,59 @@ float TFrequencyPlot::Value(const TData& data, const TFrequencyPlotKind& kind, u
   if (kind.Matrix == K::Z) m = SToZ2(s, data.Rg);
   if (kind.Matrix == K::Y) m = SToY2(s, data.Rg);
   const Complex e = j < 4 ? m[j] : Complex{};
+  // The sum of squares is held in single precision before the root.
+  const auto modul = [&e] {
+    return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
+  };
   switch (kind.Quantity) {
-    case K::Modul:
-      // The sum of squares is held in single precision before the root.
-      return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
+    case K::Modul: return modul();
+    case K::Decibel: return static_cast<float>(DecibelOf(modul()));
+    case K::Vswr:
+      return IsReflection(data, j) ? static_cast<float>(VswrOf(modul())) : std::numeric_limits<float>::quiet_NaN();
+    case K::Unwrapped:
+    case K::GroupDelay: return static_cast<float>(std::atan2(e.imag(), e.real()) * 57.29577951308232);
     case K::Fase: return FaseGen(e);
     case K::Real: return static_cast<float>(e.real());
     case K::Image: return static_cast<float>(e.imag());
   }
   return 0.0f;
+}
+
+bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) {
+  return j == 0 || (j == 3 && data.CountPlots == 4);
+}
+
+void TFrequencyPlot::AddPlot(unsigned long SetColor, int Show) {
+  TBasePlot::AddPlot(SetColor, Show);
+  const K::TQuantity q = PlotKind.Quantity;
+  for (size_t n = 0; n < Plots.size(); ++n) {
+    std::vector<TPoint>& points = Plots[n].PlotUniqe;
+    // Only reflections have a standing-wave ratio: the transmission curves
+    // stay empty and are not shown.
+    if (q == K::Vswr && MainData && !IsReflection(*MainData, unsigned(n))) Plots[n].IsShow = 0;
+    if (q != K::Unwrapped && q != K::GroupDelay) continue;
+    std::vector<double> f, phase;
+    f.reserve(points.size());
+    phase.reserve(points.size());
+    for (const TPoint& p : points) {
+      f.push_back(p.X);
+      phase.push_back(p.Y);
+    }
+    phase = UnwrapDegrees(phase);
+    const std::vector<double> values = q == K::Unwrapped ? phase : GroupDelayNs(f, phase, GroupDelayAperture);
+    for (size_t i = 0; i < points.size(); ++i) points[i].Y = static_cast<float>(values[i]);
+  }
+}
+
+void TFrequencyPlot::SetAperture(int k) {
+  GroupDelayAperture = std::max(1, k);
+  if (!HasAperture()) return;
+  // The curves are worked out again; the plot selection stays.
+  std::vector<std::int16_t> shown;
+  for (const TPlot& plot : Plots) shown.push_back(plot.IsShow);
+  Plots.clear();
+  AddPlot();
+  for (size_t n = 0; n < Plots.size() && n < shown.size(); ++n) Plots[n].IsShow = shown[n];
 }
 
 float TFrequencyPlot::ProcessingPlot(unsigned i, unsigned j) {

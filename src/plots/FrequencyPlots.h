@@ -1,10 +1,13 @@
-// The twelve frequency-response plots: modulus, phase, real and imaginary
-// part of the scattering matrix S, the impedance matrix Z (ohms) and the
-// admittance matrix Y (siemens), one curve per matrix element.
+// The frequency-response plots, one curve per matrix element: modulus,
+// phase, real and imaginary part of the scattering matrix S, the impedance
+// matrix Z (ohms) and the admittance matrix Y (siemens); and the quantities
+// read off S in practice: |S| in dB, the standing-wave ratio of the
+// reflection elements, the phase of S unwrapped, and the group delay.
 #pragma once
 
 #include <complex>
 
+#include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
 
 class TData;
@@ -12,7 +15,7 @@ class TData;
 // What distinguishes one plot of the family from another.
 struct TFrequencyPlotKind {
   enum TMatrix { S, Z, Y };
-  enum TQuantity { Modul, Fase, Real, Image };
+  enum TQuantity { Modul, Fase, Real, Image, Decibel, Vswr, Unwrapped, GroupDelay };
   const char* ClassName;  // window class name
   unsigned Caption;       // string-table id of the caption
   int Command;            // menu command that opens it (greyed while open)
@@ -20,9 +23,11 @@ struct TFrequencyPlotKind {
   TQuantity Quantity;
   float Smin, Smax;       // initial value range
   const char* NamePlots;  // quantity name in the readout
+  const char* Unit = "";  // unit after the value in the readout
+  bool AutoScaled = false;  // the value axis is fitted to the curves when the window opens
 };
 
-class TFrequencyPlot : public TBasePlot {
+class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   Q_OBJECT
  public:
   TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cName, const TFrequencyPlotKind& kind);
@@ -31,15 +36,30 @@ class TFrequencyPlot : public TBasePlot {
   QString GetClassName() const override;
   bool CanClose() override;
   float ProcessingPlot(unsigned i, unsigned j) override;
+  // Per element; the unwrapped phase and the group delay are then worked
+  // out along each series.
+  void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
+  bool CanAutoScale() const override { return true; }
   const TFrequencyPlotKind& Kind() const { return PlotKind; }
+
+  // The group delay's aperture: k points on each side of a line.
+  bool HasAperture() const override { return PlotKind.Quantity == TFrequencyPlotKind::GroupDelay; }
+  int Aperture() const override { return GroupDelayAperture; }
+  void SetAperture(int k) override;
 
   // Phase in degrees for the plots: 0 when the imaginary part is exactly 0.
   static float FaseGen(std::complex<double> cNumber);
-  // The plotted value of element j at data point i of `data`.
+  // The plotted value of element j at data point i of `data`; for the
+  // unwrapped phase and the group delay the plain phase atan2(im, re) in
+  // degrees, which AddPlot works on along the series. NaN where the quantity
+  // has no value (a gap of the curve).
   static float Value(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j);
+  // Whether element j is a reflection (1.1, and 2.2 of a two-port).
+  static bool IsReflection(const TData& data, unsigned j);
 
  private:
   const TFrequencyPlotKind& PlotKind;
+  int GroupDelayAperture = 1;
 };
 
 #define KOLDRAN_FREQUENCY_PLOT(Name)                                      \
@@ -62,6 +82,10 @@ KOLDRAN_FREQUENCY_PLOT(TModulImpedance)
 KOLDRAN_FREQUENCY_PLOT(TFaseImpedance)
 KOLDRAN_FREQUENCY_PLOT(TRealImpedance)
 KOLDRAN_FREQUENCY_PLOT(TImageImpedance)
+KOLDRAN_FREQUENCY_PLOT(TSDecibel)
+KOLDRAN_FREQUENCY_PLOT(TSVswr)
+KOLDRAN_FREQUENCY_PLOT(TSUnwrapped)
+KOLDRAN_FREQUENCY_PLOT(TGroupDelay)
 
 #undef KOLDRAN_FREQUENCY_PLOT
 

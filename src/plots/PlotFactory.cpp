@@ -19,6 +19,10 @@ QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent) 
     case CM_YREAL: return new TRealImpedance(parent, 0, title);
     case CM_YIMAGE: return new TImageImpedance(parent, 0, title);
     case CM_SMITH: return new TSmitPlot(parent, 0, title);
+    case CM_SDECIBEL: return new TSDecibel(parent, 0, title);
+    case CM_SVSWR: return new TSVswr(parent, 0, title);
+    case CM_SUNWRAPPED: return new TSUnwrapped(parent, 0, title);
+    case CM_GROUPDELAY: return new TGroupDelay(parent, 0, title);
     default: return nullptr;
   }
 }

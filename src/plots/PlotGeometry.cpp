@@ -79,6 +79,29 @@ void SetMachtabField(char (&field)[10], const std::string& text) {
   std::memcpy(field, text.data(), std::min<size_t>(text.size(), sizeof field - 1));
 }
 
+TFrequencyAxis FrequencyAxisForNewData(const std::vector<float>& f, TFrequencyAxis current, bool wasWhole) {
+  const size_t n = f.size();
+  if (n == 0) return {current.Fmin, current.Fmax, 0, 0};
+  if (wasWhole || current.Fmax < f.front() || current.Fmin > f.back())
+    return {f.front(), f.back(), 0, static_cast<unsigned>(n)};
+  size_t begin = 0;
+  while (begin + 1 < n && f[begin + 1] <= current.Fmin) ++begin;
+  size_t end = begin;
+  while (end + 1 < n && f[end] < current.Fmax) ++end;
+  return {current.Fmin, current.Fmax, static_cast<unsigned>(begin), static_cast<unsigned>(end - begin + 1)};
+}
+
+std::string MachtabText(float value) {
+  const auto close = [value](const std::string& text) {
+    return text.size() <= 9 && std::fabs(ReadNumber(text.c_str()) - value) <= 1e-4 * std::fabs(double(value));
+  };
+  for (const char* format : {"%6.3f", "%.2f", "%.1f", "%.0f"})
+    if (const std::string text = Sprintf(format, double(value)); close(text)) return text;
+  for (int digits = 1; digits <= 6; ++digits)
+    if (const std::string text = Gcvt(value, digits); close(text)) return text;
+  return Gcvt(value, 3);
+}
+
 TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTAB& machtab,
                                    TFrequenceWindow current) {
   TFrequenceWindow window = current;
@@ -131,6 +154,32 @@ QPoint WrapLevelPoint(QPoint p) {
   if (p.x() > 1000) p.setX(0);
   if (p.y() > 1000) p.setY(0);
   return p;
+}
+
+namespace {
+bool Touch(TSpan a, TSpan b, int minGap) {
+  if (a.End <= a.Begin || b.End <= b.Begin) return false;  // an empty text touches nothing
+  return a.End + minGap > b.Begin && b.End + minGap > a.Begin;
+}
+}  // namespace
+
+std::vector<bool> ThinLabels(const std::vector<TSpan>& spans, int minGap, TSpan obstacle) {
+  const size_t n = spans.size();
+  std::vector<bool> keep(n, false);
+  for (int stride : {1, 2, 5}) {
+    std::fill(keep.begin(), keep.end(), false);
+    bool clear = true;
+    long previous = -1;
+    for (size_t k = 0; k < n; ++k) {
+      if ((k + 1) % stride != 0) continue;
+      if (Touch(spans[k], obstacle, minGap)) continue;
+      if (previous >= 0 && Touch(spans[size_t(previous)], spans[k], minGap)) clear = false;
+      keep[k] = true;
+      previous = long(k);
+    }
+    if (clear) break;
+  }
+  return keep;
 }
 
 int NextShownPlot(const std::vector<TPlot>& plots, int active, int step) {

@@ -78,6 +78,25 @@ struct TFrequenceWindow {
 TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTAB& machtab,
                                    TFrequenceWindow current);
 
+// The frequency axis of a plot when its data set was replaced or changed
+// (frequencies of the new data in ascending order). A window that showed the
+// whole old data, or that no longer overlaps the new data, becomes the whole
+// new data; otherwise the axis ends stay and the window is the data points
+// from the one at or below fFmin to the one at or above fFmax.
+struct TFrequencyAxis {
+  float Fmin = 0.0f;
+  float Fmax = 0.0f;
+  unsigned BeginFrequence = 0;
+  unsigned CountFrequence = 0;
+};
+TFrequencyAxis FrequencyAxisForNewData(const std::vector<float>& frequencies, TFrequencyAxis current, bool wasWhole);
+
+// A limit as the scale record holds it: "%6.3f" as a rule; when that would
+// lose more than a ten-thousandth of the value (0.0025 would read 0.003) or
+// not fit the 9 characters, fewer decimals, then the fewest significant
+// digits (up to 6) that keep the value.
+std::string MachtabText(float value);
+
 // Writes text into one 10-byte field of the scale record (at most 9 bytes and
 // the terminator).
 void SetMachtabField(char (&field)[10], const std::string& text);
@@ -90,6 +109,18 @@ unsigned WindowPointAt(int x, unsigned beginFrequence, unsigned countFrequence);
 // Level-mode crosshair step: wraps x and y round the plot square, in the order
 // x < 0, y < 0, x > 1000, y > 1000.
 QPoint WrapLevelPoint(QPoint p);
+
+// The extent of one text along an axis, pixels [Begin, End).
+struct TSpan {
+  int Begin = 0;
+  int End = 0;
+};
+// Which numbers of an axis to draw, spans[k] belonging to grid line k + 1:
+// all of them when no two come closer than `minGap` pixels, otherwise every
+// 2nd grid line, otherwise every 5th (grid lines 2, 4, 6, 8 or 5 of ten
+// divisions), so that those drawn stay whole. A number that would come closer
+// than `minGap` to `obstacle` (the unit text "f,MHz") is left out as well.
+std::vector<bool> ThinLabels(const std::vector<TSpan>& spans, int minGap, TSpan obstacle = {});
 
 // Label mode, Up (+1) or Down (−1): the next series with IsShow set, walking
 // round the element list; `active` when none is shown.

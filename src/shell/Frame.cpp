@@ -18,6 +18,7 @@
 #include "data/Data.h"
 #include "dialogs/MachtabDialog.h"
 #include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
 #include "shell/DdeClient.h"
 #include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
@@ -82,6 +83,10 @@ unsigned PlotTitleId(int id) {
     case CM_YFASE: return 22;
     case CM_YREAL: return 23;
     case CM_YIMAGE: return 24;
+    case CM_SDECIBEL: return 26;
+    case CM_SVSWR: return 27;
+    case CM_SUNWRAPPED: return 28;
+    case CM_GROUPDELAY: return 29;
     default: return 0;
   }
 }
@@ -107,6 +112,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   BuildMenu();
   FillRecentMenu();
   setAcceptDrops(true);
+  Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.
@@ -230,6 +236,7 @@ void TMyMDIFrame::SetInitState() {
                  CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH,
                  CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
+  for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
 }
 
 // ---------------------------------------------------------------- children
@@ -346,6 +353,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_SMODUL: case CM_SFASE: case CM_SREAL: case CM_SIMAGE: case CM_SMITH:
     case CM_ZMODUL: case CM_ZFASE: case CM_ZREAL: case CM_ZIMAGE:
     case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
+    case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
       OpenPlot(id);
       break;
     // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
@@ -386,6 +394,13 @@ void TMyMDIFrame::Command(int id) {
     case CM_COPY: CMCopy(); break;
     case CM_COMPARE: CMCompare(); break;
     case CM_UNCOMPARE: CMUncompare(); break;
+    case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
+    case CM_AUTOSCALEOPEN: {
+      const bool on = !AutoScaleOnOpen();
+      SetAutoScaleOnOpen(on);
+      Commands().Check(CM_AUTOSCALEOPEN, on);
+      break;
+    }
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);

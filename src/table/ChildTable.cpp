@@ -403,6 +403,7 @@ void TChildTable::DeleteSelected() {
 void TChildTable::WMSetFocus() {
   for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
     Commands().Enable(id, false);
+  Commands().Enable(CM_AUTOSCALE, false);
   Commands().Enable(CM_SVIEW, ModeView != 1);
   Commands().Enable(CM_ZVIEW, ModeView != 2);
   Commands().Enable(CM_YVIEW, ModeView != 3);

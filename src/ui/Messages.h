@@ -14,6 +14,7 @@ enum TMessageId : int {
   UM_SETLABEL = 302,            // marker label mode
   UM_SETLEVEL = 303,            // marker level mode
   UM_SETPLOTS = 3063,           // run the plot selection dialog
+  UM_AUTOSCALE = 3072,          // fit the value axis to the shown curves
   UM_STEPFREQUENCE = 3090,      // wParam: line index; plot → frame → table
   UM_SDEFINITION = 5001,        // table shows S
   UM_YDEFINITION = 5002,        // table shows Y

@@ -241,4 +241,70 @@ TEST(SmithGeometry, NearestGammaAmongShownSeriesInsideTheWindow) {
   EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Plot, -1);
 }
 
+TEST(AxisLabelThinning, EveryOtherThenEveryFifthAndClearOfTheUnit) {
+  // Nine numbers 100 px apart, each `width` px wide, gap 5 px; the unit text
+  // at 950 … 1050.
+  const auto spans = [](int width) {
+    std::vector<TSpan> s;
+    for (int i = 1; i <= 9; ++i) s.push_back({100 * i, 100 * i + width});
+    return s;
+  };
+  const auto kept = [](const std::vector<bool>& keep) {
+    std::vector<int> lines;
+    for (size_t k = 0; k < keep.size(); ++k)
+      if (keep[k]) lines.push_back(int(k) + 1);
+    return lines;
+  };
+  const TSpan unit{1000, 1100};
+  EXPECT_EQ(kept(ThinLabels(spans(90), 5, unit)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // 96 + 5 > 100: neighbours would touch, every 2nd line is drawn.
+  EXPECT_EQ(kept(ThinLabels(spans(96), 5, unit)), (std::vector<int>{2, 4, 6, 8}));
+  // Wider than two steps: only the 5th.
+  EXPECT_EQ(kept(ThinLabels(spans(250), 5, unit)), (std::vector<int>{5}));
+  // The 9th number would run into the unit text; it is left out, the rest stay.
+  EXPECT_EQ(kept(ThinLabels(spans(50), 5, {940, 1040})), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  // Empty texts touch nothing.
+  EXPECT_EQ(kept(ThinLabels({{0, 0}, {0, 0}}, 5)), (std::vector<int>{1, 2}));
+}
+
+TEST(FrequencyAxisForNewData, WholeStaysWholeNarrowedIsKeptWhileItOverlaps) {
+  const std::vector<float> ghz = {75000, 80000, 85000, 90000, 95000, 100000, 105000, 110000};
+  struct Case {
+    TFrequencyAxis current;
+    bool whole;
+    TFrequencyAxis expected;
+  } cases[] = {
+      // The whole old band (500 … 1500 MHz) becomes the whole new one.
+      {{500, 1500, 0, 101}, true, {75000, 110000, 0, 8}},
+      // Narrowed, but in another band: the whole new data.
+      {{900, 1100, 40, 21}, false, {75000, 110000, 0, 8}},
+      // Narrowed inside the new data: the ends stay, the window snaps outwards
+      // to the data points at or below 82000 and at or above 97000.
+      {{82000, 97000, 1, 2}, false, {82000, 97000, 1, 5}},
+      // Overlapping the lower end only.
+      {{70000, 81000, 0, 3}, false, {70000, 81000, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    const TFrequencyAxis a = FrequencyAxisForNewData(ghz, c.current, c.whole);
+    EXPECT_EQ(a.Fmin, c.expected.Fmin);
+    EXPECT_EQ(a.Fmax, c.expected.Fmax);
+    EXPECT_EQ(a.BeginFrequence, c.expected.BeginFrequence);
+    EXPECT_EQ(a.CountFrequence, c.expected.CountFrequence);
+  }
+}
+
+TEST(MachtabText, FixedThreeDecimalsUnlessThatLosesTheValue) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {100.0f, "100.000"},   {-20.0f, "-20.000"},  {0.0f, " 0.000"},     {1234.5678f, "1234.568"},
+      {75000.0f, "75000.000"},                      // 9 characters: fits
+      {110000.0f, "110000.00"},                     // "%6.3f" would need 10
+      {0.0025f, "0.0025"},                          // "%6.3f" reads 0.003
+      {-0.0125f, "-0.0125"},   {2e-6f, "2e-06"},    {1.5e9f, "1.5e+09"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MachtabText(c.value), c.text) << c.value;
+}
+
 }  // namespace

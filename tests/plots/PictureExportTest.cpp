@@ -197,8 +197,9 @@ TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
         line.Points[1] == QPointF(Pixel(500, 500)))
       diagonal = true;
   EXPECT_TRUE(diagonal);
-  // Axis numbers, the unit, the element labels and the readout are text.
-  for (const char* text : {"110", "190", "0.5", "f,MHz", "1.1", "1.2", "2.1", "2.2"})
+  // Axis numbers, the unit, the element labels and the readout are text
+  // ("190" would touch "f,MHz" at this width and is left out).
+  for (const char* text : {"110", "180", "0.5", "f,MHz", "1.1", "1.2", "2.1", "2.2"})
     EXPECT_TRUE(svg.Texts.contains(QString::fromUtf8(text))) << text;
   EXPECT_TRUE(svg.Texts.filter(QRegularExpression("f = 135\\.000 +MHz")).size() == 1) << svg.Texts.join('|').toStdString();
 }

@@ -60,6 +60,20 @@ class TMessageRecorder : public QObject {
   }
 };
 
+// Two-port, Rg 50 ohms, `count` lines evenly from `fromMHz` to `toMHz`: a
+// line of `delayNs` with |S21| = 0.9 (S21 = 0.9·e^(−j·2π·f·τ)), S12 = S21,
+// S11 = 0.2 + j0.1, S22 = 0.
+inline void MakeBand(double fromMHz, double toMHz, int count, double delayNs = 0.5) {
+  auto data = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i < count; ++i) {
+    const double f = fromMHz + (toMHz - fromMHz) * i / (count - 1);
+    const std::complex<double> s21 = std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * delayNs * 1e-9);
+    data->AddFrequence(static_cast<float>(f), {0.2, 0.1}, s21, s21, 0.0);
+  }
+  data->CountFrequence = static_cast<std::int16_t>(count);
+  MainData = std::move(data);
+}
+
 // Pixels of one colour inside a box of the image (bounds included).
 inline int CountColour(const QImage& image, QRect box, QColor colour) {
   int n = 0;

@@ -194,6 +194,9 @@ TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
 TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   auto plot = Open<TSReal>();
   plot->Plots[1].IsShow = 0;
+  // A window the user narrowed to 120 … 150 MHz (data points 2 … 5).
+  plot->fFmin = 120.0f;
+  plot->fFmax = 150.0f;
   plot->BeginFrequence = 2;
   plot->CountFrequence = 4;
   plot->ActiveFrequence = 3;
@@ -204,7 +207,8 @@ TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   EXPECT_EQ(plot->Plots[0].PlotUniqe[0].Y, 0.25f);
   EXPECT_EQ(plot->BeginFrequence, 2);
   EXPECT_EQ(plot->CountFrequence, 4);
-  EXPECT_EQ(plot->fFmin, 100.0f);
+  EXPECT_EQ(plot->fFmin, 120.0f);
+  EXPECT_EQ(plot->fFmax, 150.0f);
   EXPECT_EQ(plot->ActiveFrequence, 3);
 }
 
@@ -296,7 +300,8 @@ TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {
   // The marker sits on the curve of element 1.1: |S11| = 0.7071 → y 707.
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(500, 300), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(plot->ActivePointLevel, QPoint(500, 707));
-  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 150.000  MHz   | S |[1.1] = 0.707  "));
+  // The readout gives the data point's own value, not the marker's height.
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 150.000  MHz   | S |[1.1] = 0.70711  "));
 }
 
 TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
@@ -330,13 +335,14 @@ TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
   EXPECT_EQ(plot->ActivePlot, 0);
 }
 
-TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsTheRangeEnd) {
+TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsThePointsValue) {
   auto plot = Open<TModulResistance>();  // −20 … 20, but |Z11| = 111.8
   SendMessage(plot.get(), UM_SETLABEL, 0, 0);
   Key(plot.get(), Qt::Key_Right);
   EXPECT_EQ(plot->ActiveFrequence, 1);
   EXPECT_EQ(plot->ActivePointLevel, QPoint(100, 1000));
-  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 110.000  MHz   | Z |[1.1] = 20  "));
+  // The box stays on the frame; the readout gives the point's own |Z11| = 50·√5.
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 110.000  MHz   | Z |[1.1] = 111.8  "));
 }
 
 TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
@@ -345,8 +351,11 @@ TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
   plot->ActiveFrequence = 9;
   MainData->RemoveLine(10);
   MainData->RemoveLine(9);
-  MainData->RemoveLine(8);  // 8 lines left, the window still counts 11
+  MainData->RemoveLine(8);  // 8 lines left, 100 … 170 MHz
   SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  // The window showed the whole data set, so it shows the whole new one.
+  EXPECT_EQ(plot->CountFrequence, 8);
+  EXPECT_EQ(plot->fFmax, 170.0f);
   Key(plot.get(), Qt::Key_Left);
   EXPECT_EQ(plot->ActiveFrequence, 6);  // limited to the last line (7), then one step left
   Key(plot.get(), Qt::Key_Right);
@@ -354,7 +363,7 @@ TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
   EXPECT_EQ(plot->ActiveFrequence, 0);  // wraps at the last line that exists
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(990, 300), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(plot->ActiveFrequence, 7);
-  EXPECT_EQ(plot->ActivePointLevel.x(), 699);  // 170 MHz: 0.7 in single precision truncates to 699
+  EXPECT_EQ(plot->ActivePointLevel.x(), 1000);  // 170 MHz, the right edge of the new axis
 }
 
 TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {

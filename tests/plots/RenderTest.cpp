@@ -118,7 +118,8 @@ TEST_F(RenderTest, ReadoutIsPaintedInYellowAboveTheSquare) {
 }
 
 TEST_F(RenderTest, EveryPlotKindRenders) {
-  const int commands[] = {4200, 4201, 4203, 4204, 4100, 4101, 4103, 4104, 4105, 4106, 4107, 4108};
+  const int commands[] = {4200, 4201, 4203, 4204, 4100, 4101, 4103, 4104, 4105, 4106, 4107, 4108,
+                          4220, 4221, 4222, 4223};
   for (int command : commands) {
     std::unique_ptr<QWidget> widget(CreatePlotWindow(command, QString::number(command), nullptr));
     auto* plot = dynamic_cast<TBasePlot*>(widget.get());

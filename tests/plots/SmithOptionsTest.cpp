@@ -212,12 +212,12 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   // the centre is Γ = 0.5125 (the whole chart reads only hundredths).
   Mouse(QEvent::MouseButtonPress, {440, 400}, Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, {440, 400}, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(chart->LevelPoint, QPointF(51.25, 0.0));
+  EXPECT_EQ(chart->ExactLevelPoint, QPointF(51.25, 0.0));
   EXPECT_EQ(chart->ActivePointLabel, QPoint(51, 0));
   EXPECT_EQ(chart->Readout[0], " |S| = 0.5125  ");
   // A key moves the same distance on the screen as on the whole chart: 10/8 units.
   Key(Qt::Key_Right);
-  EXPECT_EQ(chart->LevelPoint, QPointF(52.5, 0.0));
+  EXPECT_EQ(chart->ExactLevelPoint, QPointF(52.5, 0.0));
 
   MarkS21();  // Γ = 0.5, now at the centre of the window
   const QImage image = chart->Render(800, 800);

@@ -62,7 +62,8 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   for (QAction* a : settings->actions()) texts << a->text();
   EXPECT_EQ(texts.mid(texts.size() - 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
-  EXPECT_EQ(texts.indexOf("&Цвета"), texts.size() - 6);
+  // Before them the items of the plots against frequency: colours, then auto-scale.
+  EXPECT_EQ(texts.mid(texts.size() - 8, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.
   for (int id : kChartCommands) {
     EXPECT_EQ(Commands().Action(id)->isCheckable(), id != CM_WHOLECHART) << id;

@@ -1,0 +1,35 @@
+// Quantities the frequency plots derive from S over a whole frequency list,
+// and the round value range that auto-scaling gives an axis. Pure functions;
+// a value that has no finite result is NaN, which the plots leave as a gap.
+#pragma once
+
+#include <vector>
+
+// 20·log₁₀|S| in dB; NaN for |S| = 0 (no −∞ point) or a non-finite |S|.
+double DecibelOf(double modul);
+// Standing-wave ratio (1 + |S|)/(1 − |S|); NaN for |S| ≥ 1 (no finite ratio).
+double VswrOf(double modul);
+
+// Phase in degrees without the ±180° jumps: each value is moved by a whole
+// number of turns so that it lies within 180° of its predecessor (the first
+// value stays). Non-finite values stay as they are and are stepped over.
+std::vector<double> UnwrapDegrees(const std::vector<double>& degrees);
+
+// Group delay τ = −(1/360°)·dφ/df in ns from the unwrapped phase φ (degrees)
+// over frequencies f in MHz (1/MHz = µs, hence × 1000). Central differences
+// over k points on each side, one-sided at the ends of the list (the span is
+// cut to the points that exist). A span whose two ends have equal frequency
+// gives no slope: that point is NaN. Fewer than two points give NaN.
+std::vector<double> GroupDelayNs(const std::vector<double>& frequencyMHz, const std::vector<double>& unwrappedDegrees,
+                                 int k = 1);
+
+// A value range for an axis of `divisions` grid steps: the step is 1, 2, 2.5
+// or 5 × 10ⁿ, the lower limit a whole number of steps, and the smallest such
+// step whose `divisions` steps from that limit reach the largest value. A
+// range of zero width (one value, or all equal) is first widened by 10 % of
+// the value each way (±1 round 0). Non-finite limits give {0, 1}.
+struct TValueRange {
+  double Min = 0.0;
+  double Max = 1.0;
+};
+TValueRange NiceRange(double lo, double hi, int divisions = 10);

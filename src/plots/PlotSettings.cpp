@@ -1,0 +1,7 @@
+#include "plots/PlotSettings.h"
+
+#include "ui/Settings.h"
+
+bool AutoScaleOnOpen() { return Settings::Flag(SettingKey::PlotAutoScale).value_or(false); }
+
+void SetAutoScaleOnOpen(bool on) { Settings::SetFlag(SettingKey::PlotAutoScale, on); }

@@ -1,0 +1,6 @@
+// The plots' remembered setting "Автомасштаб при открытии" (off until the
+// user switches it on), kept with the program's other settings.
+#pragma once
+
+bool AutoScaleOnOpen();
+void SetAutoScaleOnOpen(bool on);

@@ -1,0 +1,123 @@
+// dB, standing-wave ratio, unwrapped phase, group delay and the round value
+// range of auto-scaling, against worked values (worked by hand below; no
+// scikit-rf package is available to this build).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "calc/PlotMath.h"
+
+namespace {
+
+TEST(PlotMath, DecibelAndVswrWithTheirGaps) {
+  struct Case {
+    double modul, db, vswr;  // NaN: no value (a gap of the curve)
+  } cases[] = {
+      {1.0, 0.0, NAN},                    // total reflection: 0 dB, no finite ratio
+      {0.5, -6.020599913279624, 3.0},     // 20·log10(0.5); (1 + 0.5)/(1 − 0.5)
+      {1.0 / 3.0, -9.542425094393248, 2.0},
+      {0.1, -20.0, 1.2222222222222223},   // 1.1/0.9
+      {1e-3, -60.0, 1.002002002002002},
+      {0.0, NAN, 1.0},                    // |S| = 0: no −∞ point; matched: ratio 1
+      {1.2, 1.5836249209524964, NAN},     // beyond 1: dB fine, no ratio
+      {NAN, NAN, NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modul);
+    if (std::isnan(c.db))
+      EXPECT_TRUE(std::isnan(DecibelOf(c.modul)));
+    else
+      EXPECT_NEAR(DecibelOf(c.modul), c.db, 1e-12);
+    if (std::isnan(c.vswr))
+      EXPECT_TRUE(std::isnan(VswrOf(c.modul)));
+    else
+      EXPECT_NEAR(VswrOf(c.modul), c.vswr, 1e-12);
+  }
+}
+
+TEST(PlotMath, UnwrapRemovesTheJumpsAndStepsOverGaps) {
+  // 170 → −170 is +20° across the cut, not −340°; −20 after 170 is 340.
+  const std::vector<double> unwrapped = UnwrapDegrees({170, -170, -150, 170, -20, NAN, 170});
+  const std::vector<double> expected = {170, 190, 210, 170, 340, NAN, 170};
+  ASSERT_EQ(unwrapped.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (std::isnan(expected[i]))
+      EXPECT_TRUE(std::isnan(unwrapped[i]));
+    else
+      EXPECT_DOUBLE_EQ(unwrapped[i], expected[i]) << i;
+  }
+  // A falling phase over many turns stays falling.
+  std::vector<double> wrapped;
+  for (int i = 0; i < 20; ++i) wrapped.push_back(std::remainder(-100.0 * i, 360.0));
+  const std::vector<double> line = UnwrapDegrees(wrapped);
+  for (int i = 0; i < 20; ++i) EXPECT_NEAR(line[i], -100.0 * i, 1e-9);
+}
+
+TEST(PlotMath, GroupDelayOfALineIsItsDelay) {
+  // A 2 ns line: φ = −360°·f·τ = −0.72°/MHz · f, wrapped to ±180°.
+  std::vector<double> f, phase;
+  for (int i = 0; i < 50; ++i) {
+    f.push_back(1000.0 + 10.0 * i);
+    phase.push_back(std::remainder(-0.72 * f.back(), 360.0));
+  }
+  for (int k : {1, 3}) {
+    const std::vector<double> tau = GroupDelayNs(f, UnwrapDegrees(phase), k);
+    for (double t : tau) EXPECT_NEAR(t, 2.0, 1e-9) << "k=" << k;
+  }
+}
+
+TEST(PlotMath, GroupDelayCentralOneSidedAndEqualFrequencies) {
+  struct Case {
+    std::vector<double> f, phase;
+    int k;
+    std::vector<double> tau;  // ns
+  } cases[] = {
+      // End points one-sided: −(−36 − 0)/(360·10) µs = 10 ns; the middle is
+      // central: 180/(360·30) µs = 16.667 ns; the last 144/(360·20) µs = 20 ns.
+      {{100, 110, 130}, {0, -36, -180}, 1, {10.0, 50.0 / 3.0, 20.0}},
+      // k = 2 reaches past both ends from every point: the whole span each time.
+      {{100, 110, 130}, {0, -36, -180}, 2, {50.0 / 3.0, 50.0 / 3.0, 50.0 / 3.0}},
+      // Two lines at 100 MHz: the first point's span has no width (a gap);
+      // the others span 100 … 110 MHz: 36/(360·10) µs = 10 ns.
+      {{100, 100, 110}, {0, 0, -36}, 1, {NAN, 10.0, 10.0}},
+      // One line: no slope at all.
+      {{100}, {0}, 1, {NAN}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> tau = GroupDelayNs(c.f, c.phase, c.k);
+    ASSERT_EQ(tau.size(), c.tau.size());
+    for (size_t i = 0; i < tau.size(); ++i) {
+      if (std::isnan(c.tau[i]))
+        EXPECT_TRUE(std::isnan(tau[i])) << i;
+      else
+        EXPECT_NEAR(tau[i], c.tau[i], 1e-9) << i;
+    }
+  }
+}
+
+TEST(PlotMath, NiceRangeHasRoundLimitsOverTenSteps) {
+  struct Case {
+    double lo, hi, min, max;
+  } cases[] = {
+      {0.0, 50.0, 0.0, 50.0},         // step 5
+      {-65.2, 0.0, -70.0, 30.0},      // raw step 6.52 → 10; −70 + 10·10
+      {1.02, 2.4, 1.0, 3.0},          // raw 0.138 → 0.2
+      {0.5, 0.7071, 0.5, 0.75},       // raw 0.0207 → 0.025
+      {-3.0, 97.0, -20.0, 180.0},     // step 10 from −10 reaches 90 only: 20
+      {50.0, 50.0, 45.0, 55.0},       // one value: ±10 %, step 1
+      {0.0, 0.0, -1.0, 1.0},          // zero: ±1, step 0.2
+      {75000.0, 110000.0, 75000.0, 125000.0},  // raw 3500 → 5000; 75000 is already a step
+      {2.0, 1.0, 1.0, 2.0},           // given in either order
+      {NAN, 1.0, 0.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << " … " << c.hi);
+    const TValueRange r = NiceRange(c.lo, c.hi);
+    EXPECT_NEAR(r.Min, c.min, 1e-9 * std::max(1.0, std::fabs(c.min)));
+    EXPECT_NEAR(r.Max, c.max, 1e-9 * std::max(1.0, std::fabs(c.max)));
+    EXPECT_FALSE(std::signbit(r.Min) && r.Min == 0.0);  // no "-0"
+  }
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// What makes the plots readable: axis numbers at every size, auto-scale,
+// the frequency window following new data, the readout of the selected
+// point, and the plots in dB, of the standing-wave ratio, of the unwrapped
+// phase and of the group delay.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+#include "CommandTable.h"
+#include "PlotFixture.h"
+#include "Strings.h"
+#include "dialogs/MachtabDialog.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
+#include "plots/SmitPlot.h"
+#include "text/AxisNumbers.h"
+#include "ui/Commands.h"
+
+namespace {
+
+class ReadingPlotsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Commands().Reset();
+    MakeTwoPort();
+  }
+  void TearDown() override {
+    MainData.reset();
+    SetAutoScaleOnOpen(false);
+  }
+  template <class T>
+  std::unique_ptr<T> Open(int w = 1200, int h = 1400) {
+    auto plot = std::make_unique<T>(nullptr, 0, QStringLiteral("plot"));
+    plot->resize(w, h);
+    return plot;
+  }
+  TMessageRecorder frame;
+};
+
+TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
+  struct Band {
+    double from, to;
+  } bands[] = {{500, 1500}, {75000, 110000}, {100, 200}};
+  const QSize sizes[] = {{200, 150}, {300, 300}, {640, 420}, {1200, 800}, {1920, 1080}, {3000, 300}};
+  for (const Band& band : bands) {
+    MakeBand(band.from, band.to, 101);
+    auto plot = Open<TSModul>();
+    for (QSize size : sizes) {
+      SCOPED_TRACE(testing::Message() << band.from << " MHz, " << size.width() << "x" << size.height());
+      const TPlotCoordinates c = TPlotCoordinates::Make(size.width(), size.height());
+      const QFontMetrics fm(TBasePlot::AxisFont(c));
+      const TBasePlot::TAxisLabels labels = plot->AxisLabels(c);
+      std::vector<QRect> boxes;
+      for (const TBasePlot::TAxisLabel& l : labels.Numbers) {
+        EXPECT_FALSE(l.Text.contains(QLatin1String("e+"))) << l.Text.toStdString();
+        boxes.emplace_back(l.TopLeft, QSize(fm.horizontalAdvance(l.Text), fm.height()));
+      }
+      ASSERT_GE(boxes.size(), 2u);  // at least one number on each axis
+      boxes.emplace_back(labels.Unit.TopLeft, QSize(fm.horizontalAdvance(labels.Unit.Text), fm.height()));
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].left(), 0);
+        EXPECT_LE(boxes[i].right(), size.width());
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+          EXPECT_FALSE(boxes[i].intersects(boxes[j])) << labels.Numbers[i].Text.toStdString() << " / "
+                                                      << (j < labels.Numbers.size()
+                                                              ? labels.Numbers[j].Text.toStdString()
+                                                              : std::string("f,MHz"));
+      }
+    }
+  }
+}
+
+TEST_F(ReadingPlotsTest, SmallWindowsKeepEveryNumber) {
+  // 100 … 200 MHz at 640 × 420: all nine numbers of each axis, as gcvt wrote them.
+  auto plot = Open<TSModul>();
+  const TBasePlot::TAxisLabels labels = plot->AxisLabels(TPlotCoordinates::Make(640, 420));
+  ASSERT_EQ(labels.Numbers.size(), 18u);
+  EXPECT_EQ(labels.Numbers[0].Text, QStringLiteral("110"));
+  EXPECT_EQ(labels.Numbers[9].Text, QStringLiteral("0.1"));
+}
+
+TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
+  // A matched load: |Z11| = 50 ohms everywhere, above the initial −20 … 20.
+  MakeOnePort({0.0, 0.0}, 50.0f, 5);
+  auto z = Open<TModulResistance>();
+  EXPECT_EQ(z->fSmax, 20.0f);
+  z->WMSetFocus();
+  EXPECT_TRUE(Commands().IsEnabled(CM_AUTOSCALE));
+  SendMessage(z.get(), UM_AUTOSCALE);
+  EXPECT_EQ(z->fSmin, 45.0f);
+  EXPECT_EQ(z->fSmax, 55.0f);
+  EXPECT_STREQ(Machtab->fSmin, "45.000");
+  EXPECT_STREQ(Machtab->fSmax, "55.000");
+  EXPECT_EQ(z->First, 1);
+
+  // Two-port |S|: S11 = 0.7071, S12 = 0, S21 = 0.1·i, S22 = 0.5. With 1.1
+  // and 1.2 hidden and the window on lines 2 … 4, the values are 0.2 … 0.5.
+  MakeTwoPort();
+  auto s = Open<TSModul>();
+  s->Plots[0].IsShow = s->Plots[1].IsShow = 0;
+  s->BeginFrequence = 2;
+  s->CountFrequence = 3;
+  ASSERT_TRUE(s->AutoScale());
+  EXPECT_FLOAT_EQ(s->fSmin, 0.2f);
+  EXPECT_FLOAT_EQ(s->fSmax, 0.7f);  // step 0.05
+  // Nothing shown: nothing changes.
+  s->Plots[2].IsShow = s->Plots[3].IsShow = 0;
+  EXPECT_FALSE(s->AutoScale());
+  EXPECT_FLOAT_EQ(s->fSmax, 0.7f);
+}
+
+TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
+  TSmitPlot smith(nullptr, 0, QStringLiteral("Годограф S"));
+  smith.WMSetFocus();
+  EXPECT_FALSE(Commands().IsEnabled(CM_AUTOSCALE));
+  const float before = smith.fSmax;
+  SendMessage(&smith, UM_AUTOSCALE);
+  EXPECT_EQ(smith.fSmax, before);
+}
+
+TEST_F(ReadingPlotsTest, AutoScaleOnOpenIsRememberedAndOffByDefault) {
+  MakeOnePort({0.0, 0.0}, 50.0f, 5);
+  SetAutoScaleOnOpen(false);
+  EXPECT_EQ(Open<TModulResistance>()->fSmax, 20.0f);  // the initial range
+  SetAutoScaleOnOpen(true);
+  EXPECT_TRUE(AutoScaleOnOpen());
+  EXPECT_EQ(Open<TModulResistance>()->fSmax, 55.0f);
+}
+
+TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
+  MakeBand(500, 1500, 101);
+  auto whole = Open<TSModul>();
+  auto narrowed = Open<TSReal>();
+  narrowed->fFmin = 900.0f;
+  narrowed->fFmax = 1100.0f;
+  narrowed->BeginFrequence = 40;
+  narrowed->CountFrequence = 21;
+  auto inside = Open<TSImage>();
+  inside->fFmin = 1000.0f;
+  inside->fFmax = 1200.0f;
+  inside->BeginFrequence = 50;
+  inside->CountFrequence = 21;
+
+  // Same band, more lines: the narrowed windows keep their ends.
+  MakeBand(500, 1500, 201);
+  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()})
+    SendMessage(plot, UM_REFRESHNOTIFY);
+  EXPECT_EQ(whole->CountFrequence, 201);
+  EXPECT_EQ(narrowed->fFmin, 900.0f);
+  EXPECT_EQ(narrowed->BeginFrequence, 80);  // 900 MHz is line 80 of 5 MHz steps
+  EXPECT_EQ(narrowed->CountFrequence, 41);
+
+  // Another band: the whole new data, whether narrowed or not.
+  MakeBand(75000, 110000, 141);
+  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()}) {
+    SendMessage(plot, UM_REFRESHNOTIFY);
+    EXPECT_EQ(plot->fFmin, 75000.0f);
+    EXPECT_EQ(plot->fFmax, 110000.0f);
+    EXPECT_EQ(plot->BeginFrequence, 0);
+    EXPECT_EQ(plot->CountFrequence, 141);
+  }
+}
+
+TEST_F(ReadingPlotsTest, LabelReadoutIsTheSelectedPointsOwnFrequency) {
+  // Lines 0, 3.0 and 5 MHz: the marker's pixel would read 2.999 MHz.
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (float f : {0.0f, 3.0f, 1000.0f}) data->AddFrequence(f, {0.25, 0.0}, 0.0, 0.0, 0.0);
+  data->CountFrequence = 3;
+  MainData = std::move(data);
+  auto plot = Open<TSReal>(713, 400);
+  SendMessage(plot.get(), UM_SETLABEL);
+  plot->MoveHandling(TBasePlot::TMove::Right);
+  EXPECT_EQ(plot->ActiveFrequence, 1);
+  EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 3.000  MHz   Real S [1.1] = 0.25  "));
+  EXPECT_EQ(plot->accessibleDescription(), plot->Readout[0]);
+}
+
+struct TNewKind {
+  int command;
+  const TFrequencyPlotKind* kind;
+  const char* caption;
+};
+const TNewKind kNewKinds[] = {
+    {CM_SDECIBEL, &TSDecibel::KindOf, "Модуль S, дБ"},
+    {CM_SVSWR, &TSVswr::KindOf, "КСВ"},
+    {CM_SUNWRAPPED, &TSUnwrapped::KindOf, "Фаза S (развёрнутая)"},
+    {CM_GROUPDELAY, &TGroupDelay::KindOf, "Групповое время"},
+};
+
+TEST_F(ReadingPlotsTest, NewKindsOpenOnceAreAutoScaledAndNamedInTheMenu) {
+  for (const TNewKind& k : kNewKinds) {
+    SCOPED_TRACE(k.caption);
+    EXPECT_EQ(Commands().Action(k.command)->text(), QString::fromUtf8(k.caption));
+    EXPECT_EQ(QString::fromUtf8(LoadString(k.kind->Caption)), QString::fromUtf8(k.caption));
+    Commands().Enable(k.command, true);
+    std::unique_ptr<QWidget> widget(CreatePlotWindow(k.command, QString::fromUtf8(k.caption)));
+    auto* plot = dynamic_cast<TFrequencyPlot*>(widget.get());
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetClassName(), QString::fromLatin1(k.kind->ClassName));
+    EXPECT_FALSE(Commands().IsEnabled(k.command));
+    EXPECT_TRUE(plot->CanAutoScale());
+    // Auto-scaled when opened: every shown finite value inside the range.
+    for (const TPlot& series : plot->Plots) {
+      if (!series.IsShow) continue;
+      for (const TPoint& p : series.PlotUniqe)
+        if (std::isfinite(p.Y)) {
+          EXPECT_TRUE(p.Y >= plot->fSmin && p.Y <= plot->fSmax) << p.Y;
+        }
+    }
+    EXPECT_TRUE(plot->CanClose());
+    EXPECT_TRUE(Commands().IsEnabled(k.command));
+  }
+}
+
+TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
+  // S11 = 0.5 + j0.5 (|S| = 0.7071: −3.0103 dB, ratio 5.8284), S12 = 0 (no
+  // dB value), S22 = −j0.5 (−6.0206 dB, ratio 3).
+  auto db = Open<TSDecibel>();
+  EXPECT_NEAR(db->Plots[0].PlotUniqe[4].Y, -3.0103, 1e-4);
+  EXPECT_TRUE(std::isnan(db->Plots[1].PlotUniqe[4].Y));
+  EXPECT_NEAR(db->Plots[3].PlotUniqe[4].Y, -6.0206, 1e-4);
+  EXPECT_TRUE(std::isnan(db->Plots[2].PlotUniqe[0].Y));  // S21 = 0 at line 0
+  EXPECT_NEAR(db->Plots[2].PlotUniqe[5].Y, -6.0206, 1e-4);  // S21 = 0.5
+  SendMessage(db.get(), UM_SETLABEL);
+  db->ActivePlot = 1;
+  db->MoveHandling(TBasePlot::TMove::Stay);
+  EXPECT_EQ(db->Readout[0], QString::fromUtf8(" f = 100.000  MHz   | S |[1.2] = — дБ  "));
+  db->ActivePlot = 0;
+  db->MoveHandling(TBasePlot::TMove::Stay);
+  EXPECT_EQ(db->Readout[0], QString::fromUtf8(" f = 100.000  MHz   | S |[1.1] = -3.0103 дБ  "));
+
+  auto vswr = Open<TSVswr>();
+  EXPECT_NEAR(vswr->Plots[0].PlotUniqe[0].Y, 5.8284, 1e-4);
+  EXPECT_NEAR(vswr->Plots[3].PlotUniqe[0].Y, 3.0, 1e-5);
+  // Transmissions have no standing-wave ratio: empty and not shown.
+  for (int n : {1, 2}) {
+    EXPECT_EQ(vswr->Plots[n].IsShow, 0);
+    EXPECT_TRUE(std::isnan(vswr->Plots[n].PlotUniqe[3].Y));
+  }
+  // After a refresh too.
+  SendMessage(vswr.get(), UM_REFRESHNOTIFY);
+  EXPECT_EQ(vswr->Plots[2].IsShow, 0);
+  // Total reflection: a gap.
+  MakeOnePort({1.0, 0.0}, 50.0f, 3);
+  EXPECT_TRUE(std::isnan(Open<TSVswr>()->Plots[0].PlotUniqe[1].Y));
+}
+
+TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
+  // A 5 ns line from 500 to 1500 MHz, 10 MHz apart: S21 turns by
+  // 360°·10 MHz·5 ns = 18° per line, 1800° in all, through the ±180° cut
+  // five times.
+  MakeBand(500, 1500, 101, 5.0);
+  auto phase = Open<TSUnwrapped>();
+  const std::vector<TPoint>& s21 = phase->Plots[2].PlotUniqe;
+  for (size_t i = 1; i < s21.size(); ++i) EXPECT_NEAR(s21[i].Y - s21[i - 1].Y, -18.0, 1e-2) << i;
+  EXPECT_NEAR(s21.back().Y - s21.front().Y, -1800.0, 0.5);
+  EXPECT_EQ(phase->Unit, "градусы");
+
+  auto delay = Open<TGroupDelay>();
+  for (const TPoint& p : delay->Plots[2].PlotUniqe) EXPECT_NEAR(p.Y, 5.0, 2e-3);
+  // S22 = 0 has no phase: a constant 0, no delay.
+  for (const TPoint& p : delay->Plots[3].PlotUniqe) EXPECT_EQ(p.Y, 0.0f);
+  SendMessage(delay.get(), UM_SETLABEL);
+  delay->ActivePlot = 2;
+  delay->MoveHandling(TBasePlot::TMove::Stay);
+  EXPECT_TRUE(delay->Readout[0].endsWith(QString::fromUtf8(" нс  "))) << delay->Readout[0].toStdString();
+  EXPECT_TRUE(delay->Readout[0].contains(QString::fromUtf8("τ[2.1] = 5"))) << delay->Readout[0].toStdString();
+}
+
+TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
+  MakeBand(500, 1500, 101);
+  auto delay = Open<TGroupDelay>();
+  delay->Plots[0].IsShow = 0;
+  {
+    TMachtabDlg dialog(nullptr, delay.get());
+    ASSERT_NE(dialog.Field(7305), nullptr);
+    EXPECT_EQ(dialog.Field(7305)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.Field(7305)->accessibleName(), QString::fromUtf8("Апертура, точек с каждой стороны"));
+    // Not a number of points: refused, the aperture stays.
+    dialog.Field(7305)->setText(QStringLiteral("0"));
+    QTimer::singleShot(0, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    EXPECT_FALSE(dialog.CanClose());
+    EXPECT_EQ(delay->Aperture(), 1);
+    dialog.Field(7305)->setText(QStringLiteral("3"));
+    EXPECT_TRUE(dialog.CanClose());
+  }
+  EXPECT_EQ(delay->Aperture(), 3);
+  EXPECT_EQ(delay->Plots[0].IsShow, 0);  // the selection stays
+  for (const TPoint& p : delay->Plots[2].PlotUniqe) EXPECT_NEAR(p.Y, 0.5, 2e-3);
+  // Other plots have no aperture field.
+  auto modul = Open<TSModul>();
+  TMachtabDlg plain(nullptr, modul.get());
+  EXPECT_EQ(plain.Field(7305), nullptr);
+}
+
+}  // namespace

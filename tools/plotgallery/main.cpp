@@ -1,0 +1,63 @@
+// Renders every plot kind of a data file into PNG images, as the windows
+// paint them, so that axis numbers, curves and readouts can be looked at
+// without starting the program.
+// Usage: plotgallery FILE OUTDIR WIDTH HEIGHT [label]
+//   "label" puts the marker in label mode on the middle point of element 1.1.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <clocale>
+#include <cstdio>
+
+#include "CommandTable.h"
+#include "Strings.h"
+#include "data/Data.h"
+#include "files/Loader.h"
+#include "plots/BasePlot.h"
+#include "plots/PlotFactory.h"
+#include "ui/Messages.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: plotgallery FILE OUTDIR WIDTH HEIGHT [label]\n");
+    return 2;
+  }
+  TLoadResult loaded = LoadDataFile(argv[1]);
+  if (!loaded) {
+    std::fprintf(stderr, "plotgallery: %s\n", loaded.Message.c_str());
+    return 1;
+  }
+  MainData = std::move(loaded.Data);
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(out);
+  const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+  const bool label = argc > 5 && std::string(argv[5]) == "label";
+  struct TKind {
+    int Command;
+    unsigned Title;
+  };
+  const TKind kinds[] = {{CM_SMODUL, 13},   {CM_SFASE, 14},      {CM_SREAL, 15},      {CM_SIMAGE, 16},
+                         {CM_ZMODUL, 17},   {CM_ZFASE, 18},      {CM_ZREAL, 19},      {CM_ZIMAGE, 20},
+                         {CM_YMODUL, 21},   {CM_YFASE, 22},      {CM_YREAL, 23},      {CM_YIMAGE, 24},
+                         {CM_SDECIBEL, 26}, {CM_SVSWR, 27},      {CM_SUNWRAPPED, 28}, {CM_GROUPDELAY, 29},
+                         {CM_SMITH, 0}};
+  for (const TKind& kind : kinds) {
+    const QString title = kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : QStringLiteral("Годограф S");
+    auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(kind.Command, title, nullptr));
+    if (!plot) continue;
+    plot->resize(w, h);
+    if (label) {
+      plot->Message(UM_SETLABEL, 0, 0);
+      plot->ActiveFrequence = static_cast<std::int16_t>(MainData->Frequence.size() / 2);
+      plot->MoveHandling(TBasePlot::TMove::Stay);
+    }
+    const QString path = QStringLiteral("%1/%2-%3x%4.png").arg(out).arg(kind.Command).arg(w).arg(h);
+    plot->Render(w, h).save(path);
+    std::printf("%s  %s\n", qPrintable(path), qPrintable(plot->accessibleDescription()));
+    delete plot;
+  }
+  return 0;
+}
