@@ -53,6 +53,8 @@ void TMyMDIFrame::IDNew() {
   CreateChild();
   FileName = QStringLiteral("untitled.dev");
   IsFull = true;
+  // The status line names the new data set's file.
+  SetStatus(12);
 }
 
 void TMyMDIFrame::CMFileOpen() {
@@ -135,7 +137,10 @@ void TMyMDIFrame::CMFileSave() {
   Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
   // The dialog returns the chosen path in FileName; the status line stays.
   const QString path = dialog.selectedFiles().first();
-  if (SaveFile(path)) FileName = AbsoluteFileName(path);
+  if (SaveFile(path)) {
+    FileName = AbsoluteFileName(path);
+    SetStatus(12);  // the status line names the file just written
+  }
 }
 
 bool TMyMDIFrame::SaveFile(const QString& path) {
