@@ -135,7 +135,7 @@ void TMyMDIFrame::CMFileSave() {
   Settings::OfferFile(dialog, SettingKey::FolderSave, FileName, FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
-  // The dialog returns the chosen path in FileName; the status line stays.
+  // The dialog returns the chosen path in FileName.
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) {
     FileName = AbsoluteFileName(path);
