@@ -245,8 +245,8 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
   } cases[] = {{missing, eleven},
                {malformed, "не прочитан"},
                {folder, "это каталог"},
-               {pipe, "не прочитан"},
-               {"/dev/null", "не прочитан"}};
+               {pipe, "это не обычный файл"},
+               {"/dev/null", "это не обычный файл"}};
   for (const auto& c : cases) {
     for (bool viaServer : {false, true}) {
       SCOPED_TRACE(c.Path.toStdString() + (viaServer ? " from the server" : " opened"));
