@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
 #include "calc/PlotMath.h"
 #include "data/Data.h"
+#include "plots/References.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -264,12 +266,19 @@ void TBasePlot::PaintBackground(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
+  // Reference data sets first: the current data set's curves lie on top.
+  PaintReferences(*this, dc, w, h);
   dc.save();
   Plot(dc, w, h);
   dc.restore();
   if (First == 0) {
     dc.save();
     DrawMarker(dc, w, h);
+    dc.restore();
+  }
+  if (!Markers.empty()) {
+    dc.save();
+    PaintMarkers(dc, w, h);
     dc.restore();
   }
 }
@@ -392,6 +401,8 @@ void TBasePlot::paintEvent(QPaintEvent*) {
 // ---- marker and readout ----
 
 void TBasePlot::MoveHandling(TMove move, QPoint device) {
+  if (ActiveMarker != 1) return MoveOtherMarker(move, device);
+  TypedFrequence = std::numeric_limits<double>::quiet_NaN();
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
   First = 0;
@@ -470,14 +481,25 @@ void TBasePlot::SetReadout(QPoint r) {
 }
 
 void TBasePlot::ShowMarker() {
-  setAccessibleDescription(Readout.join(QLatin1Char('\n')));
+  if (ActiveMarker == 1) {
+    MarkerOnePlaced = true;
+    if (ModeView == 1 && MainData && size_t(ActiveFrequence) < MainData->Frequence.size())
+      MarkerOneAt = MainData->Frequence[ActiveFrequence].X;
+  }
+  QStringList lines = Readout;
+  lines += MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
   update();
+  emit MarkersChanged();
 }
 
 void TBasePlot::RepaintWithoutReadout() {
   Readout.clear();
-  setAccessibleDescription(AxesDescription());
+  QStringList lines{AxesDescription()};
+  lines += MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
   update();
+  emit MarkersChanged();
 }
 
 QString TBasePlot::AxesDescription() const {
@@ -485,7 +507,9 @@ QString TBasePlot::AxesDescription() const {
   std::string text = Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(), Gcvt(fFmax, 6).c_str(),
                              NamePlots.c_str(), Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
   if (!Unit.empty()) text += " " + Unit;
-  return QString::fromStdString(text);
+  const QString axes = QString::fromStdString(text);
+  const QString legend = ReferenceLegendText();
+  return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {
@@ -580,6 +604,9 @@ void TBasePlot::WMSetFocus() {
   commands.Check(CM_MACHTAB, false);
   for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) commands.Enable(id, false);
   commands.Enable(CM_AUTOSCALE, CanAutoScale());
+  for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
+                 CM_NEXTMIN, CM_NEXTMARKER, CM_MARKERTABLE})
+    commands.Enable(id, true);
   RepaintWithoutReadout();
 }
 
@@ -634,6 +661,7 @@ bool TBasePlot::Message(int msg, quint16 wParam, qint32 lParam) {
       Plots.clear();
       AddPlot();
       FollowNewData(whole);
+      FollowMarkers();
       break;
     }
     case UM_AUTOSCALE:

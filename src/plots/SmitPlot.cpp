@@ -121,6 +121,7 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
 }
 
 void TSmitPlot::MoveHandling(TMove move, QPoint device) {
+  if (ActiveMarker != 1) return TBasePlot::MoveHandling(move, device);
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
   First = 0;
@@ -186,3 +187,46 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
   }
   ShowMarker();
 }
+
+// ---- further markers: on the Γ of their data point, reading |Γ| ----
+
+std::string TSmitPlot::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
+
+double TSmitPlot::MarkerValue(int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size())
+    return std::nan("");
+  const TPoint& g = Plots[plot].PlotUniqe[i];
+  return std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
+}
+
+const TPointArray& TSmitPlot::MarkerPoints(int plot, TPointArray& scratch) const {
+  scratch.clear();
+  if (!MainData || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
+  const size_t count = std::min(MainData->Frequence.size(), Plots[plot].PlotUniqe.size());
+  scratch.reserve(count);
+  for (size_t i = 0; i < count; ++i) scratch.push_back({MainData->Frequence[i].X, float(MarkerValue(plot, int(i)))});
+  return scratch;
+}
+
+int TSmitPlot::PointAtDevice(QPoint device, int& plot) const {
+  const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, c.ToLogical(device));
+  if (nearest.Plot < 0) return -1;
+  plot = nearest.Plot;
+  return nearest.Frequence;
+}
+
+QPoint TSmitPlot::LabelPoint(int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size()) return {};
+  return GammaToLogical(Plots[plot].PlotUniqe[i].X, Plots[plot].PlotUniqe[i].Y);
+}
+
+bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
+  if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
+  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
+  const QPoint l = LabelPoint(plot, i);
+  device = TSmithCoordinates::Make(w, h, int(Radius)).ToDevice(l.x(), l.y());
+  return true;
+}
+
+QRect TSmitPlot::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }

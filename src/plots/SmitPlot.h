@@ -19,6 +19,16 @@ class TSmitPlot : public TBasePlot {
   void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
   void MoveHandling(TMove move, QPoint device = {}) override;
 
+  // Markers read |Γ| of the marked element.
+  std::string MarkerQuantity(int plot) const override;
+  double MarkerValue(int plot, int i) const override;
+  const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const override;
+
  protected:
   void DrawMarker(QPainter& dc, int w, int h) override;
+  int PointAtDevice(QPoint device, int& plot) const override;
+  bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const override;
+  QRect LegendArea(int w, int h) const override;
+  QPoint LabelPoint(int plot, int i) const override;
+  bool LevelReading(double&, double&) const override { return false; }
 };

@@ -95,7 +95,20 @@ bool WantsNoWindow(const QStringList& args) {
   return false;
 }
 
-TCommandLine ParseCommandLine(const QStringList& args) {
+TCommandLine ParseCommandLine(const QStringList& given) {
+  // The toolkit's own options (with their values) mean nothing to a run
+  // without a window; a windowed start has had them taken out already.
+  QStringList args;
+  for (qsizetype i = 0; i < given.size(); ++i) {
+    const QString& arg = given.at(i);
+    if (arg == QStringLiteral("--")) {
+      args << given.mid(i);
+      break;
+    }
+    const TToolkitOption* option = i > 0 && arg.startsWith(QLatin1Char('-')) ? ToolkitOption(arg) : nullptr;
+    if (!option) args << arg;
+    else if (option->TakesValue && !arg.contains(QLatin1Char('='))) ++i;
+  }
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());

@@ -40,8 +40,8 @@ struct TCommandLine {
 // True when `args` (argv, program name first) asks for no window.
 bool WantsNoWindow(const QStringList& args);
 
-// Reads the arguments (program name first; the toolkit's own options already
-// taken out for a windowed start).
+// Reads the arguments (program name first); the toolkit's own options are
+// passed over.
 TCommandLine ParseCommandLine(const QStringList& args);
 
 // The text of --help and of --version.

@@ -213,7 +213,7 @@ void TMyMDIFrame::FillWindowMenu() {
 void TMyMDIFrame::SetInitState() {
   for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
                  CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH,
-                 CM_EXPORTCSV, CM_COPY})
+                 CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
 }
@@ -373,6 +373,12 @@ void TMyMDIFrame::Command(int id) {
       Commands().Check(CM_AUTOSCALEOPEN, on);
       break;
     }
+    case CM_COMPARE: CMCompare(); break;
+    case CM_UNCOMPARE: CMUncompare(); break;
+    case CM_ADDMARKER: case CM_REMOVEMARKER: case CM_MARKERAT: case CM_DELTA: case CM_PEAKMAX:
+    case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
+      CMMarker(id);
+      break;
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);

@@ -14,6 +14,7 @@ class QMenu;
 class QUndoStack;
 class TStatusLine;
 class TDdeClient;
+class TMarkerTable;
 struct TLoadResult;
 
 // The program's title, also the frame's caption.
@@ -89,6 +90,23 @@ class TMyMDIFrame : public QMainWindow {
   // Enables the picture command while a plot window is active.
   void UpdateExportCommands();
 
+  // "Сравнить с ...": further data files drawn as references in every plot.
+  void CMCompare();
+  // Reads the files and adds them as references; with a file that cannot be
+  // read, or more than four references in all, a message and no change.
+  bool AddReferences(const QStringList& paths);
+  // "Убрать сравнение".
+  void CMUncompare();
+
+  // ---- further markers (FrameMarkers.cpp) ----
+  // The marker commands on the active plot window, and "Таблица меток".
+  void CMMarker(int id);
+  // "Метка на частоте ...": the typed text as MHz for the active marker of
+  // `plot`; false after a message when it is not a frequency (nothing changes).
+  bool MarkerAtFrequenceText(QWidget* plot, const QString& text);
+  // The marker table window, made on first use; follows the active plot window.
+  TMarkerTable* MarkerTable();
+
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
   QString FileName = QStringLiteral("untitled.dev");
@@ -156,5 +174,6 @@ class TMyMDIFrame : public QMainWindow {
   QList<QAction*> RecentActions;
   QString PendingPath;
   QTimer PendingTimer;
+  TMarkerTable* PMarkerTable = nullptr;
   bool Quitting = false;
 };

@@ -77,6 +77,7 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
       {{"koldran", "-h"}, TRunMode::Help, ""},
       {{"koldran", "--version"}, TRunMode::Version, ""},
       {{"koldran", "--convert", "a.dev", "b.s2p"}, TRunMode::Convert, ""},
+      {{"koldran", "-platform", "xcb", "--convert", "a.dev", "-style=fusion", "b.s2p"}, TRunMode::Convert, ""},
       {{"koldran", "--convert=a.dev", "b.s2p", "--renormalize", "75"}, TRunMode::Convert, ""},
       {{"koldran", "--convert", "a.dev"}, TRunMode::Error, "два имени"},
       {{"koldran", "--convert", "a.dev", "b.dev", "--renormalize", "0"}, TRunMode::Error, "> 0"},

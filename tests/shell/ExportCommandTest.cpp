@@ -1,6 +1,7 @@
-// The frame's export commands: CSV of the table's view, pictures of the
-// active plot through the file and size dialogs, Ctrl+C on the table and on
-// a plot, and the menu states of the new commands.
+// The frame's export and comparison commands: CSV of the table's view,
+// pictures of the active plot through the file and size dialogs, Ctrl+C on
+// the table and on a plot, reference data sets added and removed, and the
+// menu states of the new commands.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "CommandTable.h"
+#include "calc/ReferenceSets.h"
 #include "data/Data.h"
 #include "dialogs/PictureDialog.h"
 #include "files/CsvExport.h"
@@ -65,6 +67,7 @@ class ExportCommandTest : public ::testing::Test {
   void TearDown() override {
     Frame.reset();
     MainData.reset();
+    References.clear();
   }
   TBasePlot* OpenPlot(int id) {
     Frame->OpenPlot(id);
@@ -216,4 +219,57 @@ TEST_F(ExportCommandTest, CtrlCInAnEditFieldCopiesTheField) {
   });
   dialog.exec();
   EXPECT_EQ(QApplication::clipboard()->text(), "0.2500");
+}
+
+TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
+  EXPECT_EQ(Frame->menuBar()->actions().at(1)->menu()->actions().last()->text(), "Убрать сравнение");
+  EXPECT_TRUE(Commands().IsEnabled(CM_COMPARE));
+  EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
+  TBasePlot* plot = OpenPlot(CM_SMODUL);
+  ASSERT_NE(plot, nullptr);
+  TData other = TwoPort(7);
+  other.Rg = 75.0f;
+  const QString good = Dir.filePath("other.dev");
+  ASSERT_TRUE(WriteDataFile(other, good.toStdString()));
+  const QString bad = Dir.filePath("bad.s2p");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# MHz S RI R 50\n100 nonsense\n");
+  }
+  // One file that cannot be read: the reader's message, nothing added.
+  TModalDriver driver;
+  driver.Answer(QMessageBox::Ok);
+  EXPECT_FALSE(Frame->AddReferences({good, bad}));
+  ASSERT_EQ(driver.Texts.size(), 1);
+  EXPECT_TRUE(driver.Texts[0].contains("bad.s2p")) << driver.Texts[0].toStdString();
+  EXPECT_TRUE(References.empty());
+
+  // Through the dialog: the file becomes a reference, drawn in the open plot.
+  const QImage before = plot->Render(600, 400);
+  QString caption;
+  driver.Then([&](QWidget* m) { AnswerFileDialog(m, good, {}, &caption); });
+  Frame->Command(CM_COMPARE);
+  EXPECT_EQ(caption, "Сравнить с");
+  ASSERT_EQ(References.size(), 1u);
+  EXPECT_EQ(References[0].Name, "other.dev");
+  EXPECT_EQ(References[0].Data->Rg, 75.0f);
+  EXPECT_TRUE(Commands().IsEnabled(CM_UNCOMPARE));
+  EXPECT_NE(plot->Render(600, 400), before);
+  EXPECT_TRUE(plot->accessibleDescription().contains("Сравнение: other.dev")) << plot->accessibleDescription().toStdString();
+  // The table, saving and the CSV concern the current data set only.
+  EXPECT_EQ(MainData->Frequence.size(), 5u);
+  EXPECT_EQ(Table->PTableBox->model()->rowCount(), 5);
+
+  // More than four references in all: a message, no change.
+  driver.Answer(QMessageBox::Ok);
+  EXPECT_FALSE(Frame->AddReferences({good, good, good, good}));
+  EXPECT_EQ(References.size(), 1u);
+  EXPECT_TRUE(Frame->AddReferences({good, good, good}));
+  EXPECT_EQ(References.size(), 4u);
+
+  Frame->Command(CM_UNCOMPARE);
+  EXPECT_TRUE(References.empty());
+  EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
+  EXPECT_EQ(plot->Render(600, 400), before);
 }

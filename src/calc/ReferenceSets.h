@@ -1,0 +1,34 @@
+// Reference data sets: further files read for comparison and drawn beside
+// the current data set. The table, editing, saving and printing never see
+// them. Each keeps the data as read and a copy renormalised to the reference
+// resistance it is shown at, made again only when that resistance changes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Data.h"
+
+// At most this many references at a time (one dash style each).
+inline constexpr std::size_t kMaxReferences = 4;
+
+struct TReferenceSet {
+  TReferenceSet(std::string name, std::unique_ptr<TData> data) : Name(std::move(name)), Data(std::move(data)) {}
+
+  std::string Name;              // the file's name, shown in the legend
+  std::unique_ptr<TData> Data;   // as read
+
+  // The data renormalised to `rg` ohms (the data as read when its Rg is `rg`).
+  // The pointer may be swapped with another data set pointer for a moment
+  // (the plots build their series from it as from the current data set), but
+  // must hold this data again afterwards.
+  std::unique_ptr<TData>& ShownAt(float rg);
+
+ private:
+  std::unique_ptr<TData> Shown;
+};
+
+// The references of the program, in the order they were added.
+extern std::vector<TReferenceSet> References;

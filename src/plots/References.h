@@ -1,0 +1,33 @@
+// The reference data sets in a plot window: each drawn with a dashed pen in
+// the element colours (one dash style per reference), converted to the
+// current data set's reference resistance, with a legend naming the files.
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <vector>
+
+#include "data/PlotSeries.h"
+
+class QPainter;
+class TBasePlot;
+struct TReferenceSet;
+
+// Dash style of reference k (0 … 3).
+Qt::PenStyle ReferenceDash(std::size_t k);
+
+// The series `plot` draws for `reference`, built by the plot's own AddPlot
+// from the reference renormalised to the current Rg, so that every plot kind
+// computes its quantity for a reference exactly as for the current data set.
+std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference);
+
+// Whether series j of a reference is drawn: the current data set shows that
+// element (and its series is not hidden), and a one-port on either side
+// limits the comparison to element 1.1.
+bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference, std::size_t j);
+
+// Draws every reference's curves (under the current data set's) and the legend.
+void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h);
+
+// The legend as text, for readers that cannot see it; empty without references.
+QString ReferenceLegendText();

@@ -1,0 +1,73 @@
+// The frame's comparison commands: reference data sets read like data files
+// and drawn in every plot window beside the current data set.
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "CommandTable.h"
+#include "calc/ReferenceSets.h"
+#include "files/Loader.h"
+#include "plots/BasePlot.h"
+#include "shell/Frame.h"
+#include "ui/Commands.h"
+
+namespace {
+// Every plot window draws the references anew; the remove command follows.
+void ShowReferences(const QList<QWidget*>& windows) {
+  for (QWidget* window : windows)
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->ReferencesChanged();
+  Commands().Enable(CM_UNCOMPARE, !References.empty());
+}
+}  // namespace
+
+void TMyMDIFrame::CMCompare() {
+  if (!MainData) return;
+  QFileDialog dialog(this, QStringLiteral("Сравнить с"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Загрузить"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
+  dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
+  const QFileInfo current(FileName);
+  if (current.dir().exists()) dialog.setDirectory(current.dir());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  AddReferences(dialog.selectedFiles());
+}
+
+bool TMyMDIFrame::AddReferences(const QStringList& paths) {
+  if (References.size() + size_t(paths.size()) > kMaxReferences) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Сравнить с"),
+                    QStringLiteral("Сравнивать можно не больше чем с %1 файлами сразу;\n"
+                                   "уже выбрано %2, добавляется %3.")
+                        .arg(kMaxReferences)
+                        .arg(References.size())
+                        .arg(paths.size()),
+                    QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  }
+  // Every file is read before any is added: one that cannot be read leaves
+  // the comparison as it was.
+  std::vector<TReferenceSet> added;
+  for (const QString& path : paths) {
+    TLoadResult result = LoadDataFile(QFile::encodeName(path).toStdString());
+    if (!result) {
+      ShowLoadFailure(result);
+      return false;
+    }
+    added.emplace_back(QFileInfo(path).fileName().toStdString(), std::move(result.Data));
+  }
+  for (TReferenceSet& r : added) References.push_back(std::move(r));
+  ShowReferences(ChildWindows());
+  return true;
+}
+
+void TMyMDIFrame::CMUncompare() {
+  References.clear();
+  ShowReferences(ChildWindows());
+}
