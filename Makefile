@@ -49,8 +49,10 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DKOLDRAN_CORE_ONLY=ON -DKOLDRAN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@mkdir -p $(FUZZ_BUILD)/corpus
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-touchstone
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_datafile -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_touchstone -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/touchstone.dict \
+	  $(FUZZ_BUILD)/corpus-touchstone tests/fuzz/corpus-touchstone
 
 install: build
 	cmake --install $(BUILD)

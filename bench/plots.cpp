@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "calc/ReferenceSets.h"
 #include "files/DataFile.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
@@ -108,6 +109,22 @@ void BM_PaintEightMarkers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintEightMarkers)->Unit(benchmark::kMillisecond);
+
+// The same plots with the 32767-line data set once more as a reference at
+// another Rg: the reference's series are built again and drawn on every paint.
+template <class T>
+void PaintWithReference(benchmark::State& state) {
+  LoadBigTwoPort();
+  auto reference = std::make_unique<TData>(*MainData);
+  reference->Rg = 75.0f;
+  References.emplace_back("reference.dev", std::move(reference));
+  PaintPlot<T>(state, false);
+  References.clear();
+}
+void BM_PaintSModulWithReference(benchmark::State& state) { PaintWithReference<TSModul>(state); }
+void BM_PaintSmithWithReference(benchmark::State& state) { PaintWithReference<TSmitPlot>(state); }
+BENCHMARK(BM_PaintSModulWithReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmithWithReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Reading and writing a two-port Touchstone file of 32767 frequency lines.
+// Reading and writing a two-port Touchstone file of 32767 frequency lines, and
+// the consistency check the loader runs on every data set it hands out.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/Loader.h"
 #include "files/Touchstone.h"
 
 namespace {
@@ -76,6 +78,30 @@ void BM_EncodeTouchstone32767(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeTouchstone32767)->Unit(benchmark::kMillisecond);
+
+// A version 2 file through the loader: format choice, reading and the check.
+void BM_LoadTouchstone2_32767(benchmark::State& state) {
+  const std::string path = TempPath(".ts");
+  const TData d = BigTwoPort();
+  if (!SaveDataFile(d, path)) state.SkipWithError("cannot write the sample file");
+  for (auto _ : state) {
+    TLoadResult r = LoadDataFile(path);
+    if (!r || r.Data->CountFrequence != 32767) state.SkipWithError(r.Message.c_str());
+    benchmark::DoNotOptimize(r.Data.get());
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadTouchstone2_32767)->Unit(benchmark::kMillisecond);
+
+void BM_DataSetFault32767(benchmark::State& state) {
+  const TData d = BigTwoPort();
+  for (auto _ : state) {
+    const std::string fault = DataSetFault(d);
+    if (!fault.empty()) state.SkipWithError(fault.c_str());
+    benchmark::DoNotOptimize(fault.data());
+  }
+}
+BENCHMARK(BM_DataSetFault32767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

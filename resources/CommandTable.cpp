@@ -50,19 +50,20 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_SAVEPICTURE, "Сохранить рисунок ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_EXPORTCSV, "Экспорт в CSV ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_COPY, "Копировать\tCtrl+C", D, nullptr, false, false, {"Ctrl+C", nullptr}},
+      // Plots read off S, after the twelve plots against frequency.
+      {CM_SDECIBEL, "Модуль S, дБ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_SVSWR, "КСВ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_SUNWRAPPED, "Фаза S (развёрнутая)", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GROUPDELAY, "Групповое время", G, nullptr, false, false, {nullptr, nullptr}},
       // Reference data sets drawn beside the current one.
       {CM_COMPARE, "Сравнить с ...", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_UNCOMPARE, "Убрать сравнение", G, nullptr, false, false, {nullptr, nullptr}},
       // Undo and redo of the data commands.
       {CM_UNDO, "&Отменить\tCtrl+Z", D, nullptr, false, false, {"Ctrl+Z", nullptr}},
       {CM_REDO, "Повто&рить\tCtrl+Shift+Z", D, nullptr, false, false, {"Ctrl+Shift+Z", "Ctrl+Y"}},
-      // Later additions, each placed after the existing items of its popup.
+      // Auto-scale of the active plot and the remembered setting.
       {CM_AUTOSCALE, "Автомасштаб\tCtrl+Shift+A", U, nullptr, false, false, {"Ctrl+Shift+A", nullptr}},
       {CM_AUTOSCALEOPEN, "Автомасштаб при открытии", U, nullptr, true, false, {nullptr, nullptr}},
-      {CM_SDECIBEL, "Модуль S, дБ", G, nullptr, false, false, {nullptr, nullptr}},
-      {CM_SVSWR, "КСВ", G, nullptr, false, false, {nullptr, nullptr}},
-      {CM_SUNWRAPPED, "Фаза S (развёрнутая)", G, nullptr, false, false, {nullptr, nullptr}},
-      {CM_GROUPDELAY, "Групповое время", G, nullptr, false, false, {nullptr, nullptr}},
       // Further markers: measuring on the active plot.
       {CM_ADDMARKER, "Добавить метку\tCtrl+M", M, nullptr, false, false, {"Ctrl+M", nullptr}},
       {CM_REMOVEMARKER, "Удалить метку\tCtrl+Shift+M", M, nullptr, false, false, {"Ctrl+Shift+M", nullptr}},

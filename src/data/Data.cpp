@@ -1,6 +1,10 @@
 #include "data/Data.h"
 
+#include <cassert>
+#include <cmath>
 #include <ostream>
+
+#include "text/Plural.h"
 
 std::unique_ptr<TData> MainData;
 std::uint16_t PlotCount = 0;
@@ -22,32 +26,78 @@ void TData::PrintData(unsigned i, std::ostream& out) const {
   for (int k = 0; k < 4; ++k) out << (i < Matrix[k].size() ? Matrix[k][i].X : 0.0f) << '\n';
 }
 
+bool TData::ListsAligned() const {
+  for (unsigned k = 0; k < ElementLists(); ++k)
+    if (Matrix[k].size() != Frequence.size()) return false;
+  return true;
+}
+
 void TData::AppendEmptyLine() {
   Frequence.push_back({0.0f});
   for (unsigned k = 0; k < ElementLists(); ++k) Matrix[k].push_back({0.0f, 0.0f});
 }
 
+// The line operations assume aligned lists (the loader lets no other set in);
+// should one reach them anyway, each list is touched only inside its bounds.
 void TData::RemoveLine(unsigned i) {
+  assert(ListsAligned() && i < Frequence.size());
+  if (i >= Frequence.size()) return;
   Frequence.erase(Frequence.begin() + i);
-  for (unsigned k = 0; k < ElementLists(); ++k) Matrix[k].erase(Matrix[k].begin() + i);
-  --CountFrequence;
+  for (unsigned k = 0; k < ElementLists(); ++k)
+    if (i < Matrix[k].size()) Matrix[k].erase(Matrix[k].begin() + i);
+  if (CountFrequence > 0) --CountFrequence;
 }
+
+namespace {
+
+template <class T>
+void MoveEntry(std::vector<T>& list, unsigned n, unsigned p) {
+  if (n >= list.size()) return;
+  const T moved = list[n];
+  for (unsigned i = n; i > p; --i) list[i] = list[i - 1];
+  list[p] = moved;
+}
+
+}  // namespace
 
 void TData::MoveLine(unsigned n, unsigned p) {
   if (p >= n) return;
-  const TFloatPoint f = Frequence[n];
-  for (unsigned i = n; i > p; --i) Frequence[i] = Frequence[i - 1];
-  Frequence[p] = f;
-  for (unsigned k = 0; k < ElementLists(); ++k) {
-    auto& list = Matrix[k];
-    const TComplexPoint s = list[n];
-    for (unsigned i = n; i > p; --i) list[i] = list[i - 1];
-    list[p] = s;
-  }
+  assert(ListsAligned() && n < Frequence.size());
+  MoveEntry(Frequence, n, p);
+  for (unsigned k = 0; k < ElementLists(); ++k) MoveEntry(Matrix[k], n, p);
 }
 
 unsigned TData::InsertPosition(float f, unsigned count) const {
+  if (count > Frequence.size()) count = static_cast<unsigned>(Frequence.size());
   for (unsigned i = 0; i < count; ++i)
     if (Frequence[i].X > f) return i;
   return count;
+}
+
+std::string DataSetFault(const TData& data) {
+  static constexpr const char* kNames[4] = {"S11", "S12", "S21", "S22"};
+  if (data.CountPlots < 1 || data.CountPlots > 4)
+    return "число элементов матрицы " + std::to_string(data.CountPlots) + " вне пределов 1..4.";
+  if (data.CountFrequence < 0) return "отрицательное число частот (" + std::to_string(data.CountFrequence) + ").";
+  const std::size_t n = static_cast<std::size_t>(data.CountFrequence);
+  auto values = [](std::size_t count) { return CountOf(static_cast<long long>(count), "значение", "значения", "значений"); };
+  if (data.Frequence.size() != n)
+    return "в списке частот " + values(data.Frequence.size()) + ", а частот " + std::to_string(n) + ".";
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::size_t size = data.Matrix[k].size();
+    if (k < data.CountPlots && size != n)
+      return "в списке " + std::string(kNames[k]) + " " + values(size) + ", а частот " + std::to_string(n) + ".";
+    if (k >= data.CountPlots && size != 0)
+      return "в списке " + std::string(kNames[k]) + " " + values(size) + ", а у однополюсника этот список пуст.";
+  }
+  if (!std::isfinite(data.Rg) || !(data.Rg > 0.0f)) return "нормировочное сопротивление должно быть > 0.";
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(data.Frequence[i].X))
+      return "частота в строке " + std::to_string(i + 1) + " не является конечным числом.";
+  for (unsigned k = 0; k < data.CountPlots; ++k)
+    for (std::size_t i = 0; i < n; ++i)
+      if (!std::isfinite(data.Matrix[k][i].X) || !std::isfinite(data.Matrix[k][i].Y))
+        return "значение " + std::string(kNames[k]) + " в строке " + std::to_string(i + 1) +
+               " не является конечным числом.";
+  return {};
 }

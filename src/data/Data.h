@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -65,7 +66,17 @@ class TData {
   // Position before the first of the lines 0 .. count-1 whose frequency is
   // strictly higher than f; count when there is none.
   unsigned InsertPosition(float f, unsigned count) const;
+
+ private:
+  // True when element lists 0 .. CountPlots-1 hold as many entries as Frequence.
+  bool ListsAligned() const;
 };
+
+// Empty when `data` keeps the invariants every part relies on: CountPlots
+// 1..4; Frequence and element lists 0 .. CountPlots-1 each hold exactly
+// CountFrequence entries (>= 0) and the other lists none; every number is
+// finite; Rg > 0. Otherwise the first breach, in Russian.
+std::string DataSetFault(const TData& data);
 
 // The one current data set; null until the first one exists.
 extern std::unique_ptr<TData> MainData;

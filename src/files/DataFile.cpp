@@ -291,7 +291,7 @@ TLoadResult ReadDataFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Fail(TFileError::CannotOpen, path, FileErrorCause(errno) + ".");
   if (!S_ISREG(st.st_mode))
-    return Fail(TFileError::CannotOpen, path,
+    return Fail(TFileError::NotAFile, path,
                 S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string("это не обычный файл."));
   const auto size = static_cast<std::size_t>(st.st_size);
   if constexpr (!kLittleEndian) {

@@ -8,7 +8,8 @@
 
 #include "data/Data.h"
 
-enum class TFileError { None, CannotOpen, Malformed, WriteFailed };
+// NotAFile: the path names a folder, a pipe or a device; the message says which.
+enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile };
 
 struct TLoadResult {
   std::unique_ptr<TData> Data;  // null on failure

@@ -14,13 +14,7 @@ bool StartsLikeDev(std::string_view bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x02 && bytes[1] == '[';
 }
 
-}  // namespace
-
-TFileFormat SaveFormatFor(std::string_view path) {
-  return TouchstonePortsFromName(path) >= 0 ? TFileFormat::Touchstone : TFileFormat::Dev;
-}
-
-TLoadResult LoadDataFile(const std::string& path) {
+TLoadResult ReadAnyDataFile(const std::string& path) {
   if (HasDevExtension(path)) return ReadDataFile(path);
   const int ports = TouchstonePortsFromName(path);
   if (ports >= 0) return ReadTouchstoneFile(path);
@@ -30,6 +24,27 @@ TLoadResult LoadDataFile(const std::string& path) {
   if (failure.Error != TFileError::None) return failure;
   if (!StartsLikeDev(bytes) && LooksLikeTouchstone(bytes)) return DecodeTouchstone(bytes, path, 0);
   return DecodeDataFile(bytes, path);
+}
+
+}  // namespace
+
+TFileFormat SaveFormatFor(std::string_view path) {
+  return TouchstonePortsFromName(path) >= 0 ? TFileFormat::Touchstone : TFileFormat::Dev;
+}
+
+TLoadResult LoadDataFile(const std::string& path) {
+  // Whatever read the file, only a consistent data set gets through.
+  return CheckLoadedDataSet(ReadAnyDataFile(path), path);
+}
+
+TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path) {
+  if (!loaded.Data) return loaded;
+  const std::string fault = DataSetFault(*loaded.Data);
+  if (fault.empty()) return loaded;
+  TLoadResult refused;
+  refused.Error = TFileError::Malformed;
+  refused.Message = "Файл \"" + path + "\" не прочитан: набор данных несогласован: " + fault;
+  return refused;
 }
 
 TSaveResult SaveDataFile(const TData& data, const std::string& path) {

@@ -17,6 +17,9 @@ TFileFormat SaveFormatFor(std::string_view path);
 // ".dev" files are read as ".dev", Touchstone names (".s1p", ".s2p", ".snp",
 // ".ts") as Touchstone; any other name is read by what its bytes look like.
 TLoadResult LoadDataFile(const std::string& path);
+// Lets a data set a reader produced reach the program only when it is
+// consistent (DataSetFault); otherwise a failure naming the file and the breach.
+TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path);
 // Writes `data` in the format its extension names, atomically. A ".s1p" name
 // takes a one-port and a ".s2p" name a two-port; the other pairing is refused
 // with a message and nothing is written.

@@ -9,11 +9,20 @@
 // wave relation of real references (power waves and pseudo-waves coincide
 // there): S' = P (Γ + S)(I + ΓS)⁻¹ P⁻¹ with Γ = diag((Rᵢ − R)/(Rᵢ + R)),
 // P = diag((Rᵢ + R)/(2·sqrt(Rᵢ·R))). Unlike a detour through Z this also holds
-// for networks without a Z matrix (a matched through line).
+// for networks without a Z matrix (a matched through line). Frequencies may
+// repeat but not fall; in a version 1 two-port file a lower frequency on a
+// line of five numbers begins the noise parameters, which are not kept.
+// Keywords that shape the data lines ([Number of Ports], [Two-Port Data
+// Order], [Number of Frequencies], [Reference], [Matrix Format]) are refused
+// after [Network Data]. A UTF-8 byte-order mark before the text and DOS
+// end-of-file bytes (0x1A) after it are ignored; messages name every other
+// invisible character by its code.
 //
-// Writing gives version 1: "# MHz S RI R <Rg>", every float in its shortest
-// form that reads back to the same bits; S11 only for a one-port, and
-// S11 S21 S12 S22 per line for a two-port.
+// Writing gives "# MHz S RI R <Rg>", every float in its shortest form that
+// reads back to the same bits; S11 only for a one-port. Version 1 lines carry
+// S11 S21 S12 S22 for a two-port. Version 2 adds [Version] 2.0, [Number of
+// Ports], [Two-Port Data Order] 12_21 (lines S11 S12 S21 S22), [Number of
+// Frequencies], [Reference] (on a line of its own), [Network Data] and [End].
 #pragma once
 
 #include <string>
@@ -41,7 +50,10 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes);
 // Reads a Touchstone file from disk.
 TLoadResult ReadTouchstoneFile(const std::string& path);
 
-// The version 1 text of a data set (one-port when CountPlots != 4).
-std::string EncodeTouchstone(const TData& data);
-// Writes the version 1 text atomically.
+// The version 1 or 2 text of a data set (one-port when CountPlots != 4).
+std::string EncodeTouchstone(const TData& data, int version = 1);
+// Writes the text atomically: version 2 for a ".ts" name, version 1 for the
+// others. Refuses, writing nothing, a data set whose frequencies fall, are
+// negative or not finite (the message names the first such line and points
+// to ".dev"), and for version 2 one without frequencies.
 TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path);

@@ -15,8 +15,9 @@
 
 namespace {
 
+// One pixel wide: PDF viewers draw the thinnest line (width 0) without its dashes.
 QPen DashedPen(std::uint32_t colour, std::size_t k) {
-  QPen pen(ToQColor(colour), 0, ReferenceDash(k));
+  QPen pen(ToQColor(colour), 1, ReferenceDash(k));
   pen.setCosmetic(true);
   return pen;
 }
@@ -91,7 +92,7 @@ void PaintLegend(QPainter& dc, int w, int h, const QColor& background) {
   dc.drawRect(box);
   for (size_t k = 0; k < References.size(); ++k) {
     const int y = box.top() + pad + int(k) * fm.height();
-    QPen pen(Qt::white, 0, ReferenceDash(k));
+    QPen pen(Qt::white, 1, ReferenceDash(k));
     pen.setCosmetic(true);
     dc.setPen(pen);
     dc.drawLine(box.left() + pad, y + fm.height() / 2, box.left() + pad + sample, y + fm.height() / 2);

@@ -366,6 +366,8 @@ void TMyMDIFrame::Command(int id) {
     case CM_SAVEPICTURE: CMSavePicture(); break;
     case CM_EXPORTCSV: CMExportCsv(); break;
     case CM_COPY: CMCopy(); break;
+    case CM_COMPARE: CMCompare(); break;
+    case CM_UNCOMPARE: CMUncompare(); break;
     case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
     case CM_AUTOSCALEOPEN: {
       const bool on = !AutoScaleOnOpen();
@@ -373,8 +375,6 @@ void TMyMDIFrame::Command(int id) {
       Commands().Check(CM_AUTOSCALEOPEN, on);
       break;
     }
-    case CM_COMPARE: CMCompare(); break;
-    case CM_UNCOMPARE: CMUncompare(); break;
     case CM_ADDMARKER: case CM_REMOVEMARKER: case CM_MARKERAT: case CM_DELTA: case CM_PEAKMAX:
     case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
       CMMarker(id);

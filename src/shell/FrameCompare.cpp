@@ -10,6 +10,7 @@
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "shell/Frame.h"
+#include "shell/FrameText.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -24,14 +25,9 @@ void ShowReferences(const QList<QWidget*>& windows) {
 void TMyMDIFrame::CMCompare() {
   if (!MainData) return;
   QFileDialog dialog(this, QStringLiteral("Сравнить с"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Загрузить"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
   dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
   const QFileInfo current(FileName);
   if (current.dir().exists()) dialog.setDirectory(current.dir());

@@ -21,9 +21,6 @@
 #include "ui/Messages.h"
 #include "ui/Settings.h"
 
-namespace {
-
-// The captions of the file dialogs, with the labels of the program's own templates.
 void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
@@ -32,8 +29,6 @@ void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
   dialog.setLabelText(QFileDialog::Accept, acceptText);
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
 }
-
-}  // namespace
 
 void TMyMDIFrame::SetStatus(unsigned stringId) {
   if (!MainData) return;
@@ -115,16 +110,19 @@ void TMyMDIFrame::CMFileSave() {
   LabelFileDialog(dialog, QStringLiteral("&Записать"));
   const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
                                                    : QStringLiteral("Touchstone (*.s1p)");
-  dialog.setNameFilters({QStringLiteral("*.dev"), touchstone});
+  const QString touchstone2 = QStringLiteral("Touchstone 2.0 (*.ts)");
+  dialog.setNameFilters({QStringLiteral("*.dev"), touchstone, touchstone2});
   dialog.setDefaultSuffix(QStringLiteral("dev"));
+  // The chosen filter's extension ("*.dev", "(*.s2p)", "(*.ts)") is added to a name typed without one.
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter.contains(QStringLiteral(".s")) ? filter.mid(filter.indexOf(QStringLiteral("*.")) + 2, 3)
-                                                                  : QStringLiteral("dev"));
+    dialog.setDefaultSuffix(filter.mid(filter.indexOf(QStringLiteral("*.")) + 2).section(QLatin1Char(')'), 0, 0));
   });
   if (SaveFormatFor(LocalPath(FileName)) == TFileFormat::Touchstone) {
     // Data read from a Touchstone file is offered back in that format.
-    dialog.selectNameFilter(touchstone);
-    dialog.setDefaultSuffix(MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
+    const bool version2 = FileName.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive);
+    dialog.selectNameFilter(version2 ? touchstone2 : touchstone);
+    dialog.setDefaultSuffix(version2 ? QStringLiteral("ts")
+                                     : MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
   }
   Settings::OfferFile(dialog, SettingKey::FolderSave, FileName, FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

@@ -17,6 +17,7 @@
 #include "plots/BasePlot.h"
 #include "plots/PictureExport.h"
 #include "shell/Frame.h"
+#include "shell/FrameText.h"
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
@@ -31,15 +32,10 @@ QString BesideDataFile(const QString& fileName, const QString& suffix) {
   return info.dir().filePath(base + QLatin1Char('.') + suffix);
 }
 
-void FileDialogTexts(QFileDialog& dialog) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+void SaveDialog(QFileDialog& dialog) {
+  LabelFileDialog(dialog, QStringLiteral("&Записать"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Записать"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
 }
 
 }  // namespace
@@ -61,26 +57,23 @@ void TMyMDIFrame::CMSavePicture() {
   const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
                 pdf = QStringLiteral("PDF (*.pdf)");
   QFileDialog dialog(this, QStringLiteral("Сохранить рисунок"));
-  FileDialogTexts(dialog);
+  SaveDialog(dialog);
   dialog.setNameFilters({png, svg, pdf});
   Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
+  const auto formatOf = [&](const QString& filter) {
+    return filter == svg ? TPictureFormat::Svg : filter == pdf ? TPictureFormat::Pdf : TPictureFormat::Png;
+  };
   // The offered name's extension follows the chosen file type.
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-    const QString suffix = filter == svg ? QStringLiteral("svg") : filter == pdf ? QStringLiteral("pdf")
-                                                                                  : QStringLiteral("png");
     const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
-    if (!name.isEmpty()) dialog.selectFile(name + QLatin1Char('.') + suffix);
+    if (!name.isEmpty()) dialog.selectFile(name + QLatin1Char('.') + PictureSuffix(formatOf(filter)));
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderPicture, dialog.selectedFiles().constFirst());
   // A name without a picture extension gets the one of the chosen file type.
   QString path = dialog.selectedFiles().constFirst();
-  const QString filter = dialog.selectedNameFilter();
-  const TPictureFormat chosen = filter == svg ? TPictureFormat::Svg
-                                : filter == pdf ? TPictureFormat::Pdf
-                                                : TPictureFormat::Png;
   if (PictureFormatFor(path) == TPictureFormat::Png && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-    path += QLatin1Char('.') + PictureSuffix(chosen);
+    path += QLatin1Char('.') + PictureSuffix(formatOf(dialog.selectedNameFilter()));
   TPictureSizeDlg size(this, plot->size(), kDefaultPictureSize);
   if (size.exec() != QDialog::Accepted) return;
   SavePictureFile(plot, path, size.Size());
@@ -101,7 +94,7 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
 void TMyMDIFrame::CMExportCsv() {
   if (!IsFull || !MainData) return;
   QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"));
-  FileDialogTexts(dialog);
+  SaveDialog(dialog);
   dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   Settings::OfferFile(dialog, SettingKey::FolderCsv, FileName, BesideDataFile(FileName, QStringLiteral("csv")));

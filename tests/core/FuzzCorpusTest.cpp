@@ -1,5 +1,6 @@
-// Replays the fuzzer's seed corpus through the ".dev" reader (in the
-// sanitizer build as well): each file is refused cleanly or read consistently.
+// Replays the fuzzers' corpora through the ".dev" and the Touchstone readers
+// (in the sanitizer build as well): each file is refused cleanly or read
+// consistently.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <iterator>
 
 #include "files/DataFile.h"
+#include "files/Touchstone.h"
 #include "fuzz/CheckDataFile.h"
+#include "fuzz/CheckTouchstone.h"
 
 namespace fs = std::filesystem;
 
@@ -38,4 +41,23 @@ TEST(FuzzCorpus, EveryFileKeepsTheReaderProperties) {
   }
   EXPECT_GE(valid, 5);
   EXPECT_GE(refused, 10);
+}
+
+TEST(FuzzCorpus, EveryTouchstoneFileKeepsTheReaderProperties) {
+  const fs::path corpus = fs::path(KOLDRAN_SOURCE_DIR) / "tests" / "fuzz" / "corpus-touchstone";
+  int valid = 0, refused = 0;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(CheckTouchstone(bytes), "") << entry.path();
+    // Read by its own name, a seed file does what its name says.
+    const std::string name = entry.path().filename().string();
+    const bool named = name.rfind("valid_", 0) == 0 || name.rfind("bad_", 0) == 0;
+    EXPECT_TRUE(named) << name;
+    const TLoadResult r = DecodeTouchstone(bytes, name, TouchstonePortsFromName(name));
+    EXPECT_EQ(static_cast<bool>(r), name.rfind("valid_", 0) == 0) << name << ": " << r.Message;
+    (r ? valid : refused)++;
+  }
+  EXPECT_GE(valid, 10);
+  EXPECT_GE(refused, 8);
 }

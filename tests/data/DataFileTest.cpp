@@ -1,8 +1,6 @@
 // ".dev" files: the framed record, round trips, refused files and failed saves.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <limits>
 
 #include "files/DataFile.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -251,15 +250,12 @@ TEST_F(DataFileTest, FailedSavesReportAndKeepThePreviousFile) {
   for (auto& list : huge.Matrix) list.resize(32768);
   ExpectFailedSaveKeeps(dir, target, WriteDataFile(huge, target), previous);
   // The disk refuses the bytes part way (file size limit): the old file survives.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const TSaveResult cut = WriteDataFile(d, target);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  TSaveResult cut;
+  {
+    const TFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.Active());
+    cut = WriteDataFile(d, target);
+  }
   ExpectFailedSaveKeeps(dir, target, cut, previous);
   // A successful save replaces the file and keeps its permissions.
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -399,14 +402,19 @@ TEST(TouchstoneRefusals, Messages) {
       {"n.s1p", "# MHz S RI R 50\n1 0.5 1e999\n", 2, "число \"1e999\" записано неверно"},
       {"n.s1p", "# MHz S RI R 50\n1 0.5 1e39\n", 2, "вне диапазона чисел одинарной точности"},
       {"f.s1p", "# MHz S RI R 50\n1x 0.5 0\n", 2, "частота \"1x\" записана неверно"},
-      {"c.s1p", "# MHz S RI R 50\n1 0.5 0 0.1\n", 2, "в строке 4 чисел, а данные одной частоты — это 3 чисел"},
+      {"c.s1p", "# MHz S RI R 50\n1 0.5 0 0.1\n", 2,
+       "в строке 4 числа, а данные одной частоты — это 3 числа (частота и 1 пара значений)"},
+      {"c.s2p", "# MHz S RI R 50\n1 0 0 0 0 0 0 0 0 0 0\n", 2,
+       "в строке 11 чисел, а данные одной частоты — это 9 чисел (частота и 4 пары значений)"},
+      {"c.s1p", "# MHz S RI R 50\n1 0.5\n", 2, "данные обрываются: у частоты 1 число из 2"},
+      {"c.txt", "# MHz S RI R 50\n1 0 0 0\n", 2, "(4 числа)"},
       {"c.s1p", "# MHz S RI R 50\n1 0.5 0 2 0.5 0\n", 2, "в строке 6 чисел"},
       {"c.s2p", "# MHz S RI R 50\n1 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n", 3, "в строке 9 чисел"},
       {"c.s2p", "# MHz S RI R 50\n1 0 0 0 0 0 0\n", 2, "данные обрываются: у частоты 6 чисел из 8"},
       {"w.s2p", "# MHz S RI R 50\n1 0.5 0\n2 0.4 0\n3 0.3 0\n", 2, "в строке данных 3 числа, как у однополюсника"},
       {"c.txt", "# MHz S RI R 50\n1 0 0 0 0\n", 2, "нельзя определить число портов"},
       {"d.s1p", "# MHz S RI R 50\n2 0.5 0\n1 0.5 0\n", 3, "частота \"1\" ниже предыдущей"},
-      {"d.s2p", "# MHz S RI R 50\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\n", 3, "не выше предыдущей"},
+      {"d.s2p", "# MHz S RI R 50\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\n", 3, "частота \"1\" ниже предыдущей"},
       {"d.s1p", "# MHz S RI R 50\n-1 0.5 0\n", 2, "отрицательная частота"},
       {"m.s1p", "1 0.5 0\n# MHz S RI R 50\n", 1, "данные до строки параметров"},
       {"m.txt", "! only a comment\n", 0, "это не файл Touchstone"},
@@ -420,11 +428,13 @@ TEST(TouchstoneRefusals, Messages) {
       {"k.ts", v2 + "[Number of Frequencies] 32768\n", 4, "больше 32767"},
       {"k.ts", v2 + "[Number of Frequencies] two\n", 4, "нужно целое число"},
       {"k.ts", v2 + "[Network Data]\n", 4, "нет [Number of Frequencies]"},
-      {"k.ts", v2 + "[Number of Frequencies] 2\n[Network Data]\n1 0 0\n[End]\n", 7, "обещает 2 частот, а в файле 1"},
+      {"k.ts", v2 + "[Number of Frequencies] 2\n[Network Data]\n1 0 0\n[End]\n", 7, "[Number of Frequencies] указано 2, а в файле 1 частота"},
+      {"k.ts", v2 + "[Number of Frequencies] 5\n[Network Data]\n1 0 0\n2 0 0\n[End]\n", 8,
+       "[Number of Frequencies] указано 5, а в файле 2 частоты"},
       {"k.ts", v2 + "[Number of Frequencies] 1\n", 4, "нет раздела [Network Data]"},
       {"k.ts", v2 + "[Number of Frequencies] 1\n1 0 0\n", 5, "числа вне раздела [Network Data]"},
       {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Reference] 50\n[Network Data]\n", 4,
-       "в [Reference] 1 значений, а портов 2"},
+       "в [Reference] 1 значение, а портов 2"},
       {"k.ts", v2 + "[Reference] 50 50\n", 4, "больше значений, чем портов"},
       {"k.ts", v2 + "[Reference] 0\n", 4, "должно быть положительным"},
       {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Mixed-Mode Order] D1,2\n", 4,
@@ -597,6 +607,302 @@ TEST(Loader, SavingPicksFormatAndRefusesWrongPortCount) {
     EXPECT_THAT(r.Message, HasSubstr(c.name));
     EXPECT_FALSE(fs::exists(dir / c.name)) << c.name;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Header keywords, frequency order, text from other systems.
+
+TEST(TouchstoneRefusals, HeaderKeywordsAfterTheDataBegan) {
+  // Accepting these after data lines would change the shape of lines already read.
+  const std::string example =
+      "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 3\n[Network Data]\n"
+      "1 0.1 0.2\n2 0.1 0.2\n[Number of Ports] 2\n3 0.3 0.4\n[End]\n";
+  auto r = Parse(example, "crafted.ts");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.Data, nullptr);
+  EXPECT_THAT(r.Message, HasSubstr("Файл \"crafted.ts\" не прочитан: строка 8: [Number of Ports] должно стоять "
+                                   "перед [Network Data]"));
+  const std::string head = "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Two-Port Data Order] 21_12\n"
+                           "[Number of Frequencies] 1\n[Network Data]\n";
+  const std::string line = "1 0 0 0 0 0 0 0 0\n";
+  for (const char* keyword : {"[Number of Ports] 1", "[Two-Port Data Order] 12_21", "[Matrix Format] Upper",
+                              "[Reference] 75 75", "[Number of Frequencies] 1"}) {
+    // Straight after [Network Data], after a data line, and inside the noise part.
+    for (const std::string& text : {head + keyword + "\n" + line, head + line + keyword + "\n[End]\n",
+                                    head + line + "[Noise Data]\n" + keyword + "\n[End]\n"}) {
+      auto k = Parse(text, "k.ts");
+      EXPECT_FALSE(k) << text;
+      EXPECT_THAT(k.Message, HasSubstr("перед [Network Data]")) << text;
+      const std::string name = std::string(keyword).substr(0, std::string(keyword).find(']') + 1);
+      EXPECT_THAT(k.Message, HasSubstr(": " + name + " должно стоять")) << text;
+    }
+  }
+}
+
+TEST(TouchstoneText, EqualFrequenciesAreDataAndOnlyALowerOneStartsTheNoise) {
+  const std::string row = " 0.5 0 0.1 0 0.2 0 0.3 0\n";
+  struct {
+    const char* name;
+    std::string text;
+    int lines;  // 0: refused
+  } cases[] = {
+      {"a.s1p", "# MHz S RI R 50\n1 0.1 0\n1 0.2 0\n2 0.3 0\n", 3},
+      {"b.s2p", "# MHz S RI R 50\n1" + row + "1" + row + "2" + row, 3},
+      // A wrapped line at an equal frequency is data, not the five numbers of noise.
+      {"c.s2p", "# MHz S RI R 50\n1" + row + "1 0.5 0 0.1 0\n0.2 0 0.3 0\n", 2},
+      {"d.s2p", "# MHz S RI R 50\n1" + row + "2" + row + "1 0.5 0.2 0.3 0.4\n", 2},
+      {"e.s2p", "# MHz S RI R 50\n1" + row + "2" + row + "1" + row, 0},
+      {"f.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
+               "[Number of Frequencies] 2\n[Network Data]\n5" + row + "5" + row + "[End]\n", 2},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.text, c.name);
+    if (c.lines == 0) {
+      EXPECT_FALSE(r) << c.name;
+      EXPECT_THAT(r.Message, HasSubstr("ниже предыдущей")) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(r) << c.name << ": " << r.Message;
+    EXPECT_EQ(r.Data->CountFrequence, c.lines) << c.name;
+  }
+}
+
+TEST(TouchstoneText, WindowsByteOrderMarkAndEndOfFileByte) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string v2 = "[Version] 2.0\r\n# MHz S RI R 50\r\n[Number of Ports] 1\r\n[Number of Frequencies] 1\r\n"
+                         "[Network Data]\r\n1 0.5 0\r\n[End]\r\n";
+  TTempDir dir;
+  struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a.s1p", bom + "# MHz S RI R 50\r\n1 0.5 0\r\n\x1A"},
+      {"b.s1p", "# MHz S RI R 50\n1 0.5 0\x1A"},
+      {"c.ts", bom + v2 + "\x1A"},
+      {"d.txt", bom + "! from a Windows tool\r\n# MHz S RI R 50\r\n1 0.5 0\r\n\x1A"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / c.name;
+    WriteText(path, c.bytes);
+    auto r = LoadDataFile(path);
+    ASSERT_TRUE(r) << c.name << ": " << r.Message;
+    EXPECT_EQ(r.Data->CountFrequence, 1) << c.name;
+    EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f})) << c.name;
+  }
+}
+
+// A message never carries an invisible character: each is named by its code.
+TEST(TouchstoneRefusals, InvisibleCharactersAreNamedByTheirCode) {
+  const std::string head = "# MHz S RI R 50\n1 0.5 0\n";
+  struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {head + "2 0.5 0\x07\n", "\"0[символ U+0007]\""},
+      {head + "2 0.5\xC2\xA0" "0\n", "\"0.5[символ U+00A0]0\""},
+      {head + "2 0.5 0\x1A\n3 0.5 0\n", "[символ U+001A]"},
+      {head + "\xEF\xBB\xBF" "2 0.5 0\n", "[символ U+FEFF]"},
+      {head + "2 0.5 \xE2\x80\x8B" "0\n", "[символ U+200B]"},
+      {head + "2 0.5 0\xE9\n", "[байт 0xE9]"},
+      {head + "\x01\n", "[символ U+0001]"},
+      {"# MHz S RI\x1BR 50\n", "[символ U+001B]"},
+  };
+  for (const auto& c : cases) {
+    auto r = Parse(c.text, "x.s1p");
+    EXPECT_FALSE(r) << c.text;
+    EXPECT_THAT(r.Message, HasSubstr(c.shown)) << c.text;
+    for (unsigned char ch : r.Message) EXPECT_GE(ch, 0x20) << r.Message;
+    EXPECT_EQ(r.Message.find("\xC2\xA0"), std::string::npos);
+    EXPECT_EQ(r.Message.find("\xE2\x80\x8B"), std::string::npos);
+    EXPECT_EQ(r.Message.find("\xEF\xBB\xBF"), std::string::npos);
+    EXPECT_EQ(r.Message.find('\xE9'), std::string::npos);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What the writer refuses, and version 2 output.
+
+TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything) {
+  TTempDir dir;
+  struct {
+    std::vector<float> frequencies;
+    int line;  // first offending line (1-based); 0: written
+    const char* reason;
+  } cases[] = {
+      {{1.0f, 2.0f, 2.0f, 3.0f}, 0, ""},
+      {{-0.0f, 0.0f}, 0, ""},
+      {{1.0f, 3.0f, 2.0f, 1.0f}, 3, "ниже частоты строки 2"},
+      {{-1.0f, 2.0f}, 1, "отрицательна"},
+      {{0.0f, 1.0f, -0.5f}, 3, "отрицательна"},
+  };
+  for (std::uint16_t plots : {1, 4}) {
+    for (const char* ext : {".s1p", ".s2p", ".ts"}) {
+      if ((plots == 4) != (std::string(ext) == ".s2p") && std::string(ext) != ".ts") continue;
+      for (const auto& c : cases) {
+        TData d(plots, 50.0f);
+        for (float f : c.frequencies) d.AddFrequence(f, {0.5, 0.25}, {0.1, 0}, {0.9, 0}, {0.2, 0});
+        if (plots == 1)
+          for (int k = 1; k < 4; ++k) d.Matrix[k].clear();
+        d.CountFrequence = static_cast<std::int16_t>(c.frequencies.size());
+        const std::string path = dir / (std::string("w") + ext);
+        WriteText(path, "previous contents");
+        const TSaveResult saved = SaveDataFile(d, path);
+        std::ifstream in(path, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (c.line == 0) {
+          ASSERT_TRUE(saved) << saved.Message;
+          auto back = LoadDataFile(path);
+          ASSERT_TRUE(back) << back.Message;
+          EXPECT_EQ(back.Data->Frequence, d.Frequence);
+          EXPECT_EQ(std::signbit(back.Data->Frequence[0].X), std::signbit(d.Frequence[0].X));
+          continue;
+        }
+        EXPECT_FALSE(saved) << ext;
+        EXPECT_EQ(now, "previous contents") << ext;
+        EXPECT_THAT(saved.Message, HasSubstr("Файл \"" + path + "\" не записан: ")) << saved.Message;
+        EXPECT_THAT(saved.Message, HasSubstr("частота строки " + std::to_string(c.line) + " ")) << saved.Message;
+        EXPECT_THAT(saved.Message, HasSubstr(c.reason)) << saved.Message;
+        EXPECT_THAT(saved.Message, HasSubstr("\".dev\"")) << saved.Message;
+        for (const auto& entry : fs::directory_iterator(dir.path))  // no temporary file left behind
+          EXPECT_THAT(entry.path().filename().string(), ::testing::AnyOf("w.s1p", "w.s2p", "w.ts"));
+      }
+    }
+  }
+}
+
+TEST(TouchstoneWriting, VersionTwoLayout) {
+  TData d(4, 75.0f);
+  d.Frequence = {{1.5f}, {2.0f}};
+  d.Matrix[0] = {{0.1f, 0.2f}, {1.0f, 0.0f}};
+  d.Matrix[1] = {{0.3f, 0.4f}, {1.0f, 0.0f}};  // S12
+  d.Matrix[2] = {{0.5f, 0.6f}, {1.0f, 0.0f}};  // S21
+  d.Matrix[3] = {{0.7f, -0.0f}, {1.0f, 0.0f}};
+  d.CountFrequence = 2;
+  EXPECT_EQ(EncodeTouchstone(d, 2),
+            "! KOLDRAN data set: two-port, S parameters\n"
+            "[Version] 2.0\n# MHz S RI R 75\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
+            "[Number of Frequencies] 2\n[Reference]\n75 75\n[Network Data]\n"
+            "1.5 0.1 0.2 0.3 0.4 0.5 0.6 0.7 -0\n2 1 0 1 0 1 0 1 0\n[End]\n");
+  d.CountPlots = 1;
+  EXPECT_EQ(EncodeTouchstone(d, 2),
+            "! KOLDRAN data set: one-port, S parameters\n"
+            "[Version] 2.0\n# MHz S RI R 75\n[Number of Ports] 1\n"
+            "[Number of Frequencies] 2\n[Reference]\n75\n[Network Data]\n1.5 0.1 0.2\n2 1 0\n[End]\n");
+  // A ".ts" name asks for version 2; the other Touchstone names for version 1.
+  TTempDir dir;
+  d.CountPlots = 4;
+  ASSERT_TRUE(SaveDataFile(d, dir / "v.ts"));
+  ASSERT_TRUE(SaveDataFile(d, dir / "v.TS"));
+  ASSERT_TRUE(SaveDataFile(d, dir / "v.s2p"));
+  for (const char* name : {"v.ts", "v.TS", "v.s2p"}) {
+    std::ifstream in(dir / name);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, EncodeTouchstone(d, std::string(name) == "v.s2p" ? 1 : 2)) << name;
+  }
+  // Version 2 has no way to say "no frequencies".
+  const TData empty(4, 50.0f);
+  const TSaveResult refused = SaveDataFile(empty, dir / "e.ts");
+  EXPECT_FALSE(refused);
+  EXPECT_THAT(refused.Message, HasSubstr("нет ни одной частоты"));
+  EXPECT_FALSE(fs::exists(dir / "e.ts"));
+}
+
+TEST(TouchstoneWriting, VersionTwoRoundTripsBitExact) {
+  TTempDir dir;
+  for (std::uint16_t plots : {1, 2, 4}) {
+    for (int lines : {1, 2, 300}) {
+      TData d = SampleData(plots, lines, 11u + lines + plots);
+      if (lines == 2) d.Frequence[1] = d.Frequence[0];  // equal frequencies stay
+      const std::string path = dir / "r.ts";
+      ASSERT_TRUE(SaveDataFile(d, path));
+      auto back = LoadDataFile(path);
+      ASSERT_TRUE(back) << back.Message;
+      EXPECT_EQ(back.Data->CountPlots, plots == 4 ? 4 : 1);
+      EXPECT_EQ(back.Data->CountFrequence, lines);
+      EXPECT_EQ(back.Data->Rg, d.Rg);
+      EXPECT_EQ(back.Data->Frequence, d.Frequence);
+      for (unsigned k = 0; k < back.Data->ElementLists(); ++k)
+        EXPECT_EQ(back.Data->Matrix[k], d.Matrix[k]) << "plots " << plots << " lines " << lines << " list " << k;
+      EXPECT_EQ(EncodeTouchstone(*back.Data, 2), EncodeTouchstone(d, 2));
+    }
+  }
+}
+
+// scikit-rf, a Touchstone reader of another origin, reads the same numbers.
+TEST(TouchstoneWriting, ScikitRfReadsTheWrittenFiles) {
+  const char* python = "/usr/bin/python3";
+  if (std::system((std::string(python) + " -c 'import skrf' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "python3-scikit-rf is not installed (tools/install-deps.sh installs it)";
+  TTempDir dir;
+  struct {
+    std::uint16_t plots;
+    const char* name;
+  } cases[] = {{1, "one.ts"}, {1, "one.s1p"}, {4, "two.s2p"}};
+  for (const auto& c : cases) {
+    const TData d = SampleData(c.plots, 40, 5u + c.plots);
+    const std::string path = dir / c.name;
+    ASSERT_TRUE(SaveDataFile(d, path));
+    const std::string command = std::string(python) + " " + KOLDRAN_SOURCE_DIR + "/tests/data/skrf_read.py '" + path +
+                                "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << out;
+    // Expected: the float bits of Rg, then per line the frequency and the
+    // S11 S12 S21 S22 samples (S11 only for a one-port), all in hex. scikit-rf
+    // builds its complex values by an addition, which turns -0 into +0; so
+    // do both sides.
+    std::string expected = "values\n";
+    auto hex = [&](float f) {
+      f += 0.0f;
+      std::uint32_t b;
+      std::memcpy(&b, &f, 4);
+      char t[16];
+      std::snprintf(t, sizeof t, "%08x", b);
+      expected += t;
+    };
+    hex(d.Rg);
+    expected += '\n';
+    for (int i = 0; i < d.CountFrequence; ++i) {
+      hex(d.Frequence[i].X);
+      for (unsigned k = 0; k < (c.plots == 4 ? 4u : 1u); ++k) {
+        expected += ' ';
+        hex(d.Matrix[k][i].X);
+        expected += ' ';
+        hex(d.Matrix[k][i].Y);
+      }
+      expected += '\n';
+    }
+    EXPECT_EQ(out.substr(std::min(out.find("values\n"), out.size())), expected) << c.name;
+  }
+}
+
+TEST(Loader, FoldersPipesAndDevicesAreNamedAsSuch) {
+  TTempDir dir;
+  fs::create_directory(dir.path / "folder.dev");
+  fs::create_directory(dir.path / "folder.s2p");
+  fs::create_directory(dir.path / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe.s1p").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.dev").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir / "folder.dev", "это каталог"}, {dir / "folder.s2p", "это каталог"}, {dir / "folder", "это каталог"},
+      {dir / "pipe.s1p", "это не обычный файл"}, {dir / "pipe.dev", "это не обычный файл"},
+      {dir / "pipe", "это не обычный файл"}, {"/dev/null", "это не обычный файл"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadDataFile(c.path);
+    EXPECT_FALSE(r) << c.path;
+    EXPECT_EQ(r.Error, TFileError::NotAFile) << c.path;
+    EXPECT_EQ(r.Message, "Файл \"" + c.path + "\" не прочитан: " + c.reason + ".");
+  }
+  auto missing = LoadDataFile(dir / "missing.dev");
+  EXPECT_EQ(missing.Error, TFileError::CannotOpen);
 }
 
 }  // namespace

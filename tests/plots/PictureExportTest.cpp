@@ -12,13 +12,11 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "PlotFixture.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PictureExport.h"
 #include "plots/SmitPlot.h"
+#include "support/FileSizeLimit.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -49,6 +47,17 @@ class PictureExportTest : public testing::Test {
   }
   void TearDown() override { MainData.reset(); }
   QString Path(const QString& name) const { return Dir.filePath(name); }
+  // The |S| plot of the two-port with a level marker at logical (350, 650),
+  // saved at W × H pixels as `name`; its path.
+  QString SaveMarkedPlot(TSModul& plot, const QString& name, TPictureFormat format) {
+    plot.resize(W, H);
+    plot.MoveHandling(TBasePlot::TMove::Pointer, Pixel(350, 650));
+    QString why;
+    const QString path = Path(name);
+    EXPECT_TRUE(SavePicture(plot, path, format, QSize(W, H), &why)) << why.toStdString();
+    Keep(path);
+    return path;
+  }
   QTemporaryDir Dir;
 };
 
@@ -65,12 +74,7 @@ TEST(PictureFormat, ChosenByTheExtension) {
 TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
   TSModul plot(nullptr, 0, "Модуль S");
   // A marker in level mode belongs to the picture as well.
-  plot.resize(W, H);
-  plot.MoveHandling(TBasePlot::TMove::Pointer, Pixel(350, 650));
-  QString why;
-  const QString path = Path("smodul.png");
-  ASSERT_TRUE(SavePicture(plot, path, TPictureFormat::Png, QSize(W, H), &why)) << why.toStdString();
-  Keep(path);
+  const QString path = SaveMarkedPlot(plot, "smodul.png", TPictureFormat::Png);
   QImage saved(path);
   ASSERT_EQ(saved.size(), QSize(W, H));
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), plot.Render(W, H));
@@ -181,12 +185,7 @@ bool ColourNear(const QImage& image, QPoint p, QColor colour) {
 
 TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
   TSModul plot(nullptr, 0, "Модуль S");
-  plot.resize(W, H);
-  plot.MoveHandling(TBasePlot::TMove::Pointer, Pixel(350, 650));
-  QString why;
-  const QString path = Path("smodul.svg");
-  ASSERT_TRUE(SavePicture(plot, path, TPictureFormat::Svg, QSize(W, H), &why)) << why.toStdString();
-  Keep(path);
+  const QString path = SaveMarkedPlot(plot, "smodul.svg", TPictureFormat::Svg);
   const TSvgContent svg = ParseSvg(ReadAll(path));
   // |S11| = 0.7071 (red, logical y 707) and |S22| = 0.5 (blue, y 500) run across the square.
   EXPECT_EQ(RowCoverage(svg, "#ff0000", Pixel(0, 707).y()), std::make_pair(100.0, 1100.0));
@@ -252,16 +251,13 @@ TEST_F(PictureExportTest, AFailedSaveKeepsThePreviousFile) {
     f.write("previous");
   }
   // The disk refuses the bytes part way (file size limit): the old file survives, no temporary stays.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString why;
-  const bool saved = SavePicture(plot, target, TPictureFormat::Png, QSize(400, 300), &why);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  bool saved = true;
+  {
+    const TFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.Active());
+    saved = SavePicture(plot, target, TPictureFormat::Png, QSize(400, 300), &why);
+  }
   EXPECT_FALSE(saved);
   EXPECT_TRUE(why.contains(target)) << why.toStdString();
   EXPECT_EQ(ReadAll(target), "previous");

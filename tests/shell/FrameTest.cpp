@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "data/Data.h"
 #include "dialogs/ChangeBase.h"
 #include "files/DataFile.h"
+#include "files/Loader.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameFixture.h"
@@ -492,6 +494,43 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   EXPECT_EQ(driver.Captions[0], "Запись данных");
   EXPECT_TRUE(driver.Texts[0].contains(impossible)) << driver.Texts[0].toStdString();
   EXPECT_EQ(Frame->FileName, named);
+}
+
+// The save dialog offers Touchstone 2.0: its filter adds ".ts" to a bare name,
+// and the file written is a version 2 file.
+TEST_F(FrameTest, SaveOffersTouchstoneTwoByItsFilter) {
+  Open(Write("a.dev", TwoPort(50.0f, 3)));
+  QStringList filters;
+  {
+    TModalDriver driver;
+    driver.Then([&](QWidget* m) {
+      auto* dialog = qobject_cast<QFileDialog*>(m);
+      ASSERT_NE(dialog, nullptr);
+      filters = dialog->nameFilters();
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      const int index = static_cast<int>(filters.indexOf("Touchstone 2.0 (*.ts)"));
+      if (!types || index < 0) {
+        dialog->reject();
+        return;
+      }
+      // As a user picks it: the dialog reacts to an activated entry.
+      types->setCurrentIndex(index);
+      emit types->activated(index);
+      emit types->textActivated(types->itemText(index));
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(Dir.filePath("bare"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Frame->Command(CM_FILESAVE);
+  }
+  EXPECT_EQ(filters, (QStringList{"*.dev", "Touchstone (*.s2p)", "Touchstone 2.0 (*.ts)"}));
+  const QString written = Dir.filePath("bare.ts");
+  EXPECT_EQ(Frame->FileName, written);
+  QFile file(written);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("\n[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n"));
+  const TLoadResult back = LoadDataFile(written.toStdString());
+  ASSERT_TRUE(back) << back.Message;
+  EXPECT_EQ(back.Data->Frequence, MainData->Frequence);
 }
 
 TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "calc/Conversions.h"
+#include "text/Plural.h"
+#include "text/Visible.h"
 
 namespace {
 
@@ -58,10 +60,17 @@ int Split(std::string_view s, std::string_view* out, int max) {
   }
 }
 
-std::string Quoted(std::string_view token) {
-  std::string t(token.substr(0, 40));
-  if (token.size() > 40) t += "...";
-  return "\"" + t + "\"";
+// A token of the file in quotes, invisible characters named by their code.
+std::string Quoted(std::string_view token) { return "\"" + VisibleText(token) + "\""; }
+
+std::string Numbers(long long n) { return CountOf(n, "число", "числа", "чисел"); }
+
+// What Windows tools put around a text: a UTF-8 byte-order mark before it and
+// DOS end-of-file bytes (0x1A) after it. Neither is part of the file's text.
+std::string_view WithoutWindowsMarks(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+  return text;
 }
 
 // Whole-token conversion; a leading '+' is allowed. False for anything else
@@ -127,7 +136,7 @@ enum class TLayout { Full, Lower, Upper };
 class TParser {
  public:
   TParser(std::string_view text, const std::string& name, int ports)
-      : text_(text), name_(name), ports_(ports > 0 ? ports : 0) {}
+      : text_(WithoutWindowsMarks(text)), name_(name), ports_(ports > 0 ? ports : 0) {}
 
   TLoadResult Run();
   const std::string& Message() const { return message_; }
@@ -138,6 +147,7 @@ class TParser {
   bool ReferenceValue(std::string_view token, int line, float& value);
   bool Keyword(std::string_view text, int line);
   bool References(const std::string_view* tok, int n, int line);
+  bool ReferencesShort();
   bool Prepare(int tokens, int line);
   bool DataLine(std::string_view s, int line);
   bool FinishSet();
@@ -260,6 +270,11 @@ bool TParser::References(const std::string_view* tok, int n, int line) {
   return true;
 }
 
+bool TParser::ReferencesShort() {
+  return Fail(refLine_, "в [Reference] " + CountOf(refCount_, "значение", "значения", "значений") + ", а портов " +
+                            std::to_string(ports_) + ".");
+}
+
 bool TParser::Keyword(std::string_view text, int line) {
   const std::size_t close = text.find(']');
   if (close == std::string_view::npos) return Fail(line, "ключевое слово без закрывающей скобки \"]\".");
@@ -274,15 +289,13 @@ bool TParser::Keyword(std::string_view text, int line) {
   }
   if (!key.empty() && key.back() == ' ') key.pop_back();
   const std::string_view arg = Trim(text.substr(close + 1));
-  const std::string shown = "[" + std::string(text.substr(1, close - 1)) + "]";
+  const std::string shown = "[" + VisibleText(text.substr(1, close - 1)) + "]";
 
   if (inInformation_) {
     if (key == "end information") inInformation_ = false;
     return true;
   }
-  if (refPending_)
-    return Fail(refLine_, "в [Reference] " + std::to_string(refCount_) + " значений, а портов " +
-                              std::to_string(ports_) + ".");
+  if (refPending_) return ReferencesShort();
   if (key == "version") {
     if (sawData_ || version_ == 2) return Fail(line, "[Version] должно стоять в начале файла.");
     double v;
@@ -293,6 +306,11 @@ bool TParser::Keyword(std::string_view text, int line) {
     return true;
   }
   if (version_ != 2) return Fail(line, "ключевое слово " + shown + " без [Version] 2.0 в начале файла.");
+  // These shape the data lines: once [Network Data] has begun they would
+  // change lines already read.
+  if (sawNetwork_ && (key == "number of ports" || key == "two-port data order" || key == "number of frequencies" ||
+                      key == "reference" || key == "matrix format"))
+    return Fail(line, shown + " должно стоять перед [Network Data].");
   if (inNoise_) {
     if (key == "end") ended_ = true;
     return true;  // noise parameters are not kept
@@ -386,8 +404,8 @@ bool TParser::Prepare(int tokens, int line) {
       if (tokens == 3) ports_ = 1;
       else if (tokens == 9) ports_ = 2;
       else
-        return Fail(line, "по первой строке данных (" + std::to_string(tokens) +
-                              " чисел) нельзя определить число портов: для однополюсника нужно 3 числа, для "
+        return Fail(line, "по первой строке данных (" + Numbers(tokens) +
+                              ") нельзя определить число портов: для однополюсника нужно 3 числа, для "
                               "четырехполюсника 9.");
     } else if (ports_ == 2 && tokens == 3) {
       // Continuing the set on the next lines would glue one-port lines together.
@@ -444,9 +462,9 @@ bool TParser::DataLine(std::string_view s, int line) {
   auto countMessage = [&]() {
     std::string_view tok[kMaxTokens];
     const int n = Split(s, tok, kMaxTokens);
-    return Fail(line, "в строке " + (n > kMaxTokens ? "больше " + std::to_string(kMaxTokens) : std::to_string(n)) +
-                          " чисел, а данные одной частоты — это " + std::to_string(needed_) + " чисел (частота и " +
-                          std::to_string((needed_ - 1) / 2) + (needed_ == 3 ? " пара" : " пары") + " значений).");
+    return Fail(line, "в строке " + (n > kMaxTokens ? "больше " + std::to_string(kMaxTokens) + " чисел" : Numbers(n)) +
+                          ", а данные одной частоты — это " + Numbers(needed_) + " (частота и " +
+                          CountOf((needed_ - 1) / 2, "пара", "пары", "пар") + " значений).");
   };
   const char* p = s.data();
   const char* const end = p + s.size();
@@ -469,18 +487,16 @@ bool TParser::DataLine(std::string_view s, int line) {
     }
     if (!ok) return Fail(line, "частота " + Quoted(token) + " записана неверно.");
     token = std::string_view(start, static_cast<std::size_t>(p - start));
-    if (haveLast_ && f <= lastFrequency_ && version_ == 1 && ports_ == 2) {
-      // Version 1 two-port files append noise parameters (5 numbers per
-      // line) whose first frequency is not above the last network frequency.
+    // Frequencies may repeat but not fall. In a version 1 two-port file a
+    // lower frequency on a line of 5 numbers begins the noise parameters.
+    if (haveLast_ && f < lastFrequency_) {
       std::string_view tok[kMaxTokens];
-      if (Split(s, tok, kMaxTokens) == 5) {
+      if (version_ == 1 && ports_ == 2 && Split(s, tok, kMaxTokens) == 5) {
         inNoise_ = true;
         return true;
       }
-      return Fail(line, "частота " + Quoted(token) + " не выше предыдущей: частоты должны возрастать.");
+      return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты не должны убывать.");
     }
-    if (haveLast_ && f < lastFrequency_)
-      return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты должны возрастать.");
     if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
     if (frequence_.size() >= static_cast<std::size_t>(kMaxFrequencies))
       return Fail(line, "частот больше 32767: столько не помещается.");
@@ -624,7 +640,7 @@ TLoadResult TParser::Run() {
     if (!DataLine(s, line)) return {};
   }
   if (refPending_) {
-    Fail(refLine_, "в [Reference] " + std::to_string(refCount_) + " значений, а портов " + std::to_string(ports_) + ".");
+    ReferencesShort();
     return {};
   }
   if (inInformation_) {
@@ -632,7 +648,7 @@ TLoadResult TParser::Run() {
     return {};
   }
   if (count_ != 0) {
-    Fail(setLine_, "данные обрываются: у частоты " + std::to_string(count_ - 1) + " чисел из " +
+    Fail(setLine_, "данные обрываются: у частоты " + Numbers(count_ - 1) + " из " +
                        std::to_string(needed_ - 1) + ".");
     return {};
   }
@@ -642,8 +658,8 @@ TLoadResult TParser::Run() {
       return {};
     }
     if (static_cast<long>(frequence_.size()) != declaredFrequencies_) {
-      Fail(line, "[Number of Frequencies] обещает " + std::to_string(declaredFrequencies_) + " частот, а в файле " +
-                     std::to_string(frequence_.size()) + ".");
+      Fail(line, "[Number of Frequencies] указано " + std::to_string(declaredFrequencies_) + ", а в файле " +
+                     CountOf(static_cast<long long>(frequence_.size()), "частота", "частоты", "частот") + ".");
       return {};
     }
   } else if (!sawOption_) {
@@ -669,11 +685,6 @@ TLoadResult TParser::Run() {
   return r;
 }
 
-
-char* PutFloat(char* out, float v) {
-  return std::to_chars(out, out + 24, v).ptr;
-}
-
 }  // namespace
 
 int TouchstonePortsFromName(std::string_view path) {
@@ -692,6 +703,7 @@ int TouchstonePortsFromName(std::string_view path) {
 }
 
 bool LooksLikeTouchstone(std::string_view bytes) {
+  bytes = WithoutWindowsMarks(bytes);
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t nl = bytes.find('\n', pos);
@@ -728,11 +740,14 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(TFileError::CannotOpen, FileErrorCause(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     const int err = errno;
     ::close(fd);
-    if (S_ISDIR(st.st_mode)) return fail(TFileError::CannotOpen, FileErrorCause(EISDIR));
-    return fail(TFileError::CannotOpen, err ? FileErrorCause(err) : std::string("это не обычный файл"));
+    return fail(TFileError::CannotOpen, FileErrorCause(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(TFileError::NotAFile, S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : std::string("это не обычный файл"));
   }
   // 32767 two-port lines take some 3 MB; far larger files are no data files.
   constexpr off_t kLargest = off_t{1} << 26;
@@ -763,41 +778,4 @@ TLoadResult ReadTouchstoneFile(const std::string& path) {
   TLoadResult failure = ReadFileBytes(path, bytes);
   if (failure.Error != TFileError::None) return failure;
   return DecodeTouchstone(bytes, path, TouchstonePortsFromName(path));
-}
-
-std::string EncodeTouchstone(const TData& data) {
-  const bool twoPort = data.CountPlots == 4;
-  const std::size_t n = data.Frequence.size();
-  const int elements = twoPort ? 4 : 1;
-  std::string out;
-  out.resize(160 + n * (1 + 2 * elements) * 17);
-  char* q = out.data();
-  auto put = [&](std::string_view s) {
-    std::memcpy(q, s.data(), s.size());
-    q += s.size();
-  };
-  put(twoPort ? "! KOLDRAN data set: two-port, S parameters\n" : "! KOLDRAN data set: one-port, S parameters\n");
-  put("# MHz S RI R ");
-  q = PutFloat(q, data.Rg);
-  *q++ = '\n';
-  // Two-port lines carry S11 S21 S12 S22; the data set keeps S11 S12 S21 S22.
-  static constexpr int kOrder[4] = {0, 2, 1, 3};
-  for (std::size_t i = 0; i < n; ++i) {
-    q = PutFloat(q, data.Frequence[i].X);
-    for (int e = 0; e < elements; ++e) {
-      const auto& list = data.Matrix[kOrder[e]];
-      const TComplexPoint s = i < list.size() ? list[i] : TComplexPoint{};
-      *q++ = ' ';
-      q = PutFloat(q, s.X);
-      *q++ = ' ';
-      q = PutFloat(q, s.Y);
-    }
-    *q++ = '\n';
-  }
-  out.resize(static_cast<std::size_t>(q - out.data()));
-  return out;
-}
-
-TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path) {
-  return WriteFileAtomically(EncodeTouchstone(data), path);
 }

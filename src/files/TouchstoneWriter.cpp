@@ -1,0 +1,109 @@
+#include "files/Touchstone.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+char* PutFloat(char* out, float v) {
+  return std::to_chars(out, out + 24, v).ptr;
+}
+
+std::string Megahertz(float f) {
+  char text[32];
+  return std::string(text, PutFloat(text, f)) + " МГц";
+}
+
+// Why the data set cannot go into a Touchstone file of `version`, or empty.
+// Readers of the format require frequencies that do not fall and are not
+// negative (a fall in a version 1 two-port file would start its noise part);
+// version 2 requires at least one frequency.
+std::string Unwritable(const TData& data, int version) {
+  const std::size_t n = data.Frequence.size();
+  const char* const advice = "; такие данные можно записать в файл \".dev\".";
+  for (std::size_t i = 0; i < n; ++i) {
+    const float f = data.Frequence[i].X;
+    const std::string line = "частота строки " + std::to_string(i + 1) + " (" + Megahertz(f) + ")";
+    if (!std::isfinite(f)) return line + " не является конечным числом" + advice;
+    if (f < 0.0f) return line + " отрицательна, а в файле Touchstone частоты не бывают отрицательными" + advice;
+    if (i > 0 && f < data.Frequence[i - 1].X)
+      return line + " ниже частоты строки " + std::to_string(i) + " (" + Megahertz(data.Frequence[i - 1].X) +
+             "), а в файле Touchstone частоты не должны убывать" + advice;
+  }
+  if (version == 2 && n == 0)
+    return "в наборе данных нет ни одной частоты, а файл Touchstone 2.0 должен содержать хотя бы одну; пустой набор "
+           "можно записать в файл \".dev\" или \".s1p\"/\".s2p\".";
+  return {};
+}
+
+bool IsVersionTwoName(const std::string& path) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.' || path.size() - dot != 3) return false;
+  return (path[dot + 1] | 0x20) == 't' && (path[dot + 2] | 0x20) == 's';
+}
+
+}  // namespace
+
+std::string EncodeTouchstone(const TData& data, int version) {
+  const bool twoPort = data.CountPlots == 4;
+  const bool v2 = version == 2;
+  const std::size_t n = data.Frequence.size();
+  const int elements = twoPort ? 4 : 1;
+  std::string out;
+  out.resize(400 + n * (1 + 2 * elements) * 17);
+  char* q = out.data();
+  auto put = [&](std::string_view s) {
+    std::memcpy(q, s.data(), s.size());
+    q += s.size();
+  };
+  put(twoPort ? "! KOLDRAN data set: two-port, S parameters\n" : "! KOLDRAN data set: one-port, S parameters\n");
+  if (v2) put("[Version] 2.0\n");
+  put("# MHz S RI R ");
+  q = PutFloat(q, data.Rg);
+  *q++ = '\n';
+  if (v2) {
+    put(twoPort ? "[Number of Ports] 2\n[Two-Port Data Order] 12_21\n" : "[Number of Ports] 1\n");
+    put("[Number of Frequencies] ");
+    q = std::to_chars(q, q + 24, n).ptr;
+    // The references on a line of their own, one per port.
+    put("\n[Reference]\n");
+    q = PutFloat(q, data.Rg);
+    if (twoPort) {
+      *q++ = ' ';
+      q = PutFloat(q, data.Rg);
+    }
+    put("\n[Network Data]\n");
+  }
+  // Version 1 two-port lines carry S11 S21 S12 S22, version 2 ones (order
+  // 12_21) S11 S12 S21 S22; the data set keeps S11 S12 S21 S22.
+  static constexpr int kOrder21_12[4] = {0, 2, 1, 3};
+  static constexpr int kOrder12_21[4] = {0, 1, 2, 3};
+  const int* order = v2 ? kOrder12_21 : kOrder21_12;
+  for (std::size_t i = 0; i < n; ++i) {
+    q = PutFloat(q, data.Frequence[i].X);
+    for (int e = 0; e < elements; ++e) {
+      const auto& list = data.Matrix[order[e]];
+      const TComplexPoint s = i < list.size() ? list[i] : TComplexPoint{};
+      *q++ = ' ';
+      q = PutFloat(q, s.X);
+      *q++ = ' ';
+      q = PutFloat(q, s.Y);
+    }
+    *q++ = '\n';
+  }
+  if (v2) put("[End]\n");
+  out.resize(static_cast<std::size_t>(q - out.data()));
+  return out;
+}
+
+TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path) {
+  const int version = IsVersionTwoName(path) ? 2 : 1;
+  if (const std::string fault = Unwritable(data, version); !fault.empty()) {
+    TSaveResult r;
+    r.Error = TFileError::WriteFailed;
+    r.Message = "Файл \"" + path + "\" не записан: " + fault;
+    return r;
+  }
+  return WriteFileAtomically(EncodeTouchstone(data, version), path);
+}

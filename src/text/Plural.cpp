@@ -1,0 +1,17 @@
+#include "text/Plural.h"
+
+std::string_view PluralForm(long long n, std::string_view one, std::string_view few, std::string_view many) {
+  const unsigned long long a = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  const unsigned long long tens = a % 100, units = a % 10;
+  if (tens >= 11 && tens <= 14) return many;
+  if (units == 1) return one;
+  if (units >= 2 && units <= 4) return few;
+  return many;
+}
+
+std::string CountOf(long long n, std::string_view one, std::string_view few, std::string_view many) {
+  std::string text = std::to_string(n);
+  text += ' ';
+  text += PluralForm(n, one, few, many);
+  return text;
+}

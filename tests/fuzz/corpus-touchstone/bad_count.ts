@@ -1,0 +1,7 @@
+[Version] 2.0
+# MHz S RI R 50
+[Number of Ports] 1
+[Number of Frequencies] 2
+[Network Data]
+1 0.5 0
+[End]
