@@ -52,7 +52,7 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-touchstone
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_datafile -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_touchstone -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/touchstone.dict \
-	  $(FUZZ_BUILD)/corpus-touchstone tests/fuzz/corpus-touchstone
+	  $(FUZZ_BUILD)/corpus-touchstone tests/fuzz/corpus-touchstone tests/data/fixtures/touchstone
 
 install: build
 	cmake --install $(BUILD)

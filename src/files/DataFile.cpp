@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "text/Plural.h"
+
 namespace {
 
 constexpr char kObjectMarker = 0x02;
@@ -150,7 +152,7 @@ std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, cons
   const std::size_t need = kRecordStart + 4 * lines + 8 * lines * k;
   if (size < need) {
     failure = Fail(TFileError::Malformed, name,
-                   "файл короче, чем обещает заголовок (" + std::to_string(size) + " байт вместо " +
+                   "файл короче, чем обещает заголовок (" + CountOf(static_cast<long long>(size), "байт", "байта", "байт") + " вместо " +
                        std::to_string(need) + ").");
     return std::nullopt;
   }

@@ -65,6 +65,8 @@ std::string Quoted(std::string_view token) { return "\"" + VisibleText(token) + 
 
 std::string Numbers(long long n) { return CountOf(n, "число", "числа", "чисел"); }
 
+std::string NamedPorts(int n) { return "имя файла говорит о " + CountOf(n, "порте", "портах", "портах"); }
+
 // What Windows tools put around a text: a UTF-8 byte-order mark before it and
 // DOS end-of-file bytes (0x1A) after it. Neither is part of the file's text.
 std::string_view WithoutWindowsMarks(std::string_view text) {
@@ -412,8 +414,8 @@ bool TParser::Prepare(int tokens, int line) {
       return Fail(line, "имя файла говорит о четырехполюснике, а в строке данных 3 числа, как у "
                         "однополюсника.");
     } else if (ports_ > 2) {
-      return Fail(line, "имя файла говорит о " + std::to_string(ports_) +
-                            " портах: программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
+      return Fail(line, NamedPorts(ports_) +
+                            ": программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
     }
   }
   int pairs = ports_ == 1 ? 1 : 4;
@@ -670,8 +672,7 @@ TLoadResult TParser::Run() {
     // An option line and no data: an empty data set (as written for one).
     if (ports_ == 0) ports_ = 1;
     if (ports_ > 2) {
-      Fail(0, "имя файла говорит о " + std::to_string(ports_) + " портах: программа работает только с "
-              "однополюсниками и четырехполюсниками.");
+      Fail(0, NamedPorts(ports_) + ": программа работает только с однополюсниками и четырехполюсниками.");
       return {};
     }
     rc_ = refGiven_ ? refs_[0] : optionR_;

@@ -177,6 +177,8 @@ TEST_F(DataFileTest, MalformedFilesAreRefusedWithTheirNameAndFault) {
       {"element count 5", Framed(50.0f, 0, 5, {}), "5 вне пределов"},
       {"truncated block", good.substr(0, good.size() - 2), "короче"},
       {"frequencies only", Framed(50.0f, 2, 1, {1.0f, 2.0f}), "короче"},
+      {"a sample cut", Framed(50.0f, 1, 1, {1.0f}, "TData", false) + "ab", "(22 байта вместо 28)"},
+      {"a sample cut shorter", Framed(50.0f, 1, 1, {1.0f}, "TData", true), "(21 байт вместо 28)"},
       {"zero Rg", Framed(0.0f, 0, 4, {}), "> 0"},
       {"negative Rg", Framed(-50.0f, 0, 4, {}), "> 0"},
       {"NaN Rg", Framed(nan, 0, 4, {}), "> 0"},

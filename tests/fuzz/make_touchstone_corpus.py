@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the Touchstone reader: the reading tests' example
-files, the program's samples, and texts for each rule the reader keeps. A
-name starting "valid_" is read, one starting "bad_" refused, when the file is
-read by its own extension; the fuzzer's finds are added by hand under such a
-name."""
+"""Writes the seed corpus of the Touchstone reader: the program's samples and
+texts for each rule the reader keeps (the reading tests' example files in
+tests/data/fixtures/touchstone are seeds as well, read from where they are).
+A name starting "valid_" is read, one starting "bad_" refused, when the file
+is read by its own extension; the fuzzer's finds are added by hand under such
+a name."""
 import os
 import shutil
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HERE = os.path.join(ROOT, "tests", "fuzz", "corpus-touchstone")
-FIXTURES = os.path.join(ROOT, "tests", "data", "fixtures", "touchstone")
 
 V2_ONE = b"[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 2\n"
 V2_TWO = (b"[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
@@ -41,9 +41,6 @@ files = {
 }
 
 os.makedirs(HERE, exist_ok=True)
-for name in sorted(os.listdir(FIXTURES)):
-    refused = "_h." in name or "fourport" in name
-    shutil.copy(os.path.join(FIXTURES, name), os.path.join(HERE, ("bad_" if refused else "valid_") + name))
 for name in ("oneport.s1p", "twoport.s2p"):
     shutil.copy(os.path.join(ROOT, "resources", "samples", name), os.path.join(HERE, "valid_sample_" + name))
 for name, data in files.items():
