@@ -12,6 +12,7 @@ PKGS=(
   fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   dbus dbus-x11 at-spi2-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  python3-scikit-rf
 )
 missing=()
 for p in "${PKGS[@]}"; do
