@@ -15,6 +15,7 @@
 #include "files/DataFile.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -109,6 +110,28 @@ void BM_PaintEightMarkers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintEightMarkers)->Unit(benchmark::kMillisecond);
+
+// A magnified chart at 1200 × 800 with both grids, the numbers, the polar
+// grid, a label-mode marker and its standing wave ratio circle; the argument
+// is the magnification (4: daily work near the centre; 1000: the largest).
+void BM_PaintSmithZoomed(benchmark::State& state) {
+  LoadBigTwoPort();
+  TSmitPlot chart(nullptr, 0, "chart");
+  chart.resize(1200, 800);
+  for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(&chart, msg, 1, 0);
+  SendMessage(&chart, UM_SETLABEL, 0, 0);
+  chart.ActiveFrequence = 1000;
+  chart.MoveHandling(TBasePlot::TMove::Stay);
+  const TSmithCoordinates c = TSmithCoordinates::Make(1200, 800, 100);
+  // Magnified about the marker, which stays in view.
+  chart.View = ZoomAbout(c, chart.View, c.Transform.map(chart.LabelPoint), double(state.range(0)));
+  QImage image(1200, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter dc(&image);
+    chart.Paint(dc, 1200, 800);
+  }
+}
+BENCHMARK(BM_PaintSmithZoomed)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same plots with the 32767-line data set once more as a reference at
 // another Rg: the reference's series are built again and drawn on every paint.

@@ -80,4 +80,10 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
+  // Smith chart options in "&Установки", for the active chart.
+  CM_GRIDY = 3400,
+  CM_CAPTIONS = 3401,
+  CM_POLAR = 3402,
+  CM_VSWRCIRCLE = 3403,
+  CM_WHOLECHART = 3404,
 };

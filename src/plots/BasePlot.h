@@ -225,8 +225,8 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // Where data point i of element `plot` is drawn, device pixels; false when
   // it is not drawn (outside the frequency window, no value).
   virtual bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const;
-  // Marker 1's logical position in label mode on data point i of element `plot`.
-  virtual QPoint LabelPoint(int plot, int i) const;
+  // Marker 1 in label mode to data point i of its element (after new data).
+  virtual void FollowMarkerOne(int i);
   // Marker 1 as a level-mode crosshair: frequency and value; false where the
   // position has no frequency.
   virtual bool LevelReading(double& f, double& v) const;

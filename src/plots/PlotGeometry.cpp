@@ -249,7 +249,7 @@ QPoint GammaToLogical(float re, float im) {
 }
 
 TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
-                      unsigned countFrequence, QPoint p) {
+                      unsigned countFrequence, QPointF p) {
   TNearest best;
   double bestDistance = 0.0;
   for (size_t n = 0; n < plots.size(); ++n) {
@@ -270,12 +270,12 @@ TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
   return best;
 }
 
-std::string SmithModulText(const std::string& namePlots, QPoint p, float radius) {
+std::string SmithModulText(const std::string& namePlots, QPointF p, float radius) {
   const double x = p.x(), y = p.y();
   return Sprintf(" |%s| = ", namePlots.c_str()) + Gcvt(std::sqrt(x * x + y * y) / radius, 5) + "  ";
 }
 
-std::string SmithArgText(const std::string& namePlots, QPoint p) {
+std::string SmithArgText(const std::string& namePlots, QPointF p) {
   const float angle = static_cast<float>(std::atan2(double(p.y()), double(p.x())) * kRadToDeg);
   return Sprintf(" arg %s = %f", namePlots.c_str(), angle);
 }

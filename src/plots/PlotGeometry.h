@@ -156,8 +156,8 @@ struct TNearest {
   int Frequence = -1;    // data point index
 };
 TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
-                      unsigned countFrequence, QPoint p);
+                      unsigned countFrequence, QPointF p);
 
 // The two lines of the level-mode readout of a chart marker at logical p.
-std::string SmithModulText(const std::string& namePlots, QPoint p, float radius);
-std::string SmithArgText(const std::string& namePlots, QPoint p);
+std::string SmithModulText(const std::string& namePlots, QPointF p, float radius);
+std::string SmithArgText(const std::string& namePlots, QPointF p);

@@ -56,10 +56,11 @@ const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const
   return scratch;
 }
 
-QPoint TBasePlot::LabelPoint(int plot, int i) const {
-  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size()) return {};
-  const TPoint& point = Plots[plot].PlotUniqe[i];
-  return QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
+void TBasePlot::FollowMarkerOne(int i) {
+  ActiveFrequence = static_cast<std::int16_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
+  const TPoint& point = Plots[ActivePlot].PlotUniqe[i];
+  ActivePointLevel = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
 }
 
 bool TBasePlot::LevelReading(double& f, double& v) const {
@@ -351,8 +352,7 @@ void TBasePlot::FollowMarkers() {
   if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
     if (i >= 0) {
-      ActiveFrequence = static_cast<std::int16_t>(i);
-      ActivePointLevel = LabelPoint(ActivePlot, i);
+      FollowMarkerOne(i);
       MarkerOneAt = FrequenceOf(i);
     }
   }

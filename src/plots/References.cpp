@@ -67,8 +67,8 @@ std::vector<std::pair<bool, QPoint>> ChartPoints(const TSmitPlot& chart, const T
     if (!(f >= lo && f <= hi)) continue;
     const TPoint& p = series.PlotUniqe[i];
     const bool placed = std::isfinite(p.X) && std::isfinite(p.Y);
-    const QPoint l = placed ? GammaToLogical(p.X, p.Y) : QPoint();
-    points.emplace_back(placed, placed ? c.ToDevice(l.x(), l.y()) : QPoint());
+    // Magnified with the chart.
+    points.emplace_back(placed, placed ? GammaPixel(c, chart.View, p.X, p.Y) : QPoint());
   }
   return points;
 }

@@ -1,12 +1,19 @@
 #include "plots/SmitPlot.h"
 
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
+#include "CommandTable.h"
 #include "data/Data.h"
 #include "text/Format.h"
+#include "ui/Commands.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -14,17 +21,36 @@ constexpr double kRadToDeg = 57.29577951308232;
 const std::uint32_t kColours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
 // Half size of the label-mode box around the selected Γ, logical units.
 constexpr int kBox = 3;
+// Second colours: the admittance grid, the polar grid, the standing wave ratio
+// circle. None of them is a curve colour or the inverse of one, so the
+// inverted marker never looks like them.
+const QColor kAdmittanceColour(0, 170, 170);
+const QColor kPolarColour(128, 128, 128);
+const QColor kVswrColour(255, 140, 0);
+// One step of the wheel or of "+" / "-".
+constexpr double kZoomStep = 1.25;
+const int kChartCommands[] = {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART};
 
 QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(c, 0, style);
   pen.setCosmetic(true);
   return pen;
 }
+
+void DrawArc(QPainter& dc, const TArcF& arc) {
+  dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
+}
+
 }  // namespace
 
 TSmitPlot::TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName)
     : TBasePlot(AParent, ChildNum, cName) {
   SetupWindow();
+}
+
+TSmitPlot::~TSmitPlot() {
+  // A chart closed while it had the focus leaves its commands greyed.
+  if (hasFocus()) PublishCommands(false);
 }
 
 QString TSmitPlot::GetClassName() const { return QStringLiteral("SmitPlot"); }
@@ -47,32 +73,83 @@ void TSmitPlot::AddPlot(unsigned long, int) {
   }
 }
 
+// ---- painting ----
+
 void TSmitPlot::Paint(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   dc.save();
   PaintBackground(dc, w, h);
-  // Grid: outer circle, resistance circles, reactance arcs, dotted in the axes colour.
-  dc.setTransform(c.Transform);
-  dc.setPen(Cosmetic(ToQColor(AxesPen), Qt::DotLine));
-  dc.setBrush(Qt::NoBrush);
-  for (const TArc& arc : SmithGrid(c.R))
-    dc.drawArc(arc.Box(), qRound(arc.StartDegrees() * 16), qRound(arc.SpanDegrees() * 16));
+  PaintGrid(dc, c);
   dc.restore();
-
+  if (IsCaption) {
+    dc.save();
+    PaintCaptions(dc, c);
+    dc.restore();
+  }
   PaintCurvesAndMarker(dc, w, h);
-  // Readout lines at (1 − R, 1 − R), (1 − R, 20 − R), … in the chart's corner.
+  if (!ZoomBand.isNull()) {
+    // The rectangle being dragged, inverted so that it shows on any colour.
+    dc.save();
+    dc.resetTransform();
+    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+    dc.setPen(Cosmetic(Qt::white, Qt::DotLine));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(ZoomBand);
+    dc.restore();
+  }
   dc.save();
+  PaintReadout(dc, c);
+  dc.restore();
+}
+
+void TSmitPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
+  const bool whole = View.IsWhole();
+  dc.setTransform(SmithTransform(c, View));
+  dc.setBrush(Qt::NoBrush);
+  if (IsPolar) {
+    dc.setPen(Cosmetic(kPolarColour, Qt::DotLine));
+    for (const TArcF& circle : PolarCircles(c.R)) DrawArc(dc, circle);
+    for (const QLineF& ray : PolarRays(c.R)) dc.drawLine(ray);
+  }
+  // Outer circle, resistance circles, reactance arcs, dotted in the axes colour.
+  dc.setPen(Cosmetic(ToQColor(AxesPen), Qt::DotLine));
+  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc);
+  if (IsGridY) {
+    dc.setPen(Cosmetic(kAdmittanceColour, Qt::DotLine));
+    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc);
+  }
+}
+
+void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   dc.resetTransform();
-  dc.setFont(font());
-  const QFontMetrics fm(dc.font());
+  QFont font = this->font();
+  font.setPixelSize(std::clamp(int(c.Scale * 4), 9, 13));
+  dc.setFont(font);
+  const QFontMetricsF fm(font);
+  const QSizeF client(c.w, c.h);
+  const QRectF clientRect(QPointF(0, 0), client);
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
-  dc.setPen(QColor(255, 255, 0));
-  for (int line = 0; line < Readout.size(); ++line) {
-    const QPoint p = c.ToDevice(1 - c.R, 1 - c.R + 19 * line);
-    dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), Readout[line]);
+  // The polar numbers first: where one of them is pushed inside the client
+  // area onto an impedance number, the impedance number stays readable.
+  std::vector<TGridNumber> numbers = GridNumbers(IsGridY, IsPolar);
+  std::stable_partition(numbers.begin(), numbers.end(),
+                        [](const TGridNumber& n) { return n.Grid == TNumberGrid::Polar; });
+  for (const TGridNumber& caption : numbers) {
+    const QPointF d = GammaToDevice(c, View, caption.Gamma);
+    const double modul = std::abs(caption.Gamma);
+    const QPointF outward = modul > 0 ? QPointF(caption.Gamma.real() / modul, caption.Gamma.imag() / modul)
+                                      : QPointF(0, -1);
+    const QSizeF size(fm.horizontalAdvance(caption.Text), fm.height());
+    const QRectF box = KeepInside(NumberBox(d, size, caption.Side, outward), d, client);
+    if (!box.intersects(clientRect)) continue;
+    switch (caption.Grid) {
+      case TNumberGrid::Impedance: dc.setPen(ToQColor(AxesPen)); break;
+      case TNumberGrid::Admittance: dc.setPen(kAdmittanceColour); break;
+      case TNumberGrid::Polar: dc.setPen(kPolarColour); break;
+    }
+    dc.drawText(QPointF(box.left(), box.top() + fm.ascent()), caption.Text);
   }
-  dc.restore();
 }
 
 void TSmitPlot::Plot(QPainter& dc, int w, int h) {
@@ -86,8 +163,7 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     polygon.clear();
     for (size_t i = BeginFrequence; i < end; ++i) {
-      const QPoint l = GammaToLogical(plot.PlotUniqe[i].X, plot.PlotUniqe[i].Y);
-      const QPoint d = c.ToDevice(l.x(), l.y());
+      const QPoint d = GammaPixel(c, View, plot.PlotUniqe[i].X, plot.PlotUniqe[i].Y);
       if (polygon.isEmpty() || polygon.back() != d) polygon << d;
     }
     // The zero-size squares that follow each line leave no trace, so the
@@ -95,48 +171,137 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
     if (polygon.size() > 1) dc.drawPolyline(polygon);
   }
+  // Under the marker, so that the inverted marker still shows over it.
+  if (IsVswr && First == 0) PaintVswrCircle(dc, c);
+}
+
+double TSmitPlot::MarkerModul() const {
+  if (First != 0) return -1.0;
+  if (ModeView == 2) return std::hypot(LevelPoint.x(), LevelPoint.y()) / Radius;
+  return std::hypot(LabelPoint.x(), LabelPoint.y()) / kGammaUnits;
+}
+
+void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
+  const double modul = MarkerModul();
+  if (modul < 0.0) return;
+  dc.save();
+  dc.setTransform(SmithTransform(c, View));
+  dc.setPen(Cosmetic(kVswrColour));
+  dc.setBrush(Qt::NoBrush);
+  const double r = modul * kGammaUnits;
+  if (r > 0.0) dc.drawEllipse(QPointF(0, 0), r, r);
+  // Its value above the top of the circle, or beside the marker when the
+  // magnified chart leaves the top out.
+  dc.resetTransform();
+  const QString text = VswrText(modul);
+  const QFontMetricsF fm(font());
+  const QSizeF size(fm.horizontalAdvance(text), fm.height());
+  const QSizeF client(c.w, c.h);
+  const QPointF top = GammaToDevice(c, View, {0.0, -modul});
+  QRectF box = KeepInside(NumberBox(top, size, TNumberSide::Above, QPointF(0, -1)), top, client);
+  if (!QRectF(QPointF(0, 0), client).contains(top)) {
+    // Right of the label-mode box (kBox logical units each way).
+    const QPointF marker = SmithTransform(c, View).map(ModeView == 2 ? LevelPoint : LabelPoint) +
+                           QPointF(kBox * c.Scale, -kBox * c.Scale);
+    box = KeepInside(NumberBox(marker, size, TNumberSide::Right, {}), marker, client);
+  }
+  dc.setFont(font());
+  dc.setBackgroundMode(Qt::OpaqueMode);
+  dc.setBackground(ToQColor(BackGroundBrush));
+  dc.setPen(kVswrColour);
+  dc.drawText(QPointF(box.left(), box.top() + fm.ascent()), text);
+  dc.restore();
 }
 
 void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  dc.setTransform(c.Transform);
+  const bool whole = View.IsWhole();
+  const QTransform t = SmithTransform(c, View);
+  dc.setTransform(t);
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setCompositionMode(QPainter::RasterOp_NotDestination);
   dc.setPen(Cosmetic(Qt::white));
   dc.setBrush(Qt::NoBrush);
   if (ModeView == 2) {
     // The circle of constant |Γ| through the point and the line from the centre.
-    const QPoint p = ActivePointLabel;
-    const int r = static_cast<int>(std::sqrt(double(p.x()) * p.x() + double(p.y()) * p.y()));
-    dc.drawEllipse(QPoint(0, 0), r, r);
-    dc.drawLine(QPoint(0, 0), p);
+    if (whole) {
+      const QPoint p = ActivePointLabel;
+      const int r = static_cast<int>(std::sqrt(double(p.x()) * p.x() + double(p.y()) * p.y()));
+      dc.drawEllipse(QPoint(0, 0), r, r);
+      dc.drawLine(QPoint(0, 0), p);
+    } else {
+      const double r = std::hypot(LevelPoint.x(), LevelPoint.y());
+      dc.drawEllipse(QPointF(0, 0), r, r);
+      dc.drawLine(QPointF(0, 0), LevelPoint);
+    }
   } else {
-    // A box round the selected Γ and the line from the centre.
+    // A box round the selected Γ and the line from the centre; the box keeps
+    // its size in pixels when the chart is magnified.
     const QPoint p = ActivePointLevel;
-    dc.drawLine(QPoint(0, 0), p);
+    QRect box;
+    if (whole) {
+      dc.drawLine(QPoint(0, 0), p);
+      box = QRect(c.ToDevice(p.x() - kBox, p.y() - kBox), c.ToDevice(p.x() + kBox, p.y() + kBox));
+    } else {
+      dc.drawLine(QPointF(0, 0), LabelPoint);
+      const QPoint d = t.map(LabelPoint).toPoint();
+      const int half = qRound(kBox * c.Scale);
+      box = QRect(d - QPoint(half, half), d + QPoint(half, half));
+    }
     dc.resetTransform();
-    dc.fillRect(QRect(c.ToDevice(p.x() - kBox, p.y() - kBox), c.ToDevice(p.x() + kBox, p.y() + kBox)),
-                Qt::white);
+    dc.fillRect(box, Qt::white);
   }
 }
+
+void TSmitPlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
+  // In the chart's corner, whatever the magnification: the two lines of the
+  // level mode at (1 − R, 1 − R) and (1 − R, 20 − R); the longer readout of
+  // the label mode from (1 − R, 1 − R) a text line apart.
+  dc.resetTransform();
+  dc.setFont(font());
+  const QFontMetrics fm(dc.font());
+  dc.setBackgroundMode(Qt::OpaqueMode);
+  dc.setBackground(ToQColor(BackGroundBrush));
+  dc.setPen(QColor(255, 255, 0));
+  const QPoint first = c.ToDevice(1 - c.R, 1 - c.R);
+  for (int line = 0; line < Readout.size(); ++line) {
+    const QPoint p = ModeView == 2 ? c.ToDevice(1 - c.R, 1 - c.R + 19 * line) : first + QPoint(0, line * fm.height());
+    dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), Readout[line]);
+  }
+}
+
+// ---- marker ----
 
 void TSmitPlot::MoveHandling(TMove move, QPoint device) {
   if (ActiveMarker != 1) return TBasePlot::MoveHandling(move, device);
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  const bool whole = View.IsWhole();
+  const QTransform toLogical = SmithTransform(c, View).inverted();
+  // The logical point under the pointer: integer on the whole chart, as the
+  // plain chart reads it; exact on a magnified one.
+  const auto pointer = [&]() -> QPointF {
+    if (whole) return c.ToLogical(device);
+    return toLogical.map(QPointF(device));
+  };
   First = 0;
   if (key) IsButton = 0;
   if (ModeView == 2) {
-    QPoint p = ActivePointLabel;
+    // A point set from outside (ActivePointLabel) wins over the exact one.
+    QPointF p = LevelPoint.toPoint() == ActivePointLabel ? LevelPoint : QPointF(ActivePointLabel);
+    // A key moves 10 logical units on the whole chart, the same distance on
+    // the screen when magnified.
+    const double step = 10.0 / View.Zoom;
     switch (move) {
-      case TMove::Pointer: p = c.ToLogical(device); break;
-      case TMove::Left: p.rx() -= 10; break;
-      case TMove::Right: p.rx() += 10; break;
-      case TMove::Up: p.ry() += 10; break;  // y grows downward on the chart
-      case TMove::Down: p.ry() -= 10; break;
+      case TMove::Pointer: p = pointer(); break;
+      case TMove::Left: p.rx() -= step; break;
+      case TMove::Right: p.rx() += step; break;
+      case TMove::Up: p.ry() += step; break;  // y grows downward on the chart
+      case TMove::Down: p.ry() -= step; break;
       case TMove::Stay: break;
     }
-    ActivePointLabel = p;
+    LevelPoint = p;
+    ActivePointLabel = p.toPoint();
     Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, p, Radius)),
                           QString::fromStdString(SmithArgText(NamePlots, p))};
     // The table follows the data point nearest to the marker.
@@ -152,7 +317,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     switch (move) {
       case TMove::Pointer: {
         // The data point nearest to the pointer among the shown curves.
-        const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, c.ToLogical(device));
+        const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, pointer());
         if (nearest.Plot >= 0) {
           ActivePlot = static_cast<std::int16_t>(nearest.Plot);
           active = nearest.Frequence;
@@ -173,6 +338,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       const TPlot& plot = Plots[ActivePlot];
       const TPoint& g = plot.PlotUniqe[active];
       ActivePointLevel = GammaToLogical(g.X, g.Y);
+      LabelPoint = GammaToLogicalF(g.X, g.Y);
       const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
       const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
       const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
@@ -182,10 +348,177 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
               << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
               << QString::fromStdString(Sprintf(" f = %3.3f  MHz", f));
+      // What the point reads as at the data set's reference resistance.
+      const double rg = MainData ? MainData->Rg : 0.0;
+      for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f))
+        Readout << QString::fromStdString(line);
     }
     SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(ActiveFrequence), 0);
   }
   ShowMarker();
+  Describe();
+}
+
+// ---- options, magnification, commands ----
+
+bool TSmitPlot::Message(int msg, quint16 wParam, qint32 lParam) {
+  const std::int16_t on = wParam ? 1 : 0;
+  switch (msg) {
+    case UM_SETGRIDY: IsGridY = on; break;
+    case UM_SETCAPTION: IsCaption = on; break;
+    case UM_SETPOLAR: IsPolar = on; break;
+    case UM_SETVSWR: IsVswr = on; break;
+    case UM_WHOLECHART: View = {}; break;
+    default: {
+      const bool handled = TBasePlot::Message(msg, wParam, lParam);
+      Describe();
+      return handled;
+    }
+  }
+  // The options change only what is drawn: the marker and its readout stay.
+  TickCommands();
+  Describe();
+  update();
+  return true;
+}
+
+void TSmitPlot::PublishCommands(bool active) const {
+  for (int id : kChartCommands) Commands().Enable(id, active);
+  if (active) TickCommands();
+}
+
+void TSmitPlot::TickCommands() const {
+  TCommands& commands = Commands();
+  commands.Check(CM_GRIDY, IsGridY == 1);
+  commands.Check(CM_CAPTIONS, IsCaption == 1);
+  commands.Check(CM_POLAR, IsPolar == 1);
+  commands.Check(CM_VSWRCIRCLE, IsVswr == 1);
+}
+
+QStringList TSmitPlot::ChartDescription() const {
+  QStringList lines;
+  if (!View.IsWhole())
+    lines << QString::fromStdString(Sprintf("Увеличение %s, в центре Γ = %s %s j%s", Gcvt(View.Zoom, 4).c_str(),
+                                            Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
+                                            Gcvt(std::abs(View.Im), 4).c_str()));
+  if (IsGridY) lines << QStringLiteral("Сетка Y");
+  if (IsPolar) lines << QStringLiteral("Полярная сетка: |Γ| 0.2 … 1, лучи через 30°");
+  if (IsCaption) {
+    QStringList texts;
+    for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) texts << caption.Text;
+    lines << QStringLiteral("Подписи: ") + texts.join(QLatin1Char(' '));
+  }
+  if (IsVswr && MarkerModul() >= 0.0) lines << VswrText(MarkerModul());
+  return lines;
+}
+
+void TSmitPlot::Describe() {
+  QStringList lines;
+  lines << (Readout.isEmpty() ? AxesDescription() : Readout.join(QLatin1Char('\n')));
+  lines << ChartDescription();
+  lines << MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
+}
+
+void TSmitPlot::SetView(const TSmithView& view) {
+  if (view == View) return;
+  View = view;
+  Describe();
+  update();
+}
+
+void TSmitPlot::focusInEvent(QFocusEvent* event) {
+  TBasePlot::focusInEvent(event);
+  PublishCommands(true);
+  Describe();
+}
+
+void TSmitPlot::focusOutEvent(QFocusEvent* event) {
+  TBasePlot::focusOutEvent(event);
+  // Opening a menu takes the focus only for a moment: the chart's commands
+  // stay usable for it. Another window taking the focus greys them.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason)
+    PublishCommands(false);
+}
+
+void TSmitPlot::resizeEvent(QResizeEvent* event) {
+  TBasePlot::resizeEvent(event);
+  Describe();
+}
+
+void TSmitPlot::keyPressEvent(QKeyEvent* event) {
+  const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  const QPointF centre(width() / 2, height() / 2);
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: SetView(ZoomAbout(c, View, centre, kZoomStep)); break;
+    case Qt::Key_Minus: SetView(ZoomAbout(c, View, centre, 1.0 / kZoomStep)); break;
+    default: TBasePlot::keyPressEvent(event); return;
+  }
+  event->accept();
+}
+
+void TSmitPlot::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  // Ctrl + left button drags a rectangle to zoom into; a plain or Shift drag
+  // moves the marker as before.
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+    Banding = true;
+    BandStart = p;
+    ZoomBand = QRect(p, p);
+    update();
+    return;
+  }
+  // The middle button drags a magnified chart about.
+  if (event->button() == Qt::MiddleButton && !View.IsWhole()) {
+    Panning = true;
+    PanFrom = p;
+    return;
+  }
+  TBasePlot::mousePressEvent(event);
+}
+
+void TSmitPlot::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (Banding) {
+    ZoomBand = QRect(BandStart, p).normalized();
+    update();
+    return;
+  }
+  if (Panning) {
+    const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+    SetView(Pan(c, View, PanFrom, p));
+    PanFrom = p;
+    return;
+  }
+  TBasePlot::mouseMoveEvent(event);
+}
+
+void TSmitPlot::mouseReleaseEvent(QMouseEvent* event) {
+  if (Banding && event->button() == Qt::LeftButton) {
+    Banding = false;
+    ZoomBand = QRect();
+    // The rectangle between the two pointer positions (not the pixels it covers).
+    const QRectF band(QPointF(BandStart), event->position());
+    const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+    SetView(ZoomToRect(c, View, band.normalized()));
+    update();
+    return;
+  }
+  if (Panning && event->button() == Qt::MiddleButton) {
+    Panning = false;
+    return;
+  }
+  TBasePlot::mouseReleaseEvent(event);
+}
+
+void TSmitPlot::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return TBasePlot::wheelEvent(event);
+  // One notch (120) is one step; smooth wheels and touchpads give parts of it.
+  const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  SetView(ZoomAbout(c, View, event->position(), std::pow(kZoomStep, delta / 120.0)));
+  event->accept();
 }
 
 // ---- further markers: on the Γ of their data point, reading |Γ| ----
@@ -210,22 +543,26 @@ const TPointArray& TSmitPlot::MarkerPoints(int plot, TPointArray& scratch) const
 
 int TSmitPlot::PointAtDevice(QPoint device, int& plot) const {
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
-  const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, c.ToLogical(device));
+  const QPointF p = SmithTransform(c, View).inverted().map(QPointF(device));
+  const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
   if (nearest.Plot < 0) return -1;
   plot = nearest.Plot;
   return nearest.Frequence;
 }
 
-QPoint TSmitPlot::LabelPoint(int plot, int i) const {
-  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size()) return {};
-  return GammaToLogical(Plots[plot].PlotUniqe[i].X, Plots[plot].PlotUniqe[i].Y);
+void TSmitPlot::FollowMarkerOne(int i) {
+  ActiveFrequence = static_cast<std::int16_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
+  const TPoint& g = Plots[ActivePlot].PlotUniqe[i];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  LabelPoint = GammaToLogicalF(g.X, g.Y);
 }
 
 bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
   if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
-  const QPoint l = LabelPoint(plot, i);
-  device = TSmithCoordinates::Make(w, h, int(Radius)).ToDevice(l.x(), l.y());
+  const TPoint& g = Plots[plot].PlotUniqe[i];
+  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y);
   return true;
 }
 

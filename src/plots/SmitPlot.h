@@ -1,16 +1,36 @@
 // The Smith chart "Годограф S": the stored S elements of every data point as
 // curves in the plane of the reflection coefficient, over a grid of
-// constant-resistance circles and constant-reactance arcs.
+// constant-resistance circles and constant-reactance arcs. Per window it may
+// add the admittance grid, the numbers of the grid, a polar grid and the
+// circle of constant standing wave ratio through the marker, and it may be
+// magnified (mouse wheel, Ctrl + dragged rectangle, "+" and "-").
 #pragma once
 
+#include <QRect>
+
 #include "plots/BasePlot.h"
+#include "plots/SmithGeometry.h"
 
 class TSmitPlot : public TBasePlot {
   Q_OBJECT
  public:
   TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName);
+  ~TSmitPlot() override;
 
   float Radius = 100.0f;  // outer circle (|Γ| = 1), logical units
+  // Options of this window, all off in a new one.
+  std::int16_t IsGridY = 0;    // "Сетка Y": admittance grid
+  std::int16_t IsCaption = 0;  // "Подписи": numbers on the grid
+  std::int16_t IsPolar = 0;    // "Полярная сетка"
+  std::int16_t IsVswr = 0;     // "Окружность КСВ" through the marker
+  TSmithView View;             // magnification; the whole chart at start
+  // The marker positions in logical units without rounding: the level point
+  // (ActivePointLabel is it rounded) and 100·Γ of the selected data point in
+  // label mode (ActivePointLevel is it truncated). A magnified chart draws
+  // and reads them at this precision.
+  QPointF LevelPoint;
+  QPointF LabelPoint;
+  QRect ZoomBand;  // device rectangle being dragged for a zoom; null when none
 
   QString GetClassName() const override;
   void Paint(QPainter& dc, int w, int h) override;
@@ -18,6 +38,16 @@ class TSmitPlot : public TBasePlot {
   // Per element: X = Re S, Y = Im S of every data point.
   void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
   void MoveHandling(TMove move, QPoint device = {}) override;
+  bool Message(int msg, quint16 wParam, qint32 lParam) override;
+  // The chart's commands enabled and ticked for this window, or greyed.
+  void PublishCommands(bool active) const;
+  // The ticks of the chart's switches from this window's options.
+  void TickCommands() const;
+  // |Γ| at the marker, or −1 when no marker is on the screen.
+  double MarkerModul() const;
+  // What the options and the magnification add to the picture, one line
+  // each, for readers that cannot see it (empty with everything off).
+  QStringList ChartDescription() const;
 
   // Markers read |Γ| of the marked element.
   std::string MarkerQuantity(int plot) const override;
@@ -29,6 +59,29 @@ class TSmitPlot : public TBasePlot {
   int PointAtDevice(QPoint device, int& plot) const override;
   bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const override;
   QRect LegendArea(int w, int h) const override;
-  QPoint LabelPoint(int plot, int i) const override;
+  void FollowMarkerOne(int i) override;
   bool LevelReading(double&, double&) const override { return false; }
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+
+ private:
+  void PaintGrid(QPainter& dc, const TSmithCoordinates& c);
+  void PaintCaptions(QPainter& dc, const TSmithCoordinates& c);
+  void PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c);
+  void PaintReadout(QPainter& dc, const TSmithCoordinates& c);
+  // A new view: the accessible description follows and the window repaints.
+  void SetView(const TSmithView& view);
+  // The readout or the axes, then ChartDescription, as the accessible description.
+  void Describe();
+
+  QPoint BandStart;
+  bool Banding = false;
+  QPoint PanFrom;
+  bool Panning = false;
 };

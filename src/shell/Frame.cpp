@@ -55,6 +55,19 @@ class TFrameClient : public QWidget {
   TStatusLine* Status;
 };
 
+// Where a switch of the plots is remembered for the next window.
+const char* ToggleSetting(int id) {
+  switch (id) {
+    case CM_LINES: return SettingKey::PlotGrid;
+    case CM_NAMES: return SettingKey::PlotLabels;
+    case CM_GRIDY: return SettingKey::SmithAdmittance;
+    case CM_CAPTIONS: return SettingKey::SmithNumbers;
+    case CM_POLAR: return SettingKey::SmithPolar;
+    case CM_VSWRCIRCLE: return SettingKey::SmithVswr;
+    default: return nullptr;
+  }
+}
+
 // The string-table title of a frequency-response plot command (13 … 24).
 unsigned PlotTitleId(int id) {
   switch (id) {
@@ -353,6 +366,11 @@ void TMyMDIFrame::Command(int id) {
     }
     case CM_NAMES: ToggleCheck(CM_NAMES, UM_SETNAME); break;
     case CM_LINES: ToggleCheck(CM_LINES, UM_SETLINE); break;
+    case CM_GRIDY: ToggleCheck(CM_GRIDY, UM_SETGRIDY); break;
+    case CM_CAPTIONS: ToggleCheck(CM_CAPTIONS, UM_SETCAPTION); break;
+    case CM_POLAR: ToggleCheck(CM_POLAR, UM_SETPOLAR); break;
+    case CM_VSWRCIRCLE: ToggleCheck(CM_VSWRCIRCLE, UM_SETVSWR); break;
+    case CM_WHOLECHART: SendMessage(ActiveChild(), UM_WHOLECHART); break;
     case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
     case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
     case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;
@@ -395,7 +413,7 @@ void TMyMDIFrame::ToggleCheck(int id, int message) {
   const bool on = !Commands().IsChecked(id);
   Commands().Check(id, on);
   if (SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0))
-    Settings::SetFlag(id == CM_LINES ? SettingKey::PlotGrid : SettingKey::PlotLabels, on);
+    if (const char* key = ToggleSetting(id)) Settings::SetFlag(key, on);
 }
 
 void TMyMDIFrame::ChooseColour(int message) {

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <utility>
+
 #include "data/Data.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
@@ -48,6 +50,13 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
     SendMessage(plot, UM_SETAXISCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
   if (const auto mode = Settings::Number(SettingKey::PlotMarker, 1, 2))
     SendMessage(plot, *mode == 1 ? UM_SETLABEL : UM_SETLEVEL);
+  // The Smith chart's own switches (the other plots do not take these messages).
+  const std::pair<const char*, int> chart[] = {{SettingKey::SmithAdmittance, UM_SETGRIDY},
+                                               {SettingKey::SmithNumbers, UM_SETCAPTION},
+                                               {SettingKey::SmithPolar, UM_SETPOLAR},
+                                               {SettingKey::SmithVswr, UM_SETVSWR}};
+  for (const auto& [key, message] : chart)
+    if (const auto on = Settings::Flag(key)) SendMessage(plot, message, *on, *on);
 }
 
 // ---------------------------------------------------------------- recent files

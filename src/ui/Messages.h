@@ -22,6 +22,12 @@ enum TMessageId : int {
   UM_REFRESHNOTIFY = 6300,      // rebuild from the data set; table → frame asks a refresh of all
   UM_RESHOW = 7500,             // the table refills itself
   UM_MAKECHILD = 7932,          // posted by the frame to itself: open the table window
+  // Smith chart options, wParam: on (1) or off (0); the last takes no parameter.
+  UM_SETGRIDY = 3400,           // admittance grid
+  UM_SETCAPTION = 3401,         // numbers on the grid
+  UM_SETPOLAR = 3402,           // polar grid
+  UM_SETVSWR = 3403,            // circle of constant standing wave ratio through the marker
+  UM_WHOLECHART = 3404,         // back to the whole chart (no magnification)
 };
 
 class TMessageEvent : public QEvent {

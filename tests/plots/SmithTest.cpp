@@ -115,10 +115,11 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->ActivePlot, 2);
   EXPECT_EQ(chart->ActiveFrequence, 3);
   EXPECT_EQ(chart->ActivePointLevel, QPoint(30, 0));
-  ASSERT_EQ(chart->Readout.size(), 3);
-  EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S[2.1]| = 0.3  "));
-  EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S[2.1] = 0.000000"));
-  EXPECT_EQ(chart->Readout[2], QStringLiteral(" f = 130.000  MHz"));
+  // Γ = 0.3 at Rg = 50: Z = 50·1.3/0.7 = 92.857 Ω, Y = 0.7/(1.3·50) S = 10.769 mS,
+  // КСВ = 1.3/0.7 = 1.8571, RL = −20·lg 0.3 = 10.458 dB, Q = 0; no reactance, no L or C.
+  EXPECT_EQ(chart->Readout, (QStringList{" |S[2.1]| = 0.3  ", " arg S[2.1] = 0.000000", " f = 130.000  MHz",
+                                         " Z = 92.857 + j0 Ом", " Y = 10.769 + j0 мСм",
+                                         " КСВ = 1.8571   RL = 10.458 дБ   Q = 0"}));
   EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 3);
   // Arrows: frequency wraps inside the window, Up and Down change the curve.
   chart->ActiveFrequence = 10;
@@ -133,6 +134,12 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S[1.1]| = 0.70711  "));
   EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S[1.1] = 45.000000"));
   EXPECT_EQ(chart->Readout[2], QStringLiteral(" f = 200.000  MHz"));
+  // Γ = 0.5 + j0.5: Z = 50 + j100 Ω, Y = 4 − j8 mS, КСВ = 3 + 2√2, RL = 10·lg 2 dB,
+  // Q = 100/50; L = 100 Ω / (2π·200 MHz) = 79.577 nH.
+  EXPECT_EQ(chart->Readout.mid(3), (QStringList{" Z = 50 + j100 Ом", " Y = 4 - j8 мСм",
+                                                " КСВ = 5.8284   RL = 3.0103 дБ   Q = 2", " L = 79.577 нГн"}));
+  // The accessible description carries the same lines.
+  EXPECT_EQ(chart->accessibleDescription(), chart->Readout.join('\n'));
 }
 
 }  // namespace

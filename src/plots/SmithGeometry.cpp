@@ -1,0 +1,264 @@
+#include "plots/SmithGeometry.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/GammaReading.h"
+#include "text/Format.h"
+
+namespace {
+constexpr double kDegToRad = 0.017453292519943295;
+
+// Direction of a ray on the screen (y downward) in drawArc's degrees, 0 … 360.
+double RayDegreesF(double dx, double dy) {
+  double a = std::atan2(-dy, dx) / kDegToRad;
+  if (a < 0) a += 360.0;
+  return a;
+}
+
+// The arc of the circle (cx, cy, r) from the ray through p3 counter-clockwise
+// on the screen to the ray through p4.
+TArcF ArcBetween(double cx, double cy, double r, QPointF p3, QPointF p4) {
+  TArcF arc{cx, cy, r, RayDegreesF(p3.x() - cx, p3.y() - cy), 0.0};
+  double span = RayDegreesF(p4.x() - cx, p4.y() - cy) - arc.Start;
+  while (span <= 0.0) span += 360.0;
+  arc.Span = span;
+  return arc;
+}
+
+// The plain grid's values (float, as the plain chart keeps them).
+const float kResistance[] = {0.0f, 0.1f, 0.333333f, 1.0f, 2.0f, 3.0f};
+const float kReactance[] = {0.2f, 0.4f, 1.0f, 2.0f, 3.0f, 5.0f};
+// The values that carry numbers, and those of them the plain grid lacks.
+const double kCaptionValues[] = {0.2, 0.5, 1.0, 2.0, 5.0};
+const double kExtraResistance[] = {0.2, 0.5, 5.0};
+const double kExtraReactance[] = {0.5};
+const double kPolarModul[] = {0.2, 0.4, 0.6, 0.8, 1.0};
+
+// The number as the grid names it: "0.2", "1", "5".
+QString Number(double v) { return QString::number(v, 'g', 6); }
+
+std::string NumberText(double v) {
+  if (std::isnan(v)) return "—";
+  if (std::isinf(v)) return v > 0 ? "∞" : "-∞";
+  return Gcvt(v == 0.0 ? 0.0 : v, 5);  // no "-0"
+}
+
+std::string ComplexText(std::complex<double> z, bool finite) {
+  if (!finite) return "∞";
+  const double im = z.imag();
+  return NumberText(z.real()) + (im < 0 ? " - j" : " + j") + NumberText(std::abs(im));
+}
+}  // namespace
+
+// ---- magnification ----
+
+QPointF GammaToLogicalF(float re, float im) {
+  const auto place = [](double v) { return std::isfinite(v) ? std::clamp(v, -30000.0, 30000.0) : 0.0; };
+  return {place(kGammaUnits * re), place(kGammaUnits * im)};
+}
+
+QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v) {
+  if (v.IsWhole()) return c.Transform;
+  const double z = v.Zoom;
+  return QTransform(z, 0.0, 0.0, z, -z * kGammaUnits * v.Re, -z * kGammaUnits * v.Im) * c.Transform;
+}
+
+QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im) {
+  if (v.IsWhole()) {
+    const QPoint l = GammaToLogical(re, im);
+    return c.ToDevice(l.x(), l.y());
+  }
+  constexpr double kFar = 1e9;
+  const QPointF d = SmithTransform(c, v).map(GammaToLogicalF(re, im));
+  return QPoint(qRound(std::clamp(d.x(), -kFar, kFar)), qRound(std::clamp(d.y(), -kFar, kFar)));
+}
+
+QPointF GammaToDevice(const TSmithCoordinates& c, const TSmithView& v, std::complex<double> gamma) {
+  return SmithTransform(c, v).map(QPointF(kGammaUnits * gamma.real(), kGammaUnits * gamma.imag()));
+}
+
+std::complex<double> DeviceToGamma(const TSmithCoordinates& c, const TSmithView& v, QPointF device) {
+  const QPointF l = SmithTransform(c, v).inverted().map(device);
+  return {l.x() / kGammaUnits, l.y() / kGammaUnits};
+}
+
+TSmithView ZoomAbout(const TSmithCoordinates& c, const TSmithView& v, QPointF device, double factor) {
+  if (!(factor > 0.0) || !std::isfinite(factor)) return v;
+  const double zoom = std::min(v.Zoom * factor, kMaxZoom);
+  if (zoom <= 1.0) return {};
+  // The Γ under the pointer stays there: zoom·100·(g − centre) = the base
+  // logical point of the pointer.
+  const std::complex<double> g = DeviceToGamma(c, v, device);
+  const QPointF base = c.Transform.inverted().map(device);
+  return {zoom, g.real() - base.x() / (kGammaUnits * zoom), g.imag() - base.y() / (kGammaUnits * zoom)};
+}
+
+TSmithView ZoomToRect(const TSmithCoordinates& c, const TSmithView& v, QRectF device) {
+  device = device.normalized();
+  if (device.width() < 4.0 || device.height() < 4.0 || c.w <= 0 || c.h <= 0) return v;
+  const double factor = std::min(c.w / device.width(), c.h / device.height());
+  const double zoom = std::min(v.Zoom * factor, kMaxZoom);
+  if (zoom <= 1.0) return {};
+  // The rectangle's centre goes to the centre of the client area.
+  const std::complex<double> g = DeviceToGamma(c, v, device.center());
+  return {zoom, g.real(), g.imag()};
+}
+
+TSmithView Pan(const TSmithCoordinates& c, const TSmithView& v, QPointF from, QPointF to) {
+  const std::complex<double> shift = DeviceToGamma(c, v, from) - DeviceToGamma(c, v, to);
+  return {v.Zoom, v.Re + shift.real(), v.Im + shift.imag()};
+}
+
+// ---- grid circles ----
+
+TArcF ToArcF(const TArc& arc) { return {double(arc.x), double(arc.y), double(arc.r), arc.StartDegrees(), arc.SpanDegrees()}; }
+
+TArcF Mirror(const TArcF& arc) {
+  // Mirroring turns the direction round: the mirrored end becomes the start.
+  double start = 180.0 - arc.Start - arc.Span;
+  while (start < 0.0) start += 360.0;
+  while (start >= 360.0) start -= 360.0;
+  return {-arc.x, arc.y, arc.r, start, arc.Span};
+}
+
+TArcF ResistanceCircle(double R, double r) { return {R * r / (1.0 + r), 0.0, R / (1.0 + r), 0.0, 360.0}; }
+
+std::vector<TArcF> ReactanceArcs(double R, double x) {
+  // Centre (R, ±R/x), radius R/x; the arc runs from (R, 0) to the second
+  // crossing with the outer circle at R·((x² − 1)/(x² + 1), ±2x/(x² + 1)).
+  const double c = 1.0 / x;
+  const double t = (x * x - 1.0) / (x * x + 1.0), s = 2.0 * x / (x * x + 1.0);
+  return {ArcBetween(R, R * c, R * c, {R, 0.0}, {R * t, R * s}),
+          ArcBetween(R, -R * c, R * c, {R * t, -R * s}, {R, 0.0})};
+}
+
+std::vector<TArcF> ImpedanceGrid(int R, bool whole, bool captions) {
+  std::vector<TArcF> grid;
+  if (whole) {
+    for (const TArc& arc : SmithGrid(R)) grid.push_back(ToArcF(arc));
+  } else {
+    grid.push_back({0.0, 0.0, double(R), 0.0, 360.0});
+    for (float r : kResistance) grid.push_back(ResistanceCircle(R, r));
+    for (float x : kReactance)
+      for (const TArcF& arc : ReactanceArcs(R, x)) grid.push_back(arc);
+  }
+  if (captions) {
+    for (double r : kExtraResistance) grid.push_back(ResistanceCircle(R, r));
+    for (double x : kExtraReactance)
+      for (const TArcF& arc : ReactanceArcs(R, x)) grid.push_back(arc);
+  }
+  return grid;
+}
+
+std::vector<TArcF> AdmittanceGrid(int R, bool whole, bool captions) {
+  std::vector<TArcF> grid;
+  for (const TArcF& arc : ImpedanceGrid(R, whole, captions)) {
+    // The outer circle (and the resistance circle 0 on it) is its own mirror.
+    if (arc.x == 0.0 && arc.y == 0.0) continue;
+    grid.push_back(Mirror(arc));
+  }
+  return grid;
+}
+
+std::vector<TArcF> PolarCircles(double R) {
+  std::vector<TArcF> circles;
+  // |Γ| = 1 is the outer circle, already drawn.
+  for (double m : kPolarModul)
+    if (m < 1.0) circles.push_back({0.0, 0.0, R * m, 0.0, 360.0});
+  return circles;
+}
+
+std::vector<QLineF> PolarRays(double R) {
+  std::vector<QLineF> rays;
+  for (int deg = 0; deg < 360; deg += 30)
+    rays.emplace_back(0.0, 0.0, R * std::cos(deg * kDegToRad), R * std::sin(deg * kDegToRad));
+  return rays;
+}
+
+// ---- numbers on the grid ----
+
+std::vector<TGridNumber> GridNumbers(bool admittance, bool polar) {
+  std::vector<TGridNumber> captions;
+  // Resistance r crosses the diameter at Γ = (r − 1)/(r + 1); reactance x
+  // meets the outer circle at ((x² − 1)/(x² + 1), 2x/(x² + 1)), below the
+  // centre line for +x (the chart's y grows downward with Im Γ).
+  for (double r : kCaptionValues)
+    captions.push_back({{(r - 1.0) / (r + 1.0), 0.0}, Number(r), TNumberGrid::Impedance, TNumberSide::Above});
+  for (double x : kCaptionValues) {
+    const double t = (x * x - 1.0) / (x * x + 1.0), s = 2.0 * x / (x * x + 1.0);
+    captions.push_back({{t, s}, "+" + Number(x), TNumberGrid::Impedance, TNumberSide::Inside});
+    captions.push_back({{t, -s}, "-" + Number(x), TNumberGrid::Impedance, TNumberSide::Inside});
+  }
+  if (admittance) {
+    // The mirrored places: conductance g at Γ = (1 − g)/(1 + g); where the
+    // impedance grid reads +jx the admittance grid's mirrored arc reads −jx
+    // (y = conj z on the rim), so the signs swap.
+    for (double g : kCaptionValues)
+      captions.push_back({{(1.0 - g) / (1.0 + g), 0.0}, Number(g), TNumberGrid::Admittance, TNumberSide::Below});
+    for (double b : kCaptionValues) {
+      const double t = (b * b - 1.0) / (b * b + 1.0), s = 2.0 * b / (b * b + 1.0);
+      captions.push_back({{-t, s}, "-" + Number(b), TNumberGrid::Admittance, TNumberSide::Inside2});
+      captions.push_back({{-t, -s}, "+" + Number(b), TNumberGrid::Admittance, TNumberSide::Inside2});
+    }
+  }
+  if (polar) {
+    for (double m : kPolarModul)
+      captions.push_back({{0.0, -m}, Number(m), TNumberGrid::Polar, TNumberSide::Right});
+    // Angles as the readout gives arg Γ: −150 … 180 degrees.
+    for (int deg = 0; deg < 360; deg += 30) {
+      const int arg = deg > 180 ? deg - 360 : deg;
+      captions.push_back({{std::cos(deg * kDegToRad), std::sin(deg * kDegToRad)},
+                          QString::number(arg) + QChar(0x00B0), TNumberGrid::Polar, TNumberSide::Outside});
+    }
+  }
+  return captions;
+}
+
+QRectF NumberBox(QPointF p, QSizeF text, TNumberSide side, QPointF outward) {
+  const double w = text.width(), h = text.height();
+  // Half the box's extent along the ray: how far its centre must stand off
+  // the point so that the box just clears it.
+  const double half = std::abs(outward.x()) * w / 2.0 + std::abs(outward.y()) * h / 2.0;
+  QPointF centre;
+  switch (side) {
+    case TNumberSide::Above: centre = {p.x(), p.y() - 1.0 - h / 2.0}; break;
+    case TNumberSide::Below: centre = {p.x(), p.y() + 1.0 + h / 2.0}; break;
+    case TNumberSide::Right: centre = {p.x() + 3.0 + w / 2.0, p.y() - 1.0 - h / 2.0}; break;
+    case TNumberSide::Inside: centre = p - outward * (half + 2.0); break;
+    // Beyond a box of about the same size on the Inside place.
+    case TNumberSide::Inside2: centre = p - outward * (3.0 * half + 4.0); break;
+    case TNumberSide::Outside: centre = p + outward * (half + 2.0); break;
+  }
+  return QRectF(centre.x() - w / 2.0, centre.y() - h / 2.0, w, h);
+}
+
+QRectF KeepInside(QRectF box, QPointF point, QSizeF client) {
+  if (point.x() < 0 || point.y() < 0 || point.x() >= client.width() || point.y() >= client.height()) return box;
+  box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, client.width() - box.width())));
+  box.moveTop(std::clamp(box.top(), 0.0, std::max(0.0, client.height() - box.height())));
+  return box;
+}
+
+// ---- standing wave ratio circle ----
+
+QString VswrText(double modul) {
+  const double vswr = modul < 1.0 ? (1.0 + modul) / (1.0 - modul) : INFINITY;
+  return QString::fromUtf8("КСВ = ") + QString::fromStdString(NumberText(vswr));
+}
+
+// ---- readout ----
+
+std::vector<std::string> GammaReadoutLines(std::complex<double> gamma, double rg, double frequencyMHz) {
+  const TGammaReading r = ReadGamma(gamma, rg, frequencyMHz);
+  std::vector<std::string> lines;
+  lines.push_back(" Z = " + ComplexText(r.Z, r.ZFinite) + " Ом");
+  lines.push_back(" Y = " + ComplexText(r.Y, r.YFinite) + " мСм");
+  lines.push_back(" КСВ = " + NumberText(r.Vswr) + "   RL = " + NumberText(r.ReturnLoss) + " дБ   Q = " +
+                  NumberText(r.Q));
+  if (r.Series == TGammaReading::Inductance) lines.push_back(" L = " + NumberText(r.Nanohenry) + " нГн");
+  if (r.Series == TGammaReading::Capacitance) lines.push_back(" C = " + NumberText(r.Picofarad) + " пФ");
+  return lines;
+}

@@ -1,0 +1,131 @@
+// Painting arithmetic of the Smith chart beyond its plain grid, free of any
+// window: the magnified view (Γ ↔ pixel), the grid circles of the impedance,
+// admittance and polar grids in exact form, the places of their numbers, the
+// circle of constant standing wave ratio and the lines of the marker readout.
+#pragma once
+
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "plots/PlotGeometry.h"
+
+// ---- magnification ----
+
+// What part of the Γ plane the chart shows: the Γ at the centre of the client
+// area and how many times larger than the whole chart it is drawn. The whole
+// chart is zoom 1 about Γ = 0; the chart then draws exactly as without any
+// magnification (integer logical units, as the plain chart does).
+struct TSmithView {
+  double Zoom = 1.0;
+  double Re = 0.0, Im = 0.0;
+  bool IsWhole() const { return Zoom == 1.0 && Re == 0.0 && Im == 0.0; }
+  bool operator==(const TSmithView&) const = default;
+};
+// Beyond this the stored single-precision samples show their steps.
+constexpr double kMaxZoom = 1000.0;
+// Logical units per unit of Γ (the curves are drawn at 100·Γ).
+constexpr double kGammaUnits = 100.0;
+
+// Γ = re + j·im to the chart's logical point (100·re, 100·im) without the
+// truncation of GammaToLogical; held at ±30000 like it, a non-finite part at 0.
+QPointF GammaToLogicalF(float re, float im);
+// Logical → device for the view; at the whole view the chart's own transform.
+QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v);
+// The pixel a curve point Γ = re + j·im is drawn through: on the whole chart
+// through its truncated logical point, as the plain chart draws it; on a
+// magnified one exactly, far-off points held where integer pixels still reach.
+QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im);
+// Γ to device pixels and back.
+QPointF GammaToDevice(const TSmithCoordinates& c, const TSmithView& v, std::complex<double> gamma);
+std::complex<double> DeviceToGamma(const TSmithCoordinates& c, const TSmithView& v, QPointF device);
+// Magnified by `factor` about a device point, which keeps its Γ. The zoom is
+// held to 1 … kMaxZoom; reaching 1 gives the whole chart again.
+TSmithView ZoomAbout(const TSmithCoordinates& c, const TSmithView& v, QPointF device, double factor);
+// The dragged device rectangle fills the client area (the longer side of it
+// decides); a rectangle narrower than 4 pixels either way leaves the view.
+TSmithView ZoomToRect(const TSmithCoordinates& c, const TSmithView& v, QRectF device);
+// Moved so that the Γ under device point `from` comes under `to`.
+TSmithView Pan(const TSmithCoordinates& c, const TSmithView& v, QPointF from, QPointF to);
+
+// ---- grid circles ----
+
+// A circular arc in logical units, angles in degrees as QPainter::drawArc
+// counts them (0 at 3 o'clock, counter-clockwise on the screen).
+struct TArcF {
+  double x = 0, y = 0, r = 0;
+  double Start = 0, Span = 360;
+  QRectF Box() const { return QRectF(x - r, y - r, 2 * r, 2 * r); }
+};
+// An arc of the plain grid as it is drawn.
+TArcF ToArcF(const TArc& arc);
+// The arc mirrored about the vertical diameter (x → −x): the admittance grid
+// is the impedance grid turned this way.
+TArcF Mirror(const TArcF& arc);
+
+// The resistance circle r and the two reactance arcs ±x inside the outer
+// circle of radius R, exactly (no truncation).
+TArcF ResistanceCircle(double R, double r);
+std::vector<TArcF> ReactanceArcs(double R, double x);
+
+// The impedance grid: at the whole view the plain grid as it is drawn (the
+// integer arcs of SmithGrid), otherwise the same circles exactly. With the
+// numbers on, the circles they name that the plain grid lacks are added.
+std::vector<TArcF> ImpedanceGrid(int R, bool whole, bool captions);
+// The admittance grid: the impedance grid mirrored.
+std::vector<TArcF> AdmittanceGrid(int R, bool whole, bool captions);
+// Polar grid: circles of |Γ| = 0.2 … 1 and the twelve rays every 30° from the
+// centre to the outer circle.
+std::vector<TArcF> PolarCircles(double R);
+std::vector<QLineF> PolarRays(double R);
+
+// ---- numbers on the grid ----
+
+// Which grid a number belongs to (decides its colour).
+enum class TNumberGrid { Impedance, Admittance, Polar };
+// Where a number sits relative to its point.
+enum class TNumberSide {
+  Above,    // centred, just above the point (resistance on the diameter)
+  Below,    // centred, just below (conductance on the diameter)
+  Inside,   // just inside the outer circle, on the ray through the point (reactance)
+  Inside2,  // one text line further in (susceptance, clear of the reactance)
+  Outside,  // just outside the outer circle (angles of the polar grid)
+  Right,    // to the right of the point, above it (|Γ| of the polar grid)
+};
+struct TGridNumber {
+  std::complex<double> Gamma;  // the point named
+  QString Text;
+  TNumberGrid Grid;
+  TNumberSide Side;
+};
+// The numbers: resistance circles 0.2, 0.5, 1, 2, 5 on the horizontal
+// diameter and reactance arcs ±0.2 … ±5 at the rim; with the admittance grid
+// the conductance and susceptance values at their mirrored places; with the
+// polar grid |Γ| 0.2 … 1 upward from the centre and the angles at the rim.
+std::vector<TGridNumber> GridNumbers(bool admittance, bool polar);
+// The device rectangle of a text of the given size placed at device point p
+// on `side`; `outward` is the unit vector from the chart's centre to p on the
+// screen (for the rim sides).
+QRectF NumberBox(QPointF p, QSizeF text, TNumberSide side, QPointF outward);
+// A box whose point lies inside the client area is moved to lie wholly in it.
+QRectF KeepInside(QRectF box, QPointF point, QSizeF client);
+
+// ---- standing wave ratio circle ----
+
+// The text at the circle of constant |Γ| through the marker: "КСВ = 5.8284",
+// "КСВ = ∞" for |Γ| ≥ 1.
+QString VswrText(double modul);
+
+// ---- readout ----
+
+// The lines the label-mode readout adds for the selected Γ at the reference
+// resistance Rg (ohms) and the data point's frequency (MHz): Z in ohms, Y in
+// millisiemens, КСВ with return loss and Q, and the equivalent series element.
+std::vector<std::string> GammaReadoutLines(std::complex<double> gamma, double rg, double frequencyMHz);
