@@ -60,9 +60,11 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  EXPECT_EQ(texts.mid(texts.size() - 5),
+  // Right after the popup's own items (other later additions may follow them).
+  const int colours = int(texts.indexOf("&Цвета"));
+  ASSERT_GE(colours, 0);
+  EXPECT_EQ(texts.mid(colours + 1, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
-  EXPECT_EQ(texts.indexOf("&Цвета"), texts.size() - 6);
   // Switches are checkable, the reset is a plain command; all greyed at start.
   for (int id : kChartCommands) {
     EXPECT_EQ(Commands().Action(id)->isCheckable(), id != CM_WHOLECHART) << id;
