@@ -124,7 +124,7 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
   chart.MoveHandling(TBasePlot::TMove::Stay);
   const TSmithCoordinates c = TSmithCoordinates::Make(1200, 800, 100);
   // Magnified about the marker, which stays in view.
-  chart.View = ZoomAbout(c, chart.View, c.Transform.map(chart.LabelPoint), double(state.range(0)));
+  chart.View = ZoomAbout(c, chart.View, c.Transform.map(chart.ExactLabelPoint), double(state.range(0)));
   QImage image(1200, 800, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter dc(&image);
@@ -148,6 +148,46 @@ void BM_PaintSModulWithReference(benchmark::State& state) { PaintWithReference<T
 void BM_PaintSmithWithReference(benchmark::State& state) { PaintWithReference<TSmitPlot>(state); }
 BENCHMARK(BM_PaintSModulWithReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithWithReference)->Unit(benchmark::kMillisecond);
+
+// The plots read off S open auto-scaled: painted in the range they open with.
+template <class T>
+void PaintOpened(benchmark::State& state) {
+  LoadBigTwoPort();
+  T plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  QImage image(1200, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter dc(&image);
+    plot.Paint(dc, 1200, 800);
+  }
+}
+
+void BM_PaintSDecibel(benchmark::State& state) { PaintOpened<TSDecibel>(state); }
+void BM_PaintSVswr(benchmark::State& state) { PaintOpened<TSVswr>(state); }
+void BM_PaintSUnwrapped(benchmark::State& state) { PaintOpened<TSUnwrapped>(state); }
+void BM_PaintGroupDelay(benchmark::State& state) { PaintOpened<TGroupDelay>(state); }
+BENCHMARK(BM_PaintSDecibel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSVswr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSUnwrapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintGroupDelay)->Unit(benchmark::kMillisecond);
+
+// "Автомасштаб" on a whole 32767-line two-port (four curves).
+void BM_AutoScaleGroupDelay(benchmark::State& state) {
+  LoadBigTwoPort();
+  TGroupDelay plot(nullptr, 0, "plot");
+  for (auto _ : state) benchmark::DoNotOptimize(plot.AutoScale());
+}
+BENCHMARK(BM_AutoScaleGroupDelay)->Unit(benchmark::kMillisecond);
+
+// Building the group-delay curves (unwrap and differences along each series).
+void BM_BuildGroupDelay(benchmark::State& state) {
+  LoadBigTwoPort();
+  for (auto _ : state) {
+    TGroupDelay plot(nullptr, 0, "plot");
+    benchmark::DoNotOptimize(plot.Plots.data());
+  }
+}
+BENCHMARK(BM_BuildGroupDelay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -40,6 +40,9 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_PLOTS, "&Графики ...", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_BACKCOLOR, "&Фон ...", U, C, false, false, {nullptr, nullptr}},
       {CM_AXISCOLOR, "&Оси ...", U, C, false, false, {nullptr, nullptr}},
+      // Auto-scale of the active plot and the remembered setting.
+      {CM_AUTOSCALE, "Автомасштаб\tCtrl+Shift+A", U, nullptr, false, false, {"Ctrl+Shift+A", nullptr}},
+      {CM_AUTOSCALEOPEN, "Автомасштаб при открытии", U, nullptr, true, false, {nullptr, nullptr}},
       {CM_GRIDY, "Сетка Y", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_CAPTIONS, "Подписи", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_POLAR, "Полярная сетка", U, nullptr, false, false, {nullptr, nullptr}},
@@ -66,9 +69,6 @@ const std::vector<TCommandDef>& CommandTable() {
       // Undo and redo of the data commands.
       {CM_UNDO, "&Отменить\tCtrl+Z", D, nullptr, false, false, {"Ctrl+Z", nullptr}},
       {CM_REDO, "Повто&рить\tCtrl+Shift+Z", D, nullptr, false, false, {"Ctrl+Shift+Z", "Ctrl+Y"}},
-      // Auto-scale of the active plot and the remembered setting.
-      {CM_AUTOSCALE, "Автомасштаб\tCtrl+Shift+A", U, nullptr, false, false, {"Ctrl+Shift+A", nullptr}},
-      {CM_AUTOSCALEOPEN, "Автомасштаб при открытии", U, nullptr, true, false, {nullptr, nullptr}},
       // Further markers: measuring on the active plot.
       {CM_ADDMARKER, "Добавить метку\tCtrl+M", M, nullptr, false, false, {"Ctrl+M", nullptr}},
       {CM_REMOVEMARKER, "Удалить метку\tCtrl+Shift+M", M, nullptr, false, false, {"Ctrl+Shift+M", nullptr}},

@@ -63,6 +63,12 @@ enum TCommandId : int {
   CM_COPY = 7103,
   CM_COMPARE = 7104,
   CM_UNCOMPARE = 7105,
+  // Smith chart options in "&Установки", for the active chart.
+  CM_GRIDY = 3400,
+  CM_CAPTIONS = 3401,
+  CM_POLAR = 3402,
+  CM_VSWRCIRCLE = 3403,
+  CM_WHOLECHART = 3404,
   CM_AUTOSCALE = 3070,        // value axis of the active plot fitted to its curves
   CM_AUTOSCALEOPEN = 3071,    // setting: every plot opened is auto-scaled
   CM_SDECIBEL = 4220,         // |S| in dB
@@ -80,10 +86,4 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
-  // Smith chart options in "&Установки", for the active chart.
-  CM_GRIDY = 3400,
-  CM_CAPTIONS = 3401,
-  CM_POLAR = 3402,
-  CM_VSWRCIRCLE = 3403,
-  CM_WHOLECHART = 3404,
 };

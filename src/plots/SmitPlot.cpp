@@ -37,8 +37,18 @@ QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
   return pen;
 }
 
-void DrawArc(QPainter& dc, const TArcF& arc) {
-  dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
+// The arc through the painter's transform `t` (the chart's view). On a
+// magnified chart a circle too large for QPainter's own arcs is drawn as
+// polylines of its visible part; the whole chart draws as the plain one.
+void DrawArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, bool whole) {
+  if (whole || arc.r * std::abs(t.m11()) < kFlattenRadius) {
+    dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
+    return;
+  }
+  dc.save();
+  dc.resetTransform();
+  for (const QPolygonF& line : FlattenArc(arc, t, QRectF(0, 0, w, h))) dc.drawPolyline(line);
+  dc.restore();
 }
 
 }  // namespace
@@ -104,19 +114,20 @@ void TSmitPlot::Paint(QPainter& dc, int w, int h) {
 
 void TSmitPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
   const bool whole = View.IsWhole();
-  dc.setTransform(SmithTransform(c, View));
+  const QTransform t = SmithTransform(c, View);
+  dc.setTransform(t);
   dc.setBrush(Qt::NoBrush);
   if (IsPolar) {
     dc.setPen(Cosmetic(kPolarColour, Qt::DotLine));
-    for (const TArcF& circle : PolarCircles(c.R)) DrawArc(dc, circle);
+    for (const TArcF& circle : PolarCircles(c.R)) DrawArc(dc, circle, t, c.w, c.h, whole);
     for (const QLineF& ray : PolarRays(c.R)) dc.drawLine(ray);
   }
   // Outer circle, resistance circles, reactance arcs, dotted in the axes colour.
   dc.setPen(Cosmetic(ToQColor(AxesPen), Qt::DotLine));
-  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc);
+  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc, t, c.w, c.h, whole);
   if (IsGridY) {
     dc.setPen(Cosmetic(kAdmittanceColour, Qt::DotLine));
-    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc);
+    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc, t, c.w, c.h, whole);
   }
 }
 
@@ -177,19 +188,20 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
 
 double TSmitPlot::MarkerModul() const {
   if (First != 0) return -1.0;
-  if (ModeView == 2) return std::hypot(LevelPoint.x(), LevelPoint.y()) / Radius;
-  return std::hypot(LabelPoint.x(), LabelPoint.y()) / kGammaUnits;
+  if (ModeView == 2) return std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y()) / Radius;
+  return std::hypot(ExactLabelPoint.x(), ExactLabelPoint.y()) / kGammaUnits;
 }
 
 void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   const double modul = MarkerModul();
   if (modul < 0.0) return;
   dc.save();
-  dc.setTransform(SmithTransform(c, View));
+  const QTransform t = SmithTransform(c, View);
+  dc.setTransform(t);
   dc.setPen(Cosmetic(kVswrColour));
   dc.setBrush(Qt::NoBrush);
   const double r = modul * kGammaUnits;
-  if (r > 0.0) dc.drawEllipse(QPointF(0, 0), r, r);
+  if (r > 0.0) DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, c.w, c.h, View.IsWhole());
   // Its value above the top of the circle, or beside the marker when the
   // magnified chart leaves the top out.
   dc.resetTransform();
@@ -201,7 +213,7 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   QRectF box = KeepInside(NumberBox(top, size, TNumberSide::Above, QPointF(0, -1)), top, client);
   if (!QRectF(QPointF(0, 0), client).contains(top)) {
     // Right of the label-mode box (kBox logical units each way).
-    const QPointF marker = SmithTransform(c, View).map(ModeView == 2 ? LevelPoint : LabelPoint) +
+    const QPointF marker = SmithTransform(c, View).map(ModeView == 2 ? ExactLevelPoint : ExactLabelPoint) +
                            QPointF(kBox * c.Scale, -kBox * c.Scale);
     box = KeepInside(NumberBox(marker, size, TNumberSide::Right, {}), marker, client);
   }
@@ -230,9 +242,9 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       dc.drawEllipse(QPoint(0, 0), r, r);
       dc.drawLine(QPoint(0, 0), p);
     } else {
-      const double r = std::hypot(LevelPoint.x(), LevelPoint.y());
-      dc.drawEllipse(QPointF(0, 0), r, r);
-      dc.drawLine(QPointF(0, 0), LevelPoint);
+      const double r = std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y());
+      DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, w, h, false);
+      dc.drawLine(QPointF(0, 0), ExactLevelPoint);
     }
   } else {
     // A box round the selected Γ and the line from the centre; the box keeps
@@ -243,8 +255,8 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       dc.drawLine(QPoint(0, 0), p);
       box = QRect(c.ToDevice(p.x() - kBox, p.y() - kBox), c.ToDevice(p.x() + kBox, p.y() + kBox));
     } else {
-      dc.drawLine(QPointF(0, 0), LabelPoint);
-      const QPoint d = t.map(LabelPoint).toPoint();
+      dc.drawLine(QPointF(0, 0), ExactLabelPoint);
+      const QPoint d = t.map(ExactLabelPoint).toPoint();
       const int half = qRound(kBox * c.Scale);
       box = QRect(d - QPoint(half, half), d + QPoint(half, half));
     }
@@ -288,7 +300,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
   if (key) IsButton = 0;
   if (ModeView == 2) {
     // A point set from outside (ActivePointLabel) wins over the exact one.
-    QPointF p = LevelPoint.toPoint() == ActivePointLabel ? LevelPoint : QPointF(ActivePointLabel);
+    QPointF p = ExactLevelPoint.toPoint() == ActivePointLabel ? ExactLevelPoint : QPointF(ActivePointLabel);
     // A key moves 10 logical units on the whole chart, the same distance on
     // the screen when magnified.
     const double step = 10.0 / View.Zoom;
@@ -300,7 +312,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: p.ry() -= step; break;
       case TMove::Stay: break;
     }
-    LevelPoint = p;
+    ExactLevelPoint = p;
     ActivePointLabel = p.toPoint();
     Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, p, Radius)),
                           QString::fromStdString(SmithArgText(NamePlots, p))};
@@ -338,7 +350,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       const TPlot& plot = Plots[ActivePlot];
       const TPoint& g = plot.PlotUniqe[active];
       ActivePointLevel = GammaToLogical(g.X, g.Y);
-      LabelPoint = GammaToLogicalF(g.X, g.Y);
+      ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
       const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
       const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
       const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
@@ -428,6 +440,14 @@ void TSmitPlot::SetView(const TSmithView& view) {
 }
 
 void TSmitPlot::focusInEvent(QFocusEvent* event) {
+  // A closing menu hands the focus back: the chart never lost it for the
+  // user, so the marker's readout stays (the chart's commands are chosen from
+  // the menu while it is shown).
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) {
+    QWidget::focusInEvent(event);
+    PublishCommands(true);
+    return;
+  }
   TBasePlot::focusInEvent(event);
   PublishCommands(true);
   Describe();

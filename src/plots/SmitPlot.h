@@ -28,8 +28,8 @@ class TSmitPlot : public TBasePlot {
   // (ActivePointLabel is it rounded) and 100·Γ of the selected data point in
   // label mode (ActivePointLevel is it truncated). A magnified chart draws
   // and reads them at this precision.
-  QPointF LevelPoint;
-  QPointF LabelPoint;
+  QPointF ExactLevelPoint;
+  QPointF ExactLabelPoint;
   QRect ZoomBand;  // device rectangle being dragged for a zoom; null when none
 
   QString GetClassName() const override;

@@ -135,6 +135,43 @@ std::vector<TArcF> ReactanceArcs(double R, double x) {
           ArcBetween(R, -R * c, R * c, {R * t, -R * s}, {R, 0.0})};
 }
 
+std::vector<QPolygonF> FlattenArc(const TArcF& arc, const QTransform& t, QRectF view) {
+  std::vector<QPolygonF> out;
+  // The chart's transform is a uniform scale and a shift: the arc keeps its
+  // angles, its radius scales.
+  const QPointF centre = t.map(QPointF(arc.x, arc.y));
+  const double r = arc.r * std::abs(t.m11());
+  const QPointF middle = view.center();
+  const double reach = std::hypot(view.width(), view.height()) / 2.0 + 2.0;
+  const double d = std::hypot(middle.x() - centre.x(), middle.y() - centre.y());
+  if (!(r > 0.0) || std::abs(d - r) > reach) return out;  // the circle misses the rectangle
+  // The circle's points within `reach` of the rectangle's middle lie within
+  // ±half of the direction towards it (law of cosines); a circle round the
+  // whole rectangle is seen all round.
+  const double towards = RayDegreesF(middle.x() - centre.x(), middle.y() - centre.y());
+  double half = 180.0;
+  if (d > 0.0) {
+    const double cosine = (r * r + d * d - reach * reach) / (2.0 * r * d);
+    half = cosine <= -1.0 ? 180.0 : std::acos(std::min(1.0, cosine)) / kDegToRad;
+  }
+  // Steps whose chords stay within a quarter pixel of the circle: 2·acos(1 − 0.25/r).
+  const double step = std::min(2.0 * std::acos(1.0 - 0.25 / r) / kDegToRad, std::max(2.0 * half, 1e-9) / 16.0);
+  for (int turn = -1; turn <= 2; ++turn) {
+    const double from = std::max(arc.Start, towards - half + 360.0 * turn);
+    const double to = std::min(arc.Start + arc.Span, towards + half + 360.0 * turn);
+    if (to <= from) continue;
+    QPolygonF line;
+    const int n = std::max(1, int(std::ceil((to - from) / step)));
+    for (int k = 0; k <= n; ++k) {
+      const double a = (from + (to - from) * k / n) * kDegToRad;
+      // Counter-clockwise on the screen, whose y grows downward.
+      line << QPointF(centre.x() + r * std::cos(a), centre.y() - r * std::sin(a));
+    }
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
 std::vector<TArcF> ImpedanceGrid(int R, bool whole, bool captions) {
   std::vector<TArcF> grid;
   if (whole) {

@@ -6,6 +6,7 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -69,6 +70,15 @@ TArcF ToArcF(const TArc& arc);
 // The arc mirrored about the vertical diameter (x → −x): the admittance grid
 // is the impedance grid turned this way.
 TArcF Mirror(const TArcF& arc);
+
+// A circle's radius in pixels from which QPainter's own arcs (four Bézier
+// quarters, off by up to 0.03 % of the radius) would stray by a pixel or more.
+constexpr double kFlattenRadius = 2000.0;
+// The part of the arc that passes through the device rectangle `view`, as
+// polylines in device pixels that stay within a quarter pixel of the true
+// circle; empty when the arc misses the rectangle. For arcs of a magnified
+// chart whose radius reaches kFlattenRadius pixels.
+std::vector<QPolygonF> FlattenArc(const TArcF& arc, const QTransform& t, QRectF view);
 
 // The resistance circle r and the two reactance arcs ±x inside the outer
 // circle of radius R, exactly (no truncation).

@@ -2,6 +2,8 @@
 // stand-in for the frame that records the messages sent to it.
 #pragma once
 
+#include <QDir>
+#include <QImage>
 #include <QObject>
 
 #include <complex>
@@ -70,4 +72,19 @@ inline void MakeBand(double fromMHz, double toMHz, int count, double delayNs = 0
   }
   data->CountFrequence = static_cast<std::int16_t>(count);
   MainData = std::move(data);
+}
+
+// Pixels of one colour inside a box of the image (bounds included).
+inline int CountColour(const QImage& image, QRect box, QColor colour) {
+  int n = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (image.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+// Saves the image when KOLDRAN_SHOTS names a folder (for looking at the plots).
+inline void Save(const QImage& image, const QString& name) {
+  const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS");
+  if (!dir.isEmpty()) image.save(QDir(dir).filePath(name + ".png"));
 }

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int W = 1200, H = 1400;  // frequency plots: logical (x, y) at pixel (100 + x, 1260 − y)
 
-void Save(const QImage& image, const QString& name) {
-  const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS");
-  if (!dir.isEmpty()) image.save(QDir(dir).filePath(name + ".png"));
-}
-
 // A one-port at Rg ohms, 11 lines 100 … 200 MHz, S11 = s(i).
 template <class F>
 std::unique_ptr<TData> OnePort(float rg, F s) {

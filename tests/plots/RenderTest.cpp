@@ -20,20 +20,6 @@ namespace {
 constexpr int W = 1200, H = 1400;
 QColor At(const QImage& image, int x, int y) { return image.pixelColor(100 + x, 1260 - y); }
 
-int CountColour(const QImage& image, QRect box, QColor colour) {
-  int n = 0;
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    for (int x = box.left(); x <= box.right(); ++x)
-      if (image.pixelColor(x, y) == colour) ++n;
-  return n;
-}
-
-// Saves the image when KOLDRAN_SHOTS names a folder (for looking at the plots).
-void Save(const QImage& image, const QString& name) {
-  const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS");
-  if (!dir.isEmpty()) image.save(QDir(dir).filePath(name + ".png"));
-}
-
 class RenderTest : public testing::Test {
  protected:
   void SetUp() override {

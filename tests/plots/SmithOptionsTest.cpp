@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,7 +14,7 @@
 #include <memory>
 
 #include "CommandTable.h"
-#include "PlotFixture.h"
+#include "SmithFixture.h"
 #include "calc/ReferenceSets.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
@@ -24,33 +23,8 @@ namespace {
 
 const QColor kAdmittance(0, 170, 170), kPolar(128, 128, 128), kVswr(255, 140, 0);
 
-int CountColour(const QImage& image, QRect box, QColor colour) {
-  int n = 0;
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    for (int x = box.left(); x <= box.right(); ++x)
-      if (image.pixelColor(x, y) == colour) ++n;
-  return n;
-}
-
-// Saves the image when KOLDRAN_SHOTS names a folder (for looking at the chart).
-void Save(const QImage& image, const QString& name) {
-  const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS");
-  if (!dir.isEmpty()) image.save(QDir(dir).filePath(name + ".png"));
-}
-
-class SmithOptionsTest : public testing::Test {
+class SmithOptionsTest : public TSmithFixture {
  protected:
-  void SetUp() override {
-    Commands().Reset();
-    MakeTwoPort();  // S21 = 0.1·i on line i: along the real axis
-    chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
-    // 800 × 800: centre (400, 400), 4 pixels per logical unit.
-    chart->resize(800, 800);
-  }
-  void TearDown() override {
-    chart.reset();
-    MainData.reset();
-  }
   // The label-mode marker on S21 of line 5: Γ = 0.5.
   void MarkS21() {
     SendMessage(chart.get(), UM_SETLABEL, 0, 0);
@@ -61,26 +35,15 @@ class SmithOptionsTest : public testing::Test {
   QPoint Device(std::complex<double> g) const {
     return GammaToDevice(TSmithCoordinates::Make(800, 800, 100), chart->View, g).toPoint();
   }
-  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(p), chart->mapToGlobal(QPointF(p)), button, held, modifiers);
-    QApplication::sendEvent(chart.get(), &event);
-  }
   void Wheel(QPoint p, int delta) {
     QWheelEvent event(QPointF(p), chart->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(chart.get(), &event);
-  }
-  void Key(int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(chart.get(), &event);
   }
   void Focus(QEvent::Type type, Qt::FocusReason reason, TSmitPlot* to) {
     QFocusEvent event(type, reason);
     QApplication::sendEvent(to, &event);
   }
-  TMessageRecorder frame;
-  std::unique_ptr<TSmitPlot> chart;
 };
 
 TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
@@ -125,9 +88,17 @@ TEST_F(SmithOptionsTest, CommandsFollowTheChartWithTheFocus) {
     EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   EXPECT_FALSE(Commands().IsChecked(CM_POLAR));
-  // Opening a menu takes the focus for a moment: the commands stay.
+  // Opening a menu takes the focus for a moment: the commands stay, and so
+  // does the marker's readout when the menu hands the focus back.
+  chart->ActivePointLabel = {0, 50};
+  chart->MoveHandling(TBasePlot::TMove::Stay);
   Focus(QEvent::FocusOut, Qt::PopupFocusReason, chart.get());
   EXPECT_TRUE(Commands().IsEnabled(CM_GRIDY));
+  Focus(QEvent::FocusIn, Qt::PopupFocusReason, chart.get());
+  EXPECT_EQ(chart->Readout.size(), 2);
+  // A focus coming from elsewhere publishes the window afresh, without the readout.
+  Focus(QEvent::FocusIn, Qt::OtherFocusReason, chart.get());
+  EXPECT_TRUE(chart->Readout.isEmpty());
   // Each window ticks its own options.
   Focus(QEvent::FocusOut, Qt::OtherFocusReason, chart.get());
   Focus(QEvent::FocusIn, Qt::OtherFocusReason, &other);
@@ -241,12 +212,12 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   // the centre is Γ = 0.5125 (the whole chart reads only hundredths).
   Mouse(QEvent::MouseButtonPress, {440, 400}, Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, {440, 400}, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(chart->LevelPoint, QPointF(51.25, 0.0));
+  EXPECT_EQ(chart->ExactLevelPoint, QPointF(51.25, 0.0));
   EXPECT_EQ(chart->ActivePointLabel, QPoint(51, 0));
   EXPECT_EQ(chart->Readout[0], " |S| = 0.5125  ");
   // A key moves the same distance on the screen as on the whole chart: 10/8 units.
   Key(Qt::Key_Right);
-  EXPECT_EQ(chart->LevelPoint, QPointF(52.5, 0.0));
+  EXPECT_EQ(chart->ExactLevelPoint, QPointF(52.5, 0.0));
 
   MarkS21();  // Γ = 0.5, now at the centre of the window
   const QImage image = chart->Render(800, 800);

@@ -9,38 +9,16 @@
 #include <memory>
 
 #include "CommandTable.h"
-#include "PlotFixture.h"
+#include "SmithFixture.h"
 #include "plots/PlotFactory.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
 
 namespace {
 
-class SmithTest : public testing::Test {
+class SmithTest : public TSmithFixture {
  protected:
-  void SetUp() override {
-    Commands().Reset();
-    MakeTwoPort();  // S21 = 0.1·i on line i: along the real axis
-    chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
-    // 800 × 800: centre (400, 400), 4 pixels per logical unit.
-    chart->resize(800, 800);
-  }
-  void TearDown() override {
-    chart.reset();
-    MainData.reset();
-  }
   static QPoint Device(int x, int y) { return {400 + 4 * x, 400 + 4 * y}; }
-  void Key(int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(chart.get(), &event);
-  }
-  void Press(QPoint p) {
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(p), chart->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(chart.get(), &event);
-  }
-  TMessageRecorder frame;
-  std::unique_ptr<TSmitPlot> chart;
 };
 
 TEST_F(SmithTest, SeriesHoldGammaOfEveryElement) {

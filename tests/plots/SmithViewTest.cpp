@@ -160,6 +160,43 @@ TEST(SmithGridCircles, ExactCirclesAndTheirMirror) {
   EXPECT_NEAR(rays[3].p2().y(), 100.0, 1e-9);
 }
 
+TEST(SmithGridCircles, LargeCirclesFlattenedWithinAQuarterPixel) {
+  // Zoom 1000 about Γ = 0.5 − j0.5, the top of the circle r = 1 (centre
+  // (50, 0), radius 50 logical units: 150 000 pixels at 3000 per unit).
+  const TSmithView view{1000.0, 0.5, -0.5};
+  const QTransform t = SmithTransform(C, view);
+  const TArcF circle = ResistanceCircle(100, 1.0);
+  const QRectF window(0, 0, 800, 600);
+  const std::vector<QPolygonF> lines = FlattenArc(circle, t, window);
+  ASSERT_EQ(lines.size(), 1u);
+  const QPointF centre = t.map(QPointF(50, 0));
+  const double r = 50 * 3000.0;
+  bool throughMiddle = false;
+  for (int k = 0; k + 1 < lines[0].size(); ++k) {
+    const QPointF a = lines[0][k], b = lines[0][k + 1];
+    EXPECT_NEAR(std::hypot(a.x() - centre.x(), a.y() - centre.y()), r, 1e-6);
+    const QPointF mid = (a + b) / 2.0;  // the chord's middle, farthest from the circle
+    EXPECT_LT(r - std::hypot(mid.x() - centre.x(), mid.y() - centre.y()), 0.25);
+    if (std::abs(mid.y() - 300.0) < 1.0 && mid.x() > 0 && mid.x() < 800) throughMiddle = true;
+  }
+  EXPECT_TRUE(throughMiddle);  // the top of the circle runs level through the window's middle row
+  // Counter-clockwise over the top: from right of the window to left of it,
+  // a little beyond its edges, not round the whole circle.
+  EXPECT_GT(lines[0].first().x(), 800.0);
+  EXPECT_LT(lines[0].last().x(), 0.0);
+  EXPECT_LT(lines[0].first().x(), 1000.0);
+  EXPECT_GT(lines[0].last().x(), -200.0);
+  // The same view misses the circle r = 3 (centre (75, 0), radius 25) altogether.
+  EXPECT_TRUE(FlattenArc(ResistanceCircle(100, 3.0), t, window).empty());
+  // An arc keeps to its own angles: the reactance arc x = 1 below the centre
+  // line ends at (0, R), so a view there sees it but not past its end.
+  const TSmithView bottom{1000.0, 0.0, 1.0};
+  const std::vector<QPolygonF> end = FlattenArc(ReactanceArcs(100, 1.0)[0], SmithTransform(C, bottom), window);
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_NEAR(end[0].last().x(), 400.0, 1e-6);  // Γ = j at the window's middle
+  EXPECT_NEAR(end[0].last().y(), 300.0, 1e-6);
+}
+
 // The value a number names, read off the chart at its point: the resistance
 // or conductance on the diameter, the reactance or susceptance at the rim.
 double ValueAt(const TGridNumber& n) {

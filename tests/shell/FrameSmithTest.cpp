@@ -60,11 +60,10 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  // Right after the popup's own items (other later additions may follow them).
-  const int colours = int(texts.indexOf("&Цвета"));
-  ASSERT_GE(colours, 0);
-  EXPECT_EQ(texts.mid(colours + 1, 5),
+  EXPECT_EQ(texts.mid(texts.size() - 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
+  // Before them the items of the plots against frequency: colours, then auto-scale.
+  EXPECT_EQ(texts.mid(texts.size() - 8, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.
   for (int id : kChartCommands) {
     EXPECT_EQ(Commands().Action(id)->isCheckable(), id != CM_WHOLECHART) << id;

@@ -4,7 +4,10 @@
 //                  51 lines from 50 to 150 MHz;
 //   twoport.dev    a third-order bandpass filter (Butterworth, 1000 MHz centre,
 //                  200 MHz bandwidth, inductors of Q 100), 101 lines 500..1500 MHz;
-//   big32767.dev   the same filter on 32767 lines from 500 to 1500 MHz.
+//   big32767.dev   the same filter on 32767 lines from 500 to 1500 MHz;
+//   wband.s2p      a W-band bandpass filter (Butterworth, 92.5 GHz centre,
+//                  20 GHz bandwidth, resonators of Q 300), Touchstone,
+//                  351 lines 75..110 GHz.
 // Usage: samplegen [output directory]   (default: resources/samples)
 #include <cmath>
 #include <complex>
@@ -14,6 +17,7 @@
 
 #include "calc/Conversions.h"
 #include "files/DataFile.h"
+#include "files/Touchstone.h"
 
 namespace {
 
@@ -32,8 +36,8 @@ TChain Series(Complex z) { return {1.0, z, 0.0, 1.0}; }
 TChain Shunt(Complex y) { return {1.0, 0.0, y, 1.0}; }
 
 // Bandpass from the lowpass prototype g = 1, 2, 1: series LC, shunt LC, series LC.
-Matrix2 Filter(double fMHz) {
-  const double w0 = kTwoPi * 1000e6, fractional = 0.2, q = 100.0;
+Matrix2 Filter(double fMHz, double centreMHz = 1000.0, double fractional = 0.2, double q = 100.0) {
+  const double w0 = kTwoPi * centreMHz * 1e6;
   const double w = kTwoPi * fMHz * 1e6;
   const Complex j(0.0, 1.0);
   auto seriesResonator = [&](double g) {
@@ -51,11 +55,12 @@ Matrix2 Filter(double fMHz) {
           (-t.A + t.B / kRg - t.C * kRg + t.D) / den};
 }
 
-TData TwoPort(int lines, double fromMHz, double toMHz) {
+TData TwoPort(int lines, double fromMHz, double toMHz, double centreMHz = 1000.0, double fractional = 0.2,
+              double q = 100.0) {
   TData d(4, static_cast<float>(kRg));
   for (int i = 0; i < lines; ++i) {
     const double f = fromMHz + (toMHz - fromMHz) * i / (lines - 1);
-    const Matrix2 s = Filter(f);
+    const Matrix2 s = Filter(f, centreMHz, fractional, q);
     d.AddFrequence(static_cast<float>(f), s[0], s[1], s[2], s[3]);
   }
   d.CountFrequence = static_cast<std::int16_t>(lines);
@@ -79,7 +84,8 @@ TData OnePort() {
 }
 
 bool Save(const TData& d, const std::string& path) {
-  const TSaveResult r = WriteDataFile(d, path);
+  const bool touchstone = path.size() > 4 && path.compare(path.size() - 4, 4, ".s2p") == 0;
+  const TSaveResult r = touchstone ? WriteTouchstoneFile(d, path) : WriteDataFile(d, path);
   if (!r) {
     std::fprintf(stderr, "samplegen: %s\n", r.Message.c_str());
     return false;
@@ -93,6 +99,7 @@ bool Save(const TData& d, const std::string& path) {
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : "resources/samples";
   const bool ok = Save(OnePort(), dir + "/oneport.dev") && Save(TwoPort(101, 500.0, 1500.0), dir + "/twoport.dev") &&
-                  Save(TwoPort(32767, 500.0, 1500.0), dir + "/big32767.dev");
+                  Save(TwoPort(32767, 500.0, 1500.0), dir + "/big32767.dev") &&
+                  Save(TwoPort(351, 75000.0, 110000.0, 92500.0, 20.0 / 92.5, 300.0), dir + "/wband.s2p");
   return ok ? 0 : 1;
 }
