@@ -575,7 +575,7 @@ void TSmitPlot::FollowMarkerOne(int i) {
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
   const TPoint& g = Plots[ActivePlot].PlotUniqe[i];
   ActivePointLevel = GammaToLogical(g.X, g.Y);
-  LabelPoint = GammaToLogicalF(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
 }
 
 bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
