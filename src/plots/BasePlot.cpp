@@ -167,7 +167,12 @@ void TBasePlot::CalculationWindow() {
 // ---- painting ----
 
 QFont TBasePlot::AxisFont(const TPlotCoordinates& c) {
-  return RomanFont(c.YPixels(AxisFontHeight(c.b)), c.XPixels(AxisFontWidth(c.a)));
+  // In windows narrower than about 500 pixels 3·a logical units squeeze the
+  // characters to a pixel or two; they are kept 6 pixels wide on average
+  // (less only for a font under 13 pixels high, at about the face's own
+  // proportion) so the numbers stay legible, and thinned where they crowd.
+  const double height = c.YPixels(AxisFontHeight(c.b));
+  return RomanFont(height, std::max(c.XPixels(AxisFontWidth(c.a)), std::min(0.45 * height, 6.0)));
 }
 
 TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {

@@ -51,6 +51,8 @@ void TMyMDIFrame::IDNew() {
   CreateChild();
   FileName = QStringLiteral("untitled.dev");
   IsFull = true;
+  // The status line names the new data set's file.
+  SetStatus(12);
 }
 
 void TMyMDIFrame::CMFileOpen() {
@@ -129,7 +131,10 @@ void TMyMDIFrame::CMFileSave() {
   Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
   // The dialog returns the chosen path in FileName; the status line stays.
   const QString path = dialog.selectedFiles().first();
-  if (SaveFile(path)) FileName = path;
+  if (SaveFile(path)) {
+    FileName = path;
+    SetStatus(12);  // the status line names the file just written
+  }
 }
 
 bool TMyMDIFrame::SaveFile(const QString& path) {

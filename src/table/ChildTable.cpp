@@ -1,6 +1,7 @@
 #include "table/ChildTable.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -253,6 +254,8 @@ void TChildTable::FillTable() {
   // Both lists get all rows at once; their texts are made when shown.
   FrequenceModel->Reset(count);
   TableModel->Reset(count);
+  // The frequency list takes the width of the new rows.
+  LayoutControls();
 }
 
 void TChildTable::FillValue(unsigned) { TableModel->AppendRow(); }
@@ -304,6 +307,24 @@ void TChildTable::SetView(unsigned mode, const char* title) {
   ResetTable();
   SetupWindow();
   setWindowTitle(QString::fromUtf8(title));
+  // The view commands follow at once: the one shown is grey, the others work.
+  SetViewCommands();
+}
+
+int TChildTable::FrequenceWidth() const {
+  if (!MainData || MainData->Frequence.empty()) return 110;
+  // The widest row of the current data in the list's font, with the list's
+  // frame and a little room at both ends; never narrower than before.
+  const QString widest = QString::fromStdString(FrequenceRowText(*MainData, WidestFrequenceRow(*MainData)));
+  const int frame = 2 * PTFrequenceBox->frameWidth();
+  const int room = 2 * QFontMetrics(PTFrequenceBox->font()).horizontalAdvance(QLatin1Char(' '));
+  return std::max(110, QFontMetrics(PTFrequenceBox->font()).horizontalAdvance(widest) + frame + room);
+}
+
+void TChildTable::SetViewCommands() const {
+  Commands().Enable(CM_SVIEW, ModeView != 1);
+  Commands().Enable(CM_ZVIEW, ModeView != 2);
+  Commands().Enable(CM_YVIEW, ModeView != 3);
 }
 
 void TChildTable::SetSDefinition() { SetView(1, "S - матрица"); }
@@ -393,6 +414,8 @@ void TChildTable::DeleteSelected() {
   if (k < 0 || !MainData || k >= static_cast<int>(MainData->Frequence.size())) return;
   const TLineValues removed = ReadLine(*MainData, static_cast<unsigned>(k));
   MainData->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequence
+  // The plots are refreshed when the table loses the focus, as after an edit.
+  IsRefresh = 1;
   TableModel->RemoveRow(k);
   FrequenceModel->RemoveRow(k);
   SelectRow(PTableBox, 0);
@@ -408,9 +431,7 @@ void TChildTable::WMSetFocus() {
   for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
                  CM_NEXTMIN, CM_NEXTMARKER})
     Commands().Enable(id, false);
-  Commands().Enable(CM_SVIEW, ModeView != 1);
-  Commands().Enable(CM_ZVIEW, ModeView != 2);
-  Commands().Enable(CM_YVIEW, ModeView != 3);
+  SetViewCommands();
   PTableBox->setFocus(Qt::OtherFocusReason);
 }
 
@@ -449,8 +470,13 @@ void TChildTable::FocusChanged(QWidget* old, QWidget* now) {
 
 void TChildTable::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  LayoutControls();
+}
+
+void TChildTable::LayoutControls() {
   const int scrollBar = PTableBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PTableBox);
-  const TTableLayout layout = TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar);
+  const TTableLayout layout =
+      TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar, FrequenceWidth());
   Place(PText1, layout.FixedHeader);
   Place(PText2, layout.Caption);
   Place(PTFrequenceBox, layout.FrequenceBox);

@@ -169,6 +169,12 @@ class TChildTable : public QWidget {
 
  private:
   void SetView(unsigned mode, const char* title);
+  // Enables the view commands of the views not shown, greys the one shown.
+  void SetViewCommands() const;
+  // Width of the frequency list: its widest row of the current data set (at least 110 pixels).
+  int FrequenceWidth() const;
+  // Places the headers and lists in the client area.
+  void LayoutControls();
   void SelectRow(QListView* list, int i);
   void HandleTable(int row);
   void HandleFrequence(int row);

@@ -1,6 +1,7 @@
 #include "table/TableRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calc/Conversions.h"
 
@@ -47,12 +48,33 @@ std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const
   return text;
 }
 
-TTableLayout TableLayout(int headerClientHeight, int width, int height, int scrollBarHeight) {
+unsigned WidestFrequenceRow(const TData& data) {
+  // Characters of "%-2.2f      %-1.2f": the integer digits and sign of the
+  // frequency and the sign of КБВ decide it (its integer part is one digit
+  // for |S11| up to 1 and beyond up to |S11| = 21).
+  unsigned best = 0;
+  int bestLength = -1;
+  for (unsigned i = 0; i < data.Frequence.size(); ++i) {
+    const double f = data.Frequence[i].X;
+    const double kbv = Kbv(SampleAt(data, 0, i));
+    int length = (f < 0) + (kbv < 0) + (std::fabs(kbv) >= 9.995);
+    for (double a = std::fabs(f); a >= 9.995; a /= 10) ++length;
+    if (!std::isfinite(f) || !std::isfinite(kbv)) length = 1000;  // "inf", "nan": format to be sure
+    if (length > bestLength) {
+      bestLength = length;
+      best = i;
+    }
+  }
+  return best;
+}
+
+TTableLayout TableLayout(int headerClientHeight, int width, int height, int scrollBarHeight, int frequenceWidth) {
   const int h = headerClientHeight + 2;
+  const int fw = frequenceWidth;
   TTableLayout layout;
-  layout.FixedHeader = {0, 0, 110, h};
-  layout.Caption = {110, 0, width, h};
-  layout.FrequenceBox = {0, h, 110, height - (h - 2) - scrollBarHeight};
-  layout.TableBox = {110, h, width - 110, height - (h - 2)};
+  layout.FixedHeader = {0, 0, fw, h};
+  layout.Caption = {fw, 0, width, h};
+  layout.FrequenceBox = {0, h, fw, height - (h - 2) - scrollBarHeight};
+  layout.TableBox = {fw, h, width - fw, height - (h - 2)};
   return layout;
 }

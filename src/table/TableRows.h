@@ -15,6 +15,8 @@
 std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasure& measure);
 // Frequency list row of line i: frequency (MHz) and КБВ, "%-2.2f      %-1.2f".
 std::string FrequenceRowText(const TData& data, unsigned i);
+// The line whose frequency row is longest (most characters; the first such line).
+unsigned WidestFrequenceRow(const TData& data);
 // Matrix list row of line i: " " and one FormatNumber cell per value; S view
 // |S| and arg S of each element, Z view Re and Im of Z (ohms), Y view Re and
 // Im of Y (siemens); the two-port formulas only when CountPlots is 4.
@@ -34,7 +36,8 @@ struct TTableLayout {
 
 // Placement of the controls in a client area of `width` × `height` pixels.
 // h = header client height + 2; the headers are h high, the frequency list
-// 110 wide; the frequency list is `scrollBarHeight` shorter than the matrix
+// `frequenceWidth` wide (110 pixels unless its rows need more); the frequency list is `scrollBarHeight` shorter than the matrix
 // list so that its last row lines up with the matrix list's last row above
 // that list's horizontal scroll bar.
-TTableLayout TableLayout(int headerClientHeight, int width, int height, int scrollBarHeight = 16);
+TTableLayout TableLayout(int headerClientHeight, int width, int height, int scrollBarHeight = 16,
+                         int frequenceWidth = 110);

@@ -178,7 +178,8 @@ TEST_F(FrameTest, NewDataGivesAnEmptyTableWithTheFullHeader) {
     EXPECT_EQ(MainData->CountFrequence, 0);
     EXPECT_EQ(MainData->Rg, 75.0f);
     EXPECT_EQ(Frame->FileName, "untitled.dev");
-    EXPECT_EQ(StatusText(), "Файл: Untitled");  // new data leaves the status line
+    // The status line names the new data set's file.
+    EXPECT_EQ(StatusText(), "Файл : untitled.dev         Норм. сопротивление: 75.00 Ом");
     QWidget* table = Frame->GetTableHandle();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->windowTitle(), "S - матрица");
@@ -484,7 +485,9 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   }
   EXPECT_TRUE(ReadDataFile(named.toStdString()));
   EXPECT_EQ(Frame->FileName, named);
-  EXPECT_EQ(StatusText(), status);
+  // The status line names the file just written.
+  EXPECT_NE(StatusText(), status);
+  EXPECT_TRUE(StatusText().contains(named)) << StatusText().toStdString();
 
   const QString impossible = Dir.filePath("a.dev/inside.dev");  // below a plain file
   TModalDriver driver;

@@ -101,6 +101,7 @@ TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
     EXPECT_EQ(seen.Icon, QMessageBox::Question);
     EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::No) {
+      EXPECT_EQ(table.IsRefresh, 0);
       EXPECT_EQ(Frequences(), (std::vector<float>{1, 2, 3}));
       EXPECT_EQ(MainData->CountFrequence, 3);
       EXPECT_EQ(table.SelectedRow(), 1);
@@ -111,7 +112,8 @@ TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
       EXPECT_EQ(table.SelectedRow(), 0);
       EXPECT_EQ(table.SelectedFrequenceRow(), 0);
       EXPECT_EQ(table.TableRow(1).simplified(), "0.300 0.000");
-      EXPECT_EQ(table.IsRefresh, 0);
+      // The plots are refreshed when the table loses the focus, as after an edit.
+      EXPECT_EQ(table.IsRefresh, 1);
       table.ReShow();
       EXPECT_EQ(table.FrequenceRow(1).left(4), "3.00");
     }

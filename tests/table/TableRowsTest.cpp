@@ -78,15 +78,18 @@ TEST(TableLayout, PlacesHeadersAndLists) {
   struct Case {
     int HeaderClient, W, H, Bar;
     TTableLayout Expected;
+    int FrequenceWidth = 110;
   } cases[] = {
       // h = 18 + 2 = 20; frequency list 300 − 18 − 16 high; table list 300 − 18 high.
       {18, 500, 300, 16, {{0, 0, 110, 20}, {110, 0, 500, 20}, {0, 20, 110, 266}, {110, 20, 390, 282}}},
       {14, 794, 150, 16, {{0, 0, 110, 16}, {110, 0, 794, 16}, {0, 16, 110, 120}, {110, 16, 684, 136}}},
       // The list heights follow the scroll bar height the style uses.
       {18, 500, 300, 14, {{0, 0, 110, 20}, {110, 0, 500, 20}, {0, 20, 110, 268}, {110, 20, 390, 282}}},
+      // A frequency list 150 wide for rows of GHz data: the table list moves right.
+      {18, 500, 300, 16, {{0, 0, 150, 20}, {150, 0, 500, 20}, {0, 20, 150, 266}, {150, 20, 350, 282}}, 150},
   };
   for (const Case& c : cases) {
-    const TTableLayout l = TableLayout(c.HeaderClient, c.W, c.H, c.Bar);
+    const TTableLayout l = TableLayout(c.HeaderClient, c.W, c.H, c.Bar, c.FrequenceWidth);
     EXPECT_EQ(l.FixedHeader, c.Expected.FixedHeader);
     EXPECT_EQ(l.Caption, c.Expected.Caption);
     EXPECT_EQ(l.FrequenceBox, c.Expected.FrequenceBox);
