@@ -144,6 +144,14 @@ TMyMDIFrame::~TMyMDIFrame() {
   // The windows go before the data set they show.
   const auto windows = ClientWnd->subWindowList();
   for (QMdiSubWindow* window : windows) delete window;
+  // The undo stack goes now, while this is still a frame: as a child it
+  // would be deleted by QWidget's destructor, and clearing it reports to
+  // this frame's slots.
+  if (Undo) {
+    Undo->disconnect(this);
+    delete Undo;
+    Undo = nullptr;
+  }
   if (IsFull) MainData.reset();
   if (pStaticThis == this) pStaticThis = nullptr;
   Commands().Reset();

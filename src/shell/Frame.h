@@ -109,6 +109,7 @@ class TMyMDIFrame : public QMainWindow {
 
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
+  // The current file, an absolute name once a file was opened, received or saved.
   QString FileName = QStringLiteral("untitled.dev");
   QString szData;   // the last path received from the server
   bool IsFull = false;
@@ -154,7 +155,8 @@ class TMyMDIFrame : public QMainWindow {
  private:
   void BuildMenu();
   void FillWindowMenu();
-  void ShowLoadFailure(const TLoadResult& result);
+  // The message of a failed load of `path`.
+  void ShowLoadFailure(const TLoadResult& result, const QString& path);
   void SetStatus(unsigned stringId);
   void CloseAllChildren();
   QMdiSubWindow* AddChild(QWidget* window);
