@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
+#include <utility>
+
 namespace {
 
 // Errors that mean the server is gone rather than that it failed; the owner
@@ -94,7 +96,7 @@ void TDdeClient::CMURequest() {
             if (reply.isError())
               ReplyError(owner, reply.error());
             else if (!reply.value().isEmpty())  // empty: no results yet
-              emit DataReceived(reply.value());
+              Receive(reply.value());
           });
 }
 
@@ -132,7 +134,20 @@ void TDdeClient::OnAdviseData(const QString& item, const QString& value) {
   // Only the connection the conversation is with may announce data.
   if (!IsConnected() || !calledFromDBus() || message().service() != hConv) return;
   if (item != QLatin1String(kDdeItem) || value.isEmpty()) return;
-  emit DataReceived(value);  // the whole path, whatever its length
+  Receive(value);  // the whole path, whatever its length
+}
+
+void TDdeClient::Receive(const QString& path) {
+  const bool waiting = !Newest.isEmpty();
+  Newest = path;
+  // A queued call runs in the next pass: the events of this pass (more
+  // announcements among them) are all handled first.
+  if (!waiting) QMetaObject::invokeMethod(this, &TDdeClient::PassOnNewest, Qt::QueuedConnection);
+}
+
+void TDdeClient::PassOnNewest() {
+  const QString path = std::exchange(Newest, QString());
+  if (!path.isEmpty()) emit DataReceived(path);
 }
 
 void TDdeClient::LoseServer() {

@@ -6,6 +6,10 @@
 // of a ".dev" file), starts the advise loop on that item and then receives a
 // new path with every AdviseData signal of that server. The name losing its
 // owner is the disconnect; a new owner starts a new conversation.
+//
+// Paths are passed on at most once per pass of the event loop: a path that
+// arrives while the previous one waits to be passed on replaces it, so a
+// flood of announcements costs one load of the newest file, not one each.
 #pragma once
 
 #include <QDBusConnection>
@@ -48,7 +52,8 @@ class TDdeClient : public QObject, protected QDBusContext {
   bool IsLooping() const { return tfLoop; }
 
  signals:
-  // A data file path from the server (request answer or advise data).
+  // The newest data file path from the server (request answer or advise
+  // data), at most once per pass of the event loop.
   void DataReceived(const QString& path);
   // The server went away ("Disconnected."): once per conversation.
   void Disconnected();
@@ -60,6 +65,10 @@ class TDdeClient : public QObject, protected QDBusContext {
   void OnAdviseData(const QString& item, const QString& value);
 
  private:
+  // Keeps `path` as the newest one; passes it on in the next pass of the
+  // event loop unless a newer one replaces it first.
+  void Receive(const QString& path);
+  void PassOnNewest();
   // Opens the conversation with the connection that owns the name now.
   void CMUConnect(const QString& owner);
   void CMURequest();
@@ -75,4 +84,5 @@ class TDdeClient : public QObject, protected QDBusContext {
   QDBusServiceWatcher* Watcher = nullptr;
   QString hConv;       // unique name of the server of the conversation; empty: not connected
   bool tfLoop = false; // the advise loop of the conversation runs
+  QString Newest;      // path waiting to be passed on; empty: none
 };

@@ -144,6 +144,14 @@ TMyMDIFrame::~TMyMDIFrame() {
   // The windows go before the data set they show.
   const auto windows = ClientWnd->subWindowList();
   for (QMdiSubWindow* window : windows) delete window;
+  // The undo stack goes now, while this is still a frame: as a child it
+  // would be deleted by QWidget's destructor, and clearing it reports to
+  // this frame's slots.
+  if (Undo) {
+    Undo->disconnect(this);
+    delete Undo;
+    Undo = nullptr;
+  }
   if (IsFull) MainData.reset();
   if (pStaticThis == this) pStaticThis = nullptr;
   Commands().Reset();
@@ -393,6 +401,10 @@ void TMyMDIFrame::Command(int id) {
       Commands().Check(CM_AUTOSCALEOPEN, on);
       break;
     }
+    case CM_ADDMARKER: case CM_REMOVEMARKER: case CM_MARKERAT: case CM_DELTA: case CM_PEAKMAX:
+    case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
+      CMMarker(id);
+      break;
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);

@@ -53,7 +53,7 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   for (const QString& path : paths) {
     TLoadResult result = LoadDataFile(QFile::encodeName(path).toStdString());
     if (!result) {
-      ShowLoadFailure(result);
+      ShowLoadFailure(result, path);
       return false;
     }
     added.emplace_back(QFileInfo(path).fileName().toStdString(), std::move(result.Data));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 #include <QUndoStack>
@@ -13,6 +14,7 @@
 #include "dialogs/ChangeBase.h"
 #include "dialogs/SelectDialog.h"
 #include "files/Loader.h"
+#include "ui/FileNames.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
@@ -70,10 +72,12 @@ void TMyMDIFrame::CMFileOpen() {
   OpenFile(dialog.selectedFiles().first());
 }
 
-void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result) {
-  const QString text = result.Error == TFileError::CannotOpen || result.Message.empty()
-                           ? Text(11)
-                           : QString::fromStdString(result.Message);
+void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path) {
+  // String 11 is for a name that names nothing; a file that is there but
+  // cannot be read (a folder, a pipe, a device, no access) gets the reader's
+  // own reason.
+  const bool missing = !QFileInfo::exists(path);
+  const QString text = missing || result.Message.empty() ? Text(11) : QString::fromStdString(result.Message);
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"), text, QMessageBox::Ok, this);
   box.exec();
 }
@@ -83,7 +87,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   // malformed file leaves the data set and the windows as they were.
   TLoadResult result = LoadDataFile(LocalPath(path));
   if (!result) {
-    ShowLoadFailure(result);
+    ShowLoadFailure(result, path);
     return false;
   }
   // Unsaved changes are given up only when the user says so.
@@ -93,7 +97,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
     MainData.reset();
   }
   MainData = std::move(result.Data);
-  FileName = path;
+  FileName = AbsoluteFileName(path);
   SetStatus(12);
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
@@ -126,13 +130,15 @@ void TMyMDIFrame::CMFileSave() {
     dialog.setDefaultSuffix(version2 ? QStringLiteral("ts")
                                      : MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
   }
+  // Exactly the current file is offered; when its folder has gone, the
+  // nearest folder above it that still exists.
   Settings::OfferFile(dialog, SettingKey::FolderSave, FileName, FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
-  // The dialog returns the chosen path in FileName; the status line stays.
+  // The dialog returns the chosen path in FileName.
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) {
-    FileName = path;
+    FileName = AbsoluteFileName(path);
     SetStatus(12);  // the status line names the file just written
   }
 }
@@ -141,9 +147,10 @@ bool TMyMDIFrame::SaveFile(const QString& path) {
   if (!MainData) return false;
   const TSaveResult result = SaveDataFile(*MainData, LocalPath(path));
   if (!result) {
-    const QString reason = result.Message.empty() ? QStringLiteral("Ошибка записи") : QString::fromStdString(result.Message);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"),
-                    QStringLiteral("Файл %1 не записан:\n%2").arg(path, reason), QMessageBox::Ok, this);
+    // The writer's message names the file and the cause.
+    const QString text = result.Message.empty() ? QStringLiteral("Файл \"%1\" не записан: ошибка записи.").arg(path)
+                                                : QString::fromStdString(result.Message);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"), text, QMessageBox::Ok, this);
     box.exec();
     return false;
   }
@@ -213,7 +220,7 @@ void TMyMDIFrame::ReceivedData(const QString& path) {
 void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   TLoadResult result = LoadDataFile(LocalPath(path));
   if (!result) {
-    ShowLoadFailure(result);
+    ShowLoadFailure(result, path);
     return;
   }
   // Announcements wait while the question is open (it is modal); "Отказ"
@@ -222,7 +229,7 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   Undo->clear();
   // The windows stay open; they are refilled from the new data set below.
   MainData = std::move(result.Data);
-  FileName = path;
+  FileName = AbsoluteFileName(path);
   SetStatus(25);
   if (!IsFull) {
     PostMessage(this, UM_MAKECHILD);

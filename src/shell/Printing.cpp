@@ -1,11 +1,13 @@
 #include "shell/Printing.h"
 
-#include <QDir>
+#include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -17,6 +19,7 @@
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "files/DataFile.h"
 #include "dialogs/PrintDialog.h"
 #include "table/FontMeasure.h"
 #include "ui/Settings.h"
@@ -155,7 +158,15 @@ QFont ReportFont() {
   return font;
 }
 
-bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
+namespace {
+
+void SetDocumentTitle(QPrinter& printer, const QString& title) { printer.setDocName(title); }
+void SetDocumentTitle(QPdfWriter& writer, const QString& title) { writer.setTitle(title); }
+
+// Paints the report on a printer or a PDF writer: every page in units of
+// 1/300 inch, whatever the device's resolution.
+template <class Device>
+bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -164,13 +175,12 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
   const QFont font = ReportFont();
   const TFontMeasure measure(font);
   const TReportTexts texts = MakeReportTexts(ModePrint, fileName.toStdString(), measure);
-  printer.setDocName(QString::fromStdString(texts.Caption));
-  printer.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+  SetDocumentTitle(device, QString::fromStdString(texts.Caption));
+  device.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
 
   QPainter painter;
-  if (!painter.begin(&printer)) return fail(QStringLiteral("Принтер не начинает печать."));
-  // One logical unit = 1/300 inch, whatever the printer's resolution.
-  const double scale = printer.resolution() / static_cast<double>(ReportUnitsPerInch);
+  if (!painter.begin(&device)) return fail(QStringLiteral("Принтер не начинает печать."));
+  const double scale = device.resolution() / static_cast<double>(ReportUnitsPerInch);
   painter.scale(scale, scale);
   painter.setFont(font);
   painter.setPen(Qt::black);
@@ -179,10 +189,10 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
   auto write = [&](int x, int y, const std::string& text) {
     painter.drawText(QPointF(x, y + ascent), QString::fromStdString(text));
   };
-  const int pageHeight = static_cast<int>(printer.height() / scale);
+  const int pageHeight = static_cast<int>(device.height() / scale);
   const auto pages = ReportPages(static_cast<unsigned>(texts.Rows.size()), pageHeight);
   for (size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0 && !printer.newPage()) {
+    if (p > 0 && !device.newPage()) {
       painter.end();
       return fail(QStringLiteral("Принтер не начинает новую страницу."));
     }
@@ -193,8 +203,19 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
       write(ReportRowX, ReportRowY(i), texts.Rows[pages[p].FirstRow + i]);
     write(ReportRuleX, pages[p].ClosingRuleY, texts.Rule);
   }
-  if (!painter.end() || printer.printerState() == QPrinter::Error)
-    return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (!painter.end()) return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  return true;
+}
+
+}  // namespace
+
+bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
+  if (!PaintReport(printer, ModePrint, fileName, error)) return false;
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (printer.printerState() == QPrinter::Error) return fail(QStringLiteral("Принтер сообщил об ошибке."));
   if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
     if (const QString why = CupsSubmitError(); !why.isEmpty())
       return fail(QStringLiteral("Система печати не приняла задание: %1").arg(why));
@@ -203,12 +224,29 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
 }
 
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdfPath);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageOrientation(QPageLayout::Portrait);
-  return PrintReport(printer, ModePrint, fileName, error);
+  // The document is made in memory and written like a data file: to a
+  // temporary file beside the target, renamed over it only when every byte
+  // is on disk. A failure leaves the previous file as it was.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    QString why;
+    if (!PaintReport(writer, ModePrint, fileName, &why)) {
+      if (error) *error = QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
+      return false;
+    }
+  }
+  const TSaveResult saved =
+      WriteFileAtomically(pdf.data().toStdString(), QFile::encodeName(pdfPath).toStdString());
+  if (!saved) {
+    if (error) *error = QString::fromStdString(saved.Message);
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<QPrinter> GetPrinterDC() {
@@ -238,10 +276,8 @@ void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QStr
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
   Settings::RememberFolder(SettingKey::FolderPdf, path);
-  QString why;
-  if (!PrintReportToPdf(path, mode, fileName, &why))
-    QMessageBox::warning(frame, QStringLiteral("Печать"),
-                         QStringLiteral("Не удалось записать файл %1.\n%2").arg(QDir::toNativeSeparators(path), why));
+  QString why;  // names the file and the cause
+  if (!PrintReportToPdf(path, mode, fileName, &why)) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ QFont ReportFont();
 // Paints the report on `printer` (any resolution, or PDF): every page in
 // units of 1/300 inch. Returns false with a reason when the printer fails.
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error = nullptr);
-// Writes the report to a PDF file.
+// Writes the report to a PDF file the way data files are written: the
+// previous file stays as it was unless the whole report reached the disk.
+// On failure `error` names the file and the cause.
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName,
                       QString* error = nullptr);
 

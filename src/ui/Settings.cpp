@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "ui/FileNames.h"
+
 namespace {
 
 QSettings Store() {
@@ -92,7 +94,11 @@ void RememberFolder(const char* key, const QString& chosenFile) {
 void OfferFile(QFileDialog& dialog, const char* key, const QString& dataFile, const QString& offered) {
   const QString folder = Folder(key);
   if (dataFile.contains(QLatin1Char('/')) || folder.isEmpty()) {
-    dialog.selectFile(offered);
+    // Exactly the offered file; when its folder has gone, the nearest folder
+    // above it that still exists (never the name taken from another folder).
+    const TSaveOffer offer = SaveOffer(offered);
+    dialog.setDirectory(offer.Folder);
+    dialog.selectFile(offer.Name);
     return;
   }
   dialog.setDirectory(folder);

@@ -13,6 +13,7 @@
 
 #include "files/DataFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/NoDacOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -268,11 +269,13 @@ TEST_F(DataFileTest, FailedSavesReportAndKeepThePreviousFile) {
 }
 
 TEST_F(DataFileTest, SaveIntoANonWritableDirectoryFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
   const fs::path target = dir / "keep.dev";
   ASSERT_TRUE(WriteDataFile(TwoPort(1), target));
   const std::string previous = ReadBytes(target);
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  // Root too: without its file capabilities the folder's permissions bind it.
+  TNoDacOverride asUser;
+  ASSERT_TRUE(asUser.Active());
   ExpectFailedSaveKeeps(dir, target, WriteDataFile(TwoPort(4), target), previous);
 }
 

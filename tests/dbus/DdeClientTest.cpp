@@ -59,8 +59,10 @@ TEST(DdeClient, RequestsAtStartThenTakesEveryAnnouncedPathWhole) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return client.IsLooping(); }, 5000));
 
   const QStringList announced = {"/tmp/second.dev", longPath + "x", "relative/name.dev"};
-  for (const QString& path : announced) server.Announce(path);
-  ASSERT_TRUE(spies.WaitForPaths(4));
+  for (const QString& path : announced) {
+    server.Announce(path);
+    ASSERT_TRUE(spies.WaitForPaths(spies.Data.count() + 1));
+  }
   EXPECT_EQ(spies.Paths(), QStringList{longPath} + announced);
   EXPECT_EQ(server.Requests, 1);
   EXPECT_EQ(spies.Disconnected.count(), 0);
@@ -124,6 +126,29 @@ TEST(DdeClient, AnEmptyValueMeansNoResultsYet) {
   server.Announce("/tmp/ready.dev");
   ASSERT_TRUE(spies.WaitForPaths(1));
   EXPECT_EQ(spies.Paths(), QStringList{"/tmp/ready.dev"});
+  EXPECT_EQ(spies.Errors.count(), 0);
+}
+
+TEST(DdeClient, AFloodOfAnnouncementsPassesOnOnlyTheNewestPath) {
+  TFakeServer server("server-f", "/tmp/start.dev");
+  ASSERT_TRUE(server.Open());
+  TDdeClient client;
+  TClientSpies spies(client);
+  ASSERT_TRUE(client.Start());
+  ASSERT_TRUE(spies.WaitForPaths(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.IsLooping(); }, 5000));
+
+  // 2000 announcements reach the program before it handles any of them.
+  for (int i = 0; i < 2000; ++i) server.Announce(QStringLiteral("/tmp/burst-%1.dev").arg(i));
+  server.Flush();
+  DrainClientConnection();
+  QTest::qWait(200);
+  EXPECT_EQ(spies.Paths(), (QStringList{"/tmp/start.dev", "/tmp/burst-1999.dev"}));
+
+  // The next announcement after the burst is passed on by itself.
+  server.Announce("/tmp/after.dev");
+  ASSERT_TRUE(spies.WaitForPaths(3));
+  EXPECT_EQ(spies.Paths().last(), "/tmp/after.dev");
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 

@@ -21,6 +21,23 @@ void TFakeServer::Announce(const QString& path, const QString& item) {
   Conn.send(signal);
 }
 
+namespace {
+
+// A blocking round trip to the bus daemon over `conn`: the daemon answers
+// only after everything `conn` sent before it, and sends the answer after
+// everything it routed to `conn` before.
+void RoundTrip(const QDBusConnection& conn) {
+  conn.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", "GetId"),
+            QDBus::Block);
+}
+
+}  // namespace
+
+void TFakeServer::Flush() { RoundTrip(Conn); }
+
+void DrainClientConnection() { RoundTrip(QDBusConnection::sessionBus()); }
+
 void TFakeServer::Quit() {
   if (Name.isEmpty()) return;
   Conn = QDBusConnection(QString());  // the last reference: the connection closes

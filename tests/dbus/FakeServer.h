@@ -28,6 +28,8 @@ class TFakeServer : public QObject, protected QDBusContext {
   bool Open();
   // Emits AdviseData(item, path).
   void Announce(const QString& path, const QString& item = kDdeItem);
+  // Returns once the bus daemon has routed everything announced so far.
+  void Flush();
   // Closes the connection: the bus name loses its owner.
   void Quit();
   QString UniqueName() const { return Conn.baseService(); }
@@ -44,6 +46,11 @@ class TFakeServer : public QObject, protected QDBusContext {
   QString Name;
   QDBusConnection Conn;
 };
+
+// Returns once the program's own bus connection has read everything the bus
+// daemon routed to it so far, without running the event loop: the signals
+// among it wait as events for the next pass of the loop.
+void DrainClientConnection();
 
 // Another program on the bus that is not the server.
 class TStranger {

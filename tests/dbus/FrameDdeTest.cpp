@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "Strings.h"
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
+#include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/StatusLine.h"
 #include "text/Format.h"
@@ -176,6 +178,27 @@ TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
   // Good data still arrives afterwards.
   server.Announce(Second);
   ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+}
+
+TEST_F(FrameDde, ABurstOfAnnouncementsLoadsOnlyTheNewestFileOnce) {
+  TFakeServer server("frame-server-e", First);
+  ASSERT_TRUE(server.Open());
+  StartWithData();
+  Frame.Command(CM_SMODUL);
+  auto* client = Frame.findChild<TDdeClient*>();
+  ASSERT_NE(client, nullptr);
+  QSignalSpy loads(client, &TDdeClient::DataReceived);  // each one is a load of the frame
+
+  // 2000 announcements, the last one of the second file, all waiting at once.
+  for (int i = 0; i < 2000; ++i) server.Announce(i % 2 ? Second : First);
+  server.Flush();
+  DrainClientConnection();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(loads.count(), 1);
+  EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));
+  EXPECT_EQ(TableRows(Frame.GetTableHandle()), 8);
+  EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 
 TEST_F(FrameDde, TheServerQuittingIsToldOnceAndItsReturnConnectsAgain) {

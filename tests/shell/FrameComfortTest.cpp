@@ -302,7 +302,7 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
   }();
   const QByteArray files[] = {
       // Binary noise.
-      QByteArray("\x00\xff\xfe[[[\n=\n\x01@Variant(\x00\x00\x00\x7f\x00\x00\x00\x05", 32),
+      QByteArray("\x00\xff\xfe[[[\n=\n\x01@Variant(\x00\x00\x00\x7f\x00\x00\x00\x05", 27),
       // Plain text of someone else's making, with every key of ours of the wrong kind.
       "[plots]\nbackgroundColour=red\naxisColour=#12345\ngrid=maybe\nlabels=1\nmarkerMode=7\n"
       "[frame]\ngeometry=hello\n[print]\nreportType=-3\n[files]\nrecent=@ByteArray(\n",

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "CommandTable.h"
 #include "Strings.h"
@@ -230,27 +233,43 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
 
   const QString missing = Dir.filePath("missing.dev");
   const QString malformed = WriteBytes("bad.dev", std::string("\x02[\x05TData garbage", 15));
+  // Names of things that exist but are no data files: the reader's reason is shown.
+  const QString folder = Dir.filePath("folder.dev");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString pipe = Dir.filePath("pipe.s2p");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString eleven = QString::fromUtf8(LoadString(11));
   struct {
     QString Path;
-    bool ViaServer;
-    bool Missing;
-  } cases[] = {{missing, false, true}, {malformed, false, false}, {missing, true, true}, {malformed, true, false}};
+    QString Shown;  // the whole text for a missing file, else a part of the reader's message
+  } cases[] = {{missing, eleven},
+               {malformed, "не прочитан"},
+               {folder, "это каталог"},
+               {pipe, "не прочитан"},
+               {"/dev/null", "не прочитан"}};
   for (const auto& c : cases) {
-    TModalDriver driver;
-    driver.Answer(QMessageBox::Ok);
-    if (c.ViaServer) Frame->ReceivedData(c.Path);
-    else EXPECT_FALSE(Frame->OpenFile(c.Path));
-    ASSERT_EQ(driver.Texts.size(), 1);
-    EXPECT_EQ(driver.Captions[0], "Загрузка данных");
-    EXPECT_EQ(driver.Icons[0], QMessageBox::Critical);
-    if (c.Missing) EXPECT_EQ(driver.Texts[0], QString::fromUtf8(LoadString(11)));
-    else EXPECT_NE(driver.Texts[0], QString::fromUtf8(LoadString(11)));
-    QTest::qWait(20);
-    EXPECT_EQ(MainData.get(), data);
-    EXPECT_EQ(Frame->GetTableHandle(), table);
-    EXPECT_EQ(Frame->GetChildCount(), 2u);
-    EXPECT_EQ(StatusText(), status);
-    EXPECT_EQ(Frame->FileName, good);
+    for (bool viaServer : {false, true}) {
+      SCOPED_TRACE(c.Path.toStdString() + (viaServer ? " from the server" : " opened"));
+      TModalDriver driver;
+      driver.Answer(QMessageBox::Ok);
+      if (viaServer) Frame->ReceivedData(c.Path);
+      else EXPECT_FALSE(Frame->OpenFile(c.Path));
+      QTest::qWait(20);
+      ASSERT_EQ(driver.Texts.size(), 1);
+      EXPECT_EQ(driver.Captions[0], "Загрузка данных");
+      EXPECT_EQ(driver.Icons[0], QMessageBox::Critical);
+      if (c.Shown == eleven) {
+        EXPECT_EQ(driver.Texts[0], eleven);
+      } else {
+        EXPECT_NE(driver.Texts[0], eleven);
+        EXPECT_TRUE(driver.Texts[0].contains(c.Path) && driver.Texts[0].contains(c.Shown)) << driver.Texts[0].toStdString();
+      }
+      EXPECT_EQ(MainData.get(), data);
+      EXPECT_EQ(Frame->GetTableHandle(), table);
+      EXPECT_EQ(Frame->GetChildCount(), 2u);
+      EXPECT_EQ(StatusText(), status);
+      EXPECT_EQ(Frame->FileName, good);
+    }
   }
 }
 
@@ -495,47 +514,77 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   EXPECT_FALSE(Frame->SaveFile(impossible));
   ASSERT_EQ(driver.Texts.size(), 1);
   EXPECT_EQ(driver.Captions[0], "Запись данных");
+  // Which file and why, once.
   EXPECT_TRUE(driver.Texts[0].contains(impossible)) << driver.Texts[0].toStdString();
+  EXPECT_TRUE(driver.Texts[0].contains("в пути есть не каталог")) << driver.Texts[0].toStdString();
+  EXPECT_EQ(driver.Texts[0].count("не записан"), 1) << driver.Texts[0].toStdString();
+  EXPECT_EQ(driver.Texts[0].count(impossible), 1) << driver.Texts[0].toStdString();
   EXPECT_EQ(Frame->FileName, named);
 }
 
-// The save dialog offers Touchstone 2.0: its filter adds ".ts" to a bare name,
-// and the file written is a version 2 file.
-TEST_F(FrameTest, SaveOffersTouchstoneTwoByItsFilter) {
-  Open(Write("a.dev", TwoPort(50.0f, 3)));
-  QStringList filters;
-  {
+// The save dialog offers the current file by its absolute name, whatever
+// the current folder: a file opened as "sub/x.dev" is saved back there, not
+// over "x.dev" of the current folder; when the file's folder has gone, the
+// nearest existing folder above it is offered with the file's name.
+TEST_F(FrameTest, SaveOffersTheOpenedFileItselfAfterARelativeOpen) {
+  const QString root = QDir(Dir.path()).canonicalPath();
+  ASSERT_TRUE(QDir(root).mkpath("sub"));
+  ASSERT_TRUE(QDir(root).mkpath("gone/deeper"));
+  const QString inSub = Write("sub/x.dev", TwoPort(50.0f, 3));
+  const QString unrelated = WriteBytes("x.dev", "an unrelated file of the same name\n");
+  const QString previous = QDir::currentPath();
+  struct TRestoreFolder {
+    QString Path;
+    ~TRestoreFolder() { QDir::setCurrent(Path); }
+  } restore{previous};
+  ASSERT_TRUE(QDir::setCurrent(root));
+
+  // Saves through the dialog, accepting what it offers (and confirming the
+  // replacement of an existing file); returns where it started.
+  auto saveAsOffered = [&](bool replaces) {
+    QString folder, name;
     TModalDriver driver;
     driver.Then([&](QWidget* m) {
       auto* dialog = qobject_cast<QFileDialog*>(m);
       ASSERT_NE(dialog, nullptr);
-      filters = dialog->nameFilters();
-      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-      const int index = static_cast<int>(filters.indexOf("Touchstone 2.0 (*.ts)"));
-      if (!types || index < 0) {
-        dialog->reject();
-        return;
-      }
-      // As a user picks it: the dialog reacts to an activated entry.
-      types->setCurrentIndex(index);
-      emit types->activated(index);
-      emit types->textActivated(types->itemText(index));
-      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(Dir.filePath("bare"));
-      QMetaObject::invokeMethod(dialog, "accept");
+      folder = dialog->directory().absolutePath();
+      name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
+    if (replaces) driver.Answer(QMessageBox::Yes);
     Frame->Command(CM_FILESAVE);
-  }
-  EXPECT_EQ(filters, (QStringList{"*.dev", "Touchstone (*.s2p)", "Touchstone 2.0 (*.ts)"}));
-  const QString written = Dir.filePath("bare.ts");
-  EXPECT_EQ(Frame->FileName, written);
-  QFile file(written);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(file.readAll().contains("\n[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n"));
-  const TLoadResult back = LoadDataFile(written.toStdString());
-  ASSERT_TRUE(back) << back.Message;
-  EXPECT_EQ(back.Data->Frequence, MainData->Frequence);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(driver.Unexpected.isEmpty());
+    return std::pair{folder, name};
+  };
+
+  ASSERT_NE(Open("sub/x.dev"), nullptr);
+  EXPECT_EQ(Frame->FileName, root + "/sub/x.dev");
+  EXPECT_EQ(StatusText(), Expected(12, root + "/sub/x.dev", 50.0));
+  MainData->Rg = 75.0f;
+  ASSERT_TRUE(QDir::setCurrent(root + "/gone"));  // the current folder no longer matters
+  EXPECT_EQ(saveAsOffered(true), std::pair(root + "/sub", QString("x.dev")));
+  TLoadResult back = ReadDataFile(inSub.toStdString());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.Data->Rg, 75.0f);
+  std::ifstream in(unrelated.toStdString());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an unrelated file of the same name\n");
+
+  // The file's folder is removed: its nearest existing parent is offered.
+  Write("gone/deeper/y.dev", TwoPort(60.0f, 2));
+  ASSERT_TRUE(QDir::setCurrent(root + "/gone"));
+  ASSERT_NE(Open("deeper/y.dev"), nullptr);
+  ASSERT_TRUE(QDir::setCurrent(root + "/sub"));
+  ASSERT_TRUE(QDir(root + "/gone").removeRecursively());
+  EXPECT_EQ(saveAsOffered(false), std::pair(root, QString("y.dev")));
+  EXPECT_TRUE(ReadDataFile((root + "/y.dev").toStdString()));
+  EXPECT_FALSE(QFileInfo::exists(root + "/sub/y.dev"));
+  EXPECT_EQ(Frame->FileName, root + "/y.dev");
 }
 
+
+// The save dialog offers Touchstone 2.0: its filter adds ".ts" to a bare name,
+// and the file written is a version 2 file.
 TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
   const QString first = Write("first.dev", TwoPort(50.0f, 3));
   const QString second = Write(QString(150, QLatin1Char('x')) + ".dev", TwoPort(75.0f, 5));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -16,9 +17,12 @@
 
 #include <functional>
 
+
 #include "data/Data.h"
 #include "shell/Printing.h"
 #include "table/FontMeasure.h"
+#include "support/FileSizeLimit.h"
+#include "support/NoDacOverride.h"
 
 namespace {
 
@@ -237,5 +241,73 @@ TEST(PrintReportToPdf, LongReportContinuesOnFurtherPages) {
   EXPECT_TRUE(page2.contains(QStringLiteral("82.000 3.000")));   // first row of page 2
   EXPECT_TRUE(page2.contains(QStringLiteral("100.000 3.000")));
   EXPECT_FALSE(page2.contains(QStringLiteral("81.000 3.000")));  // last row of page 1
+  MainData.reset();
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+// A report that cannot be written completely leaves the previous file as it
+// was, no temporary file behind, and a reason that names the file. Every case
+// fails for root too: the file size limit binds everybody, the folder
+// permissions bind a thread without its file capabilities.
+TEST(PrintReportToPdf, AFailedWriteKeepsThePreviousFileAndSaysWhy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  MainData = OnePort();
+  const QString target = dir.filePath(QStringLiteral("report.pdf"));
+  const QByteArray previous = "%PDF-1.4 the previous report, kept byte for byte\n";
+  auto restore = [&] {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(previous);
+  };
+  auto expectFailure = [&](const QString& path, const char* what, const std::function<bool(QString*)>& attempt) {
+    SCOPED_TRACE(what);
+    QString why;
+    EXPECT_FALSE(attempt(&why));
+    EXPECT_TRUE(why.contains(QStringLiteral("\"%1\" не записан: ").arg(path))) << why.toStdString();
+    EXPECT_EQ(why.count(QStringLiteral("не записан")), 1) << why.toStdString();
+    EXPECT_EQ(FileBytes(target), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("report.pdf")});
+  };
+  auto write = [&](const QString& path) { return [path](QString* why) { return PrintReportToPdf(path, 1, QStringLiteral("a.dev"), why); }; };
+
+  // A report of this size is written at all (and its fonts are loaded).
+  const QString good = dir.filePath(QStringLiteral("good.pdf"));
+  ASSERT_TRUE(PrintReportToPdf(good, 1, QStringLiteral("a.dev"), nullptr));
+  ASSERT_GT(QFileInfo(good).size(), 1000);
+  ASSERT_TRUE(QFile::remove(good));
+  restore();
+
+  // The disk takes only part of it (as when full): the file size limit.
+  expectFailure(target, "file size limit", [&](QString* why) {
+    TFileSizeLimit limit(500);
+    EXPECT_TRUE(limit.Active());
+    return write(target)(why);
+  });
+  // A folder that is a plain file, and one that has vanished.
+  const QString belowFile = target + QStringLiteral("/inside.pdf");
+  expectFailure(belowFile, "below a plain file", write(belowFile));
+  const QString vanished = dir.filePath(QStringLiteral("gone/report.pdf"));
+  expectFailure(vanished, "vanished folder", write(vanished));
+  // A read-only folder.
+  {
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TNoDacOverride asUser;
+    ASSERT_TRUE(asUser.Active());
+    expectFailure(target, "read-only folder", write(target));
+  }
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // The same target is replaced once writing is possible.
+  ASSERT_TRUE(PrintReportToPdf(target, 1, QStringLiteral("a.dev"), nullptr));
+  EXPECT_TRUE(FileBytes(target).startsWith("%PDF-"));
+  EXPECT_NE(FileBytes(target), previous);
   MainData.reset();
 }
