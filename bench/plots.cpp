@@ -76,6 +76,41 @@ BENCHMARK(BM_PaintSReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerStepSReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmith)->Unit(benchmark::kMillisecond);
 
+// Peak search over one curve of the whole data (target under 2 ms): the
+// maximum, then the next lower peak from it.
+void BM_PeakSearch(benchmark::State& state) {
+  LoadBigTwoPort();
+  TSModul plot(nullptr, 0, "plot");
+  plot.ActivePlot = 2;
+  for (auto _ : state) {
+    plot.MarkerToPeak(true);
+    plot.MarkerToNextPeak(true);
+    benchmark::DoNotOptimize(plot.ActiveFrequence);
+  }
+}
+BENCHMARK(BM_PeakSearch)->Unit(benchmark::kMillisecond);
+
+// A repaint with eight markers (one a delta marker) and the legend at
+// 1200 × 800 (target under 40 ms).
+void BM_PaintEightMarkers(benchmark::State& state) {
+  LoadBigTwoPort();
+  TSModul plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  plot.fSmin = -1.0f;
+  plot.fSmax = 1.0f;
+  plot.MarkerToPeak(true);
+  while (plot.AddMarker()) {
+  }
+  plot.ToggleDelta();
+  QImage image(1200, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    plot.MoveHandling(TBasePlot::TMove::Right);
+    QPainter dc(&image);
+    plot.Paint(dc, 1200, 800);
+  }
+}
+BENCHMARK(BM_PaintEightMarkers)->Unit(benchmark::kMillisecond);
+
 // A magnified chart at 1200 × 800 with both grids, the numbers, the polar
 // grid, a label-mode marker and its standing wave ratio circle; the argument
 // is the magnification (4: daily work near the centre; 1000: the largest).

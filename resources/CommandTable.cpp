@@ -69,6 +69,17 @@ const std::vector<TCommandDef>& CommandTable() {
       // Undo and redo of the data commands.
       {CM_UNDO, "&Отменить\tCtrl+Z", D, nullptr, false, false, {"Ctrl+Z", nullptr}},
       {CM_REDO, "Повто&рить\tCtrl+Shift+Z", D, nullptr, false, false, {"Ctrl+Shift+Z", "Ctrl+Y"}},
+      // Further markers: measuring on the active plot.
+      {CM_ADDMARKER, "Добавить метку\tCtrl+M", M, nullptr, false, false, {"Ctrl+M", nullptr}},
+      {CM_REMOVEMARKER, "Удалить метку\tCtrl+Shift+M", M, nullptr, false, false, {"Ctrl+Shift+M", nullptr}},
+      {CM_MARKERAT, "Метка на частоте ...\tCtrl+Shift+F", M, nullptr, false, false, {"Ctrl+Shift+F", nullptr}},
+      {CM_DELTA, "Дельта\tCtrl+D", M, nullptr, false, false, {"Ctrl+D", nullptr}},
+      {CM_PEAKMAX, "Максимум\tF7", M, nullptr, false, false, {"F7", nullptr}},
+      {CM_PEAKMIN, "Минимум\tF8", M, nullptr, false, false, {"F8", nullptr}},
+      {CM_NEXTMAX, "Следующий максимум\tCtrl+F7", M, nullptr, false, false, {"Ctrl+F7", nullptr}},
+      {CM_NEXTMIN, "Следующий минимум\tCtrl+F8", M, nullptr, false, false, {"Ctrl+F8", nullptr}},
+      {CM_NEXTMARKER, "Следующая метка\tF6", M, nullptr, false, false, {"F6", nullptr}},
+      {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
   };
   return table;
 }

@@ -75,4 +75,15 @@ enum TCommandId : int {
   CM_SVSWR = 4221,            // standing-wave ratio of the reflection elements
   CM_SUNWRAPPED = 4222,       // arg S without the ±180° jumps
   CM_GROUPDELAY = 4223,       // group delay, ns
+  // Further markers of the active plot window.
+  CM_ADDMARKER = 3080,        // a new marker, made active
+  CM_REMOVEMARKER = 3081,     // the active marker (the last added while marker 1 is active)
+  CM_MARKERAT = 3082,         // the active marker to a typed frequency
+  CM_DELTA = 3083,            // the active marker reads relative to marker 1, or no longer
+  CM_PEAKMAX = 3084,          // the active marker to the maximum inside the frequency window
+  CM_PEAKMIN = 3085,          // … to the minimum
+  CM_NEXTMAX = 3086,          // … to the next lower peak
+  CM_NEXTMIN = 3087,          // … to the next higher valley
+  CM_NEXTMARKER = 3088,       // the next marker becomes active
+  CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
 };

@@ -8,7 +8,7 @@ PKGS=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick python3-tk
   fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   dbus dbus-x11 at-spi2-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
@@ -280,6 +281,11 @@ void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
     DrawMarker(dc, w, h);
     dc.restore();
   }
+  if (!Markers.empty()) {
+    dc.save();
+    PaintMarkers(dc, w, h);
+    dc.restore();
+  }
 }
 
 void TBasePlot::Plot(QPainter& dc, int w, int h) {
@@ -400,6 +406,8 @@ void TBasePlot::paintEvent(QPaintEvent*) {
 // ---- marker and readout ----
 
 void TBasePlot::MoveHandling(TMove move, QPoint device) {
+  if (ActiveMarker != 1) return MoveOtherMarker(move, device);
+  TypedFrequence = std::numeric_limits<double>::quiet_NaN();
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
   First = 0;
@@ -478,14 +486,25 @@ void TBasePlot::SetReadout(QPoint r) {
 }
 
 void TBasePlot::ShowMarker() {
-  setAccessibleDescription(Readout.join(QLatin1Char('\n')));
+  if (ActiveMarker == 1) {
+    MarkerOnePlaced = true;
+    if (ModeView == 1 && MainData && size_t(ActiveFrequence) < MainData->Frequence.size())
+      MarkerOneAt = MainData->Frequence[ActiveFrequence].X;
+  }
+  QStringList lines = Readout;
+  lines += MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
   update();
+  emit MarkersChanged();
 }
 
 void TBasePlot::RepaintWithoutReadout() {
   Readout.clear();
-  setAccessibleDescription(AxesDescription());
+  QStringList lines{AxesDescription()};
+  lines += MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
   update();
+  emit MarkersChanged();
 }
 
 QString TBasePlot::AxesDescription() const {
@@ -590,6 +609,9 @@ void TBasePlot::WMSetFocus() {
   commands.Check(CM_MACHTAB, false);
   for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) commands.Enable(id, false);
   commands.Enable(CM_AUTOSCALE, CanAutoScale());
+  for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
+                 CM_NEXTMIN, CM_NEXTMARKER, CM_MARKERTABLE})
+    commands.Enable(id, true);
   RepaintWithoutReadout();
 }
 
@@ -644,6 +666,7 @@ bool TBasePlot::Message(int msg, quint16 wParam, qint32 lParam) {
       Plots.clear();
       AddPlot();
       FollowNewData(whole);
+      FollowMarkers();
       break;
     }
     case UM_AUTOSCALE:

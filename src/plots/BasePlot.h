@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,67 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // The reference data sets changed: repaint without the readout.
   void ReferencesChanged() { RepaintWithoutReadout(); }
 
+  // ---- further markers (PlotMarkers.cpp) ----
+  // The window's own marker above is marker 1. Up to seven further markers
+  // stand on data points; one marker at a time is active: the keys, the
+  // pointer and the marker commands move it, and the table follows it.
+  struct TMarker {
+    int Number = 2;        // on its flag and in the legend, 2 … 8
+    int Plot = 0;          // element of the marked curve
+    int Frequence = 0;     // data point
+    float At = 0.0f;       // its frequency, MHz: a new data set puts the marker at the point nearest to it
+    bool Delta = false;    // reads relative to marker 1
+  };
+  std::vector<TMarker> Markers;  // in the order they were added
+  int ActiveMarker = 1;          // number of the active marker
+  bool MarkerOnePlaced = false;  // marker 1 was put on the plot at least once
+  float MarkerOneAt = std::numeric_limits<float>::quiet_NaN();  // marker 1's frequency in label mode, MHz
+  double TypedFrequence = std::numeric_limits<double>::quiet_NaN();  // typed for the active marker, MHz
+
+  // What one marker reads: its data point, frequency and value of the plot,
+  // and for a delta marker the differences to marker 1.
+  struct TMarkerReading {
+    int Number = 1;
+    bool Delta = false;
+    bool Active = false;
+    int Plot = 0;
+    int Frequence = -1;  // data point; −1 for marker 1 as a level-mode crosshair
+    double F = 0.0;      // MHz
+    double Value = 0.0;  // the plot's quantity
+    double DeltaF = 0.0;      // a delta marker: f − f of marker 1
+    double DeltaValue = 0.0;  // and value − value of marker 1
+  };
+  // Marker 1 (while it was ever placed) and the further markers, by number.
+  std::vector<TMarkerReading> MarkerReadings() const;
+  // One legend line per marker (none while no further marker exists).
+  QStringList MarkerLegend() const;
+  // Marker commands; false (nothing changed) when the command does not apply.
+  bool AddMarker();
+  bool RemoveMarker();
+  bool SetActiveMarker(int number);
+  bool NextMarker();
+  bool ToggleDelta();
+  // The active marker to the data point nearest to `f` MHz on its curve;
+  // the readout also gives the value interpolated at `f`.
+  bool MarkerAtFrequence(double f);
+  // The active marker to the largest (smallest) value of its curve inside
+  // the frequency window, or to the next lower peak (higher valley).
+  bool MarkerToPeak(bool maximum);
+  bool MarkerToNextPeak(bool maximum);
+  // The name of element `plot` in the readout and the legend ("S[2.1]").
+  virtual std::string MarkerQuantity(int plot) const;
+  // The plot's quantity of element `plot` at data point i.
+  virtual double MarkerValue(int plot, int i) const;
+  // The curve of element `plot` as frequency (X, MHz) and the quantity (Y)
+  // that the marker commands search; may be built in `scratch`.
+  virtual const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const;
+
+ signals:
+  // A marker moved, came or went, or the data under the markers changed.
+  void MarkersChanged();
+
+ public:
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
@@ -156,4 +218,35 @@ class TBasePlot : public QWidget, public TPlotSelection {
   void RepaintWithoutReadout();
   // The axis ranges as text (the accessible description while no readout is shown).
   QString AxesDescription() const;
+
+  // ---- further markers ----
+  // The data point under a pointer position for the active further marker.
+  virtual int PointAtDevice(QPoint device, int& plot) const;
+  // Where data point i of element `plot` is drawn, device pixels; false when
+  // it is not drawn (outside the frequency window, no value).
+  virtual bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const;
+  // Marker 1 in label mode to data point i of its element (after new data).
+  virtual void FollowMarkerOne(int i);
+  // Marker 1 as a level-mode crosshair: frequency and value; false where the
+  // position has no frequency.
+  virtual bool LevelReading(double& f, double& v) const;
+  // The device rectangle whose top-right corner holds the legend.
+  virtual QRect LegendArea(int w, int h) const;
+  // Flags on the data points and the legend.
+  void PaintMarkers(QPainter& dc, int w, int h);
+  // Key or pointer moves of an active further marker.
+  void MoveOtherMarker(TMove move, QPoint device);
+  // The readout of the active further marker.
+  void SetOtherReadout();
+  // The readout line of the value interpolated at a typed frequency.
+  void AppendTypedReadout(int plot);
+  // Places marker `number` on data point i of element `plot`.
+  void PlaceMarker(int number, int plot, int i);
+  // After the series were rebuilt: every marker to the point nearest its frequency.
+  void FollowMarkers();
+  TMarker* FindMarker(int number);
+  // Element and data point of the active marker; false for a level-mode marker 1.
+  bool ActivePoint(int& plot, int& i) const;
+  // The window's points [first, last] of the data.
+  void WindowPoints(int& first, int& last) const;
 };

@@ -285,6 +285,7 @@ void TSmitPlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
 // ---- marker ----
 
 void TSmitPlot::MoveHandling(TMove move, QPoint device) {
+  if (ActiveMarker != 1) return TBasePlot::MoveHandling(move, device);
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
   const bool whole = View.IsWhole();
@@ -427,6 +428,7 @@ void TSmitPlot::Describe() {
   QStringList lines;
   lines << (Readout.isEmpty() ? AxesDescription() : Readout.join(QLatin1Char('\n')));
   lines << ChartDescription();
+  lines << MarkerLegend();
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
@@ -538,3 +540,50 @@ void TSmitPlot::wheelEvent(QWheelEvent* event) {
   SetView(ZoomAbout(c, View, event->position(), std::pow(kZoomStep, delta / 120.0)));
   event->accept();
 }
+
+// ---- further markers: on the Γ of their data point, reading |Γ| ----
+
+std::string TSmitPlot::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
+
+double TSmitPlot::MarkerValue(int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size())
+    return std::nan("");
+  const TPoint& g = Plots[plot].PlotUniqe[i];
+  return std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
+}
+
+const TPointArray& TSmitPlot::MarkerPoints(int plot, TPointArray& scratch) const {
+  scratch.clear();
+  if (!MainData || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
+  const size_t count = std::min(MainData->Frequence.size(), Plots[plot].PlotUniqe.size());
+  scratch.reserve(count);
+  for (size_t i = 0; i < count; ++i) scratch.push_back({MainData->Frequence[i].X, float(MarkerValue(plot, int(i)))});
+  return scratch;
+}
+
+int TSmitPlot::PointAtDevice(QPoint device, int& plot) const {
+  const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  const QPointF p = SmithTransform(c, View).inverted().map(QPointF(device));
+  const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
+  if (nearest.Plot < 0) return -1;
+  plot = nearest.Plot;
+  return nearest.Frequence;
+}
+
+void TSmitPlot::FollowMarkerOne(int i) {
+  ActiveFrequence = static_cast<std::int16_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
+  const TPoint& g = Plots[ActivePlot].PlotUniqe[i];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
+}
+
+bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
+  if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
+  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
+  const TPoint& g = Plots[plot].PlotUniqe[i];
+  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y);
+  return true;
+}
+
+QRect TSmitPlot::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }

@@ -49,8 +49,18 @@ class TSmitPlot : public TBasePlot {
   // each, for readers that cannot see it (empty with everything off).
   QStringList ChartDescription() const;
 
+  // Markers read |Γ| of the marked element.
+  std::string MarkerQuantity(int plot) const override;
+  double MarkerValue(int plot, int i) const override;
+  const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const override;
+
  protected:
   void DrawMarker(QPainter& dc, int w, int h) override;
+  int PointAtDevice(QPoint device, int& plot) const override;
+  bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const override;
+  QRect LegendArea(int w, int h) const override;
+  void FollowMarkerOne(int i) override;
+  bool LevelReading(double&, double&) const override { return false; }
   void focusInEvent(QFocusEvent*) override;
   void focusOutEvent(QFocusEvent*) override;
   void resizeEvent(QResizeEvent*) override;

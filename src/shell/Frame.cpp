@@ -401,6 +401,10 @@ void TMyMDIFrame::Command(int id) {
       Commands().Check(CM_AUTOSCALEOPEN, on);
       break;
     }
+    case CM_ADDMARKER: case CM_REMOVEMARKER: case CM_MARKERAT: case CM_DELTA: case CM_PEAKMAX:
+    case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
+      CMMarker(id);
+      break;
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);

@@ -14,6 +14,7 @@ class QMenu;
 class QUndoStack;
 class TStatusLine;
 class TDdeClient;
+class TMarkerTable;
 struct TLoadResult;
 
 // The program's title, also the frame's caption.
@@ -97,6 +98,15 @@ class TMyMDIFrame : public QMainWindow {
   // "Убрать сравнение".
   void CMUncompare();
 
+  // ---- further markers (FrameMarkers.cpp) ----
+  // The marker commands on the active plot window, and "Таблица меток".
+  void CMMarker(int id);
+  // "Метка на частоте ...": the typed text as MHz for the active marker of
+  // `plot`; false after a message when it is not a frequency (nothing changes).
+  bool MarkerAtFrequenceText(QWidget* plot, const QString& text);
+  // The marker table window, made on first use; follows the active plot window.
+  TMarkerTable* MarkerTable();
+
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
   // The current file, an absolute name once a file was opened, received or saved.
@@ -166,5 +176,6 @@ class TMyMDIFrame : public QMainWindow {
   QList<QAction*> RecentActions;
   QString PendingPath;
   QTimer PendingTimer;
+  TMarkerTable* PMarkerTable = nullptr;
   bool Quitting = false;
 };

@@ -14,7 +14,7 @@ KOLDRAN="$1" SOURCE_DIR="$2" BUILD_DIR="$3"
 source "$SOURCE_DIR/tests/e2e/e2e-lib.bash"
 source "$SOURCE_DIR/tests/e2e/lib/a11y.bash"
 cleanup() {
-  [ -n "${A11Y_LAUNCHER:-}" ] && kill "$A11Y_LAUNCHER" 2>/dev/null
+  a11y_stop
   e2e_cleanup
 }
 trap cleanup EXIT

@@ -1,8 +1,11 @@
 // Renders every plot kind of a data file into PNG images, as the windows
 // paint them, so that axis numbers, curves and readouts can be looked at
 // without starting the program.
-// Usage: plotgallery FILE OUTDIR WIDTH HEIGHT [label]
+// Usage: plotgallery FILE OUTDIR WIDTH HEIGHT [label|markers]
 //   "label" puts the marker in label mode on the middle point of element 1.1.
+//   "markers" narrows the frequency window to its middle half, puts marker 1
+//   on the maximum of the last element there, marker 2 on its minimum and a
+//   delta marker 3 at the middle frequency, and also renders the marker table.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -13,7 +16,9 @@
 #include "Strings.h"
 #include "data/Data.h"
 #include "files/Loader.h"
+#include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
+#include "plots/MarkerTable.h"
 #include "plots/PlotFactory.h"
 #include "ui/Messages.h"
 
@@ -35,6 +40,9 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
   const bool label = argc > 5 && std::string(argv[5]) == "label";
+  const bool markers = argc > 5 && std::string(argv[5]) == "markers";
+  MACHTAB scale{};
+  Machtab = &scale;
   struct TKind {
     int Command;
     unsigned Title;
@@ -53,6 +61,25 @@ int main(int argc, char** argv) {
       plot->Message(UM_SETLABEL, 0, 0);
       plot->ActiveFrequence = static_cast<std::int16_t>(MainData->Frequence.size() / 2);
       plot->MoveHandling(TBasePlot::TMove::Stay);
+    }
+    if (markers) {
+      const float lo = MainData->Frequence.front().X, hi = MainData->Frequence.back().X;
+      plot->PublishScale();
+      SetMachtabField(Machtab->fFmin, MachtabText(lo + (hi - lo) / 4));
+      SetMachtabField(Machtab->fFmax, MachtabText(hi - (hi - lo) / 4));
+      plot->Message(UM_CHANGEMACHTAB, 0, 0);
+      if (plot->CanAutoScale()) plot->AutoScale();
+      plot->ActivePlot = static_cast<std::int16_t>(plot->Plots.size() - 1);
+      plot->MarkerToPeak(true);
+      plot->AddMarker();
+      plot->MarkerToPeak(false);
+      plot->AddMarker();
+      plot->MarkerAtFrequence((lo + hi) / 2);
+      plot->ToggleDelta();
+      TMarkerTable table(nullptr);
+      table.SetPlot(plot);
+      table.resize(900, 160);
+      table.grab().save(QStringLiteral("%1/%2-table.png").arg(out).arg(kind.Command));
     }
     const QString path = QStringLiteral("%1/%2-%3x%4.png").arg(out).arg(kind.Command).arg(w).arg(h);
     plot->Render(w, h).save(path);

@@ -17,6 +17,12 @@ a11y_start() {
   return 1
 }
 
+# Ends the accessibility bus launcher; fine when it has ended already (the
+# scripts' exit traps call it under set -e).
+a11y_stop() {
+  if [ -n "${A11Y_LAUNCHER:-}" ]; then kill "$A11Y_LAUNCHER" 2>/dev/null || true; fi
+}
+
 a11y_call() { gdbus call --address "$A11Y_ADDRESS" -d "$1" -o "$2" -m "$3" "${@:4}" </dev/null 2>/dev/null; }
 a11y_children() {
   # gdbus names the type of the first path only: (':1.0', objectpath '/a'), (':1.0', '/b')

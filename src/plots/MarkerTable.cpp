@@ -1,0 +1,177 @@
+#include "plots/MarkerTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Strings.h"
+#include "calc/Conversions.h"
+#include "calc/Markers.h"
+#include "calc/PlotMath.h"
+#include "data/Data.h"
+#include "plots/BasePlot.h"
+#include "text/Format.h"
+
+namespace {
+
+QString Number(double v, int digits = 5) {
+  return std::isfinite(v) ? QString::fromStdString(Gcvt(v, digits)) : QStringLiteral("—");
+}
+
+// R + jX as text; "∞" for an open end (S = 1).
+QString Impedance(Complex s, double rg) {
+  if (s == Complex(1.0, 0.0)) return QStringLiteral("∞");
+  const Complex z = SToZ1(s, rg);
+  const QString x = Number(std::fabs(z.imag()));
+  return Number(z.real()) + (z.imag() < 0 ? QStringLiteral(" − j") : QStringLiteral(" + j")) + x;
+}
+
+// Ctrl+C on the list copies rows rather than one cell.
+class TCopyTable : public QTableWidget {
+ public:
+  explicit TCopyTable(TMarkerTable* owner) : QTableWidget(owner), Owner(owner) {}
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+      e->accept();
+      return true;
+    }
+    return QTableWidget::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Copy)) {
+      Owner->CopyRows();
+      e->accept();
+      return;
+    }
+    QTableWidget::keyPressEvent(e);
+  }
+
+ private:
+  TMarkerTable* Owner;
+};
+
+}  // namespace
+
+std::vector<QStringList> MarkerTableCells(const TBasePlot& plot, const TData& data) {
+  const unsigned elements = std::min<unsigned>(data.ElementLists(), unsigned(plot.Plots.size()));
+  // Reflection elements: 1.1, and 2.2 of a two-port.
+  auto reflection = [&](unsigned j) { return j == 0 || (data.IsTwoPort() && j == 3); };
+  const QString unit = plot.Unit.empty() ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
+  QStringList header{QStringLiteral("№"), QStringLiteral("f, МГц")};
+  for (unsigned j = 0; j < elements; ++j) {
+    const TPlot& series = plot.Plots[j];
+    const QString element = QStringLiteral("%1.%2").arg(series.Koeff1).arg(series.Koeff2);
+    header << QString::fromStdString(plot.MarkerQuantity(int(j))) + unit
+           << QStringLiteral("|S[%1]|, дБ").arg(element) << QStringLiteral("arg S[%1], °").arg(element);
+    if (reflection(j))
+      header << QStringLiteral("КСВ[%1]").arg(element) << QStringLiteral("Z[%1], Ом").arg(element);
+  }
+  std::vector<QStringList> rows{header};
+  TPointArray frequencies;
+  for (const TFloatPoint& f : data.Frequence) frequencies.push_back({f.X, 0.0f});
+  for (const TBasePlot::TMarkerReading& r : plot.MarkerReadings()) {
+    // A crosshair reads the data point nearest its frequency.
+    const int i = r.Frequence >= 0 ? r.Frequence : NearestPoint(frequencies, r.F);
+    if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
+    QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
+                    QString::asprintf("%.3f", r.F)};
+    for (unsigned j = 0; j < elements; ++j) {
+      const Complex s = data.S(j, unsigned(i));
+      const double modul = std::abs(s);
+      row << Number(plot.MarkerValue(int(j), i)) << Number(DecibelOf(modul)) << Number(ArgTable(s));
+      if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, data.Rg);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TMarkerTable::TMarkerTable(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  const QString title = QString::fromUtf8(LoadString(9205));
+  setWindowTitle(title);
+  setAccessibleName(title);
+  setObjectName(QStringLiteral("MarkerTable"));
+  PTable = new TCopyTable(this);
+  PTable->setObjectName(QStringLiteral("MarkerList"));
+  PTable->setAccessibleName(title);
+  PTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  PTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  PTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  PTable->verticalHeader()->hide();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(PTable);
+  resize(760, 220);
+  // A row made current makes its marker the active one.
+  connect(PTable, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (Filling || !PPlot || row < 0 || size_t(row) >= RowNumbers.size()) return;
+    if (PPlot->ActiveMarker != RowNumbers[row]) PPlot->SetActiveMarker(RowNumbers[row]);
+  });
+}
+
+void TMarkerTable::SetPlot(TBasePlot* plot) {
+  if (PPlot == plot) return;
+  if (Changed) disconnect(Changed);
+  PPlot = plot;
+  if (plot) Changed = connect(plot, &TBasePlot::MarkersChanged, this, &TMarkerTable::Fill);
+  Fill();
+}
+
+void TMarkerTable::Fill() {
+  Filling = true;
+  RowNumbers.clear();
+  std::vector<QStringList> rows;
+  if (PPlot && MainData) rows = MarkerTableCells(*PPlot, *MainData);
+  const QStringList header = rows.empty() ? QStringList{QStringLiteral("№"), QStringLiteral("f, МГц")} : rows.front();
+  PTable->clear();
+  PTable->setColumnCount(int(header.size()));
+  PTable->setHorizontalHeaderLabels(header);
+  PTable->setRowCount(rows.empty() ? 0 : int(rows.size()) - 1);
+  int activeRow = -1;
+  for (size_t k = 1; k < rows.size(); ++k) {
+    const QString number = rows[k].value(0);
+    RowNumbers.push_back(QString(number).remove(QStringLiteral("Δ")).toInt());
+    if (PPlot && RowNumbers.back() == PPlot->ActiveMarker) activeRow = int(k) - 1;
+    for (int col = 0; col < rows[k].size(); ++col) {
+      auto* item = new QTableWidgetItem(rows[k][col]);
+      if (col > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      PTable->setItem(int(k) - 1, col, item);
+    }
+  }
+  PTable->resizeColumnsToContents();
+  if (activeRow >= 0) PTable->selectRow(activeRow);
+  setWindowTitle(PPlot ? QString::fromUtf8(LoadString(9205)) + QStringLiteral(" — ") + PPlot->windowTitle()
+                       : QString::fromUtf8(LoadString(9205)));
+  Filling = false;
+}
+
+QString TMarkerTable::SelectedText() const {
+  std::set<int> chosen;
+  for (const QModelIndex& index : PTable->selectionModel()->selectedRows()) chosen.insert(index.row());
+  if (chosen.empty())
+    for (int row = 0; row < PTable->rowCount(); ++row) chosen.insert(row);
+  QStringList lines;
+  QStringList header;
+  for (int col = 0; col < PTable->columnCount(); ++col)
+    header << (PTable->horizontalHeaderItem(col) ? PTable->horizontalHeaderItem(col)->text() : QString());
+  lines << header.join(QLatin1Char('\t'));
+  for (int row : chosen) {
+    QStringList cells;
+    for (int col = 0; col < PTable->columnCount(); ++col)
+      cells << (PTable->item(row, col) ? PTable->item(row, col)->text() : QString());
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TMarkerTable::CopyRows() { QApplication::clipboard()->setText(SelectedText()); }

@@ -1,0 +1,423 @@
+// The further markers of a plot window: adding, removing and choosing the
+// active one, the measuring commands, the flags and legend in the picture,
+// and following a new data set.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CommandTable.h"
+#include "calc/Markers.h"
+#include "data/Data.h"
+#include "plots/BasePlot.h"
+#include "text/Format.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
+
+namespace {
+// The data set's frequencies as the X of a curve (the search runs on X).
+TPointArray FrequencyPoints() {
+  TPointArray points;
+  if (!MainData) return points;
+  points.reserve(MainData->Frequence.size());
+  for (const TFloatPoint& f : MainData->Frequence) points.push_back({f.X, 0.0f});
+  return points;
+}
+
+float FrequenceOf(int i) {
+  return MainData && i >= 0 && size_t(i) < MainData->Frequence.size() ? MainData->Frequence[i].X : 0.0f;
+}
+
+std::string ValueText(double v, const std::string& unit) {
+  std::string text = std::isfinite(v) ? Gcvt(v, 5) : std::string("—");
+  if (!unit.empty()) text += " " + unit;
+  return text;
+}
+}  // namespace
+
+// ---- what the markers read ----
+
+std::string TBasePlot::MarkerQuantity(int plot) const {
+  if (plot < 0 || size_t(plot) >= Plots.size()) return NamePlots;
+  return Sprintf("%s[%d.%d]", NamePlots.c_str(), Plots[plot].Koeff1, Plots[plot].Koeff2);
+}
+
+double TBasePlot::MarkerValue(int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size())
+    return std::nan("");
+  return Plots[plot].PlotUniqe[i].Y;
+}
+
+const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const {
+  if (plot >= 0 && size_t(plot) < Plots.size()) return Plots[plot].PlotUniqe;
+  scratch.clear();
+  return scratch;
+}
+
+void TBasePlot::FollowMarkerOne(int i) {
+  ActiveFrequence = static_cast<std::int16_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
+  const TPoint& point = Plots[ActivePlot].PlotUniqe[i];
+  ActivePointLevel = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
+}
+
+bool TBasePlot::LevelReading(double& f, double& v) const {
+  f = fFmin + (float(ActivePointLabel.x()) / 1000.0f) * (fFmax - fFmin);
+  v = fSmin + (float(ActivePointLabel.y()) / 1000.0f) * (fSmax - fSmin);
+  return true;
+}
+
+bool TBasePlot::ActivePoint(int& plot, int& i) const {
+  if (ActiveMarker == 1) {
+    if (ModeView != 1) return false;
+    plot = ActivePlot;
+    i = ActiveFrequence;
+  } else {
+    auto found = std::find_if(Markers.begin(), Markers.end(), [&](const TMarker& m) { return m.Number == ActiveMarker; });
+    if (found == Markers.end()) return false;
+    plot = found->Plot;
+    i = found->Frequence;
+  }
+  return plot >= 0 && size_t(plot) < Plots.size() && i >= 0 && size_t(i) < Plots[plot].PlotUniqe.size();
+}
+
+TBasePlot::TMarker* TBasePlot::FindMarker(int number) {
+  for (TMarker& m : Markers)
+    if (m.Number == number) return &m;
+  return nullptr;
+}
+
+void TBasePlot::WindowPoints(int& first, int& last) const {
+  const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
+  last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
+  first = std::min<int>(BeginFrequence, last);
+}
+
+std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
+  std::vector<TMarkerReading> out;
+  // Marker 1, also the reference of the delta markers.
+  TMarkerReading one;
+  one.Active = ActiveMarker == 1;
+  bool oneReads = false;
+  if (ModeView == 1) {
+    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() && ActiveFrequence >= 0 &&
+        size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
+      one.Plot = ActivePlot;
+      one.Frequence = ActiveFrequence;
+      one.F = FrequenceOf(ActiveFrequence);
+      one.Value = MarkerValue(ActivePlot, ActiveFrequence);
+      oneReads = true;
+    }
+  } else {
+    oneReads = LevelReading(one.F, one.Value);
+  }
+  if (oneReads && MarkerOnePlaced) out.push_back(one);
+  std::vector<TMarker> sorted = Markers;
+  std::sort(sorted.begin(), sorted.end(), [](const TMarker& a, const TMarker& b) { return a.Number < b.Number; });
+  for (const TMarker& m : sorted) {
+    TMarkerReading r;
+    r.Number = m.Number;
+    r.Active = ActiveMarker == m.Number;
+    r.Plot = m.Plot;
+    r.Frequence = m.Frequence;
+    r.F = FrequenceOf(m.Frequence);
+    r.Value = MarkerValue(m.Plot, m.Frequence);
+    r.Delta = m.Delta;
+    if (m.Delta) {
+      const TDelta d = oneReads ? DeltaOf({float(r.F), float(r.Value)}, {float(one.F), float(one.Value)})
+                                : TDelta{std::nan(""), std::nan("")};
+      r.DeltaF = d.Frequence;
+      r.DeltaValue = d.Value;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+QStringList TBasePlot::MarkerLegend() const {
+  QStringList lines;
+  if (Markers.empty()) return lines;
+  for (const TMarkerReading& r : MarkerReadings()) {
+    const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
+    std::string text;
+    if (r.Delta)
+      text = Sprintf("Δ%d: Δf = %.3f MHz  Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) + ValueText(r.DeltaValue, Unit);
+    else
+      text = Sprintf("%d: f = %.3f MHz  %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+    lines << QString::fromStdString(text);
+  }
+  return lines;
+}
+
+// ---- commands ----
+
+bool TBasePlot::AddMarker() {
+  if (Markers.size() + 1 >= size_t(kMaxMarkers) || Plots.empty() || !MainData) return false;
+  int number = 2;
+  while (FindMarker(number)) ++number;
+  int plot = ActivePlot, i = 0;
+  if (!ActivePoint(plot, i)) plot = ActivePlot;
+  plot = std::clamp(plot, 0, int(Plots.size()) - 1);
+  if (Plots[plot].IsShow == 0) plot = NextShownPlot(Plots, plot, +1);
+  // Spread over the frequency window by number, so that new markers do not cover each other.
+  int first = 0, last = 0;
+  WindowPoints(first, last);
+  TMarker marker;
+  marker.Number = number;
+  marker.Plot = plot;
+  Markers.push_back(marker);
+  ActiveMarker = number;
+  PlaceMarker(number, plot, first + (last - first) * (number - 1) / kMaxMarkers);
+  return true;
+}
+
+bool TBasePlot::RemoveMarker() {
+  if (Markers.empty()) return false;
+  int number = ActiveMarker;
+  if (number == 1)
+    number = std::max_element(Markers.begin(), Markers.end(), [](const TMarker& a, const TMarker& b) {
+               return a.Number < b.Number;
+             })->Number;
+  Markers.erase(std::remove_if(Markers.begin(), Markers.end(), [&](const TMarker& m) { return m.Number == number; }),
+                Markers.end());
+  ActiveMarker = 1;
+  TypedFrequence = std::nan("");
+  RepaintWithoutReadout();
+  return true;
+}
+
+bool TBasePlot::SetActiveMarker(int number) {
+  if (number != 1 && !FindMarker(number)) return false;
+  ActiveMarker = number;
+  TypedFrequence = std::nan("");
+  if (number != 1) {
+    SetOtherReadout();
+    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(FindMarker(number)->Frequence), 0);
+    ShowMarker();
+  } else if (MarkerOnePlaced) {
+    MoveHandling(TMove::Stay);
+  } else {
+    RepaintWithoutReadout();
+  }
+  return true;
+}
+
+bool TBasePlot::NextMarker() {
+  if (Markers.empty()) return false;
+  std::vector<int> numbers{1};
+  for (const TMarker& m : Markers) numbers.push_back(m.Number);
+  std::sort(numbers.begin(), numbers.end());
+  auto at = std::find(numbers.begin(), numbers.end(), ActiveMarker);
+  const int next = at == numbers.end() || at + 1 == numbers.end() ? numbers.front() : *(at + 1);
+  return SetActiveMarker(next);
+}
+
+bool TBasePlot::ToggleDelta() {
+  TMarker* marker = FindMarker(ActiveMarker);
+  if (!marker) return false;
+  marker->Delta = !marker->Delta;
+  SetOtherReadout();
+  ShowMarker();
+  return true;
+}
+
+bool TBasePlot::MarkerAtFrequence(double f) {
+  if (!std::isfinite(f) || Plots.empty()) return false;
+  int plot = ActivePlot, i = 0;
+  if (!ActivePoint(plot, i)) plot = std::clamp<int>(ActivePlot, 0, int(Plots.size()) - 1);
+  const int nearest = NearestPoint(FrequencyPoints(), f);
+  if (nearest < 0) return false;
+  PlaceMarker(ActiveMarker, plot, nearest);
+  TypedFrequence = f;
+  AppendTypedReadout(plot);
+  ShowMarker();
+  return true;
+}
+
+bool TBasePlot::MarkerToPeak(bool maximum) {
+  if (Plots.empty()) return false;
+  int plot = ActivePlot, i = 0;
+  if (!ActivePoint(plot, i)) plot = std::clamp<int>(ActivePlot, 0, int(Plots.size()) - 1);
+  TPointArray scratch;
+  const int peak = PeakIndex(MarkerPoints(plot, scratch), {BeginFrequence, CountFrequence}, maximum);
+  if (peak < 0) return false;
+  PlaceMarker(ActiveMarker, plot, peak);
+  return true;
+}
+
+bool TBasePlot::MarkerToNextPeak(bool maximum) {
+  int plot = 0, i = 0;
+  if (!ActivePoint(plot, i)) return false;
+  TPointArray scratch;
+  const int peak = NextPeakIndex(MarkerPoints(plot, scratch), {BeginFrequence, CountFrequence}, i, maximum);
+  if (peak < 0) return false;
+  PlaceMarker(ActiveMarker, plot, peak);
+  return true;
+}
+
+void TBasePlot::PlaceMarker(int number, int plot, int i) {
+  if (number == 1) {
+    // On a data point: marker 1 goes to label mode.
+    if (ModeView != 1) {
+      ModeView = 1;
+      Commands().Check(CM_LABEL, true);
+      Commands().Check(CM_LEVEL, false);
+    }
+    ActivePlot = static_cast<std::int16_t>(plot);
+    ActiveFrequence = static_cast<std::int16_t>(i);
+    MoveHandling(TMove::Stay);
+    return;
+  }
+  TMarker* marker = FindMarker(number);
+  if (!marker) return;
+  marker->Plot = plot;
+  marker->Frequence = i;
+  marker->At = FrequenceOf(i);
+  TypedFrequence = std::nan("");
+  SetOtherReadout();
+  SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(i), 0);
+  ShowMarker();
+}
+
+// ---- keys and pointer on a further marker ----
+
+int TBasePlot::PointAtDevice(QPoint device, int&) const {
+  const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
+  return int(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
+}
+
+void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
+  TMarker* marker = FindMarker(ActiveMarker);
+  if (!marker) {
+    ActiveMarker = 1;
+    return MoveHandling(move, device);
+  }
+  if (move != TMove::Pointer && move != TMove::Stay) IsButton = 0;
+  int first = 0, last = 0;
+  WindowPoints(first, last);
+  int active = std::clamp(marker->Frequence, first, last);
+  switch (move) {
+    case TMove::Pointer: {
+      int plot = marker->Plot;
+      const int at = PointAtDevice(device, plot);
+      if (at >= 0) {
+        active = at;
+        marker->Plot = plot;
+      }
+      break;
+    }
+    case TMove::Left: active = marker->Frequence <= first ? last : active - 1; break;
+    case TMove::Right: active = marker->Frequence >= last ? first : active + 1; break;
+    case TMove::Up: marker->Plot = NextShownPlot(Plots, marker->Plot, +1); break;
+    case TMove::Down: marker->Plot = NextShownPlot(Plots, marker->Plot, -1); break;
+    case TMove::Stay: break;
+  }
+  PlaceMarker(marker->Number, marker->Plot, std::clamp(active, first, last));
+}
+
+void TBasePlot::SetOtherReadout() {
+  for (const TMarkerReading& r : MarkerReadings()) {
+    if (r.Number != ActiveMarker) continue;
+    const std::string quantity = MarkerQuantity(r.Plot);
+    const std::string text =
+        r.Delta ? Sprintf(" Δ%d: Δf = %3.3f  MHz   Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) +
+                      ValueText(r.DeltaValue, Unit)
+                : Sprintf(" %d: f = %3.3f  MHz   %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+    Readout = QStringList{QString::fromStdString(text + "  ")};
+    return;
+  }
+  Readout.clear();
+}
+
+void TBasePlot::AppendTypedReadout(int plot) {
+  if (!std::isfinite(TypedFrequence)) return;
+  TPointArray scratch;
+  const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequence);
+  Readout << QString::fromStdString(Sprintf(" f = %3.3f  MHz   %s ≈ ", TypedFrequence, MarkerQuantity(plot).c_str()) +
+                                    ValueText(v, Unit) + "  ");
+}
+
+// ---- a new data set ----
+
+void TBasePlot::FollowMarkers() {
+  if (!MainData || Plots.empty()) return;
+  const TPointArray frequencies = FrequencyPoints();
+  for (TMarker& m : Markers) {
+    m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
+    m.Frequence = std::max(0, NearestPoint(frequencies, m.At));
+    m.At = FrequenceOf(m.Frequence);
+  }
+  if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
+    const int i = NearestPoint(frequencies, MarkerOneAt);
+    if (i >= 0) {
+      FollowMarkerOne(i);
+      MarkerOneAt = FrequenceOf(i);
+    }
+  }
+}
+
+// ---- painting ----
+
+bool TBasePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
+  if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
+  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
+  const TPoint& point = Plots[plot].PlotUniqe[i];
+  const int x = LtoF(point.X), y = LtoS(point.Y);
+  if (x == kNoPlace || y == kNoPlace) return false;
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  device = c.ToDevice(std::clamp(x, 0, 1000), std::clamp(y, 0, 1000));
+  return true;
+}
+
+QRect TBasePlot::LegendArea(int w, int h) const {
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  return QRect(c.ToDevice(0, 1000), c.ToDevice(1000, 0)).normalized();
+}
+
+void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
+  dc.resetTransform();
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  QFont small = font();
+  small.setPixelSize(std::clamp(h / 45, 9, 14));
+  dc.setFont(small);
+  const QFontMetrics fm(small);
+  const QColor background = ToQColor(BackGroundBrush);
+  const QColor yellow(255, 255, 0);
+  const std::vector<TMarkerReading> readings = MarkerReadings();
+  // Flags: a triangle pointing at the data point, its number above it.
+  const int half = std::max(4, fm.height() / 3);
+  for (const TMarkerReading& r : readings) {
+    QPoint d;
+    if (r.Frequence < 0 || !MarkerDevicePoint(r.Plot, r.Frequence, w, h, d)) continue;
+    const QColor colour = r.Plot >= 0 && size_t(r.Plot) < Plots.size() ? ToQColor(Plots[r.Plot].PlotColor) : Qt::white;
+    const QColor edge = r.Active ? yellow : QColor(Qt::white);
+    dc.setPen(edge);
+    dc.setBrush(colour);
+    dc.drawPolygon(QPolygon({d, d + QPoint(-half, -2 * half), d + QPoint(half, -2 * half)}));
+    const QString label = (r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number);
+    const int width = fm.horizontalAdvance(label) + 4;
+    const QRect box(d.x() - width / 2, d.y() - 2 * half - fm.height() - 1, width, fm.height());
+    dc.fillRect(box, background);
+    dc.setPen(edge);
+    dc.drawText(box, Qt::AlignCenter, label);
+  }
+  // Legend in the top-right corner of the legend area.
+  const QStringList lines = MarkerLegend();
+  if (lines.isEmpty()) return;
+  int textWidth = 0;
+  for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+  const int pad = 3;
+  const QRect area = LegendArea(w, h);
+  QRect box(0, 0, textWidth + 2 * pad, int(lines.size()) * fm.height() + 2 * pad);
+  box.moveTopRight(area.topRight() + QPoint(-2, 2));
+  if (box.left() < 1) box.moveLeft(1);
+  dc.setPen(QColor(128, 128, 128));
+  dc.setBrush(background);
+  dc.drawRect(box);
+  for (int k = 0; k < lines.size(); ++k) {
+    dc.setPen(size_t(k) < readings.size() && readings[k].Active ? yellow : QColor(Qt::white));
+    dc.drawText(QPoint(box.left() + pad, box.top() + pad + k * fm.height() + fm.ascent()), lines[k]);
+  }
+}

@@ -1,0 +1,93 @@
+// The frame's marker commands: they act on the active plot window's active
+// marker; "Метка на частоте ..." asks for the frequency, and "Таблица меток"
+// shows the window listing the active plot's markers.
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "CommandTable.h"
+#include "Strings.h"
+#include "calc/Markers.h"
+#include "plots/BasePlot.h"
+#include "plots/MarkerTable.h"
+#include "shell/Frame.h"
+#include "text/Format.h"
+
+namespace {
+constexpr unsigned kMarkerAtCaption = 9201;
+constexpr unsigned kMarkerAtPrompt = 9202;
+constexpr unsigned kNotAFrequency = 9203;
+constexpr unsigned kTooManyMarkers = 9204;
+}  // namespace
+
+TMarkerTable* TMyMDIFrame::MarkerTable() {
+  if (PMarkerTable) return PMarkerTable;
+  PMarkerTable = new TMarkerTable(this);
+  // The list follows the plot window that becomes active.
+  connect(ClientWnd, &QMdiArea::subWindowActivated, PMarkerTable, [this] {
+    if (auto* plot = qobject_cast<TBasePlot*>(ActiveChild())) PMarkerTable->SetPlot(plot);
+  });
+  return PMarkerTable;
+}
+
+bool TMyMDIFrame::MarkerAtFrequenceText(QWidget* window, const QString& text) {
+  auto* plot = qobject_cast<TBasePlot*>(window);
+  if (!plot) return false;
+  // The whole text must be one number (a comma counts as the decimal point).
+  const QByteArray bytes = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toUtf8();
+  char* end = nullptr;
+  const double f = bytes.isEmpty() ? 0.0 : std::strtod(bytes.constData(), &end);
+  if (bytes.isEmpty() || !end || *end != '\0' || !std::isfinite(f)) {
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(LoadString(kMarkerAtCaption)),
+                    QString::asprintf(LoadString(kNotAFrequency), text.toUtf8().constData()), QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  }
+  return plot->MarkerAtFrequence(f);
+}
+
+void TMyMDIFrame::CMMarker(int id) {
+  auto* plot = qobject_cast<TBasePlot*>(ActiveChild());
+  if (id == CM_MARKERTABLE) {
+    TMarkerTable* table = MarkerTable();
+    if (plot) table->SetPlot(plot);
+    table->show();
+    table->raise();
+    table->activateWindow();
+    return;
+  }
+  if (!plot) return;
+  switch (id) {
+    case CM_ADDMARKER:
+      if (!plot->AddMarker() && plot->Markers.size() + 1 >= size_t(kMaxMarkers)) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), QString::fromUtf8(LoadString(kTooManyMarkers)),
+                        QMessageBox::Ok, this);
+        box.exec();
+      }
+      break;
+    case CM_REMOVEMARKER: plot->RemoveMarker(); break;
+    case CM_MARKERAT: {
+      QInputDialog dialog(this);
+      dialog.setWindowTitle(QString::fromUtf8(LoadString(kMarkerAtCaption)));
+      dialog.setLabelText(QString::fromUtf8(LoadString(kMarkerAtPrompt)));
+      dialog.setOkButtonText(QStringLiteral("&Ввод"));
+      dialog.setCancelButtonText(QStringLiteral("Возврат"));
+      // The active marker's frequency is offered.
+      for (const TBasePlot::TMarkerReading& r : plot->MarkerReadings())
+        if (r.Active) dialog.setTextValue(QString::fromStdString(Gcvt(r.F, 7)));
+      if (dialog.exec() == QDialog::Accepted) MarkerAtFrequenceText(plot, dialog.textValue());
+      break;
+    }
+    case CM_DELTA: plot->ToggleDelta(); break;
+    case CM_PEAKMAX: plot->MarkerToPeak(true); break;
+    case CM_PEAKMIN: plot->MarkerToPeak(false); break;
+    case CM_NEXTMAX: plot->MarkerToNextPeak(true); break;
+    case CM_NEXTMIN: plot->MarkerToNextPeak(false); break;
+    case CM_NEXTMARKER: plot->NextMarker(); break;
+    default: break;
+  }
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with a two-port open: on the |S| plot Ctrl+M
+# twice adds markers 2 and 3, F7 puts marker 3 on the maximum and Ctrl+D makes
+# it a delta marker, F6 makes marker 1 active and F8 puts it on the minimum;
+# Ctrl+Shift+T shows "Таблица меток", where Ctrl+A and Ctrl+C copy the three
+# rows under their header as tab-separated text. Esc and Yes end the program.
+# Arguments: path-to-koldran source-dir build-dir.
+set -euo pipefail
+KOLDRAN="$1" SOURCE_DIR="$2" BUILD_DIR="$3"
+source "$SOURCE_DIR/tests/e2e/e2e-lib.bash"
+
+sample="$E2E_WORK/twoport.dev"
+"$BUILD_DIR/tools/qta-server/qta-server" --write-sample "$sample" >/dev/null
+[ -s "$sample" ] || fail "no sample file"
+
+# The text of the X clipboard (the program owns it while it runs).
+clipboard() {
+  python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get(), end="")'
+}
+
+e2e_start_display
+e2e_start_bus
+e2e_start_program "$sample"
+e2e_wait_output "DUMP window S - матрица"
+e2e_key "$FRAME_TITLE" shift+F1
+e2e_wait_output "DUMP window Модуль S"
+e2e_key "$FRAME_TITLE" F9
+sleep 0.3
+e2e_key "$FRAME_TITLE" ctrl+m ctrl+m F7 ctrl+d F6 F8
+sleep 0.5
+e2e_key "$FRAME_TITLE" ctrl+shift+t
+table=$(e2e_window "Таблица меток") || fail "the marker table did not appear"
+sleep 0.3
+e2e_shot markers
+e2e_key "Таблица меток" ctrl+a ctrl+c
+sleep 0.3
+text=$(clipboard) || fail "the clipboard could not be read"
+[ "$(printf '%s\n' "$text" | wc -l)" -eq 4 ] || fail "expected a header and three rows, got: $text"
+printf '%s\n' "$text" | head -n 1 | grep -q $'^№\tf, МГц\t' || fail "no header line: $text"
+printf '%s\n' "$text" | cut -f 1 | tr '\n' ' ' | grep -q '^№ 1 2 Δ3 $' || fail "rows not 1, 2, Δ3: $text"
+
+e2e_quit
+echo "PASS"
