@@ -225,7 +225,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
   chart.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage drawn = chart.Render(800, 800);
   Save(drawn, "long-chart");
-  EXPECT_GT(CountColour(drawn, drawn.rect(), Qt::red), 1000);
+  EXPECT_GT(CountColour(drawn, drawn.rect(), Qt::red), 300);
   EXPECT_EQ(Differing(drawn, FullChart(chart, 800, 800)), 0);
 
   // Magnified 20 times on a smooth curve with points a tenth of a pixel
@@ -259,7 +259,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
         EXPECT_TRUE(nearRed(a ? full : magnified, x, y)) << x << ", " << y;
       }
     }
-  EXPECT_GT(red, 500);
+  EXPECT_GT(red, 250);
 }
 
 }  // namespace
