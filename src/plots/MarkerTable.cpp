@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -195,13 +196,16 @@ void TMarkerTable::Fill() {
     }
   }
   PTable->resizeColumnsToContents();
-  // The active marker's row is chosen, with the rows of the references read at it.
-  for (size_t k = 0; k < activeRows.size(); ++k) {
-    if (k == 0)
-      PTable->selectRow(activeRows[k]);
-    else
-      PTable->selectionModel()->select(PTable->model()->index(activeRows[k], 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  // The active marker's row is chosen, with the rows of the references read
+  // at it. Chosen through the selection model, not as a click would: keys
+  // still held (Ctrl+Shift+T opens the window) must not turn it into Ctrl-
+  // or Shift-clicks.
+  if (!activeRows.empty()) {
+    QItemSelection chosen;
+    for (int row : activeRows) chosen.select(PTable->model()->index(row, 0), PTable->model()->index(row, 0));
+    QItemSelectionModel* selection = PTable->selectionModel();
+    selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(PTable->model()->index(activeRows.front(), 0), QItemSelectionModel::NoUpdate);
   }
   setWindowTitle(PPlot ? QString::fromUtf8(LoadString(9205)) + QStringLiteral(" — ") + PPlot->windowTitle()
                        : QString::fromUtf8(LoadString(9205)));
