@@ -79,6 +79,8 @@ std::string DataSetFault(const TData& data) {
   if (data.CountPlots < 1 || data.CountPlots > 4)
     return "число элементов матрицы " + std::to_string(data.CountPlots) + " вне пределов 1..4.";
   if (data.CountFrequence < 0) return "отрицательное число частот (" + std::to_string(data.CountFrequence) + ").";
+  if (data.CountFrequence > kMaxLines)
+    return "частот " + std::to_string(data.CountFrequence) + ": больше " + std::to_string(kMaxLines) + " не помещается.";
   const std::size_t n = static_cast<std::size_t>(data.CountFrequence);
   auto values = [](std::size_t count) { return CountOf(static_cast<long long>(count), "значение", "значения", "значений"); };
   if (data.Frequence.size() != n)

@@ -28,12 +28,17 @@ struct TComplexPoint {
 };
 static_assert(std::is_trivial_v<TFloatPoint> && std::is_trivial_v<TComplexPoint>);
 
+// Most lines a data set holds in memory. The ".dev" file counts its lines in
+// 16 bits and so keeps at most kMaxDevLines of them.
+constexpr std::int32_t kMaxLines = 10'000'000;
+constexpr std::int32_t kMaxDevLines = 32767;
+
 // Element order everywhere: 0 = S11, 1 = S12, 2 = S21, 3 = S22.
 class TData {
  public:
   float Rg = 75.0f;             // reference resistance, ohms
   std::uint16_t CountPlots = 1; // 4 = two-port; any other value = one-port
-  std::int16_t CountFrequence = 0;
+  std::int32_t CountFrequence = 0;
   std::vector<TFloatPoint> Frequence;      // line frequencies, MHz
   std::vector<TComplexPoint> Matrix[4];    // element lists, index-aligned with Frequence
 

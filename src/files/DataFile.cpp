@@ -162,7 +162,7 @@ std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, cons
 // An empty data set shaped by the header: N frequencies, K element lists of N samples.
 std::unique_ptr<TData> Shaped(const THeader& header) {
   auto data = std::make_unique<TData>(header.Elements, header.Rg);
-  data->CountFrequence = static_cast<std::int16_t>(header.Lines);
+  data->CountFrequence = static_cast<std::int32_t>(header.Lines);
   data->Frequence.resize(header.Lines);
   for (unsigned k = 0; k < header.Elements; ++k) data->Matrix[k].resize(header.Lines);
   return data;
@@ -314,7 +314,7 @@ TLoadResult ReadDataFile(const std::string& path) {
   const auto header = CheckHeader({head, headSize}, size, path, failure);
   if (!header) return failure;
   auto data = std::make_unique<TData>(header->Elements, header->Rg);
-  data->CountFrequence = static_cast<std::int16_t>(header->Lines);
+  data->CountFrequence = static_cast<std::int32_t>(header->Lines);
   off_t offset = kRecordStart;
   bool finite = true;
   bool ok = ReadList(fd, offset, header->Lines, data->Frequence, finite, err);
@@ -384,11 +384,14 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
 }
 
 TSaveResult WriteDataFile(const TData& data, const std::string& path) {
-  // The line count is a signed 16-bit field of the record.
-  if (data.Frequence.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+  // The line count is a signed 16-bit field of the record: a longer set is
+  // refused before anything is written and pointed to a Touchstone file.
+  if (data.Frequence.size() > static_cast<std::size_t>(kMaxDevLines)) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: больше 32767 частотных точек.";
+    r.Message = "Файл \"" + path + "\" не записан: больше 32767 частотных точек. Файл \".dev\" вмещает не больше 32767; " +
+                std::string(data.IsTwoPort() ? "запишите данные в файл \".s2p\" или \".ts\"."
+                                             : "запишите данные в файл \".s1p\" или \".ts\".");
     return r;
   }
   return WriteFileAtomically(EncodeDataFile(data), path);

@@ -2,6 +2,7 @@
 // the element count K, N frequencies and four blocks of N complex samples.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +10,15 @@
 #include "data/Data.h"
 
 // NotAFile: the path names a folder, a pipe or a device; the message says which.
-enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile };
+enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile, Cancelled };
+
+// Shared between a reader running on a worker thread and the window waiting
+// for it: the reader publishes the share of the file read so far and stops,
+// with TFileError::Cancelled, soon after Cancel is set.
+struct TLoadProgress {
+  std::atomic<float> Done{0.0f};
+  std::atomic<bool> Cancel{false};
+};
 
 struct TLoadResult {
   std::unique_ptr<TData> Data;  // null on failure

@@ -14,16 +14,17 @@ bool StartsLikeDev(std::string_view bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x02 && bytes[1] == '[';
 }
 
-TLoadResult ReadAnyDataFile(const std::string& path) {
+TLoadResult ReadAnyDataFile(const std::string& path, TLoadProgress* progress) {
   if (HasDevExtension(path)) return ReadDataFile(path);
   const int ports = TouchstonePortsFromName(path);
-  if (ports >= 0) return ReadTouchstoneFile(path);
+  if (ports >= 0) return ReadTouchstoneFile(path, progress);
   // Unknown extension: the bytes decide.
-  std::string bytes;
+  TFileBytes bytes;
   TLoadResult failure = ReadFileBytes(path, bytes);
   if (failure.Error != TFileError::None) return failure;
-  if (!StartsLikeDev(bytes) && LooksLikeTouchstone(bytes)) return DecodeTouchstone(bytes, path, 0);
-  return DecodeDataFile(bytes, path);
+  const std::string_view text = bytes.View();
+  if (!StartsLikeDev(text) && LooksLikeTouchstone(text)) return DecodeTouchstone(text, path, 0, progress);
+  return DecodeDataFile(text, path);
 }
 
 }  // namespace
@@ -32,9 +33,9 @@ TFileFormat SaveFormatFor(std::string_view path) {
   return TouchstonePortsFromName(path) >= 0 ? TFileFormat::Touchstone : TFileFormat::Dev;
 }
 
-TLoadResult LoadDataFile(const std::string& path) {
+TLoadResult LoadDataFile(const std::string& path, TLoadProgress* progress) {
   // Whatever read the file, only a consistent data set gets through.
-  return CheckLoadedDataSet(ReadAnyDataFile(path), path);
+  return CheckLoadedDataSet(ReadAnyDataFile(path, progress), path);
 }
 
 TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path) {

@@ -16,7 +16,9 @@ TFileFormat SaveFormatFor(std::string_view path);
 // Reads a data file; on failure the result names the file and the fault.
 // ".dev" files are read as ".dev", Touchstone names (".s1p", ".s2p", ".snp",
 // ".ts") as Touchstone; any other name is read by what its bytes look like.
-TLoadResult LoadDataFile(const std::string& path);
+// With `progress` (see TLoadProgress) a long Touchstone read can be followed
+// and cancelled from another thread.
+TLoadResult LoadDataFile(const std::string& path, TLoadProgress* progress = nullptr);
 // Lets a data set a reader produced reach the program only when it is
 // consistent (DataSetFault); otherwise a failure naming the file and the breach.
 TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path);

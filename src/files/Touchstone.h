@@ -25,6 +25,7 @@
 // Frequencies], [Reference] (on a line of its own), [Network Data] and [End].
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,12 +44,27 @@ bool LooksLikeTouchstone(std::string_view bytes);
 // (TouchstonePortsFromName; 0 or -1 lets a version 1 file's first data line
 // decide). `name` is used in the messages, which name the file, the line and
 // the reason. Never returns a half-filled data set.
-TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports);
-// Reads a whole regular file into `bytes`; on failure the result carries the
-// error and a message naming the file (Error stays None on success).
-TLoadResult ReadFileBytes(const std::string& path, std::string& bytes);
+// With `progress`, the share of `text` parsed is published now and then and
+// the parse stops with TFileError::Cancelled once its Cancel flag is set.
+TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports,
+                             TLoadProgress* progress = nullptr);
+
+// The bytes of a whole regular file (files of a million lines run to hundreds
+// of megabytes, so they are held once, without copies).
+class TFileBytes {
+ public:
+  std::string_view View() const { return {buffer_ ? buffer_.get() : "", size_}; }
+
+ private:
+  friend TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes);
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+};
+// Reads a regular file into `bytes`; on failure the result carries the error
+// and a message naming the file (Error stays None on success).
+TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes);
 // Reads a Touchstone file from disk.
-TLoadResult ReadTouchstoneFile(const std::string& path);
+TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress = nullptr);
 
 // The version 1 or 2 text of a data set (one-port when CountPlots != 4).
 std::string EncodeTouchstone(const TData& data, int version = 1);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kMaxFrequencies = 32767;
+constexpr long kMaxFrequencies = kMaxLines;
 constexpr int kMaxTokens = 16;  // a line with more numbers than this is wrong anyway
 constexpr double kPi = 3.14159265358979323846;
 
@@ -137,8 +137,9 @@ enum class TLayout { Full, Lower, Upper };
 
 class TParser {
  public:
-  TParser(std::string_view text, const std::string& name, int ports)
-      : text_(WithoutWindowsMarks(text)), name_(name), ports_(ports > 0 ? ports : 0) {}
+  TParser(std::string_view text, const std::string& name, int ports, TLoadProgress* progress)
+      : text_(WithoutWindowsMarks(text)), name_(name), ports_(ports > 0 ? ports : 0), progress_(progress) {}
+  bool Cancelled() const { return cancelled_; }
 
   TLoadResult Run();
   const std::string& Message() const { return message_; }
@@ -158,6 +159,8 @@ class TParser {
   std::string_view text_;
   const std::string& name_;
   int ports_;
+  TLoadProgress* progress_;
+  bool cancelled_ = false;
   int version_ = 1;
   bool sawOption_ = false;
   bool sawData_ = false;
@@ -346,7 +349,8 @@ bool TParser::Keyword(std::string_view text, int line) {
     if (!count(declaredFrequencies_)) return false;
     if (declaredFrequencies_ < 1) return Fail(line, "[Number of Frequencies] должно быть больше 0.");
     if (declaredFrequencies_ > kMaxFrequencies)
-      return Fail(line, "частот " + std::to_string(declaredFrequencies_) + ": больше 32767 не помещается.");
+      return Fail(line, "частот " + std::to_string(declaredFrequencies_) + ": больше " +
+                            std::to_string(kMaxFrequencies) + " не помещается.");
     return true;
   }
   if (key == "number of noise frequencies") {
@@ -501,7 +505,7 @@ bool TParser::DataLine(std::string_view s, int line) {
     }
     if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
     if (frequence_.size() >= static_cast<std::size_t>(kMaxFrequencies))
-      return Fail(line, "частот больше 32767: столько не помещается.");
+      return Fail(line, "частот больше " + std::to_string(kMaxFrequencies) + ": столько не помещается.");
     switch (unit_) {
       case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
       case TUnit::kHz: ff = static_cast<float>(f / 1e3); break;
@@ -597,7 +601,17 @@ TLoadResult TParser::Run() {
   const char* const end = p + text_.size();
   int line = 0;
   std::string_view tok[kMaxTokens];
+  // How often, in lines, a long read reports its progress and looks for a cancel.
+  constexpr int kProgressLines = 1 << 16;
   while (p < end && !ended_) {
+    if (progress_ && line % kProgressLines == 0) {
+      progress_->Done.store(static_cast<float>(p - text_.data()) / static_cast<float>(text_.size()),
+                            std::memory_order_relaxed);
+      if (progress_->Cancel.load(std::memory_order_relaxed)) {
+        cancelled_ = true;
+        return {};
+      }
+    }
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!nl) nl = end;
     // Lines end in LF, CR LF or a lone CR.
@@ -678,7 +692,7 @@ TLoadResult TParser::Run() {
     rc_ = refGiven_ ? refs_[0] : optionR_;
   }
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(ports_ == 2 ? 4 : 1), static_cast<float>(rc_));
-  data->CountFrequence = static_cast<std::int16_t>(frequence_.size());
+  data->CountFrequence = static_cast<std::int32_t>(frequence_.size());
   data->Frequence = std::move(frequence_);
   for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(matrix_[k]);
   TLoadResult r;
@@ -720,17 +734,20 @@ bool LooksLikeTouchstone(std::string_view bytes) {
   return false;
 }
 
-TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports) {
-  TParser parser(text, name, ports);
+TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports, TLoadProgress* progress) {
+  TParser parser(text, name, ports, progress);
   TLoadResult r = parser.Run();
-  if (!r.Data) {
+  if (parser.Cancelled()) {
+    r.Error = TFileError::Cancelled;
+    r.Message = "Чтение файла \"" + name + "\" прервано.";
+  } else if (!r.Data) {
     r.Error = TFileError::Malformed;
     r.Message = parser.Message();
   }
   return r;
 }
 
-TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
+TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
   TLoadResult failure;
   auto fail = [&](TFileError error, const std::string& cause) {
     failure.Error = error;
@@ -750,16 +767,20 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     ::close(fd);
     return fail(TFileError::NotAFile, S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : std::string("это не обычный файл"));
   }
-  // 32767 two-port lines take some 3 MB; far larger files are no data files.
-  constexpr off_t kLargest = off_t{1} << 26;
+  // Ten million two-port lines take some 1.5 GB of text; far larger files are no data files.
+  constexpr off_t kLargest = off_t{1} << 31;
   if (st.st_size > kLargest) {
     ::close(fd);
     return fail(TFileError::Malformed, "файл слишком велик для файла данных");
   }
-  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+  // Read, not mapped: a file that another program truncates while it is
+  // being parsed must give a message, not a bus error. The buffer is left
+  // uninitialised, as the bytes overwrite it at once.
+  const auto size = static_cast<std::size_t>(st.st_size);
+  bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size + 1);
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+  while (got < size) {
+    const ssize_t r = ::read(fd, bytes.buffer_.get() + got, size - got);
     if (r < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -770,13 +791,13 @@ TLoadResult ReadFileBytes(const std::string& path, std::string& bytes) {
     got += static_cast<std::size_t>(r);
   }
   ::close(fd);
-  bytes.resize(got);
+  bytes.size_ = got;
   return failure;
 }
 
-TLoadResult ReadTouchstoneFile(const std::string& path) {
-  std::string bytes;
+TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress) {
+  TFileBytes bytes;
   TLoadResult failure = ReadFileBytes(path, bytes);
   if (failure.Error != TFileError::None) return failure;
-  return DecodeTouchstone(bytes, path, TouchstonePortsFromName(path));
+  return DecodeTouchstone(bytes.View(), path, TouchstonePortsFromName(path), progress);
 }

@@ -94,7 +94,7 @@ TBasePlot::TBasePlot(QWidget* AParent, int, const QString& cName)
   if (MainData && !MainData->Frequence.empty()) {
     fFmin = MainData->Frequence.front().X;
     fFmax = MainData->Frequence.back().X;
-    CountFrequence = static_cast<std::uint16_t>(MainData->Frequence.size());
+    CountFrequence = static_cast<std::uint32_t>(MainData->Frequence.size());
     CountPlot = static_cast<std::int16_t>(MainData->CountPlots);
   }
 }
@@ -149,8 +149,8 @@ void TBasePlot::FollowNewData(bool wasWhole) {
       FrequencyAxisForNewData(frequencies, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
   fFmin = axis.Fmin;
   fFmax = axis.Fmax;
-  BeginFrequence = static_cast<std::uint16_t>(axis.BeginFrequence);
-  CountFrequence = static_cast<std::uint16_t>(axis.CountFrequence);
+  BeginFrequence = static_cast<std::uint32_t>(axis.BeginFrequence);
+  CountFrequence = static_cast<std::uint32_t>(axis.CountFrequence);
 }
 
 void TBasePlot::CalculationWindow() {
@@ -160,8 +160,8 @@ void TBasePlot::CalculationWindow() {
   for (const TFloatPoint& f : MainData->Frequence) frequencies.push_back(f.X);
   const TFrequenceWindow window =
       ::CalculationWindow(frequencies, *Machtab, {BeginFrequence, CountFrequence});
-  BeginFrequence = static_cast<std::uint16_t>(window.BeginFrequence);
-  CountFrequence = static_cast<std::uint16_t>(window.CountFrequence);
+  BeginFrequence = static_cast<std::uint32_t>(window.BeginFrequence);
+  CountFrequence = static_cast<std::uint32_t>(window.CountFrequence);
 }
 
 // ---- painting ----
@@ -425,7 +425,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
     SendMessage(pStaticThis, UM_STEPFREQUENCE,
-                static_cast<quint16>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
+                static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
   } else {
     // The window's points, limited to the data a refresh may have shortened.
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
@@ -442,7 +442,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int16_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
     active = ActiveFrequence;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
@@ -453,7 +453,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     }
     ActivePointLevel = p;
     SetReadout(ActivePointLevel);
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(ActiveFrequence), 0);
+    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
   }
   ShowMarker();
 }
@@ -622,7 +622,7 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-bool TBasePlot::Message(int msg, quint16 wParam, qint32 lParam) {
+bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
   switch (msg) {
     case UM_SETLINE:
       IsLine = static_cast<std::int16_t>(wParam);

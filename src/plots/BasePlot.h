@@ -53,8 +53,8 @@ class TBasePlot : public QWidget, public TPlotSelection {
   std::uint16_t xWidth = 1000;    // plot square, logical units
   std::uint16_t yHeight = 1000;
   std::uint16_t CountLabel = 10;  // grid divisions per axis
-  std::uint16_t BeginFrequence = 0;  // first data point of the frequency window
-  std::uint16_t CountFrequence = 0;  // data points in the frequency window
+  std::uint32_t BeginFrequence = 0;  // first data point of the frequency window
+  std::uint32_t CountFrequence = 0;  // data points in the frequency window
   std::int16_t CountPlot = 0;        // matrix elements of the data set
   std::uint32_t lColor;              // element labels (fixed, readable on the background)
   std::int16_t lShow = 0;
@@ -64,7 +64,7 @@ class TBasePlot : public QWidget, public TPlotSelection {
   std::int16_t IsButton = 0;  // a pointer or key event is to move the marker
   std::uint16_t ModeView = 2; // 1 label mode, 2 level mode
   std::int16_t ActivePlot = 0;       // label mode: element of the marked curve
-  std::int16_t ActiveFrequence = 0;  // label mode: data point of the marked frequency
+  std::int32_t ActiveFrequence = 0;  // label mode: data point of the marked frequency
   std::string NamePlots = "S";       // quantity name in the readout
   std::string Unit;                  // unit after the value in the readout ("дБ", "нс"), or none
   std::vector<TPlot> Plots;          // one series per element, in element order
@@ -100,7 +100,7 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // One marker move; `device` is the pointer position in pixels (Pointer only).
   virtual void MoveHandling(TMove move, QPoint device = {});
   // Handles one of the program's messages; false when it has no handler for it.
-  virtual bool Message(int msg, quint16 wParam, qint32 lParam);
+  virtual bool Message(int msg, quint32 wParam, qint32 lParam);
   // Focus gained: publishes the scale into Machtab and sets the menu.
   void WMSetFocus();
   // Fits the value range to the shown series inside the frequency window,

@@ -57,7 +57,7 @@ const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const
 }
 
 void TBasePlot::FollowMarkerOne(int i) {
-  ActiveFrequence = static_cast<std::int16_t>(i);
+  ActiveFrequence = static_cast<std::int32_t>(i);
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
   const TPoint& point = Plots[ActivePlot].PlotUniqe[i];
   ActivePointLevel = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
@@ -194,7 +194,7 @@ bool TBasePlot::SetActiveMarker(int number) {
   TypedFrequence = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(FindMarker(number)->Frequence), 0);
+    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -266,7 +266,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
       Commands().Check(CM_LEVEL, false);
     }
     ActivePlot = static_cast<std::int16_t>(plot);
-    ActiveFrequence = static_cast<std::int16_t>(i);
+    ActiveFrequence = static_cast<std::int32_t>(i);
     MoveHandling(TMove::Stay);
     return;
   }
@@ -277,7 +277,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   marker->At = FrequenceOf(i);
   TypedFrequence = std::nan("");
   SetOtherReadout();
-  SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(i), 0);
+  SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
   ShowMarker();
 }
 

@@ -319,7 +319,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     // The table follows the data point nearest to the marker.
     const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
     if (nearest.Frequence >= 0)
-      SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(nearest.Frequence), 0);
+      SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(nearest.Frequence), 0);
   } else {
     // The window's points, limited to the data a refresh may have shortened.
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
@@ -342,7 +342,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int16_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
     active = ActiveFrequence;
     Readout.clear();
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
@@ -365,7 +365,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f))
         Readout << QString::fromStdString(line);
     }
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint16>(ActiveFrequence), 0);
+    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
   }
   ShowMarker();
   Describe();
@@ -373,7 +373,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
 
 // ---- options, magnification, commands ----
 
-bool TSmitPlot::Message(int msg, quint16 wParam, qint32 lParam) {
+bool TSmitPlot::Message(int msg, quint32 wParam, qint32 lParam) {
   const std::int16_t on = wParam ? 1 : 0;
   switch (msg) {
     case UM_SETGRIDY: IsGridY = on; break;
@@ -571,7 +571,7 @@ int TSmitPlot::PointAtDevice(QPoint device, int& plot) const {
 }
 
 void TSmitPlot::FollowMarkerOne(int i) {
-  ActiveFrequence = static_cast<std::int16_t>(i);
+  ActiveFrequence = static_cast<std::int32_t>(i);
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
   const TPoint& g = Plots[ActivePlot].PlotUniqe[i];
   ActivePointLevel = GammaToLogical(g.X, g.Y);

@@ -38,7 +38,7 @@ class TSmitPlot : public TBasePlot {
   // Per element: X = Re S, Y = Im S of every data point.
   void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
   void MoveHandling(TMove move, QPoint device = {}) override;
-  bool Message(int msg, quint16 wParam, qint32 lParam) override;
+  bool Message(int msg, quint32 wParam, qint32 lParam) override;
   // The chart's commands enabled and ticked for this window, or greyed.
   void PublishCommands(bool active) const;
   // The ticks of the chart's switches from this window's options.

@@ -69,7 +69,7 @@ void TMyMDIFrame::CMRedo() {
 void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {
   // Every window shows the data set anew; the table selects the line of the step.
   RefreshAll();
-  if (line >= 0) SendMessage(GetTableHandle(), UM_STEPFREQUENCE, static_cast<quint16>(line), 0);
+  if (line >= 0) SendMessage(GetTableHandle(), UM_STEPFREQUENCE, static_cast<quint32>(line), 0);
   if (MainData->Rg != oldRg) SetStatus(25);
 }
 

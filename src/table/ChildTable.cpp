@@ -385,10 +385,9 @@ void TChildTable::WMKeyDown(int key) {
 void TChildTable::InsertLine() {
   if (!MainData) return;
   TData& data = *MainData;
-  if (data.CountFrequence >= std::numeric_limits<std::int16_t>::max()) {
-    // The line count of a data set is a 16-bit number.
+  if (data.CountFrequence >= kMaxLines) {
     QMessageBox::information(this, QStringLiteral("Таблица"),
-                             QStringLiteral("В таблице уже 32767 строк: больше добавить нельзя."));
+                             QStringLiteral("В таблице уже %1 строк: больше добавить нельзя.").arg(kMaxLines));
     return;
   }
   // A new line at the end: frequency 0, zero S; both lists get its row.

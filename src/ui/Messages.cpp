@@ -9,12 +9,12 @@ QEvent::Type TMessageEvent::EventType() {
   return type;
 }
 
-bool SendMessage(QObject* to, int msg, quint16 wParam, qint32 lParam) {
+bool SendMessage(QObject* to, int msg, quint32 wParam, qint32 lParam) {
   if (!to) return false;
   TMessageEvent event(msg, wParam, lParam);
   return QCoreApplication::sendEvent(to, &event);
 }
 
-void PostMessage(QObject* to, int msg, quint16 wParam, qint32 lParam) {
+void PostMessage(QObject* to, int msg, quint32 wParam, qint32 lParam) {
   if (to) QCoreApplication::postEvent(to, new TMessageEvent(msg, wParam, lParam));
 }

@@ -32,19 +32,19 @@ enum TMessageId : int {
 
 class TMessageEvent : public QEvent {
  public:
-  TMessageEvent(int msg, quint16 wParam, qint32 lParam)
+  TMessageEvent(int msg, quint32 wParam, qint32 lParam)
       : QEvent(EventType()), Msg(msg), WParam(wParam), LParam(lParam) {}
   static QEvent::Type EventType();
 
   const int Msg;
-  const quint16 WParam;
+  const quint32 WParam;
   const qint32 LParam;
 };
 
 // Synchronous delivery; true when the receiver accepted the event.
-bool SendMessage(QObject* to, int msg, quint16 wParam = 0, qint32 lParam = 0);
+bool SendMessage(QObject* to, int msg, quint32 wParam = 0, qint32 lParam = 0);
 // Queued delivery (used for UM_MAKECHILD).
-void PostMessage(QObject* to, int msg, quint16 wParam = 0, qint32 lParam = 0);
+void PostMessage(QObject* to, int msg, quint32 wParam = 0, qint32 lParam = 0);
 
 // The main frame: receiver of the children's messages (UM_STEPFREQUENCE,
 // UM_REFRESHNOTIFY). Null while no frame exists; tests may point it at a recorder.

@@ -251,7 +251,10 @@ TEST_F(DataFileTest, FailedSavesReportAndKeepThePreviousFile) {
   TData huge(4, 50.0f);
   huge.Frequence.resize(32768);
   for (auto& list : huge.Matrix) list.resize(32768);
-  ExpectFailedSaveKeeps(dir, target, WriteDataFile(huge, target), previous);
+  const TSaveResult tooLong = WriteDataFile(huge, target);
+  ExpectFailedSaveKeeps(dir, target, tooLong, previous);
+  EXPECT_NE(tooLong.Message.find("больше 32767 частотных точек"), std::string::npos) << tooLong.Message;
+  EXPECT_NE(tooLong.Message.find("\".s2p\" или \".ts\""), std::string::npos) << tooLong.Message;
   // The disk refuses the bytes part way (file size limit): the old file survives.
   TSaveResult cut;
   {

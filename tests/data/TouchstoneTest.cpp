@@ -427,7 +427,7 @@ TEST(TouchstoneRefusals, Messages) {
       {"k.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Number of Frequencies] 1\n[Network Data]\n",
        5, "нужно [Two-Port Data Order]"},
       {"k.ts", v2 + "[Two-Port Data Order] 12-21\n", 4, "12_21 или 21_12"},
-      {"k.ts", v2 + "[Number of Frequencies] 32768\n", 4, "больше 32767"},
+      {"k.ts", v2 + "[Number of Frequencies] 10000001\n", 4, "больше 10000000"},
       {"k.ts", v2 + "[Number of Frequencies] two\n", 4, "нужно целое число"},
       {"k.ts", v2 + "[Network Data]\n", 4, "нет [Number of Frequencies]"},
       {"k.ts", v2 + "[Number of Frequencies] 2\n[Network Data]\n1 0 0\n[End]\n", 7, "[Number of Frequencies] указано 2, а в файле 1 частота"},
@@ -456,16 +456,39 @@ TEST(TouchstoneRefusals, Messages) {
   }
 }
 
-TEST(TouchstoneRefusals, MoreThan32767Frequencies) {
+TEST(TouchstoneText, SweepsLongerThanADevFileReadUpToTheLimit) {
+  // Past the 16-bit count of ".dev": read, and consistent.
   std::string text = "# MHz S RI R 50\n";
-  for (int i = 0; i < 32768; ++i) text += std::to_string(i) + " 0 0\n";
-  auto r = Parse(text, "big.s1p");
-  EXPECT_FALSE(r);
-  EXPECT_THAT(r.Message, HasSubstr("строка 32769: частот больше 32767"));
-  text.resize(text.rfind("32767 0 0\n"));
-  auto ok = Parse(text, "big.s1p");
+  for (int i = 0; i < 40000; ++i) text += std::to_string(i) + " 0.5 -0.25\n";
+  auto ok = Parse(text, "long.s1p");
   ASSERT_TRUE(ok) << ok.Message;
-  EXPECT_EQ(ok.Data->CountFrequence, 32767);
+  EXPECT_EQ(ok.Data->CountFrequence, 40000);
+  EXPECT_EQ(DataSetFault(*ok.Data), "");
+  EXPECT_EQ(ok.Data->Frequence.back().X, 39999.0f);
+  EXPECT_EQ(ok.Data->S(0, 39999), Complex(0.5, -0.25));
+  // One line more than a data set holds is refused at that line.
+  std::string huge = "# MHz S RI R 50\n";
+  huge.reserve(huge.size() + 6 * (static_cast<std::size_t>(kMaxLines) + 1));
+  for (std::int32_t i = 0; i <= kMaxLines; ++i) huge += "1 0 0\n";
+  auto refused = Parse(huge, "huge.s1p");
+  EXPECT_FALSE(refused);
+  EXPECT_THAT(refused.Message, HasSubstr("строка " + std::to_string(kMaxLines + 2) + ": частот больше 10000000"));
+}
+
+TEST(TouchstoneText, ALongReadReportsProgressAndStopsWhenCancelled) {
+  std::string text = "# MHz S RI R 50\n";
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i) + " 0.5 0\n";
+  TLoadProgress progress;
+  auto r = DecodeTouchstone(text, "p.s1p", 1, &progress);
+  ASSERT_TRUE(r) << r.Message;
+  EXPECT_GT(progress.Done.load(), 0.5f);
+  EXPECT_LE(progress.Done.load(), 1.0f);
+  TLoadProgress cancelled;
+  cancelled.Cancel = true;
+  auto stopped = DecodeTouchstone(text, "p.s1p", 1, &cancelled);
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(stopped.Error, TFileError::Cancelled);
+  EXPECT_THAT(stopped.Message, HasSubstr("Чтение файла \"p.s1p\" прервано"));
 }
 
 // ---------------------------------------------------------------------------

@@ -36,7 +36,7 @@ class TMessageRecorder : public QObject {
  public:
   struct TEntry {
     int Msg;
-    quint16 WParam;
+    quint32 WParam;
     qint32 LParam;
   };
   std::vector<TEntry> Received;
