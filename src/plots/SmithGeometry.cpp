@@ -122,15 +122,19 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
 void TChartCurve::AddLogical(QPoint l) {
   if (Held) {
     Held = false;
-    // A, B, A, then B and A again: both steps repeat the two before.
-    if (l == Back[1]) return;
-    AddLogical(HeldPoint);
+    // Passed A, B, A, held B, and now A: both steps repeat the two before.
+    if (l == Back[0]) return;
+    PassLogical(HeldPoint);
   }
   if (BackCount >= 3 && Back[0] == Back[2] && l == Back[1]) {
     Held = true;
     HeldPoint = l;
     return;
   }
+  PassLogical(l);
+}
+
+void TChartCurve::PassLogical(QPoint l) {
   Back[2] = Back[1];
   Back[1] = Back[0];
   Back[0] = l;
@@ -157,7 +161,7 @@ void TChartCurve::AddOther(QPointF device, QPoint pixel) {
 void TChartCurve::Gap() {
   if (Held) {
     Held = false;
-    AddLogical(HeldPoint);
+    PassLogical(HeldPoint);
   }
   BackCount = 0;
   if (Skipped && SkippedPixel != TakenPixel) Cull(SkippedPixel, OutCode(SkippedPixel));

@@ -80,7 +80,8 @@ struct TGammaMap {
 //   curve crosses the same few pixels to and fro): the polyline ends there
 //   and the next one starts at its end; on the whole chart a step to and fro
 //   that repeats the two steps before it is left out at once.
-// Only the first rule moves a line, by less than a pixel.
+// Only the first rule moves the line, by less than a pixel; where the third
+// breaks a polyline, a pixel at the break may come out otherwise.
 class TChartCurve {
  public:
   TChartCurve(const TGammaMap& map, QRect client);
@@ -113,6 +114,7 @@ class TChartCurve {
 
  private:
   void AddLogical(QPoint l);
+  void PassLogical(QPoint l);
   void AddOther(QPointF device, QPoint pixel);
   void Cull(QPoint p, int code);
   void Emit(QPoint p, int code);

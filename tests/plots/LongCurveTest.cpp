@@ -38,9 +38,9 @@ int Differing(const QImage& a, const QImage& b) {
 }
 
 // A noisy resonance over `count` points from 100 MHz, 0.01 MHz apart.
-std::vector<TPoint> NoisyCurve(int count, unsigned seed = 1) {
+std::vector<TPoint> NoisyCurve(int count, unsigned seed = 1, float sigma = 0.02f) {
   std::mt19937 random(seed);
-  std::normal_distribution<float> noise(0.0f, 0.02f);
+  std::normal_distribution<float> noise(0.0f, sigma);
   std::vector<TPoint> points;
   for (int i = 0; i < count; ++i) {
     const float f = 100.0f + 0.01f * i;
@@ -112,10 +112,12 @@ class LongCurves : public testing::Test {
  protected:
   void SetUp() override { Commands().Reset(); }
   void TearDown() override { MainData.reset(); }
-  // A one-port whose S11 is the noisy curve on the real axis and 0.3 on the imaginary.
-  static void MakeCurveOnePort(const std::vector<TPoint>& curve) {
+  // A one-port whose S11 is the noisy curve on the real axis and 0.3 on the
+  // imaginary, or a second curve there.
+  static void MakeCurveOnePort(const std::vector<TPoint>& curve, const std::vector<TPoint>& imaginary = {}) {
     auto data = std::make_unique<TData>(1, 50.0f);
-    for (const TPoint& p : curve) data->AddFrequence(p.X, {p.Y, 0.3}, 0.0, 0.0, 0.0);
+    for (size_t i = 0; i < curve.size(); ++i)
+      data->AddFrequence(curve[i].X, {curve[i].Y, i < imaginary.size() ? imaginary[i].Y : 0.3}, 0.0, 0.0, 0.0);
     data->CountFrequence = static_cast<std::int32_t>(curve.size());
     MainData = std::move(data);
   }
@@ -194,6 +196,21 @@ TEST(ChartCurve, LeavesOutWhatAddsNothingButDrawsTheLastPoint) {
   // Going to and fro over the same three pixels draws each segment once.
   EXPECT_EQ(Curve({{10, 10}, {20, 10}, {20, 20}, {10, 10}, {20, 10}, {20, 20}, {10, 10}, {20, 10}, {30, 30}}),
             (P{{{10, 10}, {20, 10}, {20, 20}, {10, 10}}, {{20, 10}, {30, 30}}}));
+  // On the whole chart a step to and fro that repeats the two before it goes
+  // at once (logical units are pixels here).
+  const TGammaMap whole{true, 1.0, 0.0, 1.0, 0.0};
+  for (const auto& [points, expected] :
+       {std::pair{std::vector<QPoint>{{10, 10}, {20, 10}, {10, 10}, {20, 10}, {10, 10}, {20, 10}, {30, 30}},
+                  P{{{10, 10}, {20, 10}, {10, 10}}, {{20, 10}, {30, 30}}}},
+        std::pair{std::vector<QPoint>{{10, 10}, {20, 10}, {10, 10}, {20, 10}, {30, 30}},
+                  P{{{10, 10}, {20, 10}, {10, 10}}, {{20, 10}, {30, 30}}}},
+        std::pair{std::vector<QPoint>{{10, 10}, {20, 10}, {10, 10}, {20, 10}, {10, 10}},
+                  P{{{10, 10}, {20, 10}, {10, 10}}}}}) {
+    TChartCurve curve(whole, {0, 0, 800, 800});
+    for (QPoint p : points) curve.Add(float(p.x() + 0.5) / 100.0f, float(p.y() + 0.5) / 100.0f);
+    curve.Finish();
+    EXPECT_EQ(curve.Polylines, expected);
+  }
   // And when the curve ends on a repeat, its last segment is drawn once more.
   EXPECT_EQ(Curve({{10, 10}, {20, 10}, {20, 20}, {10, 10}, {20, 10}}),
             (P{{{10, 10}, {20, 10}, {20, 20}, {10, 10}}, {{10, 10}, {20, 10}}}));
@@ -219,8 +236,9 @@ QImage FullChart(TSmitPlot& chart, int w, int h) {
 }
 
 TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
-  // The whole chart: 40000 noisy points jitter over a few logical units.
-  MakeCurveOnePort(NoisyCurve(40000));
+  // The whole chart: 40000 noisy points jitter to and fro between
+  // neighbouring logical units.
+  MakeCurveOnePort(NoisyCurve(40000, 1, 0.004f), NoisyCurve(40000, 7, 0.004f));
   TSmitPlot chart(nullptr, 0, "Годограф S");
   chart.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage drawn = chart.Render(800, 800);
