@@ -48,15 +48,22 @@ void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& serie
   // Magnified with the chart.
   const TGammaMap map = TGammaMap::Make(c, chart.View);
   TChartCurve curve(map, QRect(0, 0, c.w, c.h));
-  for (size_t i = 0; i < series.PlotUniqe.size(); ++i) {
+  // Stretches of points inside the window with a value go to the curve
+  // together; a point without a value breaks it.
+  const TPoint* points = series.PlotUniqe.data();
+  size_t stretch = 0, i = 0;
+  const auto flush = [&] {
+    if (i > stretch) curve.AddPoints(points + stretch, i - stretch);
+  };
+  for (; i < series.PlotUniqe.size(); ++i) {
     const float f = i < data.Frequence.size() ? data.Frequence[i].X : NAN;
-    if (!(f >= lo && f <= hi)) continue;
-    const TPoint& p = series.PlotUniqe[i];
-    if (std::isfinite(p.X) && std::isfinite(p.Y))
-      curve.Add(p.X, p.Y);
-    else
-      curve.Gap();
+    const bool inside = f >= lo && f <= hi, finite = std::isfinite(points[i].X) && std::isfinite(points[i].Y);
+    if (inside && finite) continue;
+    flush();
+    stretch = i + 1;
+    if (inside) curve.Gap();
   }
+  flush();
   curve.Finish();
   DrawChartCurve(dc, curve);
 }
