@@ -135,14 +135,19 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintSmithZoomed)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The same plots with the 32767-line data set once more as a reference at
-// another Rg: the reference's series are built again and drawn on every paint.
+// The data set once more as a reference at 75 ohms (drawn renormalised).
+void AddItselfAsReference(const char* name) {
+  auto reference = std::make_unique<TData>(*MainData);
+  reference->Rg = 75.0f;
+  References.emplace_back(name, std::move(reference));
+}
+
+// The same plots with the 32767-line data set once more as a reference: the
+// first paint works out the reference's series, every paint draws them.
 template <class T>
 void PaintWithReference(benchmark::State& state) {
   LoadBigTwoPort();
-  auto reference = std::make_unique<TData>(*MainData);
-  reference->Rg = 75.0f;
-  References.emplace_back("reference.dev", std::move(reference));
+  AddItselfAsReference("reference.dev");
   PaintPlot<T>(state, false);
   References.clear();
 }
@@ -266,9 +271,7 @@ BENCHMARK(BM_MarkerStepSmith1M)->Unit(benchmark::kMillisecond);
 template <class T>
 void PaintMillionWithReference(benchmark::State& state) {
   LoadMillionTwoPort();
-  auto reference = std::make_unique<TData>(*MainData);
-  reference->Rg = 75.0f;
-  References.emplace_back("reference.s2p", std::move(reference));
+  AddItselfAsReference("reference.s2p");
   PaintMillion<T>(state, false);
   References.clear();
 }
