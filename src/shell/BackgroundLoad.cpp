@@ -94,8 +94,12 @@ TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
-  // Shown only when the read is still running after the delay.
+  // Shown only when the read is still running after the delay: value 0
+  // starts the dialog's own timer for it. The bar follows the reader only
+  // once the dialog is shown (earlier values would let the dialog guess
+  // from them whether to show itself).
   dialog.setMinimumDuration(kLoadDialogDelay);
+  dialog.setValue(0);
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&progress] { progress.Cancel = true; });
   TInputHold hold(owner, &dialog, progress);
 
