@@ -1,4 +1,5 @@
-// The numeric core on two-port data sets of 1001, 10001 and 32767 lines:
+// The numeric core on two-port data sets of 1001, 10001 and 32767 lines (and
+// renormalisation and table values also at 1000001 lines):
 // ".dev" write and read (beside reading the same bytes into memory),
 // renormalisation (beside a plain std::complex<double> loop doing the same
 // arithmetic) and the per-line S, Z, Y and КБВ values of a whole table.
@@ -34,7 +35,7 @@ TData MakeTwoPort(int lines) {
     const Complex s22 = std::polar(std::sqrt(1.0 - 0.9 * t * t) * 0.97, -0.7 * phase);
     d.AddFrequence(static_cast<float>(100.0 + 900.0 * x), s11, s21, s21, s22);
   }
-  d.CountFrequence = static_cast<std::int16_t>(lines);
+  d.CountFrequence = lines;
   return d;
 }
 
@@ -133,7 +134,7 @@ void BM_FullRecalc(benchmark::State& state) {
   }
   SetBytes(state);
 }
-BENCHMARK(BM_FullRecalc)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRecalc)->Apply(Sizes)->Arg(1000001)->Unit(benchmark::kMicrosecond);
 
 // The same arithmetic as the simplest loop over std::complex<double>: S → Z
 // with the old reference, Z → S with the new one, no tests of any kind.
@@ -168,7 +169,7 @@ void BM_FullRecalcBaseline(benchmark::State& state) {
   }
   SetBytes(state);
 }
-BENCHMARK(BM_FullRecalcBaseline)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRecalcBaseline)->Apply(Sizes)->Arg(1000001)->Unit(benchmark::kMicrosecond);
 
 // --- per-line values of a whole table ---------------------------------------
 

@@ -1,11 +1,13 @@
 // Reading and writing a two-port Touchstone file of 32767 frequency lines, and
-// the consistency check the loader runs on every data set it hands out.
+// the consistency check the loader runs on every data set it hands out; then
+// reading a sweep of 1000001 lines such as long simulations write.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,9 +16,8 @@
 
 namespace {
 
-TData BigTwoPort() {
+TData BigTwoPort(int n = 32767) {
   TData d(4, 50.0f);
-  const int n = 32767;
   for (int i = 0; i < n; ++i) {
     const double f = 1.0 + i * 0.61;  // MHz
     d.Frequence.push_back({static_cast<float>(f)});
@@ -25,7 +26,7 @@ TData BigTwoPort() {
       d.Matrix[k].push_back({static_cast<float>(0.9 * std::cos(a)), static_cast<float>(0.9 * std::sin(a))});
     }
   }
-  d.CountFrequence = static_cast<std::int16_t>(n);
+  d.CountFrequence = n;
   return d;
 }
 
@@ -102,6 +103,24 @@ void BM_DataSetFault32767(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DataSetFault32767)->Unit(benchmark::kMicrosecond);
+
+// A 1000001-line two-port through the loader, as "Чтение данных" reads it.
+// Its file is kept for other tools (the scikit-rf comparison reads it too):
+// KOLDRAN_BENCH_SWEEP names it, otherwise it lives in the temporary folder.
+void BM_LoadTouchstoneSweep1000001(benchmark::State& state) {
+  const char* kept = std::getenv("KOLDRAN_BENCH_SWEEP");
+  const std::string path = kept ? kept : TempPath("-sweep.s2p");
+  if (!std::filesystem::exists(path) && !WriteTouchstoneFile(BigTwoPort(1000001), path))
+    state.SkipWithError("cannot write the sample file");
+  for (auto _ : state) {
+    TLoadResult r = LoadDataFile(path);
+    if (!r || r.Data->CountFrequence != 1000001) state.SkipWithError(r.Message.c_str());
+    benchmark::DoNotOptimize(r.Data.get());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  if (!kept) std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadTouchstoneSweep1000001)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
