@@ -130,7 +130,13 @@ BENCHMARK(BM_ServerFileRefreshesTable)->Arg(1001)->Arg(32767)->Unit(benchmark::k
 // The large-set benchmarks come after the small ones, the memory one first
 // of them so that the process holds nothing of an earlier million-line set.
 BENCHMARK(BM_FrameLargeSetWithPlotsMemory)->Arg(1000001)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)->Arg(1000001)->Unit(benchmark::kMillisecond);
+// The reader works on its own thread: CPU time counts every thread, the
+// time given is the wall-clock time from the command to the painted table.
+BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)
+    ->Arg(1000001)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -7,8 +7,12 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
-#include <atomic>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -18,6 +22,8 @@ namespace {
 constexpr int kProgressSteps = 1000;
 // How often the progress bar follows the reader, milliseconds.
 constexpr int kProgressTick = 50;
+// How long a read is waited for without the event loop, milliseconds.
+constexpr int kQuietWait = 40;
 
 // While a read runs: drops clicks, keys, wheel turns and drops meant for any
 // window but the progress dialog (Qt's modality only starts once the dialog
@@ -41,10 +47,7 @@ class TInputHold : public QObject {
       event->ignore();
       return true;
     }
-    if (!IsUserInput(event->type())) return false;
-    // Window-level events reach the widgets as widget events, decided below.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() == Dialog) return false;
+    if (!IsUserInput(event->type()) || InDialog(watched)) return false;
     // An accepted override tells the shortcut map that the key is taken: no
     // menu shortcut fires.
     event->setAccepted(event->type() == QEvent::ShortcutOverride);
@@ -52,6 +55,14 @@ class TInputHold : public QObject {
   }
 
  private:
+  // The dialog, its controls and its window; anything else (the program's
+  // other windows, their actions and shortcuts) is not.
+  bool InDialog(QObject* watched) const {
+    if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == Dialog;
+    if (auto* window = qobject_cast<QWindow*>(watched)) return window == Dialog->windowHandle();
+    return false;
+  }
+
   static bool IsUserInput(QEvent::Type type) {
     switch (type) {
       case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
@@ -77,15 +88,10 @@ TLoadResult Failure(const std::string& path, const char* why) {
   return r;
 }
 
-}  // namespace
-
-TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std::string& path,
-                             const TLoadFunction& read) {
-  TLoadProgress progress;
-  std::atomic<bool> finished{false};
-  TLoadResult result;
-  QEventLoop loop;
-
+// Runs the event loop until the reader posts its end to `loop`, with the
+// progress dialog and input held back; true when the owner was closed meanwhile.
+bool WaitResponsively(QWidget* owner, const QString& shownName, TLoadProgress& progress, QEventLoop& loop,
+                      int elapsedMs) {
   QProgressDialog dialog(QStringLiteral("Чтение файла «%1» …").arg(shownName), QStringLiteral("Отмена"), 0,
                          kProgressSteps, owner);
   dialog.setObjectName(QStringLiteral("LoadProgress"));
@@ -98,7 +104,7 @@ TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std
   // starts the dialog's own timer for it. The bar follows the reader only
   // once the dialog is shown (earlier values would let the dialog guess
   // from them whether to show itself).
-  dialog.setMinimumDuration(kLoadDialogDelay);
+  dialog.setMinimumDuration(std::max(kLoadDialogDelay - elapsedMs, 0));
   dialog.setValue(0);
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&progress] { progress.Cancel = true; });
   TInputHold hold(owner, &dialog, progress);
@@ -110,7 +116,22 @@ TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std
       dialog.setValue(static_cast<int>(progress.Done.load(std::memory_order_relaxed) * kProgressSteps));
   });
   tick.start();
+  loop.exec();
+  return hold.CloseAsked;
+}
 
+}  // namespace
+
+TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std::string& path,
+                             const TLoadFunction& read) {
+  TLoadProgress progress;
+  TLoadResult result;
+  QEventLoop loop;
+  std::mutex lock;
+  std::condition_variable ended;
+  bool finished = false;
+
+  const auto start = std::chrono::steady_clock::now();
   std::thread worker([&] {
     try {
       result = read(path, &progress);
@@ -119,21 +140,33 @@ TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std
     } catch (const std::exception& e) {
       result = Failure(path, (std::string("ошибка чтения (") + e.what() + ").").c_str());
     }
-    finished = true;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      finished = true;
+    }
+    ended.notify_one();
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  loop.exec();
-  // The loop also ends when the program quits: the read is told to stop.
-  if (!finished) progress.Cancel = true;
+  // A read over within a blink is simply waited for: nothing else runs
+  // meanwhile, as when the window thread reads itself.
+  bool closeAsked = false;
+  std::unique_lock<std::mutex> wait(lock);
+  if (!ended.wait_for(wait, std::chrono::milliseconds(kQuietWait), [&] { return finished; })) {
+    wait.unlock();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    closeAsked = WaitResponsively(owner, shownName, progress, loop, static_cast<int>(elapsed.count()));
+    wait.lock();
+    // The loop also ends when the program quits: the read is told to stop.
+    if (!finished) progress.Cancel = true;
+  }
+  wait.unlock();
   worker.join();
-  tick.stop();
 
   // Once the user has cancelled, a read that happened to finish anyway is not used.
   if (progress.Cancel && result.Error != TFileError::Cancelled) {
     result = TLoadResult{};
     result.Error = TFileError::Cancelled;
   }
-  if (hold.CloseAsked && owner)
-    QMetaObject::invokeMethod(owner, [owner] { owner->close(); }, Qt::QueuedConnection);
+  if (closeAsked && owner) QMetaObject::invokeMethod(owner, [owner] { owner->close(); }, Qt::QueuedConnection);
   return result;
 }

@@ -1,9 +1,10 @@
 // Reading a data file without freezing the program. The reader runs on a
-// worker thread while the event loop goes on: the windows repaint, timers and
-// the calculation server's messages are served. Clicks and keys meant for the
-// program's windows are dropped meanwhile, so that nothing changes the data
-// set or starts a second read. A read that takes longer than half a second
-// shows "Чтение файла …" with a progress bar and "Отмена".
+// worker thread. A read that ends within a blink is simply waited for; during
+// a longer one the event loop goes on: the windows repaint, timers and the
+// calculation server's messages are served, while clicks and keys meant for
+// the program's windows are dropped, so that nothing changes the data set or
+// starts a second read. A read that takes longer than half a second shows
+// "Чтение файла …" with a progress bar and "Отмена".
 #pragma once
 
 #include <QString>

@@ -217,14 +217,22 @@ TEST_F(FrameLoadTest, ClicksDuringAReadAreDroppedAndACloseCancelsItThenAsks) {
   ASSERT_EQ(table->SelectedRow(), 0);
 
   Reader.DelayMs = 300;
-  int selectedAfterClick = -1;
+  int selectedAfterClick = -1, selectedAfterKeys = -1;
+  qsizetype windowsAfterKeys = -1;
   During(50, [&] {
     const QRect row2 = table->PTableBox->visualRect(table->PTableBox->model()->index(2, 0));
     QTest::mouseClick(table->PTableBox->viewport(), Qt::LeftButton, {}, row2.center());
     selectedAfterClick = table->SelectedRow();
+    QTest::keyClick(table->PTableBox, Qt::Key_F1, Qt::ShiftModifier);  // "Модуль S"
+    QTest::keyClick(table->PTableBox, Qt::Key_End);
+    windowsAfterKeys = Frame->ChildWindows().size();
+    selectedAfterKeys = table->SelectedRow();
   });
   ASSERT_TRUE(Frame->OpenFile(second));
-  EXPECT_EQ(selectedAfterClick, 0);  // the click during the read did nothing
+  // The click, the menu shortcut and the key during the read did nothing.
+  EXPECT_EQ(selectedAfterClick, 0);
+  EXPECT_EQ(windowsAfterKeys, 1);
+  EXPECT_EQ(selectedAfterKeys, 0);
 
   // Closing the frame during a read: the read stops, then the close goes on
   // as usual (its question, answered No here).
