@@ -27,7 +27,7 @@ QString SampleFile(int lines) {
       data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
                         {-0.2, 0.3 * std::sin(t)});
     }
-    data.CountFrequence = static_cast<std::int16_t>(lines);
+    data.CountFrequence = static_cast<std::int32_t>(lines);
     if (!WriteDataFile(data, path.toStdString())) std::abort();
   }
   return path;

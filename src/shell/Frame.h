@@ -166,6 +166,8 @@ class TMyMDIFrame : public QMainWindow {
   void ApplyReceivedData(const QString& path);
 
   void SetupUndo();
+  // Empties the undo stack for a new data set and sizes it to that set.
+  void ClearUndo();
   void UndoTexts();
   void AfterUndoStep(int line, float oldRg);
   void FillRecentMenu();
