@@ -16,16 +16,31 @@ std::pair<std::size_t, std::size_t> Limits(const TPointArray& points, TPointWind
 
 // Value as a maximum search sees it (valleys are the peaks of the negated curve).
 double Signed(const TPoint& p, bool maximum) { return maximum ? double(p.Y) : -double(p.Y); }
+
+// The nearest of points sorted by x(point): every point of equal distance
+// loses to the one before it, so ties and runs of equal frequencies give the
+// lowest index.
+template <class Points, class XOf>
+int Nearest(const Points& points, double f, XOf x) {
+  if (points.empty() || std::isnan(f)) return -1;
+  auto below = [&](const auto& p, double value) { return double(x(p)) < value; };
+  const auto begin = points.begin(), end = points.end();
+  const auto above = std::lower_bound(begin, end, f, below);  // first point at f or higher
+  if (above == begin) return 0;
+  const double lower = double(x(*(above - 1)));
+  if (above != end && double(x(*above)) - f < f - lower) return int(above - begin);
+  // The first of the points at the lower frequency.
+  return int(std::lower_bound(begin, above, lower, below) - begin);
+}
+
 }  // namespace
 
 int NearestPoint(const TPointArray& points, double f) {
-  if (points.empty() || std::isnan(f)) return -1;
-  const auto above = std::lower_bound(points.begin(), points.end(), f,
-                                      [](const TPoint& p, double value) { return double(p.X) < value; });
-  if (above == points.begin()) return 0;
-  if (above == points.end()) return int(points.size()) - 1;
-  const auto below = above - 1;
-  return f - double(below->X) <= double(above->X) - f ? int(below - points.begin()) : int(above - points.begin());
+  return Nearest(points, f, [](const TPoint& p) { return p.X; });
+}
+
+int NearestFrequence(const std::vector<TFloatPoint>& frequencies, double f) {
+  return Nearest(frequencies, f, [](const TFloatPoint& p) { return p.X; });
 }
 
 double InterpolateAt(const TPointArray& points, double f) {

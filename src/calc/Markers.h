@@ -7,15 +7,19 @@
 #include <cstddef>
 #include <vector>
 
+#include "data/Data.h"
 #include "data/PlotSeries.h"
 
 // The most markers one plot window holds (marker 1 included).
 constexpr int kMaxMarkers = 8;
 
 // Index of the point whose frequency X is nearest to `f` (frequencies in
-// ascending order); a frequency beyond either end gives that end, a tie the
-// lower point. −1 for an empty series or a frequency that is not a number.
+// ascending order, equal ones allowed); a frequency beyond either end gives
+// that end, a tie the lower point (of equal frequencies the first). −1 for an
+// empty series or a frequency that is not a number. A binary search.
 int NearestPoint(const TPointArray& points, double f);
+// The same on the line frequencies of a data set (MHz, non-decreasing).
+int NearestFrequence(const std::vector<TFloatPoint>& frequencies, double f);
 
 // The value linearly interpolated at frequency `f` between the two data
 // points around it (their own value at a data frequency); NaN outside the

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,8 +17,10 @@
 #include "calc/Conversions.h"
 #include "calc/Markers.h"
 #include "calc/PlotMath.h"
+#include "calc/ReferenceSets.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
+#include "plots/References.h"
 #include "text/Format.h"
 
 namespace {
@@ -62,7 +65,9 @@ class TCopyTable : public QTableWidget {
 
 }  // namespace
 
-std::vector<QStringList> MarkerTableCells(const TBasePlot& plot, const TData& data) {
+std::vector<QStringList> MarkerTableCells(TBasePlot& plot, const TData& data) { return MarkerTableRows(plot, data).Cells; }
+
+TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const unsigned elements = std::min<unsigned>(data.ElementLists(), unsigned(plot.Plots.size()));
   // Reflection elements: 1.1, and 2.2 of a two-port.
   auto reflection = [&](unsigned j) { return j == 0 || (data.IsTwoPort() && j == 3); };
@@ -76,24 +81,59 @@ std::vector<QStringList> MarkerTableCells(const TBasePlot& plot, const TData& da
     if (reflection(j))
       header << QStringLiteral("КСВ[%1]").arg(element) << QStringLiteral("Z[%1], Ом").arg(element);
   }
-  std::vector<QStringList> rows{header};
+  TMarkerTableRows out;
+  out.Cells.push_back(header);
+  // The cells of one element: the plot's quantity, |S| in dB, arg S, and for
+  // a reflection the standing-wave ratio and the impedance at `rg`.
+  auto cellsOf = [&](QStringList& row, unsigned j, double value, Complex s, double rg) {
+    const double modul = std::abs(s);
+    row << Number(value) << Number(DecibelOf(modul)) << Number(ArgTable(s));
+    if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
+  };
+  // The references as the plot draws them: renormalised to the current Rg,
+  // their series built by the plot itself.
+  struct TShown {
+    const TReferenceSet* Set;
+    std::vector<TPlot> Series;
+    const TData* Data;
+  };
+  const std::vector<TBasePlot::TMarkerReading> readings = plot.MarkerReadings();
+  std::vector<TShown> shown;
+  if (!readings.empty())
+    for (TReferenceSet& reference : References) {
+      std::vector<TPlot> series = ReferenceSeries(plot, reference);
+      shown.push_back({&reference, std::move(series), reference.ShownAt(data.Rg).get()});
+    }
   TPointArray frequencies;
   for (const TFloatPoint& f : data.Frequence) frequencies.push_back({f.X, 0.0f});
-  for (const TBasePlot::TMarkerReading& r : plot.MarkerReadings()) {
+  for (const TBasePlot::TMarkerReading& r : readings) {
     // A crosshair reads the data point nearest its frequency.
     const int i = r.Frequence >= 0 ? r.Frequence : NearestPoint(frequencies, r.F);
     if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
                     QString::asprintf("%.3f", r.F)};
-    for (unsigned j = 0; j < elements; ++j) {
-      const Complex s = data.S(j, unsigned(i));
-      const double modul = std::abs(s);
-      row << Number(plot.MarkerValue(int(j), i)) << Number(DecibelOf(modul)) << Number(ArgTable(s));
-      if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, data.Rg);
+    for (unsigned j = 0; j < elements; ++j) cellsOf(row, j, plot.MarkerValue(int(j), i), data.S(j, unsigned(i)), data.Rg);
+    out.Cells.push_back(row);
+    out.Markers.push_back(r.Number);
+    // Below it, each reference at its line nearest the marker's frequency,
+    // named by its file and giving that line's own frequency.
+    for (TShown& reference : shown) {
+      const TData& ref = *reference.Data;
+      const int p = NearestFrequence(ref.Frequence, r.F);
+      QStringList refRow{QString::fromStdString(reference.Set->Name),
+                         p >= 0 ? QString::asprintf("%.3f", ref.Frequence[p].X) : Number(NAN)};
+      const std::vector<double> values = p >= 0 ? ReferenceMarkerValues(plot, reference.Series, p) : std::vector<double>{};
+      for (unsigned j = 0; j < elements; ++j) {
+        if (j < values.size() && j < ref.ElementLists() && ReferenceHasElement(*reference.Set, j))
+          cellsOf(refRow, j, values[j], ref.S(j, unsigned(p)), ref.Rg);
+        else
+          for (int k = reflection(j) ? 5 : 3; k > 0; --k) refRow << Number(NAN);
+      }
+      out.Cells.push_back(refRow);
+      out.Markers.push_back(r.Number);
     }
-    rows.push_back(row);
   }
-  return rows;
+  return out;
 }
 
 TMarkerTable::TMarkerTable(QWidget* parent) : QWidget(parent, Qt::Tool) {
@@ -129,27 +169,44 @@ void TMarkerTable::SetPlot(TBasePlot* plot) {
 
 void TMarkerTable::Fill() {
   Filling = true;
-  RowNumbers.clear();
-  std::vector<QStringList> rows;
-  if (PPlot && MainData) rows = MarkerTableCells(*PPlot, *MainData);
-  const QStringList header = rows.empty() ? QStringList{QStringLiteral("№"), QStringLiteral("f, МГц")} : rows.front();
+  TMarkerTableRows rows;
+  if (PPlot && MainData) rows = MarkerTableRows(*PPlot, *MainData);
+  RowNumbers = rows.Markers;
+  const QStringList header =
+      rows.Cells.empty() ? QStringList{QStringLiteral("№"), QStringLiteral("f, МГц")} : rows.Cells.front();
   PTable->clear();
   PTable->setColumnCount(int(header.size()));
   PTable->setHorizontalHeaderLabels(header);
-  PTable->setRowCount(rows.empty() ? 0 : int(rows.size()) - 1);
-  int activeRow = -1;
-  for (size_t k = 1; k < rows.size(); ++k) {
-    const QString number = rows[k].value(0);
-    RowNumbers.push_back(QString(number).remove(QStringLiteral("Δ")).toInt());
-    if (PPlot && RowNumbers.back() == PPlot->ActiveMarker) activeRow = int(k) - 1;
-    for (int col = 0; col < rows[k].size(); ++col) {
-      auto* item = new QTableWidgetItem(rows[k][col]);
+  PTable->setRowCount(int(RowNumbers.size()));
+  std::vector<int> activeRows;
+  for (size_t k = 1; k < rows.Cells.size(); ++k) {
+    const int row = int(k) - 1;
+    if (PPlot && RowNumbers[row] == PPlot->ActiveMarker) activeRows.push_back(row);
+    // A reference's row follows its marker's row and is set in italics.
+    const bool reference = row > 0 && RowNumbers[row] == RowNumbers[row - 1];
+    for (int col = 0; col < rows.Cells[k].size(); ++col) {
+      auto* item = new QTableWidgetItem(rows.Cells[k][col]);
       if (col > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      PTable->setItem(int(k) - 1, col, item);
+      if (reference) {
+        QFont font = item->font();
+        font.setItalic(true);
+        item->setFont(font);
+      }
+      PTable->setItem(row, col, item);
     }
   }
   PTable->resizeColumnsToContents();
-  if (activeRow >= 0) PTable->selectRow(activeRow);
+  // The active marker's row is chosen, with the rows of the references read
+  // at it. Chosen through the selection model, not as a click would: keys
+  // still held (Ctrl+Shift+T opens the window) must not turn it into Ctrl-
+  // or Shift-clicks.
+  if (!activeRows.empty()) {
+    QItemSelection chosen;
+    for (int row : activeRows) chosen.select(PTable->model()->index(row, 0), PTable->model()->index(row, 0));
+    QItemSelectionModel* selection = PTable->selectionModel();
+    selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(PTable->model()->index(activeRows.front(), 0), QItemSelectionModel::NoUpdate);
+  }
   setWindowTitle(PPlot ? QString::fromUtf8(LoadString(9205)) + QStringLiteral(" — ") + PPlot->windowTitle()
                        : QString::fromUtf8(LoadString(9205)));
   Filling = false;

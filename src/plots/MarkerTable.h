@@ -1,10 +1,13 @@
 // "Таблица меток": a window listing every marker of a plot window with its
 // frequency and, per matrix element, the plot's quantity, |S| in dB and
 // arg S; for the reflection elements also the standing-wave ratio and the
-// impedance R + jX at the data set's Rg. Ctrl+C copies the chosen rows (all
-// rows when none is chosen) as tab-separated text with the header line; a
-// row clicked makes its marker the active one, and the row of the active
-// marker stays chosen as the markers move.
+// impedance R + jX at the data set's Rg. Under each marker's row, one row per
+// reference data set, named by its file, gives the same values for the
+// reference (renormalised to the current Rg) at its line nearest the
+// marker's frequency. Ctrl+C copies the chosen rows (all rows when none is
+// chosen) as tab-separated text with the header line; a row clicked makes its
+// marker the active one, and the rows of the active marker stay chosen as the
+// markers move.
 #pragma once
 
 #include <QPointer>
@@ -17,9 +20,17 @@ class QTableWidget;
 class TBasePlot;
 class TData;
 
-// The header line and one line of cells per marker of `plot` (as the
-// window shows them); only the header when the plot has no marker.
-std::vector<QStringList> MarkerTableCells(const TBasePlot& plot, const TData& data);
+// The header line, then per marker of `plot` one line of cells and one for
+// each reference data set (as the window shows them), with the marker
+// number each line belongs to; only the header when the plot has no marker.
+// The plot builds the references' curves, and is as before afterwards.
+struct TMarkerTableRows {
+  std::vector<QStringList> Cells;  // the header first
+  std::vector<int> Markers;        // marker number of each line after the header
+};
+TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data);
+// Only the cells.
+std::vector<QStringList> MarkerTableCells(TBasePlot& plot, const TData& data);
 
 class TMarkerTable : public QWidget {
   Q_OBJECT
@@ -41,6 +52,6 @@ class TMarkerTable : public QWidget {
  private:
   QPointer<TBasePlot> PPlot;
   QMetaObject::Connection Changed;
-  std::vector<int> RowNumbers;  // marker number of each row
+  std::vector<int> RowNumbers;  // marker number of each row (a reference's row: its marker's)
   bool Filling = false;
 };

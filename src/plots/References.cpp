@@ -123,10 +123,22 @@ std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference) {
   return series;
 }
 
+bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
+  return j == 0 || (reference.Data->IsTwoPort() && MainData && MainData->IsTwoPort());
+}
+
 bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference, std::size_t j) {
   if (j >= plot.Plots.size() || plot.Plots[j].IsShow == 0) return false;
-  if (j == 0) return true;
-  return reference.Data->IsTwoPort() && MainData && MainData->IsTwoPort();
+  return ReferenceHasElement(reference, j);
+}
+
+std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i) {
+  // For the moment of the reading the reference's series are the plot's.
+  std::swap(plot.Plots, series);
+  std::vector<double> values;
+  for (size_t j = 0; j < plot.Plots.size(); ++j) values.push_back(plot.MarkerValue(int(j), i));
+  std::swap(plot.Plots, series);
+  return values;
 }
 
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {

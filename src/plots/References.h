@@ -21,10 +21,19 @@ Qt::PenStyle ReferenceDash(std::size_t k);
 // computes its quantity for a reference exactly as for the current data set.
 std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference);
 
-// Whether series j of a reference is drawn: the current data set shows that
-// element (and its series is not hidden), and a one-port on either side
-// limits the comparison to element 1.1.
+// Whether a reference is compared in element j: 1.1 always, the others only
+// when the reference and the current data set are both two-ports.
+bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j);
+
+// Whether series j of a reference is drawn: the reference is compared in that
+// element, and the current data set shows it (its series is not hidden).
 bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference, std::size_t j);
+
+// The plot's quantity of every series of `series` (as ReferenceSeries built
+// them) at data point i, read as the plot reads its own markers (NaN where a
+// series has no such point). `series` is lent to the plot for the reading and
+// is the same again afterwards.
+std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i);
 
 // Draws every reference's curves (under the current data set's) and the legend.
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h);

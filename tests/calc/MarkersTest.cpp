@@ -28,6 +28,46 @@ TEST(Markers, NearestPointTiesAndEnds) {
   EXPECT_EQ(NearestPoint(Curve({5}), 1e6), 0);
 }
 
+TEST(Markers, NearestFrequenceOfAReference) {
+  auto lines = [](std::vector<float> mhz) {
+    std::vector<TFloatPoint> out;
+    for (float f : mhz) out.push_back(TFloatPoint{f});
+    return out;
+  };
+  const std::vector<TFloatPoint> grid = lines({105, 115, 125, 135});
+  const std::vector<TFloatPoint> equal = lines({100, 110, 110, 110, 120});
+  const std::vector<TFloatPoint> equalLast = lines({100, 110, 110});
+  const std::vector<TFloatPoint> one = lines({300});
+  struct Case {
+    const char* what;
+    const std::vector<TFloatPoint>* frequencies;
+    double f;
+    int index;
+  } cases[] = {
+      {"below the first", &grid, 50, 0},
+      {"far below", &grid, -1e30, 0},
+      {"above the last", &grid, 1e6, 3},
+      {"exact hit", &grid, 125, 2},
+      {"nearer the upper", &grid, 120.5, 2},
+      {"nearer the lower", &grid, 119.5, 1},
+      {"midway tie", &grid, 120, 1},
+      {"exact hit on equal frequencies", &equal, 110, 1},
+      {"equal frequencies below", &equal, 114, 1},
+      {"equal frequencies above", &equal, 107, 1},
+      {"tie beside equal frequencies", &equal, 115, 1},
+      {"tie before equal frequencies", &equal, 105, 0},
+      {"beyond equal frequencies at the end", &equalLast, 200, 1},
+      {"one line", &one, 1e9, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestFrequence(*c.frequencies, c.f), c.index) << c.what;
+  EXPECT_EQ(NearestFrequence({}, 100), -1);
+  EXPECT_EQ(NearestFrequence(grid, NAN), -1);
+  // The marker search on a curve gives the same points.
+  TPointArray curve;
+  for (const TFloatPoint& f : equal) curve.push_back({f.X, 0.0f});
+  for (double f : {99.0, 105.0, 110.0, 114.0, 115.0, 200.0}) EXPECT_EQ(NearestPoint(curve, f), NearestFrequence(equal, f)) << f;
+}
+
 TEST(Markers, InterpolationBetweenDataPoints) {
   const TPointArray points = Curve({0, 10, NAN, -4});  // 100 110 120 130
   EXPECT_DOUBLE_EQ(InterpolateAt(points, 100), 0.0);

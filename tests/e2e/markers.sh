@@ -2,8 +2,9 @@
 # The real program under Xvfb with a two-port open: on the |S| plot Ctrl+M
 # twice adds markers 2 and 3, F7 puts marker 3 on the maximum and Ctrl+D makes
 # it a delta marker, F6 makes marker 1 active and F8 puts it on the minimum;
-# Ctrl+Shift+T shows "Таблица меток", where Ctrl+A and Ctrl+C copy the three
-# rows under their header as tab-separated text. Esc and Yes end the program.
+# Ctrl+Shift+T shows "Таблица меток" with the active marker's row chosen,
+# Ctrl+C copies that row and Ctrl+A, Ctrl+C the three rows under their header
+# as tab-separated text. Esc and Yes end the program.
 # Arguments: path-to-koldran source-dir build-dir.
 set -euo pipefail
 KOLDRAN="$1" SOURCE_DIR="$2" BUILD_DIR="$3"
@@ -32,6 +33,11 @@ e2e_key "$FRAME_TITLE" ctrl+shift+t
 table=$(e2e_window "Таблица меток") || fail "the marker table did not appear"
 sleep 0.3
 e2e_shot markers
+# The active marker's row is chosen although Ctrl and Shift were held as the window opened.
+e2e_key "Таблица меток" ctrl+c
+sleep 0.3
+text=$(clipboard) || fail "the clipboard could not be read"
+[ "$(printf '%s\n' "$text" | cut -f 1 | tr '\n' ' ')" = "№ 1 " ] || fail "expected the header and marker 1's row, got: $text"
 e2e_key "Таблица меток" ctrl+a ctrl+c
 sleep 0.3
 text=$(clipboard) || fail "the clipboard could not be read"

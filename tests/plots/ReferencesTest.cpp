@@ -3,12 +3,17 @@
 // the elements both sides have, with a legend naming the files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTableWidget>
 
 #include "PlotFixture.h"
 #include "calc/ReferenceSets.h"
 #include "plots/FrequencyPlots.h"
+#include "plots/MarkerTable.h"
 #include "plots/PictureExport.h"
 #include "plots/References.h"
 #include "plots/SmitPlot.h"
@@ -138,4 +143,77 @@ TEST_F(ReferencesTest, LegendNamesTheFilesOnScreenInTheDescriptionAndInPictures)
   EXPECT_TRUE(svg.contains(">simulated.dev</text>"));
   EXPECT_EQ(ReferenceDash(0), Qt::DashLine);
   EXPECT_EQ(ReferenceDash(3), Qt::DashDotDotLine);
+}
+
+TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted) {
+  // Current: the two-port at 50 ohms, lines 100 … 200 MHz. Reference 1: a
+  // one-port at 75 ohms with lines at 105, 115, … 195 MHz and S11 = 0.05·i;
+  // at 50 ohms S' = (S + 0.2)/(1 + 0.2·S). Reference 2: the current data set.
+  MakeTwoPort();
+  auto shifted = std::make_unique<TData>(1, 75.0f);
+  for (int i = 0; i <= 9; ++i) shifted->AddFrequence(105.0f + 10.0f * i, {0.05 * i, 0.0}, 0.0, 0.0, 0.0);
+  shifted->CountFrequence = 10;
+  AddReference("ref75.s1p", std::move(shifted));
+  AddReference("two.s2p", std::make_unique<TData>(*MainData));
+  const auto converted = [](double s) { return (s + 0.2) / (1.0 + 0.2 * s); };
+
+  TSModul plot(nullptr, 0, "Модуль S");
+  plot.resize(1200, 800);
+  plot.ActivePlot = 2;
+  plot.MarkerAtFrequence(120.0);  // marker 1: midway between 115 and 125, the lower line is read
+  plot.AddMarker();
+  plot.MarkerAtFrequence(200.0);  // marker 2: beyond the last line, 195
+  TMarkerTable table(nullptr);
+  table.SetPlot(&plot);
+  QTableWidget& list = *table.PTable;
+  const int columns = 2 + 4 * 3 + 2 * 2;
+  ASSERT_EQ(list.columnCount(), columns);
+  ASSERT_EQ(list.rowCount(), 6);  // per marker: its row, then one per reference
+  auto text = [&](int row, int col) { return list.item(row, col) ? list.item(row, col)->text() : QString(); };
+  auto number = [&](int row, int col) { return text(row, col).toDouble(); };
+  const QString names[] = {"1", "ref75.s1p", "two.s2p", "2", "ref75.s1p", "two.s2p"};
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(text(row, 0), names[row]) << row;
+  EXPECT_EQ(text(1, 1), "115.000");
+  EXPECT_EQ(text(4, 1), "195.000");
+  // |S11| of the one-port reference at 115 and 195 MHz (i = 1, 9), converted.
+  EXPECT_NEAR(number(1, 2), converted(0.05), 1e-5);
+  EXPECT_NEAR(number(4, 2), converted(0.45), 1e-5);
+  EXPECT_NEAR(number(1, 3), 20.0 * std::log10(converted(0.05)), 1e-3);
+  // The impedance is the reference's own: 75·(1 + 0.05)/(1 − 0.05) ohms.
+  EXPECT_TRUE(text(1, 6).startsWith(QString::number(75.0 * 1.05 / 0.95, 'f', 2).left(5))) << text(1, 6).toStdString();
+  // A one-port reference has no other element.
+  for (int col = 7; col < columns; ++col) EXPECT_EQ(text(1, col), "—") << col;
+  // The two-port reference equal to the current data set repeats the marker's row.
+  for (int col = 1; col < columns; ++col) {
+    EXPECT_EQ(text(2, col), text(0, col)) << col;
+    EXPECT_EQ(text(5, col), text(3, col)) << col;
+  }
+  EXPECT_NEAR(number(3, 2 + 2 * 3 + 2), 1.0, 1e-6);  // |S21| of the current data set at 200 MHz
+
+  // Ctrl+C copies the active marker's row with the references read at it.
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QApplication::sendEvent(&list, &copy);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("№\tf, МГц\t")));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2\t200.000\t")));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ref75.s1p\t195.000\t")));
+  EXPECT_EQ(lines[2].split(QLatin1Char('\t')).size(), columns);
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("two.s2p\t200.000\t")));
+  table.resize(1000, 200);
+  Save(table.grab().toImage(), "marker-table-references");
+
+  // The Smith chart reads |Γ| of the reference the same way.
+  TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.AddMarker();
+  chart.MarkerAtFrequence(120.0);
+  const std::vector<QStringList> cells = MarkerTableCells(chart, *MainData);
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[2].value(0), "ref75.s1p");
+  EXPECT_NEAR(cells[2].value(2).toDouble(), converted(0.05), 1e-5);
+
+  // Without references the table is as it was: one row per marker.
+  References.clear();
+  plot.ReferencesChanged();
+  EXPECT_EQ(list.rowCount(), 2);
 }
