@@ -177,6 +177,8 @@ class TMyMDIFrame : public QMainWindow {
   TLoadResult ReadDataSet(const QString& path, const std::string& local);
 
   void SetupUndo();
+  // Empties the undo stack for a new data set and sizes it to that set.
+  void ClearUndo();
   void UndoTexts();
   void AfterUndoStep(int line, float oldRg);
   void FillRecentMenu();

@@ -49,7 +49,7 @@ void TMyMDIFrame::IDNew() {
   SetInitState();
   MainData = std::make_unique<TData>(PlotCount, 75.0f);
   MainData->CountFrequence = 0;
-  Undo->clear();
+  ClearUndo();
   CreateChild();
   FileName = QStringLiteral("untitled.dev");
   IsFull = true;
@@ -117,7 +117,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
   IsFull = true;
-  Undo->clear();
+  ClearUndo();
   AddRecentFile(path);
   return true;
 }
@@ -179,7 +179,7 @@ void TMyMDIFrame::CMChangeBase() {
   TSamples before = ReadSamples(*MainData);
   TChangeBase dialog(this, "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
-    Undo->push(new TRenormStep(std::move(before), ReadSamples(*MainData)));
+    Undo->push(new TRenormStep(std::move(before), MainData->Rg));
     for (QWidget* window : ChildWindows())
       SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
   }
@@ -242,9 +242,9 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   // Announcements wait while the question is open (it is modal); "Отказ"
   // keeps the changed data set and drops this announcement.
   if (!SaveChanges()) return;
-  Undo->clear();
   // The windows stay open; they are refilled from the new data set below.
   MainData = std::move(result.Data);
+  ClearUndo();
   FileName = AbsoluteFileName(path);
   SetStatus(25);
   if (!IsFull) {

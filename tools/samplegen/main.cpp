@@ -68,7 +68,7 @@ TData TwoPort(int lines, double fromMHz, double toMHz, double centreMHz = 1000.0
     const Matrix2 s = Filter(f, centreMHz, fractional, q);
     d.AddFrequence(static_cast<float>(f), s[0], s[1], s[2], s[3]);
   }
-  d.CountFrequence = lines;
+  d.CountFrequence = static_cast<std::int32_t>(lines);
   return d;
 }
 
