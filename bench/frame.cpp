@@ -37,20 +37,7 @@ TData SampleData(int lines) {
 
 QString SampleFile(int lines) {
   const QString path = QDir(Dir->path()).filePath(QStringLiteral("twoport%1.dev").arg(lines));
-<<<<<<< HEAD
   if (!QFile::exists(path) && !WriteDataFile(SampleData(lines), path.toStdString())) std::abort();
-=======
-  if (!QFile::exists(path)) {
-    TData data(4, 50.0f);
-    for (int i = 0; i < lines; ++i) {
-      const double t = i * 0.01;
-      data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
-                        {-0.2, 0.3 * std::sin(t)});
-    }
-    data.CountFrequence = static_cast<std::int32_t>(lines);
-    if (!WriteDataFile(data, path.toStdString())) std::abort();
-  }
->>>>>>> main
   return path;
 }
 

@@ -31,20 +31,7 @@ std::unique_ptr<TData> SampleData(int lines) {
 // A two-port data file of `lines` lines, written once per size.
 std::string SampleFile(int lines) {
   const std::string path = QDir(Dir->path()).filePath(QStringLiteral("twoport%1.dev").arg(lines)).toStdString();
-<<<<<<< HEAD
   if (!QFile::exists(QString::fromStdString(path)) && !WriteDataFile(*SampleData(lines), path)) std::abort();
-=======
-  if (!QFile::exists(QString::fromStdString(path))) {
-    TData data(4, 50.0f);
-    for (int i = 0; i < lines; ++i) {
-      const double t = i * 0.01;
-      data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
-                        {-0.2, 0.3 * std::sin(t)});
-    }
-    data.CountFrequence = static_cast<std::int32_t>(lines);
-    if (!WriteDataFile(data, path)) std::abort();
-  }
->>>>>>> main
   return path;
 }
 
