@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <fast_float/fast_float.h>
+
 #include "calc/Conversions.h"
 #include "text/Plural.h"
 #include "text/Visible.h"
@@ -77,11 +79,20 @@ std::string_view WithoutWindowsMarks(std::string_view text) {
 
 // Whole-token conversion; a leading '+' is allowed. False for anything else
 // than a complete finite decimal number.
+// Locale-free, correctly rounded decimal to binary conversion; fast_float is
+// inlined here where the library's from_chars is a call per number, and a
+// million-line file holds nine million of them.
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& v) {
+  const auto r = fast_float::from_chars(first, last, v, fast_float::chars_format::general);
+  return {r.ptr, r.ec};
+}
+
 bool ParseDouble(std::string_view t, double& v) {
   const char* p = t.data();
   const char* end = p + t.size();
   if (p != end && *p == '+' && ++p != end && *p == '-') return false;
-  const auto r = std::from_chars(p, end, v, std::chars_format::general);
+  const auto r = FromChars(p, end, v);
   return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
 }
 
@@ -91,7 +102,7 @@ bool ParseFloat(std::string_view t, float& v) {
   const char* p = t.data();
   const char* end = p + t.size();
   if (p != end && *p == '+' && ++p != end && *p == '-') return false;
-  const auto r = std::from_chars(p, end, v, std::chars_format::general);
+  const auto r = FromChars(p, end, v);
   if (r.ptr != end) return false;
   if (r.ec == std::errc()) return std::isfinite(v);
   double d;
@@ -107,7 +118,7 @@ bool NumberAt(const char*& p, const char* end, T& v, std::string_view& token) {
   const char* start = p;
   const char* q = p;
   if (q != end && *q == '+' && ++q != end && *q == '-') q = start;  // "+-1" is no number
-  const auto r = std::from_chars(q, end, v, std::chars_format::general);
+  const auto r = FromChars(q, end, v);
   if (r.ec == std::errc() && (r.ptr == end || kSeparators.is[static_cast<unsigned char>(*r.ptr)]) &&
       std::isfinite(v)) {
     p = r.ptr;

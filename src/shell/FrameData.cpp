@@ -49,7 +49,7 @@ void TMyMDIFrame::IDNew() {
   SetInitState();
   MainData = std::make_unique<TData>(PlotCount, 75.0f);
   MainData->CountFrequence = 0;
-  Undo->clear();
+  ClearUndo();
   CreateChild();
   FileName = QStringLiteral("untitled.dev");
   IsFull = true;
@@ -73,6 +73,8 @@ void TMyMDIFrame::CMFileOpen() {
 }
 
 void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path) {
+  // A read the user cancelled needs no message.
+  if (result.Error == TFileError::Cancelled) return;
   // String 11 is for a name that names nothing; a file that is there but
   // cannot be read (a folder, a pipe, a device, no access) gets the reader's
   // own reason.
@@ -82,10 +84,23 @@ void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path
   box.exec();
 }
 
+TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& local) {
+  Loading = true;
+  TLoadResult result = LoadInBackground(this, QFileInfo(path).fileName(), local, Reader ? Reader : LoadDataFile);
+  Loading = false;
+  // An open asked for meanwhile follows once the frame is free again.
+  if (!PendingOpen.isEmpty()) PendingTimer.start();
+  return result;
+}
+
 bool TMyMDIFrame::OpenFile(const QString& path) {
-  // The file is read completely before anything is closed: a missing or
-  // malformed file leaves the data set and the windows as they were.
-  TLoadResult result = LoadDataFile(LocalPath(path));
+  if (Loading) {
+    PendingOpen = path;  // only the newest is kept
+    return false;
+  }
+  // The file is read completely before anything is closed: a missing,
+  // malformed or cancelled file leaves the data set and the windows as they were.
+  TLoadResult result = ReadDataSet(path, LocalPath(path));
   if (!result) {
     ShowLoadFailure(result, path);
     return false;
@@ -102,7 +117,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
   IsFull = true;
-  Undo->clear();
+  ClearUndo();
   AddRecentFile(path);
   return true;
 }
@@ -164,7 +179,7 @@ void TMyMDIFrame::CMChangeBase() {
   TSamples before = ReadSamples(*MainData);
   TChangeBase dialog(this, "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
-    Undo->push(new TRenormStep(std::move(before), ReadSamples(*MainData)));
+    Undo->push(new TRenormStep(std::move(before), MainData->Rg));
     for (QWidget* window : ChildWindows())
       SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
   }
@@ -201,8 +216,9 @@ void TMyMDIFrame::About() {
 bool TMyMDIFrame::ReceiptBlocked() const {
   // A modal dialog may be working on the data set (line editor,
   // renormalisation, print, plot selection, scale): the data set must stay
-  // until it has closed and its caller has finished.
-  return QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
+  // until it has closed and its caller has finished. A file being read is
+  // read to its end (or cancelled) first.
+  return Loading || QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
 }
 
 void TMyMDIFrame::ReceivedData(const QString& path) {
@@ -212,13 +228,13 @@ void TMyMDIFrame::ReceivedData(const QString& path) {
     PendingTimer.start();
     return;
   }
-  PendingTimer.stop();
+  if (PendingOpen.isEmpty()) PendingTimer.stop();  // an open still waiting keeps its timer
   PendingPath.clear();
   ApplyReceivedData(path);
 }
 
 void TMyMDIFrame::ApplyReceivedData(const QString& path) {
-  TLoadResult result = LoadDataFile(LocalPath(path));
+  TLoadResult result = ReadDataSet(path, LocalPath(path));
   if (!result) {
     ShowLoadFailure(result, path);
     return;
@@ -226,9 +242,9 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   // Announcements wait while the question is open (it is modal); "Отказ"
   // keeps the changed data set and drops this announcement.
   if (!SaveChanges()) return;
-  Undo->clear();
   // The windows stay open; they are refilled from the new data set below.
   MainData = std::move(result.Data);
+  ClearUndo();
   FileName = AbsoluteFileName(path);
   SetStatus(25);
   if (!IsFull) {

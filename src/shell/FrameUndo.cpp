@@ -2,6 +2,7 @@
 // being lost: the data set is given up only when it was saved, or the user
 // said so.
 #include <QAction>
+#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUndoStack>
@@ -16,8 +17,21 @@
 
 namespace {
 
-// Steps kept for undo; a renormalisation keeps two copies of every sample.
+// Steps kept for undo. A renormalisation keeps a copy of every sample, so on
+// long sweeps the steps are fewer, to hold such copies within about 512 MB;
+// at least a few steps are always kept.
 constexpr int UndoLimit = 100;
+constexpr int FewestUndoSteps = 4;
+constexpr std::size_t UndoBytes = std::size_t{512} << 20;
+
+int UndoLimitFor(const TData* data) {
+  if (!data) return UndoLimit;
+  std::size_t samples = 0;
+  for (const auto& list : data->Matrix) samples += list.size();
+  const std::size_t copy = samples * sizeof(TComplexPoint);
+  if (copy == 0) return UndoLimit;
+  return static_cast<int>(std::clamp<std::size_t>(UndoBytes / copy, FewestUndoSteps, UndoLimit));
+}
 
 // Undo and redo texts: the command's own text, then the step's name.
 QString StepText(unsigned commandText, const QString& step) {
@@ -33,6 +47,12 @@ void TMyMDIFrame::SetupUndo() {
   connect(Undo, &QUndoStack::indexChanged, this, &TMyMDIFrame::UndoTexts);
   connect(Undo, &QUndoStack::cleanChanged, this, &TMyMDIFrame::UndoTexts);
   UndoTexts();
+}
+
+void TMyMDIFrame::ClearUndo() {
+  Undo->clear();
+  // The limit can only change while the stack is empty.
+  Undo->setUndoLimit(UndoLimitFor(MainData.get()));
 }
 
 void TMyMDIFrame::UndoTexts() {

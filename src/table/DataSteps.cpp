@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Strings.h"
+#include "calc/Renorm.h"
 
 TLineValues ReadLine(const TData& data, unsigned i) {
   TLineValues line;
@@ -84,8 +85,8 @@ void WriteSamples(TData& data, const TSamples& samples) {
     if (data.Matrix[k].size() == samples.Matrix[k].size()) data.Matrix[k] = samples.Matrix[k];
 }
 
-TRenormStep::TRenormStep(TSamples before, TSamples after)
-    : TDataStep(STEP_RENORMALISE), Before(std::move(before)), After(std::move(after)) {}
+TRenormStep::TRenormStep(TSamples before, float afterRg)
+    : TDataStep(STEP_RENORMALISE), Before(std::move(before)), AfterRg(afterRg) {}
 
 void TRenormStep::undo() {
   if (MainData) WriteSamples(*MainData, Before);
@@ -96,5 +97,8 @@ void TRenormStep::redo() {
     Done = false;
     return;
   }
-  if (MainData) WriteSamples(*MainData, After);
+  if (!MainData) return;
+  WriteSamples(*MainData, Before);
+  MainData->Rg = AfterRg;
+  FullRecalc(*MainData, Before.Rg);
 }

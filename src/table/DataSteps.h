@@ -73,7 +73,7 @@ class TLineCountStep : public TDataStep {
   TLineValues Values;
 };
 
-// Rg and every sample before and after a renormalisation.
+// Rg and every sample of a data set.
 struct TSamples {
   float Rg = 0;
   std::vector<TComplexPoint> Matrix[4];
@@ -81,13 +81,18 @@ struct TSamples {
 TSamples ReadSamples(const TData& data);
 void WriteSamples(TData& data, const TSamples& samples);
 
+// A renormalisation from the samples `before` to the reference `afterRg`.
+// Only the samples before it are kept: redo computes the renormalisation
+// again from them, which gives the same bits, so a step costs one copy of
+// the data set rather than two.
 class TRenormStep : public TDataStep {
  public:
-  TRenormStep(TSamples before, TSamples after);
+  TRenormStep(TSamples before, float afterRg);
   void undo() override;
   void redo() override;
   int Line() const override { return -1; }
 
  private:
-  TSamples Before, After;
+  TSamples Before;
+  float AfterRg;
 };

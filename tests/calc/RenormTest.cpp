@@ -17,7 +17,7 @@ TData OnePort(std::initializer_list<Complex> samples, float rg) {
     d.Frequence.push_back({f++});
     d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
   }
-  d.CountFrequence = static_cast<std::int16_t>(d.Frequence.size());
+  d.CountFrequence = static_cast<std::int32_t>(d.Frequence.size());
   return d;
 }
 

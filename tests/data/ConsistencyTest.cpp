@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 TData TwoPort(int lines) {
   TData d(4, 50.0f);
   for (int i = 0; i < lines; ++i) d.AddFrequence(1.0f + i, {0.1 * i, 0}, {0.2, 0}, {0.3, 0}, {0.4, -0.1 * i});
-  d.CountFrequence = static_cast<std::int16_t>(lines);
+  d.CountFrequence = static_cast<std::int32_t>(lines);
   return d;
 }
 

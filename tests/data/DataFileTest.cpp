@@ -51,7 +51,7 @@ TData TwoPort(int lines) {
   TData d(4, 50.0f);
   for (int i = 0; i < lines; ++i)
     d.AddFrequence(100.0f + 10.0f * i, {0.1 * i, -0.2}, {0.9, 0.01 * i}, {-0.3, 0.4}, {1.0 / (i + 3), 0.0});
-  d.CountFrequence = static_cast<std::int16_t>(lines);
+  d.CountFrequence = static_cast<std::int32_t>(lines);
   return d;
 }
 
@@ -61,7 +61,7 @@ TData OnePort(int lines) {
     d.Frequence.push_back({1.0f + i});
     d.Matrix[0].push_back({0.5f, -0.25f * i});
   }
-  d.CountFrequence = static_cast<std::int16_t>(lines);
+  d.CountFrequence = static_cast<std::int32_t>(lines);
   return d;
 }
 

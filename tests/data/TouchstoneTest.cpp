@@ -520,7 +520,7 @@ TData SampleData(std::uint16_t plots, int lines, unsigned seed) {
     f = std::nextafter(f, 1e9f) * 1.01f;
     for (unsigned k = 0; k < d.ElementLists(); ++k) d.Matrix[k].push_back({odd(i + k), value(gen)});
   }
-  d.CountFrequence = static_cast<std::int16_t>(lines);
+  d.CountFrequence = static_cast<std::int32_t>(lines);
   d.Rg = 49.999996f;
   return d;
 }
@@ -768,7 +768,7 @@ TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything
         for (float f : c.frequencies) d.AddFrequence(f, {0.5, 0.25}, {0.1, 0}, {0.9, 0}, {0.2, 0});
         if (plots == 1)
           for (int k = 1; k < 4; ++k) d.Matrix[k].clear();
-        d.CountFrequence = static_cast<std::int16_t>(c.frequencies.size());
+        d.CountFrequence = static_cast<std::int32_t>(c.frequencies.size());
         const std::string path = dir / (std::string("w") + ext);
         WriteText(path, "previous contents");
         const TSaveResult saved = SaveDataFile(d, path);

@@ -34,7 +34,7 @@ TData TwoPort(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
     data.AddFrequence(10.0f * (i + 1), {rg / 150.0, 0.01 * i}, {0.1, 0.0}, {0.1, 0.0}, {0.3, -0.2});
-  data.CountFrequence = static_cast<std::int16_t>(lines);
+  data.CountFrequence = static_cast<std::int32_t>(lines);
   return data;
 }
 

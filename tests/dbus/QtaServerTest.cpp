@@ -29,7 +29,7 @@ std::string Sample(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
     data.AddFrequence(100.0f + 10.0f * i, {0.1 * i, -0.2}, {0.9, 0.0}, {0.9, 0.0}, {0.2, 0.1});
-  data.CountFrequence = static_cast<std::int16_t>(lines);
+  data.CountFrequence = static_cast<std::int32_t>(lines);
   return EncodeDataFile(data);
 }
 

@@ -28,7 +28,7 @@ inline void MakeOnePort(std::complex<double> s11, float rg = 50.0f, int count = 
                         std::uint16_t countPlots = 1) {
   auto data = std::make_unique<TData>(countPlots, rg);
   for (int i = 0; i < count; ++i) data->AddFrequence(100.0f + 10.0f * i, s11, 0.0, 0.0, 0.0);
-  data->CountFrequence = static_cast<std::int16_t>(count);
+  data->CountFrequence = static_cast<std::int32_t>(count);
   MainData = std::move(data);
 }
 
@@ -70,7 +70,7 @@ inline void MakeBand(double fromMHz, double toMHz, int count, double delayNs = 0
     const std::complex<double> s21 = std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * delayNs * 1e-9);
     data->AddFrequence(static_cast<float>(f), {0.2, 0.1}, s21, s21, 0.0);
   }
-  data->CountFrequence = static_cast<std::int16_t>(count);
+  data->CountFrequence = static_cast<std::int32_t>(count);
   MainData = std::move(data);
 }
 

@@ -36,7 +36,7 @@ QImage RenderCase(const TGoldenCase& c) {
   } else if (c.Mode == 1) {
     SendMessage(&chart, UM_SETLABEL, 0, 0);
     chart.ActivePlot = static_cast<std::int16_t>(c.Plot);
-    chart.ActiveFrequence = static_cast<std::int16_t>(c.Line);
+    chart.ActiveFrequence = static_cast<std::int32_t>(c.Line);
     chart.MoveHandling(TBasePlot::TMove::Stay);
   }
   chart.Readout.clear();

@@ -40,7 +40,7 @@ TData TwoPort(int lines) {
   TData data(4, 50.0f);
   for (int i = 0; i < lines; ++i)
     data.AddFrequence(100.0f + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
-  data.CountFrequence = static_cast<std::int16_t>(lines);
+  data.CountFrequence = static_cast<std::int32_t>(lines);
   return data;
 }
 

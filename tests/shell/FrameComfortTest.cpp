@@ -22,6 +22,7 @@
 #include "data/Data.h"
 #include "dialogs/EditLine.h"
 #include "files/DataFile.h"
+#include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameFixture.h"
@@ -169,6 +170,22 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   EXPECT_EQ(Frame->Undo->count(), 0);
   EXPECT_FALSE(Commands().IsEnabled(CM_UNDO));
   EXPECT_EQ(ActionText(CM_UNDO), "&Отменить");
+}
+
+TEST_F(FrameComfortTest, OnLongSweepsTheUndoStepsAreFewerSoTheirCopiesStayBounded) {
+  // A renormalisation step keeps one copy of the samples: 400001 two-port
+  // lines make 12.8 MB a copy, so about 40 steps fit in 512 MB.
+  const QString path = Dir.filePath("long.s2p");
+  ASSERT_TRUE(SaveDataFile(TwoPort(50.0f, 400001), path.toStdString()));
+  Open(path);
+  ASSERT_EQ(MainData->CountFrequence, 400001);
+  const std::size_t copy = 400001u * 4u * sizeof(TComplexPoint);
+  EXPECT_LT(Frame->Undo->undoLimit(), 100);
+  EXPECT_GE(Frame->Undo->undoLimit(), 4);
+  EXPECT_LE(static_cast<std::size_t>(Frame->Undo->undoLimit()) * copy, std::size_t{512} << 20);
+  // A short data set gets every step back.
+  Open(Write("short.dev", TwoPort(50.0f, 3)));
+  EXPECT_EQ(Frame->Undo->undoLimit(), 100);
 }
 
 TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {

@@ -17,7 +17,7 @@ inline TData TwoPort(float rg, int lines, float first = 100.0f) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
     data.AddFrequence(first + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
-  data.CountFrequence = static_cast<std::int16_t>(lines);
+  data.CountFrequence = lines;
   return data;
 }
 

@@ -16,7 +16,7 @@ struct TLine {
 inline std::unique_ptr<TData> MakeData(unsigned countPlots, float rg, std::initializer_list<TLine> lines) {
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(countPlots), rg);
   for (const TLine& l : lines) data->AddFrequence(l.F, l.S[0], l.S[1], l.S[2], l.S[3]);
-  data->CountFrequence = static_cast<std::int16_t>(data->Frequence.size());
+  data->CountFrequence = static_cast<std::int32_t>(data->Frequence.size());
   return data;
 }
 
@@ -28,7 +28,7 @@ inline std::unique_ptr<TData> MakeLongData(int count) {
     data->AddFrequence(1.0f + i, {0.1 + 0.5 * std::sin(t), 0.2 * std::cos(t)}, {0.9, -0.1}, {0.9, 0.1},
                        {-0.2, 0.3 * std::sin(t)});
   }
-  data->CountFrequence = static_cast<std::int16_t>(count);
+  data->CountFrequence = static_cast<std::int32_t>(count);
   return data;
 }
 
