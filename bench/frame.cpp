@@ -1,7 +1,9 @@
 // The open command of the main frame, end to end: the file read, the old
 // windows closed, the table window opened by the posted message and painted
-// inside the MDI area, for 1001 and 32767 frequency lines. Also the refresh
-// of an open table after the server announced a new file.
+// inside the MDI area, for 1001 and 32767 frequency lines of a ".dev" file and
+// a million lines of a ".s2p" file. Also the refresh of an open table after
+// the server announced a new file, and the resident memory of the frame with
+// a million-line data set and four plot windows open.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,26 +13,83 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
+#include <fstream>
+#include <string>
 
+#include "CommandTable.h"
 #include "files/DataFile.h"
+#include "files/Touchstone.h"
 #include "shell/Frame.h"
 
 namespace {
 QTemporaryDir* Dir = nullptr;
 
+TData SampleData(int lines) {
+  TData data(4, 50.0f);
+  for (int i = 0; i < lines; ++i) {
+    const double t = i * 0.01;
+    data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
+                      {-0.2, 0.3 * std::sin(t)});
+  }
+  data.CountFrequence = lines;
+  return data;
+}
+
 QString SampleFile(int lines) {
   const QString path = QDir(Dir->path()).filePath(QStringLiteral("twoport%1.dev").arg(lines));
-  if (!QFile::exists(path)) {
-    TData data(4, 50.0f);
-    for (int i = 0; i < lines; ++i) {
-      const double t = i * 0.01;
-      data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
-                        {-0.2, 0.3 * std::sin(t)});
-    }
-    data.CountFrequence = static_cast<std::int32_t>(lines);
-    if (!WriteDataFile(data, path.toStdString())) std::abort();
-  }
+  if (!QFile::exists(path) && !WriteDataFile(SampleData(lines), path.toStdString())) std::abort();
   return path;
+}
+
+// The same two-port as a Touchstone file (".dev" holds at most 32767 lines).
+QString TouchstoneSample(int lines) {
+  const QString path = QDir(Dir->path()).filePath(QStringLiteral("twoport%1.s2p").arg(lines));
+  if (!QFile::exists(path) && !WriteTouchstoneFile(SampleData(lines), path.toStdString())) std::abort();
+  return path;
+}
+
+// Resident memory of this process, MB (VmRSS of /proc/self/status).
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
+// The open command with the file read on its worker thread, then the table
+// window made and painted: for a ".s2p" file of a million lines.
+void BM_FrameOpenTouchstoneToTablePainted(benchmark::State& state) {
+  const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
+  TMyMDIFrame frame;
+  frame.resize(800, 600);
+  frame.show();
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    if (!frame.OpenFile(path)) state.SkipWithError("cannot open the sample");
+    QCoreApplication::sendPostedEvents(&frame, 0);  // 7932: the table window opens
+    if (!frame.GetTableHandle()) state.SkipWithError("no table window");
+    frame.ClientWnd->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+
+// The frame with a million-line set and four plot windows open and painted;
+// the counter VmRSS_MB is the resident memory of the whole process then.
+void BM_FrameLargeSetWithPlotsMemory(benchmark::State& state) {
+  const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
+  QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    TMyMDIFrame frame;
+    frame.resize(image.size());
+    frame.show();
+    if (!frame.OpenFile(path)) state.SkipWithError("cannot open the sample");
+    QCoreApplication::sendPostedEvents(&frame, 0);
+    for (int id : {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SMITH}) frame.OpenPlot(id);
+    frame.ClientWnd->tileSubWindows();
+    frame.ClientWnd->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+    state.counters["VmRSS_MB"] = ResidentMegabytes();
+  }
 }
 
 // From the open command (after its file dialog) to the table painted.
@@ -67,6 +126,17 @@ void BM_ServerFileRefreshesTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ServerFileRefreshesTable)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The large-set benchmarks come after the small ones, the memory one first
+// of them so that the process holds nothing of an earlier million-line set.
+BENCHMARK(BM_FrameLargeSetWithPlotsMemory)->Arg(1000001)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The reader works on its own thread: CPU time counts every thread, the
+// time given is the wall-clock time from the command to the painted table.
+BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)
+    ->Arg(1000001)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -17,19 +17,21 @@
 namespace {
 QTemporaryDir* Dir = nullptr;
 
+std::unique_ptr<TData> SampleData(int lines) {
+  auto data = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i < lines; ++i) {
+    const double t = i * 0.01;
+    data->AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
+                       {-0.2, 0.3 * std::sin(t)});
+  }
+  data->CountFrequence = lines;
+  return data;
+}
+
 // A two-port data file of `lines` lines, written once per size.
 std::string SampleFile(int lines) {
   const std::string path = QDir(Dir->path()).filePath(QStringLiteral("twoport%1.dev").arg(lines)).toStdString();
-  if (!QFile::exists(QString::fromStdString(path))) {
-    TData data(4, 50.0f);
-    for (int i = 0; i < lines; ++i) {
-      const double t = i * 0.01;
-      data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
-                        {-0.2, 0.3 * std::sin(t)});
-    }
-    data.CountFrequence = static_cast<std::int32_t>(lines);
-    if (!WriteDataFile(data, path)) std::abort();
-  }
+  if (!QFile::exists(QString::fromStdString(path)) && !WriteDataFile(*SampleData(lines), path)) std::abort();
   return path;
 }
 
@@ -92,6 +94,43 @@ void BM_Paint(benchmark::State& state) {
   MainData.reset();
 }
 BENCHMARK(BM_Paint)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// A data set too large for ".dev" (a million lines), already in memory: the
+// table window made and painted, then resized.
+void BM_LargeFillPaint(benchmark::State& state) {
+  MainData = SampleData(static_cast<int>(state.range(0)));
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    TChildTable table;
+    table.resize(image.size());
+    Paint(table, image);
+    table.resize(image.width() - 100, image.height() - 100);
+    Paint(table, image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_LargeFillPaint)->Arg(1000001)->Unit(benchmark::kMillisecond);
+
+// In a million-line table: the last row selected (the view scrolls to it) and
+// painted, then the first row again.
+void BM_LargeLastRowPaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  MainData = SampleData(lines);
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  TChildTable table;
+  table.resize(image.size());
+  for (auto _ : state) {
+    SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint32>(lines - 1));
+    Paint(table, image);
+    SendMessage(&table, UM_STEPFREQUENCE, 0);
+    Paint(table, image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+  if (table.SelectedRow() != 0) state.SkipWithError("the first row is not selected");
+  MainData.reset();
+}
+BENCHMARK(BM_LargeLastRowPaint)->Arg(1000001)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

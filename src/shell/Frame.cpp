@@ -125,9 +125,15 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   connect(&PendingTimer, &QTimer::timeout, this, [this] {
     if (ReceiptBlocked()) return;
     PendingTimer.stop();
+    const QString open = PendingOpen;
     const QString path = PendingPath;
+    PendingOpen.clear();
     PendingPath.clear();
-    ApplyReceivedData(path);
+    if (!open.isEmpty()) {
+      OpenFile(open);
+      DebugDump();
+    }
+    if (!path.isEmpty()) ApplyReceivedData(path);
   });
 
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);

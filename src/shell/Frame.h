@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "shell/BackgroundLoad.h"
+
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -15,7 +17,6 @@ class QUndoStack;
 class TStatusLine;
 class TDdeClient;
 class TMarkerTable;
-struct TLoadResult;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
@@ -51,7 +52,9 @@ class TMyMDIFrame : public QMainWindow {
   void IDNew();
   void CMFileOpen();
   // Steps of the open command after the dialog: false (with a message, data
-  // and windows unchanged) when the file is missing or malformed.
+  // and windows unchanged) when the file is missing or malformed, and
+  // (without one) when the user cancelled the read. An open asked for while
+  // another file is being read follows once that read is over.
   bool OpenFile(const QString& path);
   void CMFileSave();
   // Writes MainData to `path`; false after a message box naming the failure.
@@ -114,6 +117,11 @@ class TMyMDIFrame : public QMainWindow {
   QString szData;   // the last path received from the server
   bool IsFull = false;
   TDdeClient* Dde = nullptr;
+  // Reads every data file the frame opens, on a worker thread (see
+  // LoadInBackground); LoadDataFile unless a test puts a slower one in.
+  TLoadFunction Reader;
+  // A data file is being read (by the open command, the server's data or a comparison).
+  bool IsLoading() const { return Loading; }
 
   // With KOLDRAN_DEBUG_DUMP set: what the frame and its windows show, to
   // standard output (read by the end-to-end tests).
@@ -164,6 +172,9 @@ class TMyMDIFrame : public QMainWindow {
   void ToggleCheck(int id, int message);
   bool ReceiptBlocked() const;
   void ApplyReceivedData(const QString& path);
+  // Reads `path` (shown as given, read as `local`) while the windows stay
+  // responsive; a read cancelled by the user gives TFileError::Cancelled.
+  TLoadResult ReadDataSet(const QString& path, const std::string& local);
 
   void SetupUndo();
   // Empties the undo stack for a new data set and sizes it to that set.
@@ -176,8 +187,10 @@ class TMyMDIFrame : public QMainWindow {
   QList<QAction*> WindowListActions;
   QMenu* DataMenu = nullptr;
   QList<QAction*> RecentActions;
-  QString PendingPath;
+  QString PendingPath;   // the newest server path waiting for the frame to be free
+  QString PendingOpen;   // the newest file to open once the current read is over
   QTimer PendingTimer;
+  bool Loading = false;
   TMarkerTable* PMarkerTable = nullptr;
   bool Quitting = false;
 };

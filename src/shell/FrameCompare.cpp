@@ -36,6 +36,7 @@ void TMyMDIFrame::CMCompare() {
 }
 
 bool TMyMDIFrame::AddReferences(const QStringList& paths) {
+  if (Loading) return false;
   if (References.size() + size_t(paths.size()) > kMaxReferences) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Сравнить с"),
                     QStringLiteral("Сравнивать можно не больше чем с %1 файлами сразу;\n"
@@ -51,7 +52,7 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   // the comparison as it was.
   std::vector<TReferenceSet> added;
   for (const QString& path : paths) {
-    TLoadResult result = LoadDataFile(QFile::encodeName(path).toStdString());
+    TLoadResult result = ReadDataSet(path, QFile::encodeName(path).toStdString());
     if (!result) {
       ShowLoadFailure(result, path);
       return false;

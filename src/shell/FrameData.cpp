@@ -73,6 +73,8 @@ void TMyMDIFrame::CMFileOpen() {
 }
 
 void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path) {
+  // A read the user cancelled needs no message.
+  if (result.Error == TFileError::Cancelled) return;
   // String 11 is for a name that names nothing; a file that is there but
   // cannot be read (a folder, a pipe, a device, no access) gets the reader's
   // own reason.
@@ -82,10 +84,23 @@ void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path
   box.exec();
 }
 
+TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& local) {
+  Loading = true;
+  TLoadResult result = LoadInBackground(this, QFileInfo(path).fileName(), local, Reader ? Reader : LoadDataFile);
+  Loading = false;
+  // An open asked for meanwhile follows once the frame is free again.
+  if (!PendingOpen.isEmpty()) PendingTimer.start();
+  return result;
+}
+
 bool TMyMDIFrame::OpenFile(const QString& path) {
-  // The file is read completely before anything is closed: a missing or
-  // malformed file leaves the data set and the windows as they were.
-  TLoadResult result = LoadDataFile(LocalPath(path));
+  if (Loading) {
+    PendingOpen = path;  // only the newest is kept
+    return false;
+  }
+  // The file is read completely before anything is closed: a missing,
+  // malformed or cancelled file leaves the data set and the windows as they were.
+  TLoadResult result = ReadDataSet(path, LocalPath(path));
   if (!result) {
     ShowLoadFailure(result, path);
     return false;
@@ -201,8 +216,9 @@ void TMyMDIFrame::About() {
 bool TMyMDIFrame::ReceiptBlocked() const {
   // A modal dialog may be working on the data set (line editor,
   // renormalisation, print, plot selection, scale): the data set must stay
-  // until it has closed and its caller has finished.
-  return QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
+  // until it has closed and its caller has finished. A file being read is
+  // read to its end (or cancelled) first.
+  return Loading || QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
 }
 
 void TMyMDIFrame::ReceivedData(const QString& path) {
@@ -212,13 +228,13 @@ void TMyMDIFrame::ReceivedData(const QString& path) {
     PendingTimer.start();
     return;
   }
-  PendingTimer.stop();
+  if (PendingOpen.isEmpty()) PendingTimer.stop();  // an open still waiting keeps its timer
   PendingPath.clear();
   ApplyReceivedData(path);
 }
 
 void TMyMDIFrame::ApplyReceivedData(const QString& path) {
-  TLoadResult result = LoadDataFile(LocalPath(path));
+  TLoadResult result = ReadDataSet(path, LocalPath(path));
   if (!result) {
     ShowLoadFailure(result, path);
     return;

@@ -138,6 +138,9 @@ void TTableListBox::keyPressEvent(QKeyEvent* event) {
 // -------------------------------------------------------------- TChildTable
 
 namespace {
+// Rows a list places per pass of the event loop.
+constexpr int kLayoutBatch = 1 << 16;
+
 void SetupList(QListView* list) {
   list->setUniformItemSizes(true);
   list->setTextElideMode(Qt::ElideNone);
@@ -147,7 +150,10 @@ void SetupList(QListView* list) {
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  list->setLayoutMode(QListView::SinglePass);
+  // Rows are placed in batches, one batch per pass of the event loop: the
+  // first rows show at once however long the list is.
+  list->setLayoutMode(QListView::Batched);
+  list->setBatchSize(kLayoutBatch);
 }
 
 void Place(QWidget* w, const TRect& r) { w->setGeometry(r.X, r.Y, r.W, r.H); }
@@ -255,6 +261,7 @@ void TChildTable::FillTable() {
   FrequenceModel->Reset(count);
   TableModel->Reset(count);
   // The frequency list takes the width of the new rows.
+  FrequenceListWidth = FrequenceWidth();
   LayoutControls();
 }
 
@@ -345,7 +352,15 @@ void TChildTable::SetFrequence(unsigned i) {
 void TChildTable::SelectRow(QListView* list, int i) {
   QAbstractItemModel* model = list->model();
   if (i < 0 || i >= model->rowCount()) return;
-  list->setCurrentIndex(model->index(i, 0));
+  const QModelIndex index = model->index(i, 0);
+  // A row the batches have not placed yet: the list places all its rows now,
+  // so that it can scroll to this one.
+  if (!list->visualRect(index).isValid()) {
+    list->setLayoutMode(QListView::SinglePass);
+    list->doItemsLayout();
+    list->setLayoutMode(QListView::Batched);
+  }
+  list->setCurrentIndex(index);
 }
 
 void TChildTable::HandleTable(int row) {
@@ -475,7 +490,7 @@ void TChildTable::resizeEvent(QResizeEvent* event) {
 void TChildTable::LayoutControls() {
   const int scrollBar = PTableBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PTableBox);
   const TTableLayout layout =
-      TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar, FrequenceWidth());
+      TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar, FrequenceListWidth);
   Place(PText1, layout.FixedHeader);
   Place(PText2, layout.Caption);
   Place(PTFrequenceBox, layout.FrequenceBox);
@@ -514,6 +529,8 @@ void TChildTable::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange && TableDelegate) {
     TableDelegate->Extent = HorizontalExtent();
     FillCaption();
+    FrequenceListWidth = FrequenceWidth();
+    LayoutControls();
     PTableBox->doItemsLayout();
   }
 }

@@ -171,8 +171,11 @@ class TChildTable : public QWidget {
   void SetView(unsigned mode, const char* title);
   // Enables the view commands of the views not shown, greys the one shown.
   void SetViewCommands() const;
-  // Width of the frequency list: its widest row of the current data set (at least 110 pixels).
+  // Width of the frequency list: its widest row of the current data set (at
+  // least 110 pixels). Measured over every line, so kept in FrequenceListWidth
+  // when the rows or the font change, not at every resize.
   int FrequenceWidth() const;
+  int FrequenceListWidth = 110;
   // Places the headers and lists in the client area.
   void LayoutControls();
   void SelectRow(QListView* list, int i);

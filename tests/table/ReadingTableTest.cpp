@@ -4,8 +4,12 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <cmath>
+#include <limits>
+#include <random>
 
 #include "CommandTable.h"
+#include "calc/Conversions.h"
 #include "table/ChildTable.h"
 #include "table/TableFixture.h"
 #include "table/TableRows.h"
@@ -27,6 +31,53 @@ TEST(WidestFrequenceRow, MostCharactersWin) {
   auto carry = MakeData(1, 50.0f, {{9.0f, {C(0, 0)}}, {9.996f, {C(0, 0)}}});
   EXPECT_EQ(WidestFrequenceRow(*carry), 1u);
   EXPECT_EQ(WidestFrequenceRow(*MakeData(1, 50.0f, {})), 0u);
+}
+
+// The widest row by its definition: one division by 10 per digit and КБВ
+// formed for every line.
+unsigned WidestByDivision(const TData& data) {
+  unsigned best = 0;
+  int bestLength = -1;
+  for (unsigned i = 0; i < data.Frequence.size(); ++i) {
+    const double f = data.Frequence[i].X;
+    const double kbv = Kbv(data.S(0, i));
+    int length = 1000;
+    if (std::isfinite(f) && std::isfinite(kbv)) {
+      length = (f < 0) + (kbv < 0) + (std::fabs(kbv) >= 9.995);
+      for (double a = std::fabs(f); a >= 9.995; a /= 10) ++length;
+    }
+    if (length > bestLength) {
+      bestLength = length;
+      best = i;
+    }
+  }
+  return best;
+}
+
+TEST(WidestFrequenceRow, AgreesWithTheDefinitionAtDigitAndSignBoundaries) {
+  // Frequencies on both sides of every carry into another digit, negative
+  // ones, float extremes; |S11| on both sides of 1 (КБВ changes sign there).
+  std::vector<float> f = {0.0f, 1.0f, -1.0f, 1e-30f, std::numeric_limits<float>::max(),
+                          -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(), NAN};
+  for (double p = 10.0; p < 1e38; p *= 10)
+    for (double x : {p - 0.005, p - 0.0051, p - 0.0049, p, p * 1.0000001})
+      for (float v : {static_cast<float>(x), std::nextafter(static_cast<float>(x), 0.0f),
+                      std::nextafter(static_cast<float>(x), std::numeric_limits<float>::infinity())})
+        f.insert(f.end(), {v, -v});
+  const std::vector<C> s = {C(0, 0), C(0.5, 0), C(1, 0), C(0.6f, 0.8f), C(1.0000001f, 0), C(0.99999994f, 0),
+                            C(0, -1.0000001f), C(2, 0), C(-3, 4), C(NAN, 0), C(0, INFINITY)};
+  std::mt19937 random(19);
+  for (int set = 0; set < 3000; ++set) {
+    auto data = std::make_unique<TData>(1, 50.0f);
+    const int lines = 1 + set % 6;
+    for (int i = 0; i < lines; ++i) {
+      data->Frequence.push_back({f[random() % f.size()]});
+      const C v = s[random() % s.size()];
+      data->Matrix[0].push_back({static_cast<float>(v.real()), static_cast<float>(v.imag())});
+    }
+    data->CountFrequence = lines;
+    ASSERT_EQ(WidestFrequenceRow(*data), WidestByDivision(*data)) << "set " << set;
+  }
 }
 
 TEST(ReadingTable, FrequencyListFitsItsWidestRowAndKeepsItsPlace) {

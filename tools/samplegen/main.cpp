@@ -9,14 +9,19 @@
 //                  20 GHz bandwidth, resonators of Q 300), Touchstone,
 //                  351 lines 75..110 GHz.
 // Usage: samplegen [output directory]   (default: resources/samples)
+//        samplegen --lines N FILE       the bandpass filter on N lines from 500
+//                                       to 1500 MHz, in the format FILE's
+//                                       extension names (".s2p", ".ts" or ".dev")
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
 #include "calc/Conversions.h"
 #include "files/DataFile.h"
+#include "files/Loader.h"
 #include "files/Touchstone.h"
 
 namespace {
@@ -84,8 +89,7 @@ TData OnePort() {
 }
 
 bool Save(const TData& d, const std::string& path) {
-  const bool touchstone = path.size() > 4 && path.compare(path.size() - 4, 4, ".s2p") == 0;
-  const TSaveResult r = touchstone ? WriteTouchstoneFile(d, path) : WriteDataFile(d, path);
+  const TSaveResult r = SaveDataFile(d, path);
   if (!r) {
     std::fprintf(stderr, "samplegen: %s\n", r.Message.c_str());
     return false;
@@ -97,6 +101,14 @@ bool Save(const TData& d, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--lines") {
+    const long lines = argc == 4 ? std::strtol(argv[2], nullptr, 10) : 0;
+    if (lines < 2 || lines > kMaxLines) {
+      std::fprintf(stderr, "samplegen: usage: samplegen --lines N FILE (2 <= N <= %d)\n", int(kMaxLines));
+      return 2;
+    }
+    return Save(TwoPort(static_cast<int>(lines), 500.0, 1500.0), argv[3]) ? 0 : 1;
+  }
   const std::string dir = argc > 1 ? argv[1] : "resources/samples";
   const bool ok = Save(OnePort(), dir + "/oneport.dev") && Save(TwoPort(101, 500.0, 1500.0), dir + "/twoport.dev") &&
                   Save(TwoPort(32767, 500.0, 1500.0), dir + "/big32767.dev") &&
