@@ -56,23 +56,6 @@ double ResidentMegabytes() {
   return 0.0;
 }
 
-// The open command with the file read on its worker thread, then the table
-// window made and painted: for a ".s2p" file of a million lines.
-void BM_FrameOpenTouchstoneToTablePainted(benchmark::State& state) {
-  const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
-  TMyMDIFrame frame;
-  frame.resize(800, 600);
-  frame.show();
-  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    if (!frame.OpenFile(path)) state.SkipWithError("cannot open the sample");
-    QCoreApplication::sendPostedEvents(&frame, 0);  // 7932: the table window opens
-    if (!frame.GetTableHandle()) state.SkipWithError("no table window");
-    frame.ClientWnd->render(&image);
-    benchmark::DoNotOptimize(image.bits());
-  }
-}
-
 // The frame with a million-line set and four plot windows open and painted;
 // the counter VmRSS_MB is the resident memory of the whole process then.
 void BM_FrameLargeSetWithPlotsMemory(benchmark::State& state) {
@@ -92,9 +75,8 @@ void BM_FrameLargeSetWithPlotsMemory(benchmark::State& state) {
   }
 }
 
-// From the open command (after its file dialog) to the table painted.
-void BM_FrameOpenToTablePainted(benchmark::State& state) {
-  const QString path = SampleFile(static_cast<int>(state.range(0)));
+// From the open command of `path` (after its file dialog) to the table painted.
+void OpenToTablePainted(benchmark::State& state, const QString& path) {
   TMyMDIFrame frame;
   frame.resize(800, 600);
   frame.show();
@@ -107,7 +89,15 @@ void BM_FrameOpenToTablePainted(benchmark::State& state) {
     benchmark::DoNotOptimize(image.bits());
   }
 }
+void BM_FrameOpenToTablePainted(benchmark::State& state) {
+  OpenToTablePainted(state, SampleFile(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_FrameOpenToTablePainted)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The same with a ".s2p" file of a million lines, read on the worker thread.
+void BM_FrameOpenTouchstoneToTablePainted(benchmark::State& state) {
+  OpenToTablePainted(state, TouchstoneSample(static_cast<int>(state.range(0))));
+}
 
 // A new file announced by the server while the table is open: the data set
 // replaced, every window refreshed and the table painted.

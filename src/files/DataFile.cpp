@@ -389,7 +389,8 @@ TSaveResult WriteDataFile(const TData& data, const std::string& path) {
   if (data.Frequence.size() > static_cast<std::size_t>(kMaxDevLines)) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: больше 32767 частотных точек. Файл \".dev\" вмещает не больше 32767; " +
+    r.Message = "Файл \"" + path + "\" не записан: больше 32767 частотных точек (их " +
+                std::to_string(data.Frequence.size()) + ") в файл \".dev\" не помещается; " +
                 std::string(data.IsTwoPort() ? "запишите данные в файл \".s2p\" или \".ts\"."
                                              : "запишите данные в файл \".s1p\" или \".ts\".");
     return r;

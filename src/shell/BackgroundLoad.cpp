@@ -47,10 +47,15 @@ class TInputHold : public QObject {
       event->ignore();
       return true;
     }
-    if (!IsUserInput(event->type()) || InDialog(watched)) return false;
     // An accepted override tells the shortcut map that the key is taken: no
-    // menu shortcut fires.
-    event->setAccepted(event->type() == QEvent::ShortcutOverride);
+    // menu shortcut fires (Esc is "Выход" elsewhere), and keys reach their
+    // widget as keys, Esc in the dialog its cancel.
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    if (!IsUserInput(event->type()) || InDialog(watched)) return false;
+    event->ignore();
     return true;
   }
 
@@ -66,10 +71,10 @@ class TInputHold : public QObject {
   static bool IsUserInput(QEvent::Type type) {
     switch (type) {
       case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel: case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride:
-      case QEvent::Shortcut: case QEvent::ContextMenu: case QEvent::DragEnter: case QEvent::DragMove:
-      case QEvent::Drop: case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd:
-      case QEvent::TabletPress: case QEvent::TabletRelease:
+      case QEvent::Wheel: case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::Shortcut:
+      case QEvent::ContextMenu: case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
+      case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd: case QEvent::TabletPress:
+      case QEvent::TabletRelease:
         return true;
       default:
         return false;
@@ -106,7 +111,10 @@ bool WaitResponsively(QWidget* owner, const QString& shownName, TLoadProgress& p
   // from them whether to show itself).
   dialog.setMinimumDuration(std::max(kLoadDialogDelay - elapsedMs, 0));
   dialog.setValue(0);
+  // "Отмена", closing the dialog and Esc (which rejects it without a
+  // cancel of its own) all stop the read.
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&progress] { progress.Cancel = true; });
+  QObject::connect(&dialog, &QDialog::rejected, &dialog, [&progress] { progress.Cancel = true; });
   TInputHold hold(owner, &dialog, progress);
 
   QTimer tick;

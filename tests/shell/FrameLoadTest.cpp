@@ -138,7 +138,7 @@ TEST_F(FrameLoadTest, CancelKeepsTheDataSetTheWindowsAndTheStatusWithoutAMessage
   const QString first = Write("first.dev", TwoPort(50.0f, 3));
   const QString second = Write("second.dev", TwoPort(75.0f, 9));
   for (const bool viaServer : {false, true}) {
-    SCOPED_TRACE(viaServer ? "server data" : "open command");
+    SCOPED_TRACE(viaServer ? "server data, Esc" : "open command, Отмена");
     OpenNow(first);
     Frame->OpenPlot(CM_SMODUL);
     const TData* data = MainData.get();
@@ -148,10 +148,12 @@ TEST_F(FrameLoadTest, CancelKeepsTheDataSetTheWindowsAndTheStatusWithoutAMessage
 
     Reader.DelayMs = 60'000;  // stops only on the cancel
     TModalDriver driver;
-    driver.Then([](QWidget* modal) {
+    driver.Then([viaServer](QWidget* modal) {
       auto* dialog = qobject_cast<QProgressDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
-      dialog->findChild<QPushButton*>()->click();
+      // "Отмена" clicked, or Esc pressed.
+      if (viaServer) QTest::keyClick(dialog, Qt::Key_Escape);
+      else dialog->findChild<QPushButton*>()->click();
     });
     driver.Answer(QMessageBox::Ok);  // a message after the cancel would be a fault
     if (viaServer) {
