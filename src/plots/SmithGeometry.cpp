@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "calc/GammaReading.h"
 #include "text/Format.h"
@@ -106,6 +111,26 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
   for (std::size_t start = 0; start < count; start += kBlock) {
     const std::size_t stop = std::min(count, start + kBlock);
     std::size_t n = 0;
+#if defined(__SSE2__)
+    // GammaToLogical on both parts at once: 100·Γ in double precision, held
+    // at ±30000, truncated, 0 where not finite.
+    const __m128d hundred = _mm_set1_pd(100.0), high = _mm_set1_pd(30000.0), low = _mm_set1_pd(-30000.0);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
+    std::uint64_t last = std::uint64_t(std::uint32_t(LastLogical.x())) | std::uint64_t(std::uint32_t(LastLogical.y())) << 32;
+    for (std::size_t i = start; i < stop; ++i) {
+      const __m128 pair = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + i)));
+      const __m128d v = _mm_mul_pd(_mm_cvtps_pd(pair), hundred);
+      const __m128d finite = _mm_cmple_pd(_mm_and_pd(v, magnitude), largest);
+      const __m128i whole = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, low), high));
+      const __m128i kept = _mm_shuffle_epi32(_mm_castpd_si128(finite), _MM_SHUFFLE(3, 3, 2, 0));
+      const std::uint64_t l = std::uint64_t(_mm_cvtsi128_si64(_mm_and_si128(whole, kept)));
+      changes[n] = QPoint(int(std::uint32_t(l)), int(std::uint32_t(l >> 32)));
+      n += std::size_t(l != last);
+      last = l;
+    }
+    LastLogical = QPoint(int(std::uint32_t(last)), int(std::uint32_t(last >> 32)));
+#else
     int x = LastLogical.x(), y = LastLogical.y();
     for (std::size_t i = start; i < stop; ++i) {
       const QPoint l = GammaToLogical(points[i].X, points[i].Y);
@@ -115,6 +140,7 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
       y = l.y();
     }
     LastLogical = QPoint(x, y);
+#endif
     for (std::size_t k = 0; k < n; ++k) AddLogical(changes[k]);
   }
 }

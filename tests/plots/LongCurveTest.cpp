@@ -216,6 +216,27 @@ TEST(ChartCurve, LeavesOutWhatAddsNothingButDrawsTheLastPoint) {
             (P{{{10, 10}, {20, 10}, {20, 20}, {10, 10}}, {{10, 10}, {20, 10}}}));
 }
 
+TEST(ChartCurve, PointsGivenTogetherAsOneByOne) {
+  // The whole chart, with values far off it, with none, and jitter.
+  std::mt19937 random(5);
+  std::normal_distribution<float> noise(0.0f, 0.4f);
+  std::vector<TPoint> points;
+  for (int i = 0; i < 20000; ++i) points.push_back({noise(random), noise(random) * 0.01f + 0.29f});
+  const float odd[] = {kNaN, INFINITY, -INFINITY, 1e30f, -3e38f, 299.99f, 300.01f, -300.01f, 0.29f, -0.29f, 0.07f};
+  for (size_t k = 0; k < std::size(odd); ++k) {
+    points[100 + 37 * k].X = odd[k];
+    points[5000 + 41 * k].Y = odd[k];
+  }
+  const TSmithCoordinates c = TSmithCoordinates::Make(700, 500, 100);
+  TChartCurve together(TGammaMap::Make(c, {}), {0, 0, 700, 500}), single(TGammaMap::Make(c, {}), {0, 0, 700, 500});
+  together.AddPoints(points.data(), points.size());
+  together.Finish();
+  for (const TPoint& p : points) single.Add(p.X, p.Y);
+  single.Finish();
+  EXPECT_FALSE(together.Polylines.empty());
+  EXPECT_EQ(together.Polylines, single.Polylines);
+}
+
 // The chart with the curve hidden, and the full curve drawn over it as one
 // polyline through every point's pixel.
 QImage FullChart(TSmitPlot& chart, int w, int h) {
