@@ -1,6 +1,6 @@
-// Plot window speed on a 32767-line two-port: building the series and
-// painting a whole plot into a 1200 × 800 image (what every marker move
-// repaints).
+// Plot window speed on a 32767-line two-port and on a 1 000 001-line one:
+// building the series and painting a whole plot into a 1200 × 800 image
+// (what every marker move repaints).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <clocale>
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <random>
 
 #include "calc/ReferenceSets.h"
 #include "files/DataFile.h"
@@ -133,14 +135,19 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintSmithZoomed)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The same plots with the 32767-line data set once more as a reference at
-// another Rg: the reference's series are built again and drawn on every paint.
+// The data set once more as a reference at 75 ohms (drawn renormalised).
+void AddItselfAsReference(const char* name) {
+  auto reference = std::make_unique<TData>(*MainData);
+  reference->Rg = 75.0f;
+  References.emplace_back(name, std::move(reference));
+}
+
+// The same plots with the 32767-line data set once more as a reference: the
+// first paint works out the reference's series, every paint draws them.
 template <class T>
 void PaintWithReference(benchmark::State& state) {
   LoadBigTwoPort();
-  auto reference = std::make_unique<TData>(*MainData);
-  reference->Rg = 75.0f;
-  References.emplace_back("reference.dev", std::move(reference));
+  AddItselfAsReference("reference.dev");
   PaintPlot<T>(state, false);
   References.clear();
 }
@@ -188,6 +195,90 @@ void BM_BuildGroupDelay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildGroupDelay)->Unit(benchmark::kMillisecond);
+
+// ---- a million lines ----
+
+// A band-pass resonator (2400 MHz, loaded Q 50) behind 1 ns of line, swept
+// from 100 to 6100 MHz in 1 000 001 lines, with measurement noise of 0.002
+// on every element: a long analyser or simulator sweep. Made once; each
+// benchmark gets its own copy as the current data set.
+void LoadMillionTwoPort() {
+  static const std::unique_ptr<TData> made = [] {
+    constexpr int kLines = 1'000'001;
+    constexpr double kPi = 3.141592653589793;
+    auto data = std::make_unique<TData>(4, 50.0f);
+    data->Frequence.reserve(kLines);
+    for (auto& list : data->Matrix) list.reserve(kLines);
+    std::mt19937 random(19);
+    std::normal_distribution<double> noise(0.0, 0.002);
+    const auto noisy = [&](std::complex<double> s) { return s + std::complex<double>(noise(random), noise(random)); };
+    for (int i = 0; i < kLines; ++i) {
+      const double f = 100.0 + 0.006 * i;
+      const double x = 50.0 * (f / 2400.0 - 2400.0 / f);
+      const std::complex<double> line = std::polar(1.0, -2.0 * kPi * f * 1e6 * 1e-9);
+      const std::complex<double> s21 = line / std::complex<double>(1.0, x);
+      const std::complex<double> s11 = line * std::complex<double>(0.0, x) / std::complex<double>(1.0, x);
+      data->AddFrequence(static_cast<float>(f), noisy(s11), noisy(s21), noisy(s21), noisy(s11));
+    }
+    data->CountFrequence = kLines;
+    return data;
+  }();
+  MainData = std::make_unique<TData>(*made);
+}
+
+// Paints a window of the million-line set at 1200 × 800 with its four
+// curves; with `marker` every paint follows one marker step to the right.
+template <class T>
+void PaintMillion(benchmark::State& state, bool marker) {
+  LoadMillionTwoPort();
+  T plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  if (marker) {
+    plot.ModeView = 1;
+    plot.ActiveFrequence = 500'000;
+    plot.MoveHandling(TBasePlot::TMove::Right);
+  }
+  QImage image(1200, 800, QImage::Format_RGB32);
+  {
+    // The first paint works out the references' series, once per data set.
+    QPainter dc(&image);
+    plot.Paint(dc, 1200, 800);
+  }
+  for (auto _ : state) {
+    if (marker) plot.MoveHandling(TBasePlot::TMove::Right);
+    QPainter dc(&image);
+    plot.Paint(dc, 1200, 800);
+  }
+  MainData.reset();
+}
+
+// dB (auto-scaled on opening), |S| at the range the user would set, the
+// group delay (worked out along the series), the chart.
+void BM_PaintSDecibel1M(benchmark::State& state) { PaintMillion<TSDecibel>(state, false); }
+void BM_PaintSModul1M(benchmark::State& state) { PaintMillion<TSModul>(state, false); }
+void BM_PaintGroupDelay1M(benchmark::State& state) { PaintMillion<TGroupDelay>(state, false); }
+void BM_MarkerStepSDecibel1M(benchmark::State& state) { PaintMillion<TSDecibel>(state, true); }
+void BM_PaintSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false); }
+void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, true); }
+BENCHMARK(BM_PaintSDecibel1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSModul1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintGroupDelay1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkerStepSDecibel1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmith1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkerStepSmith1M)->Unit(benchmark::kMillisecond);
+
+// The same with the million-line set once more as a reference at 75 ohms.
+template <class T>
+void PaintMillionWithReference(benchmark::State& state) {
+  LoadMillionTwoPort();
+  AddItselfAsReference("reference.s2p");
+  PaintMillion<T>(state, false);
+  References.clear();
+}
+void BM_PaintSDecibelWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSDecibel>(state); }
+void BM_PaintSmithWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSmitPlot>(state); }
+BENCHMARK(BM_PaintSDecibelWithReference1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmithWithReference1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -297,6 +297,8 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   // Half the point square (6 × 6 logical units) in pixels.
   const QPoint half = c.ToDevice(3, 0) - c.ToDevice(0, 3);
   const unsigned elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
+  const int squarePixels = c.ToDevice(xWidth, 0).x() - c.ToDevice(0, 0).x();
+  const TCurveMap map = TCurveMap::Make(c, fFmin, fFmax, fSmin, fSmax);
   std::vector<QPoint> points;
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
@@ -304,6 +306,18 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     if (lShow == 0) continue;
     const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
+    const size_t count = end > BeginFrequence ? end - BeginFrequence : 0;
+    if (DrawDecimated(count, squarePixels)) {
+      // More points than pixel columns: per column only the points that
+      // make its pixels, segment by segment like the full curve.
+      dc.setPen(pen);
+      const std::vector<QLine> lines =
+          CurveSegments(CurvePath(plot.PlotUniqe.data() + BeginFrequence, count, map, true));
+      dc.drawLines(lines.data(), int(lines.size()));
+      DrawElementLabel(dc, c, n, elements, background);
+      continue;
+    }
+    const bool squares = DrawPointSquares(count, squarePixels);
     // Device points of the window; a point that cannot be placed (zero-width
     // range) breaks the curve. Consecutive points on the same pixel add
     // nothing to the picture (the line between them is empty and the square
@@ -322,8 +336,9 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
       if (points.empty() || points.back() != d || afterFirst) points.push_back(d);
     }
     // The first point of a curve is only moved to; every later one gets the
-    // line from its predecessor and then a white square filled with the
-    // background, so the next line starts over that square.
+    // line from its predecessor and then, where the points stand apart, a
+    // white square filled with the background, so the next line starts over
+    // that square.
     // The square is a white outline round a background inside: two solid
     // fills give the same pixels as the outlined, filled rectangle and need
     // no change of pen between the lines.
@@ -341,24 +356,29 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
         continue;
       }
       dc.drawLine(previous, d);
-      const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
-      dc.fillRect(square, Qt::white);
-      dc.fillRect(square.adjusted(1, 1, -1, -1), background);
+      if (squares) {
+        const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
+        dc.fillRect(square, Qt::white);
+        dc.fillRect(square.adjusted(1, 1, -1, -1), background);
+      }
       previous = d;
     }
-    // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
-    if (IsName == 1 && elements > 0) {
-      const size_t k = n * CountFrequence / elements;
-      const size_t i = BeginFrequence + k;
-      if (k < CountFrequence && i < plot.PlotUniqe.size()) {
-        const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
-        if (x != kNoPlace && y != kNoPlace) {
-          const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
-          DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ToQColor(lColor), background);
-        }
-      }
-    }
+    DrawElementLabel(dc, c, n, elements, background);
   }
+}
+
+void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
+                                 const QColor& background) {
+  // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
+  if (IsName != 1 || elements == 0) return;
+  const TPlot& plot = Plots[n];
+  const size_t k = n * CountFrequence / elements;
+  const size_t i = BeginFrequence + k;
+  if (k >= CountFrequence || i >= plot.PlotUniqe.size()) return;
+  const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
+  if (x == kNoPlace || y == kNoPlace) return;
+  const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+  DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ToQColor(lColor), background);
 }
 
 void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
@@ -663,6 +683,7 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
       // Whether the window showed the whole data set before it changed.
       const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
       const bool whole = BeginFrequence == 0 && CountFrequence >= before;
+      ForgetReferenceSeries();
       Plots.clear();
       AddPlot();
       FollowNewData(whole);

@@ -19,6 +19,7 @@
 
 class QPainter;
 class QFont;
+class TData;
 
 // 0x00BBGGRR to QColor.
 QColor ToQColor(std::uint32_t colour);
@@ -130,7 +131,16 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // The image of the window at w × h pixels, as paintEvent would draw it.
   QImage Render(int w, int h);
   // The reference data sets changed: repaint without the readout.
-  void ReferencesChanged() { RepaintWithoutReadout(); }
+  void ReferencesChanged() {
+    ForgetReferenceSeries();
+    RepaintWithoutReadout();
+  }
+  // The series this window draws for reference k (References.h), kept while
+  // the references, the data set and the window's settings stay as they are,
+  // so that a long reference is not worked out again on every paint.
+  const std::vector<TPlot>& KeptReferenceSeries(std::size_t k);
+  // The kept series are made again when next painted.
+  void ForgetReferenceSeries() { KeptReferences.clear(); }
 
   // ---- further markers (PlotMarkers.cpp) ----
   // The window's own marker above is marker 1. Up to seven further markers
@@ -208,6 +218,9 @@ class TBasePlot : public QWidget, public TPlotSelection {
   void PaintBackground(QPainter& dc, int w, int h);
   // The curves, then the marker when one is on the screen; each in its own painter state.
   void PaintCurvesAndMarker(QPainter& dc, int w, int h);
+  // The label "j.k" of series n beside one of its points.
+  void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
+                        const QColor& background);
   // Draws the marker of the current mode with the inverting composition.
   virtual void DrawMarker(QPainter& dc, int w, int h);
   void DrawReadout(QPainter& dc, QPoint device);
@@ -249,4 +262,12 @@ class TBasePlot : public QWidget, public TPlotSelection {
   bool ActivePoint(int& plot, int& i) const;
   // The window's points [first, last] of the data.
   void WindowPoints(int& first, int& last) const;
+
+ private:
+  struct TKeptReference {
+    const TData* Data = nullptr;  // the reference as read
+    float Rg = 0.0f;              // the resistance it is shown at
+    std::vector<TPlot> Series;
+  };
+  std::vector<TKeptReference> KeptReferences;
 };

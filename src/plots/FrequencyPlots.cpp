@@ -115,7 +115,8 @@ void TFrequencyPlot::AddPlot(unsigned long SetColor, int Show) {
 void TFrequencyPlot::SetAperture(int k) {
   GroupDelayAperture = std::max(1, k);
   if (!HasAperture()) return;
-  // The curves are worked out again; the plot selection stays.
+  // The curves are worked out again, the references' too; the plot selection stays.
+  ForgetReferenceSeries();
   std::vector<std::int16_t> shown;
   for (const TPlot& plot : Plots) shown.push_back(plot.IsShow);
   Plots.clear();

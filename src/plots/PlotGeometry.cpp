@@ -10,13 +10,6 @@
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;
-constexpr int kFarOut = 30000;  // logical units; well outside any window
-
-int Saturate(double v) {
-  if (v > kFarOut) return kFarOut;
-  if (v < -kFarOut) return -kFarOut;
-  return static_cast<int>(v);  // truncation towards zero
-}
 }  // namespace
 
 TPlotCoordinates TPlotCoordinates::Make(int w, int h) {
@@ -71,7 +64,210 @@ int MapToLogical(double p, double lo, double hi) {
   const float q = (static_cast<float>(p) - static_cast<float>(lo)) / range;
   const double r = q * 1000.0;
   if (!std::isfinite(r)) return kNoPlace;
-  return Saturate(r);
+  return SaturateLogical(r);
+}
+
+// ---- frequency-plot curves of any length ----
+
+TCurveMap TCurveMap::Make(const TPlotCoordinates& c, float fmin, float fmax, float smin, float smax) {
+  TCurveMap m;
+  m.Fmin = fmin;
+  m.Fmax = fmax;
+  m.Smin = smin;
+  m.Smax = smax;
+  // The plot's transform only scales and moves: device = m11·x + dx, m22·y + dy.
+  m.Sx = c.Transform.m11();
+  m.Dx = c.Transform.dx();
+  m.Sy = c.Transform.m22();
+  m.Dy = c.Transform.dy();
+  return m;
+}
+
+int TCurveMap::X(float f) const {
+  const int l = MapToLogical(f, Fmin, Fmax);
+  return l == kNoPlace ? kNoPlace : qRound(Sx * l + Dx);
+}
+
+int TCurveMap::Y(float v) const {
+  const int l = MapToLogical(v, Smin, Smax);
+  return l == kNoPlace ? kNoPlace : qRound(Sy * l + Dy);
+}
+
+namespace {
+
+// Collects the polylines of a curve point by point. Decimated, the points of
+// one pixel column are held as first, lowest, highest and last until the
+// curve leaves the column.
+class TPathBuilder {
+ public:
+  TPathBuilder(TCurvePath& path, bool decimated) : Path(path), Decimated(decimated) {}
+
+  void Point(int x, int y) {
+    if (!Decimated) return Append({x, y});
+    if (InColumn && x == X) {
+      if (y < Low) Low = y, LowAt = Count;
+      if (y > High) High = y, HighAt = Count;
+      Last = y;
+      ++Count;
+      return;
+    }
+    FlushColumn();
+    InColumn = true;
+    X = x;
+    First = Low = High = Last = y;
+    LowAt = HighAt = Count = 0;
+    ++Count;
+  }
+  // A point with no place: the polyline ends.
+  void Gap() {
+    FlushColumn();
+    const std::size_t n = Path.Vertices.size() - Start;
+    if (n >= 2) {
+      Path.Ends.push_back(Path.Vertices.size());
+      Start = Path.Vertices.size();
+    } else {
+      Path.Vertices.resize(Start);
+    }
+  }
+
+ private:
+  void FlushColumn() {
+    if (!InColumn) return;
+    InColumn = false;
+    Append({X, First});
+    if (LowAt <= HighAt) {
+      Append({X, Low});
+      Append({X, High});
+    } else {
+      Append({X, High});
+      Append({X, Low});
+    }
+    Append({X, Last});
+  }
+  void Append(QPoint p) {
+    if (Path.Vertices.size() > Start && Path.Vertices.back() == p) return;
+    Path.Vertices.push_back(p);
+  }
+
+  TCurvePath& Path;
+  const bool Decimated;
+  std::size_t Start = 0;  // first vertex of the open polyline
+  bool InColumn = false;
+  int X = 0, First = 0, Low = 0, High = 0, Last = 0;
+  int LowAt = 0, HighAt = 0, Count = 0;
+};
+
+// Decimated columns while the frequencies ascend: each column's end is found
+// by doubling steps and halving (the column of a frequency never falls as
+// the frequency rises), then its values are read once. Returns the point
+// where the frequencies stop ascending or leave the axis; the caller takes
+// the rest point by point.
+std::size_t AscendingColumns(const TPoint* p, std::size_t n, const TCurveMap& m, TPathBuilder& b) {
+  std::size_t i = 0;
+  while (i < n) {
+    const int x = m.X(p[i].X);
+    if (x == kNoPlace) return i;
+    std::size_t in = i, out = n;  // m.X(p[in].X) == x; out is past the column
+    for (std::size_t step = 1;; step *= 2) {
+      const std::size_t probe = in + step;
+      if (probe >= n) break;
+      if (m.X(p[probe].X) != x) {
+        out = probe;
+        break;
+      }
+      in = probe;
+    }
+    while (out - in > 1) {
+      const std::size_t mid = in + (out - in) / 2;
+      (m.X(p[mid].X) == x ? in : out) = mid;
+    }
+    const std::size_t end = out;
+    // The search holds only where the frequencies ascend, up to the next
+    // column's first. Two running extremes each keep the loop short of
+    // waiting on itself; a NaN among the values is noted on its own (the
+    // comparisons pass over it).
+    const std::size_t last = std::min(end, n - 1);
+    bool ascending = true;
+    for (std::size_t k = i; k < last; ++k) ascending &= p[k].X <= p[k + 1].X;
+    if (!ascending) return i;
+    float low[2] = {p[i].Y, p[i].Y}, high[2] = {p[i].Y, p[i].Y};
+    bool nan = false;
+    std::size_t k = i;
+    for (; k + 1 < end; k += 2)
+      for (int lane = 0; lane < 2; ++lane) {
+        const float v = p[k + lane].Y;
+        low[lane] = v < low[lane] ? v : low[lane];
+        high[lane] = v > high[lane] ? v : high[lane];
+        nan |= v != v;
+      }
+    if (k < end) {
+      const float v = p[k].Y;
+      low[0] = v < low[0] ? v : low[0];
+      high[0] = v > high[0] ? v : high[0];
+      nan |= v != v;
+    }
+    const float lowest = std::min(low[0], low[1]), highest = std::max(high[0], high[1]);
+    const bool finite = !nan && std::isfinite(lowest) && std::isfinite(highest);
+    // The row of a value moves one way with the value, so the extreme values
+    // give the column's extreme rows; a value with no row is taken point by point.
+    const int yLow = finite ? m.Y(lowest) : kNoPlace, yHigh = finite ? m.Y(highest) : kNoPlace;
+    if (yLow != kNoPlace && yHigh != kNoPlace) {
+      // The extremes in the order the curve reaches them.
+      std::size_t first = i;
+      while (p[first].Y != lowest && p[first].Y != highest) ++first;
+      const bool lowFirst = p[first].Y == lowest;
+      b.Point(x, m.Y(p[i].Y));
+      b.Point(x, lowFirst ? yLow : yHigh);
+      b.Point(x, lowFirst ? yHigh : yLow);
+      b.Point(x, m.Y(p[end - 1].Y));
+    } else {
+      for (std::size_t k = i; k < end; ++k) {
+        const int y = m.Y(p[k].Y);
+        if (y == kNoPlace)
+          b.Gap();
+        else
+          b.Point(x, y);
+      }
+    }
+    i = end;
+  }
+  return n;
+}
+
+}  // namespace
+
+TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated) {
+  TCurvePath path;
+  TPathBuilder builder(path, decimated);
+  std::size_t i = decimated ? AscendingColumns(points, count, map, builder) : 0;
+  for (; i < count; ++i) {
+    const int x = map.X(points[i].X), y = map.Y(points[i].Y);
+    if (x == kNoPlace || y == kNoPlace)
+      builder.Gap();
+    else
+      builder.Point(x, y);
+  }
+  builder.Gap();
+  return path;
+}
+
+std::vector<QLine> CurveSegments(const TCurvePath& path) {
+  std::vector<QLine> lines;
+  lines.reserve(path.Vertices.size());
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    for (std::size_t k = start + 1; k < end; ++k) lines.emplace_back(path.Vertices[k - 1], path.Vertices[k]);
+    start = end;
+  }
+  return lines;
+}
+
+bool DrawDecimated(std::size_t points, int squarePixels) {
+  return points > 2 * std::size_t(std::max(squarePixels, 1));
+}
+
+bool DrawPointSquares(std::size_t points, int squarePixels) {
+  return points < 2 || std::size_t(std::max(squarePixels, 0)) >= std::size_t(kSquareSpacing) * (points - 1);
 }
 
 void SetMachtabField(char (&field)[10], const std::string& text) {
@@ -241,11 +437,6 @@ std::vector<TArc> SmithGrid(int R) {
     grid.push_back(circle(R, static_cast<int>(-R * c), rc, ts, static_cast<int>(-R * s), R, 0));
   }
   return grid;
-}
-
-QPoint GammaToLogical(float re, float im) {
-  const double x = 100.0 * re, y = 100.0 * im;
-  return QPoint(std::isfinite(x) ? Saturate(x) : 0, std::isfinite(y) ? Saturate(y) : 0);
 }
 
 TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,

@@ -3,11 +3,13 @@
 // frequency window to data points, the Smith chart grid and the marker steps.
 #pragma once
 
+#include <QLine>
 #include <QPoint>
 #include <QRect>
 #include <QTransform>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,11 +64,65 @@ struct TSmithCoordinates {
 // non-finite value); such points, labels and markers are left out.
 constexpr int kNoPlace = INT_MIN;
 
+// A logical coordinate truncated towards zero and held at ±30000 (well
+// outside any window).
+inline int SaturateLogical(double v) {
+  constexpr int kFarOut = 30000;
+  if (v > kFarOut) return kFarOut;
+  if (v < -kFarOut) return -kFarOut;
+  return static_cast<int>(v);
+}
+
 // (p − lo) / (hi − lo) × 1000 truncated towards zero; kNoPlace when the
 // range has zero width or the result is not finite. Results far outside the
 // square are held at ±30000 logical units (still off the window) so that they
 // fit the 16-bit logical coordinates without wrapping round.
 int MapToLogical(double p, double lo, double hi);
+
+// ---- frequency-plot curves of any length ----
+
+// Where a frequency plot draws its points: (MHz, value) through the axes to
+// logical units as MapToLogical does, then to device pixels as
+// TPlotCoordinates::ToDevice rounds them; written out for the long curves.
+struct TCurveMap {
+  float Fmin = 0.0f, Fmax = 1.0f, Smin = 0.0f, Smax = 1.0f;
+  double Sx = 1.0, Dx = 0.0, Sy = 1.0, Dy = 0.0;  // logical → device, per axis
+
+  static TCurveMap Make(const TPlotCoordinates& c, float fmin, float fmax, float smin, float smax);
+  // Device column of frequency f, device row of value v; kNoPlace for none.
+  int X(float f) const;
+  int Y(float v) const;
+};
+
+// A curve as device polylines: Vertices holds them one after another, Ends
+// where each ends (one past its last vertex). Every polyline has two or more
+// vertices and no vertex repeats its predecessor.
+struct TCurvePath {
+  std::vector<QPoint> Vertices;
+  std::vector<std::size_t> Ends;
+};
+
+// The polylines of `count` points through `map`; a point with no place
+// breaks the curve. Full: every point (a repeat of the previous pixel once).
+// Decimated: of each stretch of consecutive points in one pixel column the
+// first, the lowest and the highest (in the order they come) and the last —
+// at most four vertices a column, which draw the same pixels as the full
+// curve drawn segment by segment: the segments inside a column fill it from
+// its lowest to its highest point, and the segments between columns join
+// the same points. The work is one pass over the values plus, where the
+// frequencies ascend, a few mappings per column.
+TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated);
+// The segments of the polylines, each from one vertex to the next.
+std::vector<QLine> CurveSegments(const TCurvePath& path);
+
+// Points in the window beyond which a curve is drawn decimated: twice the
+// plot square's width in pixels (a denser curve is a band of pixel columns).
+bool DrawDecimated(std::size_t points, int squarePixels);
+// Whether the point squares are drawn: the points of the window are on
+// average at least kSquareSpacing pixels apart across the plot square
+// (closer ones would merge into a white band over the curve).
+constexpr int kSquareSpacing = 4;
+bool DrawPointSquares(std::size_t points, int squarePixels);
 
 // The frequency window after the scale record's texts fFmin and fFmax were
 // typed: both ends snap to data frequencies and the texts are rewritten with
@@ -147,7 +203,10 @@ TArc circle(int x, int y, int r, int x3, int y3, int x4, int y4);
 std::vector<TArc> SmithGrid(int R);
 
 // Γ = re + j·im to the chart's logical point (100·re, 100·im), truncated.
-QPoint GammaToLogical(float re, float im);
+inline QPoint GammaToLogical(float re, float im) {
+  const double x = 100.0 * re, y = 100.0 * im;
+  return QPoint(std::isfinite(x) ? SaturateLogical(x) : 0, std::isfinite(y) ? SaturateLogical(y) : 0);
+}
 
 // The nearest drawn data point to logical point p among the shown series
 // (points BeginFrequence … BeginFrequence + CountFrequence − 1).

@@ -22,55 +22,50 @@ QPen DashedPen(std::uint32_t colour, std::size_t k) {
   return pen;
 }
 
-// Draws runs of device points as polylines; a null optional point breaks the run.
-void DrawRuns(QPainter& dc, const std::vector<std::pair<bool, QPoint>>& points) {
-  QPolygon run;
-  auto flush = [&] {
-    if (run.size() > 1) dc.drawPolyline(run);
-    run.clear();
-  };
-  for (const auto& [placed, p] : points) {
-    if (!placed) {
-      flush();
-      continue;
-    }
-    if (run.isEmpty() || run.back() != p) run << p;
+// Frequency plots: (frequency, value) through the plot's axes as polylines,
+// decimated per pixel column where the reference is denser than the pixels.
+void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series, const TPlotCoordinates& c) {
+  const TCurveMap map = TCurveMap::Make(c, plot.fFmin, plot.fFmax, plot.fSmin, plot.fSmax);
+  const int squarePixels = c.ToDevice(plot.xWidth, 0).x() - c.ToDevice(0, 0).x();
+  const std::size_t count = series.PlotUniqe.size();
+  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    dc.drawPolyline(path.Vertices.data() + start, int(end - start));
+    start = end;
   }
-  flush();
-}
-
-// Frequency plots: (frequency, value) through the plot's axes, inside the plot square.
-std::vector<std::pair<bool, QPoint>> FrequencyPoints(const TBasePlot& plot, const TPlot& series,
-                                                     const TPlotCoordinates& c) {
-  std::vector<std::pair<bool, QPoint>> points;
-  points.reserve(series.PlotUniqe.size());
-  for (const TPoint& p : series.PlotUniqe) {
-    const int x = plot.LtoF(p.X), y = plot.LtoS(p.Y);
-    const bool placed = std::isfinite(p.X) && std::isfinite(p.Y) && x != kNoPlace && y != kNoPlace;
-    points.emplace_back(placed, placed ? c.ToDevice(x, y) : QPoint());
-  }
-  return points;
 }
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency window.
-std::vector<std::pair<bool, QPoint>> ChartPoints(const TSmitPlot& chart, const TPlot& series, const TData& data,
-                                                 const TSmithCoordinates& c) {
+void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& series, const TData& data,
+                        const TSmithCoordinates& c) {
   float lo = -INFINITY, hi = INFINITY;
   if (MainData && !MainData->Frequence.empty() && chart.CountFrequence > 0) {
     const size_t last = MainData->Frequence.size() - 1;
     lo = MainData->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
     hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
-  std::vector<std::pair<bool, QPoint>> points;
-  for (size_t i = 0; i < series.PlotUniqe.size(); ++i) {
+  // Magnified with the chart.
+  const TGammaMap map = TGammaMap::Make(c, chart.View);
+  TChartCurve curve(map, QRect(0, 0, c.w, c.h));
+  // Stretches of points inside the window with a value go to the curve
+  // together; a point without a value breaks it.
+  const TPoint* points = series.PlotUniqe.data();
+  size_t stretch = 0, i = 0;
+  const auto flush = [&] {
+    if (i > stretch) curve.AddPoints(points + stretch, i - stretch);
+  };
+  for (; i < series.PlotUniqe.size(); ++i) {
     const float f = i < data.Frequence.size() ? data.Frequence[i].X : NAN;
-    if (!(f >= lo && f <= hi)) continue;
-    const TPoint& p = series.PlotUniqe[i];
-    const bool placed = std::isfinite(p.X) && std::isfinite(p.Y);
-    // Magnified with the chart.
-    points.emplace_back(placed, placed ? GammaPixel(c, chart.View, p.X, p.Y) : QPoint());
+    const bool inside = f >= lo && f <= hi, finite = std::isfinite(points[i].X) && std::isfinite(points[i].Y);
+    if (inside && finite) continue;
+    flush();
+    stretch = i + 1;
+    if (inside) curve.Gap();
   }
-  return points;
+  flush();
+  curve.Finish();
+  DrawChartCurve(dc, curve);
 }
 
 void PaintLegend(QPainter& dc, int w, int h, const QColor& background) {
@@ -123,6 +118,20 @@ std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference) {
   return series;
 }
 
+const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
+  static const std::vector<TPlot> none;
+  if (k >= References.size() || !MainData) return none;
+  if (KeptReferences.size() < References.size()) KeptReferences.resize(References.size());
+  TKeptReference& kept = KeptReferences[k];
+  TReferenceSet& reference = References[k];
+  if (kept.Data != reference.Data.get() || kept.Rg != MainData->Rg) {
+    kept.Series = ReferenceSeries(*this, reference);
+    kept.Data = reference.Data.get();
+    kept.Rg = MainData->Rg;
+  }
+  return kept.Series;
+}
+
 bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
   return j == 0 || (reference.Data->IsTwoPort() && MainData && MainData->IsTwoPort());
 }
@@ -157,12 +166,14 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   }
   for (size_t k = 0; k < References.size(); ++k) {
     TReferenceSet& reference = References[k];
-    const std::vector<TPlot> series = ReferenceSeries(plot, reference);
+    const std::vector<TPlot>& series = plot.KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j) {
       if (!ReferenceElementShown(plot, reference, j)) continue;
       dc.setPen(DashedPen(series[j].PlotColor, k));
-      DrawRuns(dc, chart ? ChartPoints(*chart, series[j], *reference.Data, sc)
-                         : FrequencyPoints(plot, series[j], pc));
+      if (chart)
+        DrawChartReference(dc, *chart, series[j], *reference.Data, sc);
+      else
+        DrawFrequencyCurve(dc, plot, series[j], pc);
     }
   }
   dc.setClipping(false);

@@ -53,6 +53,10 @@ void DrawArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, 
 
 }  // namespace
 
+void DrawChartCurve(QPainter& dc, const TChartCurve& curve) {
+  for (const std::vector<QPoint>& line : curve.Polylines) dc.drawPolyline(line.data(), int(line.size()));
+}
+
 TSmitPlot::TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName)
     : TBasePlot(AParent, ChildNum, cName) {
   SetupWindow();
@@ -167,20 +171,19 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
-  QPolygon polygon;
+  const TGammaMap map = TGammaMap::Make(c, View);
   for (const TPlot& plot : Plots) {
     lShow = plot.IsShow;
     if (lShow == 0) continue;
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    polygon.clear();
-    for (size_t i = BeginFrequence; i < end; ++i) {
-      const QPoint d = GammaPixel(c, View, plot.PlotUniqe[i].X, plot.PlotUniqe[i].Y);
-      if (polygon.isEmpty() || polygon.back() != d) polygon << d;
-    }
     // The zero-size squares that follow each line leave no trace, so the
-    // curve is one polyline; no element labels on the chart.
+    // curve is a polyline, kept short where points crowd; no element labels
+    // on the chart.
+    TChartCurve curve(map, QRect(0, 0, w, h));
+    if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
+    curve.Finish();
     dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
-    if (polygon.size() > 1) dc.drawPolyline(polygon);
+    DrawChartCurve(dc, curve);
   }
   // Under the marker, so that the inverted marker still shows over it.
   if (IsVswr && First == 0) PaintVswrCircle(dc, c);

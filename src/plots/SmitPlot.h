@@ -85,3 +85,6 @@ class TSmitPlot : public TBasePlot {
   QPoint PanFrom;
   bool Panning = false;
 };
+
+// Draws a chart curve with the painter's pen.
+void DrawChartCurve(QPainter& dc, const TChartCurve& curve);

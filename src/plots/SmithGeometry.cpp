@@ -3,6 +3,7 @@
 #include <QLineF>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "calc/GammaReading.h"
@@ -55,11 +56,6 @@ std::string ComplexText(std::complex<double> z, bool finite) {
 
 // ---- magnification ----
 
-QPointF GammaToLogicalF(float re, float im) {
-  const auto place = [](double v) { return std::isfinite(v) ? std::clamp(v, -30000.0, 30000.0) : 0.0; };
-  return {place(kGammaUnits * re), place(kGammaUnits * im)};
-}
-
 QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v) {
   if (v.IsWhole()) return c.Transform;
   const double z = v.Zoom;
@@ -67,13 +63,152 @@ QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v) {
 }
 
 QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im) {
-  if (v.IsWhole()) {
-    const QPoint l = GammaToLogical(re, im);
-    return c.ToDevice(l.x(), l.y());
+  return TGammaMap::Pixel(TGammaMap::Make(c, v).Device(re, im));
+}
+
+TGammaMap TGammaMap::Make(const TSmithCoordinates& c, const TSmithView& v) {
+  const QTransform t = SmithTransform(c, v);
+  TGammaMap m;
+  m.Whole = v.IsWhole();
+  // The chart's transforms only scale and move: device = m11·x + dx, m22·y + dy.
+  m.Sx = t.m11();
+  m.Dx = t.dx();
+  m.Sy = t.m22();
+  m.Dy = t.dy();
+  return m;
+}
+
+namespace {
+constexpr int kDrawnBits = 15;
+
+// A segment as one number, 16 bits a coordinate; 0 (a segment from (0, 0)
+// to itself, which is never drawn) when a coordinate does not fit.
+std::uint64_t SegmentKey(QPoint a, QPoint b) {
+  const auto fits = [](int v) { return v >= INT16_MIN && v <= INT16_MAX; };
+  if (!fits(a.x()) || !fits(a.y()) || !fits(b.x()) || !fits(b.y())) return 0;
+  return std::uint64_t(std::uint16_t(a.x())) << 48 | std::uint64_t(std::uint16_t(a.y())) << 32 |
+         std::uint64_t(std::uint16_t(b.x())) << 16 | std::uint64_t(std::uint16_t(b.y()));
+}
+}  // namespace
+
+TChartCurve::TChartCurve(const TGammaMap& map, QRect client)
+    : Map(map), Outside(client.adjusted(-2, -2, 2, 2)), Drawn(std::size_t(1) << kDrawnBits, 0) {}
+
+void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
+  if (!Map.Whole) {
+    for (std::size_t i = 0; i < count; ++i) AddDevice(Map.Device(points[i].X, points[i].Y));
+    return;
   }
-  constexpr double kFar = 1e9;
-  const QPointF d = SmithTransform(c, v).map(GammaToLogicalF(re, im));
-  return QPoint(qRound(std::clamp(d.x(), -kFar, kFar)), qRound(std::clamp(d.y(), -kFar, kFar)));
+  // On the whole chart most neighbours share their logical unit: a block of
+  // points is first reduced to the changes without a branch per point.
+  constexpr std::size_t kBlock = 512;
+  QPoint changes[kBlock];
+  for (std::size_t start = 0; start < count; start += kBlock) {
+    const std::size_t stop = std::min(count, start + kBlock);
+    std::size_t n = 0;
+    int x = LastLogical.x(), y = LastLogical.y();
+    for (std::size_t i = start; i < stop; ++i) {
+      const QPoint l = GammaToLogical(points[i].X, points[i].Y);
+      changes[n] = l;
+      n += std::size_t((l.x() != x) | (l.y() != y));
+      x = l.x();
+      y = l.y();
+    }
+    LastLogical = QPoint(x, y);
+    for (std::size_t k = 0; k < n; ++k) AddLogical(changes[k]);
+  }
+}
+
+void TChartCurve::AddLogical(QPoint l) {
+  if (Held) {
+    Held = false;
+    // Passed A, B, A, held B, and now A: both steps repeat the two before.
+    if (l == Back[0]) return;
+    PassLogical(HeldPoint);
+  }
+  if (BackCount >= 3 && Back[0] == Back[2] && l == Back[1]) {
+    Held = true;
+    HeldPoint = l;
+    return;
+  }
+  PassLogical(l);
+}
+
+void TChartCurve::PassLogical(QPoint l) {
+  Back[2] = Back[1];
+  Back[1] = Back[0];
+  Back[0] = l;
+  BackCount = std::min(BackCount + 1, 3);
+  AddDevice(Map.FromLogical(l));
+}
+
+void TChartCurve::AddOther(QPointF device, QPoint pixel) {
+  if (Taken) {
+    const double dx = device.x() - TakenAt.x(), dy = device.y() - TakenAt.y();
+    if (dx * dx + dy * dy < 0.25) {
+      Skipped = true;
+      SkippedPixel = pixel;
+      return;
+    }
+  }
+  Taken = true;
+  TakenAt = device;
+  TakenPixel = pixel;
+  Skipped = false;
+  Cull(pixel, OutCode(pixel));
+}
+
+void TChartCurve::Gap() {
+  if (Held) {
+    Held = false;
+    PassLogical(HeldPoint);
+  }
+  BackCount = 0;
+  if (Skipped && SkippedPixel != TakenPixel) Cull(SkippedPixel, OutCode(SkippedPixel));
+  Skipped = Taken = false;
+  LastLogical = QPoint(INT_MIN, INT_MIN);
+  if (Pending) Emit(PendingPixel, PendingCode);
+  Pending = false;
+  EndRun(true);
+}
+
+void TChartCurve::Cull(QPoint p, int code) {
+  if (Run.empty()) return Emit(p, code);
+  // The pending point goes when it lies with both neighbours beyond one edge.
+  if (Pending && !(RunCode & PendingCode & code)) Emit(PendingPixel, PendingCode);
+  Pending = true;
+  PendingPixel = p;
+  PendingCode = code;
+}
+
+void TChartCurve::Emit(QPoint p, int code) {
+  RunCode = code;
+  if (Run.empty()) {
+    Run.push_back(p);
+    return;
+  }
+  const std::uint64_t key = SegmentKey(Run.back(), p);
+  std::uint64_t& slot = Drawn[(key * 0x9E3779B97F4A7C15u) >> (64 - kDrawnBits)];
+  if (key != 0 && slot == key) {
+    // Drawn already: the polyline ends and the next one starts at its end.
+    RepeatFrom = Run.back();
+    EndRun(false);
+    Run.push_back(p);
+    EndedOnRepeat = true;
+    return;
+  }
+  slot = key;
+  Run.push_back(p);
+  EndedOnRepeat = false;
+}
+
+void TChartCurve::EndRun(bool curveEnds) {
+  // A curve that ends on a repeated segment still gets that segment drawn as
+  // the end of a polyline.
+  if (curveEnds && Run.size() == 1 && EndedOnRepeat) Polylines.push_back({RepeatFrom, Run.front()});
+  if (Run.size() >= 2) Polylines.push_back(Run);
+  Run.clear();
+  EndedOnRepeat = false;
 }
 
 QPointF GammaToDevice(const TSmithCoordinates& c, const TSmithView& v, std::complex<double> gamma) {

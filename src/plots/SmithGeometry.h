@@ -4,7 +4,9 @@
 // circle of constant standing wave ratio and the lines of the marker readout.
 #pragma once
 
+#include <QLine>
 #include <QLineF>
+#include <QPolygon>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -12,6 +14,10 @@
 #include <QString>
 #include <QTransform>
 
+#include <climits>
+
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <string>
 #include <vector>
@@ -37,13 +43,113 @@ constexpr double kGammaUnits = 100.0;
 
 // Γ = re + j·im to the chart's logical point (100·re, 100·im) without the
 // truncation of GammaToLogical; held at ±30000 like it, a non-finite part at 0.
-QPointF GammaToLogicalF(float re, float im);
+inline QPointF GammaToLogicalF(float re, float im) {
+  const auto place = [](double v) { return std::isfinite(v) ? std::clamp(v, -30000.0, 30000.0) : 0.0; };
+  return {place(kGammaUnits * re), place(kGammaUnits * im)};
+}
 // Logical → device for the view; at the whole view the chart's own transform.
 QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v);
 // The pixel a curve point Γ = re + j·im is drawn through: on the whole chart
 // through its truncated logical point, as the plain chart draws it; on a
 // magnified one exactly, far-off points held where integer pixels still reach.
 QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im);
+// The device position GammaPixel rounds, written out for long curves: on the
+// whole chart through the truncated logical point, otherwise exactly.
+struct TGammaMap {
+  bool Whole = true;
+  double Sx = 1.0, Dx = 0.0, Sy = 1.0, Dy = 0.0;  // logical → device, per axis
+  static TGammaMap Make(const TSmithCoordinates& c, const TSmithView& v);
+  QPointF FromLogical(QPointF l) const { return {Sx * l.x() + Dx, Sy * l.y() + Dy}; }
+  QPointF Device(float re, float im) const {
+    return FromLogical(Whole ? QPointF(GammaToLogical(re, im)) : GammaToLogicalF(re, im));
+  }
+  // The pixel of a device position, as GammaPixel gives it.
+  static QPoint Pixel(QPointF d) {
+    constexpr double kFar = 1e9;
+    return QPoint(qRound(std::clamp(d.x(), -kFar, kFar)), qRound(std::clamp(d.y(), -kFar, kFar)));
+  }
+};
+
+// A chart curve of any length as polylines, built point by point. What is
+// drawn is kept short:
+// - a point closer than half a pixel to the last one taken, or on its
+//   pixel, is left out, but the curve's last point is always drawn;
+// - a point between two neighbours that lie, with it, beyond the same edge
+//   of the client area is left out (all three segments stay off the screen);
+// - a segment drawn before in the same direction is not drawn again (a noisy
+//   curve crosses the same few pixels to and fro): the polyline ends there
+//   and the next one starts at its end; on the whole chart a step to and fro
+//   that repeats the two steps before it is left out at once.
+// Only the first rule moves the line, by less than a pixel; where the third
+// breaks a polyline, a pixel at the break may come out otherwise.
+class TChartCurve {
+ public:
+  TChartCurve(const TGammaMap& map, QRect client);
+  // The next point of the curve, Γ = re + j·im.
+  void Add(float re, float im) {
+    if (Map.Whole) {
+      // Points in one logical unit share their pixel: only the first counts.
+      const QPoint l = GammaToLogical(re, im);
+      if (l == LastLogical) return;
+      LastLogical = l;
+      return AddLogical(l);
+    }
+    AddDevice(Map.Device(re, im));
+  }
+  // The next `count` points of the curve, as Add takes them one by one.
+  void AddPoints(const TPoint* points, std::size_t count);
+  // The next point as a device position.
+  void AddDevice(QPointF device) {
+    const QPoint pixel = TGammaMap::Pixel(device);
+    if (Taken && pixel == TakenPixel) return;
+    AddOther(device, pixel);
+  }
+  // A point with no place: the curve breaks (and its last point is drawn).
+  void Gap();
+  // The end of the curve.
+  void Finish() { Gap(); }
+
+  // Each is drawn as one polyline.
+  std::vector<std::vector<QPoint>> Polylines;
+
+ private:
+  void AddLogical(QPoint l);
+  void PassLogical(QPoint l);
+  void AddOther(QPointF device, QPoint pixel);
+  void Cull(QPoint p, int code);
+  void Emit(QPoint p, int code);
+  void EndRun(bool curveEnds);
+  int OutCode(QPoint p) const {
+    return (p.x() < Outside.left() ? 1 : 0) | (p.x() > Outside.right() ? 2 : 0) | (p.y() < Outside.top() ? 4 : 0) |
+           (p.y() > Outside.bottom() ? 8 : 0);
+  }
+
+  TGammaMap Map;
+  QRect Outside;           // the client area and a margin no pen reaches past
+  QPoint LastLogical{INT_MIN, INT_MIN};
+  // The whole chart: the last three logical points passed on (Back[0] the
+  // latest) and one held back while it may start a repeat of the last two.
+  QPoint Back[3];
+  int BackCount = 0;
+  bool Held = false;
+  QPoint HeldPoint;
+  bool Taken = false;      // a point was taken since the last break:
+  QPointF TakenAt;         // its device position
+  QPoint TakenPixel;
+  bool Skipped = false;    // the points since were left out; the last of them:
+  QPoint SkippedPixel;
+  bool Pending = false;    // a point that waits for its successor to decide the culling
+  QPoint PendingPixel;
+  int PendingCode = 0;
+  std::vector<QPoint> Run;  // the polyline being built
+  int RunCode = 0;          // the out code of its last vertex
+  bool EndedOnRepeat = false;  // the last segment was a repeat and not drawn:
+  QPoint RepeatFrom;
+  // Segments drawn (each end packed into 32 bits), by a hash of their ends;
+  // a repeat may be missed, and segments reaching far off are not kept.
+  std::vector<std::uint64_t> Drawn;
+};
+
 // Γ to device pixels and back.
 QPointF GammaToDevice(const TSmithCoordinates& c, const TSmithView& v, std::complex<double> gamma);
 std::complex<double> DeviceToGamma(const TSmithCoordinates& c, const TSmithView& v, QPointF device);
