@@ -353,12 +353,15 @@ void TChildTable::SelectRow(QListView* list, int i) {
   QAbstractItemModel* model = list->model();
   if (i < 0 || i >= model->rowCount()) return;
   const QModelIndex index = model->index(i, 0);
-  // A row the batches have not placed yet: the list places all its rows now,
-  // so that it can scroll to this one.
+  // A row the batches have not placed yet: both lists place all their rows
+  // now, so that they can scroll to it together (each follows the other's
+  // scroll bar, which must not stop short at the other's placed rows).
   if (!list->visualRect(index).isValid()) {
-    list->setLayoutMode(QListView::SinglePass);
-    list->doItemsLayout();
-    list->setLayoutMode(QListView::Batched);
+    for (QListView* each : {static_cast<QListView*>(PTableBox), PTFrequenceBox}) {
+      each->setLayoutMode(QListView::SinglePass);
+      each->doItemsLayout();
+      each->setLayoutMode(QListView::Batched);
+    }
   }
   list->setCurrentIndex(index);
 }

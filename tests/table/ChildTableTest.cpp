@@ -313,4 +313,31 @@ TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
   EXPECT_LT(model->TextCalls - before, 200);
   EXPECT_EQ(table.SelectedRow(), 0);
 }
+
+TEST(ChildTable, ALongTableShowsAtOnceAndScrollsToItsLastRowBeforeAllRowsArePlaced) {
+  // More rows than one batch of the lists' layout: the first rows show at
+  // once, the others are placed in later passes of the event loop (none runs here).
+  const int lines = 300'001;
+  TDataScope scope(MakeLongData(lines));
+  TChildTable table;
+  table.resize(600, 400);
+  table.show();  // a hidden list scrolls only once it is shown
+  auto* model = static_cast<TRowModel*>(table.PTableBox->model());
+  QImage image(table.size(), QImage::Format_ARGB32);
+  table.render(&image);
+  EXPECT_EQ(model->rowCount(), lines);
+  EXPECT_LT(model->TextCalls, 200);
+  // The last line selected (as a marker on a plot does): both lists show it.
+  SendMessage(&table, UM_STEPFREQUENCE, lines - 1);
+  EXPECT_EQ(table.SelectedRow(), lines - 1);
+  EXPECT_EQ(table.SelectedFrequenceRow(), lines - 1);
+  for (QListView* list : {static_cast<QListView*>(table.PTableBox), table.PTFrequenceBox}) {
+    const QRect last = list->visualRect(list->model()->index(lines - 1, 0));
+    EXPECT_TRUE(last.isValid()) << list->objectName().toStdString();
+    EXPECT_TRUE(list->viewport()->rect().intersects(last)) << list->objectName().toStdString();
+  }
+  table.render(&image);
+  EXPECT_LT(model->TextCalls, 400);
+  EXPECT_EQ(table.FrequenceRow(lines - 1).left(14), "300001.00     ");
+}
 }  // namespace
