@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
     }
     return Save(TwoPort(static_cast<int>(lines), 500.0, 1500.0), argv[3]) ? 0 : 1;
   }
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "samplegen: usage: samplegen [FOLDER] | samplegen --lines N FILE\n");
+    return 2;
+  }
   const std::string dir = argc > 1 ? argv[1] : "resources/samples";
   const bool ok = Save(OnePort(), dir + "/oneport.dev") && Save(TwoPort(101, 500.0, 1500.0), dir + "/twoport.dev") &&
                   Save(TwoPort(32767, 500.0, 1500.0), dir + "/big32767.dev") &&
