@@ -15,6 +15,7 @@
 
 #include "calc/ReferenceSets.h"
 #include "files/DataFile.h"
+#include "plots/MarkerTable.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 #include "ui/Messages.h"
@@ -279,6 +280,29 @@ void BM_PaintSDecibelWithReference1M(benchmark::State& state) { PaintMillionWith
 void BM_PaintSmithWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSmitPlot>(state); }
 BENCHMARK(BM_PaintSDecibelWithReference1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithWithReference1M)->Unit(benchmark::kMillisecond);
+
+// One marker step on the million-line set's dB plot with the marker table
+// open beside it (the plot itself not on screen, so only the step and the
+// table's refill count), without and with the set once more as a reference.
+void BM_MarkerStepWithTable1M(benchmark::State& state) {
+  LoadMillionTwoPort();
+  for (int k = 0; k < state.range(0); ++k) AddItselfAsReference("reference.s2p");
+  {
+    TSDecibel plot(nullptr, 0, "plot");
+    plot.resize(1200, 800);
+    plot.ModeView = 1;
+    plot.ActiveFrequence = 500'000;
+    plot.MoveHandling(TBasePlot::TMove::Right);
+    plot.AddMarker();
+    TMarkerTable table(nullptr);
+    table.SetPlot(&plot);
+    table.show();
+    for (auto _ : state) plot.MoveHandling(TBasePlot::TMove::Right);
+  }
+  References.clear();
+  MainData.reset();
+}
+BENCHMARK(BM_MarkerStepWithTable1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -139,6 +139,9 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // the references, the data set and the window's settings stay as they are,
   // so that a long reference is not worked out again on every paint.
   const std::vector<TPlot>& KeptReferenceSeries(std::size_t k);
+  // The plot's quantity of every kept series of reference k at its data
+  // point i, read as the markers read them (ReferenceMarkerValues).
+  std::vector<double> KeptReferenceValues(std::size_t k, int i);
   // The kept series are made again when next painted.
   void ForgetReferenceSeries() { KeptReferences.clear(); }
 

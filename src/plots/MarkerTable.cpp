@@ -91,24 +91,14 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
   };
   // The references as the plot draws them: renormalised to the current Rg,
-  // their series built by the plot itself.
-  struct TShown {
-    const TReferenceSet* Set;
-    std::vector<TPlot> Series;
-    const TData* Data;
-  };
+  // their series the ones the plot keeps for painting them.
   const std::vector<TBasePlot::TMarkerReading> readings = plot.MarkerReadings();
-  std::vector<TShown> shown;
+  std::vector<const TData*> shown;
   if (!readings.empty())
-    for (TReferenceSet& reference : References) {
-      std::vector<TPlot> series = ReferenceSeries(plot, reference);
-      shown.push_back({&reference, std::move(series), reference.ShownAt(data.Rg).get()});
-    }
-  TPointArray frequencies;
-  for (const TFloatPoint& f : data.Frequence) frequencies.push_back({f.X, 0.0f});
+    for (TReferenceSet& reference : References) shown.push_back(reference.ShownAt(data.Rg).get());
   for (const TBasePlot::TMarkerReading& r : readings) {
     // A crosshair reads the data point nearest its frequency.
-    const int i = r.Frequence >= 0 ? r.Frequence : NearestPoint(frequencies, r.F);
+    const int i = r.Frequence >= 0 ? r.Frequence : NearestFrequence(data.Frequence, r.F);
     if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
                     QString::asprintf("%.3f", r.F)};
@@ -117,17 +107,18 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     out.Markers.push_back(r.Number);
     // Below it, each reference at its line nearest the marker's frequency,
     // named by its file and giving that line's own frequency.
-    for (TShown& reference : shown) {
-      const TData& ref = *reference.Data;
+    for (size_t k = 0; k < shown.size(); ++k) {
+      const TReferenceSet& reference = References[k];
+      const TData& ref = *shown[k];
       const int p = NearestFrequence(ref.Frequence, r.F);
-      QStringList refRow{QString::fromStdString(reference.Set->Name),
+      QStringList refRow{QString::fromStdString(reference.Name),
                          p >= 0 ? QString::asprintf("%.3f", ref.Frequence[p].X) : Number(NAN)};
-      const std::vector<double> values = p >= 0 ? ReferenceMarkerValues(plot, reference.Series, p) : std::vector<double>{};
+      const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
       for (unsigned j = 0; j < elements; ++j) {
-        if (j < values.size() && j < ref.ElementLists() && ReferenceHasElement(*reference.Set, j))
+        if (j < values.size() && j < ref.ElementLists() && ReferenceHasElement(reference, j))
           cellsOf(refRow, j, values[j], ref.S(j, unsigned(p)), ref.Rg);
         else
-          for (int k = reflection(j) ? 5 : 3; k > 0; --k) refRow << Number(NAN);
+          for (int n = reflection(j) ? 5 : 3; n > 0; --n) refRow << Number(NAN);
       }
       out.Cells.push_back(refRow);
       out.Markers.push_back(r.Number);
@@ -163,11 +154,24 @@ void TMarkerTable::SetPlot(TBasePlot* plot) {
   if (PPlot == plot) return;
   if (Changed) disconnect(Changed);
   PPlot = plot;
-  if (plot) Changed = connect(plot, &TBasePlot::MarkersChanged, this, &TMarkerTable::Fill);
-  Fill();
+  if (plot) Changed = connect(plot, &TBasePlot::MarkersChanged, this, &TMarkerTable::Refresh);
+  Refresh();
+}
+
+void TMarkerTable::Refresh() {
+  if (isVisible())
+    Fill();
+  else
+    Stale = true;
+}
+
+void TMarkerTable::showEvent(QShowEvent* e) {
+  if (Stale) Fill();
+  QWidget::showEvent(e);
 }
 
 void TMarkerTable::Fill() {
+  Stale = false;
   Filling = true;
   TMarkerTableRows rows;
   if (PPlot && MainData) rows = MarkerTableRows(*PPlot, *MainData);

@@ -23,7 +23,8 @@ class TData;
 // The header line, then per marker of `plot` one line of cells and one for
 // each reference data set (as the window shows them), with the marker
 // number each line belongs to; only the header when the plot has no marker.
-// The plot builds the references' curves, and is as before afterwards.
+// The references are read from the series the plot keeps for painting them
+// (built when missing); a marker step costs a binary search per reference.
 struct TMarkerTableRows {
   std::vector<QStringList> Cells;  // the header first
   std::vector<int> Markers;        // marker number of each line after the header
@@ -42,6 +43,9 @@ class TMarkerTable : public QWidget {
   TBasePlot* Plot() const { return PPlot; }
   // Refills the list from the plot's markers.
   void Fill();
+  // Refills the list while the window is on screen; a hidden window is
+  // refilled when it is shown again, so marker moves cost nothing meanwhile.
+  void Refresh();
   // The chosen rows (all rows when none is chosen) with the header line, tab-separated.
   QString SelectedText() const;
   // Puts SelectedText on the clipboard.
@@ -49,9 +53,13 @@ class TMarkerTable : public QWidget {
 
   QTableWidget* PTable = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   QPointer<TBasePlot> PPlot;
   QMetaObject::Connection Changed;
   std::vector<int> RowNumbers;  // marker number of each row (a reference's row: its marker's)
   bool Filling = false;
+  bool Stale = false;  // the markers changed while the window was hidden
 };

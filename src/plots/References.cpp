@@ -132,6 +132,11 @@ const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
   return kept.Series;
 }
 
+std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
+  if (KeptReferenceSeries(k).empty()) return {};
+  return ReferenceMarkerValues(*this, KeptReferences[k].Series, i);
+}
+
 bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
   return j == 0 || (reference.Data->IsTwoPort() && MainData && MainData->IsTwoPort());
 }

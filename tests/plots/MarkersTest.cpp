@@ -262,6 +262,7 @@ TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
 
   TMarkerTable table(nullptr);
   table.SetPlot(plot.get());
+  table.show();
   EXPECT_EQ(table.PTable->accessibleName(), QStringLiteral("Таблица меток"));
   ASSERT_EQ(table.PTable->rowCount(), 2);
   // The active marker's row is chosen; Ctrl+C copies it under the header.
@@ -277,6 +278,13 @@ TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
   EXPECT_EQ(plot->ActiveMarker, 1);
   plot->MarkerAtFrequence(200.0);
   EXPECT_EQ(table.PTable->item(0, 1)->text(), QStringLiteral("200.000"));
+  // Hidden, it is left as it was while the markers move; shown again, it
+  // lists where they are now.
+  table.hide();
+  plot->MarkerAtFrequence(120.0);
+  EXPECT_EQ(table.PTable->item(0, 1)->text(), QStringLiteral("200.000"));
+  table.show();
+  EXPECT_EQ(table.PTable->item(0, 1)->text(), QStringLiteral("120.000"));
   table.PTable->selectAll();
   EXPECT_EQ(table.SelectedText().count(QLatin1Char('\n')), 3);
 }

@@ -165,6 +165,7 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   plot.MarkerAtFrequence(200.0);  // marker 2: beyond the last line, 195
   TMarkerTable table(nullptr);
   table.SetPlot(&plot);
+  table.show();
   QTableWidget& list = *table.PTable;
   const int columns = 2 + 4 * 3 + 2 * 2;
   ASSERT_EQ(list.columnCount(), columns);
