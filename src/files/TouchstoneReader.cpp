@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr long kMaxFrequencies = kMaxLines;
 constexpr int kMaxTokens = 16;  // a line with more numbers than this is wrong anyway
 constexpr double kPi = 3.14159265358979323846;
 
@@ -77,8 +76,6 @@ std::string_view WithoutWindowsMarks(std::string_view text) {
   return text;
 }
 
-// Whole-token conversion; a leading '+' is allowed. False for anything else
-// than a complete finite decimal number.
 // Locale-free, correctly rounded decimal to binary conversion; fast_float is
 // inlined here where the library's from_chars is a call per number, and a
 // million-line file holds nine million of them.
@@ -88,6 +85,8 @@ std::from_chars_result FromChars(const char* first, const char* last, T& v) {
   return {r.ptr, r.ec};
 }
 
+// Whole-token conversion; a leading '+' is allowed. False for anything else
+// than a complete finite decimal number.
 bool ParseDouble(std::string_view t, double& v) {
   const char* p = t.data();
   const char* end = p + t.size();
@@ -359,9 +358,9 @@ bool TParser::Keyword(std::string_view text, int line) {
   if (key == "number of frequencies") {
     if (!count(declaredFrequencies_)) return false;
     if (declaredFrequencies_ < 1) return Fail(line, "[Number of Frequencies] должно быть больше 0.");
-    if (declaredFrequencies_ > kMaxFrequencies)
+    if (declaredFrequencies_ > kMaxLines)
       return Fail(line, "частот " + std::to_string(declaredFrequencies_) + ": больше " +
-                            std::to_string(kMaxFrequencies) + " не помещается.");
+                            std::to_string(kMaxLines) + " не помещается.");
     return true;
   }
   if (key == "number of noise frequencies") {
@@ -453,7 +452,7 @@ bool TParser::Prepare(int tokens, int line) {
   }
   directValues_ = param_ == TParam::S && form_ == TForm::RI && !renormalise_;
   prepared_ = true;
-  const std::size_t guess = std::min<std::size_t>(text_.size() / (needed_ * 6) + 1, kMaxFrequencies);
+  const std::size_t guess = std::min<std::size_t>(text_.size() / (needed_ * 6) + 1, kMaxLines);
   frequence_.reserve(guess);
   for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) matrix_[k].reserve(guess);
   return true;
@@ -515,8 +514,8 @@ bool TParser::DataLine(std::string_view s, int line) {
       return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты не должны убывать.");
     }
     if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
-    if (frequence_.size() >= static_cast<std::size_t>(kMaxFrequencies))
-      return Fail(line, "частот больше " + std::to_string(kMaxFrequencies) + ": столько не помещается.");
+    if (frequence_.size() >= static_cast<std::size_t>(kMaxLines))
+      return Fail(line, "частот больше " + std::to_string(kMaxLines) + ": столько не помещается.");
     switch (unit_) {
       case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
       case TUnit::kHz: ff = static_cast<float>(f / 1e3); break;
@@ -788,7 +787,7 @@ TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
   // being parsed must give a message, not a bus error. The buffer is left
   // uninitialised, as the bytes overwrite it at once.
   const auto size = static_cast<std::size_t>(st.st_size);
-  bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size + 1);
+  bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size);
   std::size_t got = 0;
   while (got < size) {
     const ssize_t r = ::read(fd, bytes.buffer_.get() + got, size - got);

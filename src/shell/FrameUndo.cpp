@@ -2,10 +2,10 @@
 // being lost: the data set is given up only when it was saved, or the user
 // said so.
 #include <QAction>
-#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "CommandTable.h"
 #include "data/Data.h"

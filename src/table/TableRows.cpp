@@ -1,11 +1,7 @@
 #include "table/TableRows.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <limits>
-#include <vector>
 
 #include "calc/Conversions.h"
 
@@ -52,62 +48,21 @@ std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const
   return text;
 }
 
-namespace {
-// Characters the integer part of |f| has beyond the first in "%-2.2f": how
-// often it can be divided by 10 and still print two digits (>= 9.995).
-int ExtraDigits(double a) {
-  int n = 0;
-  for (; a >= 9.995; a /= 10) ++n;
-  return n;
-}
-
-// Smallest values at which ExtraDigits reaches 1, 2, … for every float |f|.
-// ExtraDigits grows with its argument (division by 10 keeps the order), so
-// each step is found by bisection over the ordered bit patterns of the
-// non-negative doubles; the table then gives ExtraDigits exactly with a few
-// comparisons instead of a division per digit.
-const std::vector<double>& DigitSteps() {
-  static const std::vector<double> steps = [] {
-    const double top = std::numeric_limits<float>::max();
-    std::vector<double> t;
-    for (int k = 1; k <= ExtraDigits(top); ++k) {
-      std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(top);
-      while (lo < hi) {
-        const std::uint64_t mid = lo + (hi - lo) / 2;
-        if (ExtraDigits(std::bit_cast<double>(mid)) >= k) hi = mid;
-        else lo = mid + 1;
-      }
-      t.push_back(std::bit_cast<double>(lo));
-    }
-    return t;
-  }();
-  return steps;
-}
-
-// How far |S11| of a sample may be from 1 before the sign of КБВ is taken
-// from |S11|² alone; closer to 1 КБВ itself is formed.
-constexpr double kUnitBand = 1e-6;
-}  // namespace
-
 unsigned WidestFrequenceRow(const TData& data) {
   // Characters of "%-2.2f      %-1.2f": the integer digits and sign of the
-  // frequency and the sign of КБВ decide it. КБВ = (1 - |S11|) / (1 + |S11|)
-  // lies in -1 .. 1 for every finite S11: one integer digit, negative when
-  // |S11| > 1. A line with a number that is not finite is the widest.
-  const std::vector<double>& steps = DigitSteps();
+  // frequency and the sign of КБВ decide it (its integer part is one digit
+  // for |S11| up to 1 and beyond up to |S11| = 21). A line with a number that
+  // is not finite is the widest; it is tested first, as the digit count of an
+  // infinite frequency would never end.
   unsigned best = 0;
   int bestLength = -1;
   for (unsigned i = 0; i < data.Frequence.size(); ++i) {
     const double f = data.Frequence[i].X;
-    const Complex s11 = SampleAt(data, 0, i);
+    const double kbv = Kbv(SampleAt(data, 0, i));
     int length = 1000;  // "inf", "nan": formatted to be sure
-    if (std::isfinite(f) && std::isfinite(s11.real()) && std::isfinite(s11.imag())) {
-      const double a = std::fabs(f);
-      int digits = 0;
-      while (digits < static_cast<int>(steps.size()) && a >= steps[static_cast<std::size_t>(digits)]) ++digits;
-      const double m2 = std::norm(s11);
-      const bool negative = std::fabs(m2 - 1.0) > kUnitBand ? m2 > 1.0 : Kbv(s11) < 0;
-      length = (f < 0) + negative + digits;
+    if (std::isfinite(f) && std::isfinite(kbv)) {
+      length = (f < 0) + (kbv < 0) + (std::fabs(kbv) >= 9.995);
+      for (double a = std::fabs(f); a >= 9.995; a /= 10) ++length;
     }
     if (length > bestLength) {
       bestLength = length;
