@@ -80,6 +80,10 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_NEXTMIN, "Следующий минимум\tCtrl+F8", M, nullptr, false, false, {"Ctrl+F8", nullptr}},
       {CM_NEXTMARKER, "Следующая метка\tF6", M, nullptr, false, false, {"F6", nullptr}},
       {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
+      // The time domain: its plot, its settings and the gated data set.
+      {CM_TIMEDOMAIN, "Временная область", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_TIMESETTINGS, "Параметры временной области ...", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_APPLYGATE, "Применить стробирование", D, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

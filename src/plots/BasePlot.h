@@ -200,6 +200,17 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // that the marker commands search; may be built in `scratch`.
   virtual const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const;
 
+  // ---- the horizontal axis: frequency in MHz unless a plot says otherwise ----
+  // Its quantity and unit in the readouts, the legend and the axis caption.
+  virtual std::string XName() const { return "f"; }
+  virtual std::string XUnit() const { return "MHz"; }
+  // The horizontal value of data point i (the data set's frequency of line i).
+  virtual double PointX(int i) const;
+  // Whether the table follows the marker to the line of its data point.
+  virtual bool StepsTable() const { return true; }
+  // A note on what the plot shows, after the axes in the accessible description.
+  virtual QString PlotNote() const { return {}; }
+
  signals:
   // A marker moved, came or went, or the data under the markers changed.
   void MarkersChanged();

@@ -72,6 +72,19 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   // Reflection elements: 1.1, and 2.2 of a two-port.
   auto reflection = [&](unsigned j) { return j == 0 || (data.IsTwoPort() && j == 3); };
   const QString unit = plot.Unit.empty() ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
+  if (!plot.StepsTable()) {
+    // Points that are not data lines (times, distances): each marker's place
+    // and value, a delta marker's differences to marker 1.
+    TMarkerTableRows out;
+    out.Cells.push_back({QStringLiteral("№"), QString::fromStdString(plot.XName() + ", " + plot.XUnit()),
+                         QString::fromStdString(plot.NamePlots) + unit});
+    for (const TBasePlot::TMarkerReading& r : plot.MarkerReadings()) {
+      out.Cells.push_back({(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
+                           Number(r.Delta ? r.DeltaF : r.F), Number(r.Delta ? r.DeltaValue : r.Value)});
+      out.Markers.push_back(r.Number);
+    }
+    return out;
+  }
   QStringList header{QStringLiteral("№"), QStringLiteral("f, МГц")};
   for (unsigned j = 0; j < elements; ++j) {
     const TPlot& series = plot.Plots[j];

@@ -56,6 +56,8 @@ const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const
   return scratch;
 }
 
+double TBasePlot::PointX(int i) const { return FrequenceOf(i); }
+
 void TBasePlot::FollowMarkerOne(int i) {
   ActiveFrequence = static_cast<std::int32_t>(i);
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
@@ -106,7 +108,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
         size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
       one.Plot = ActivePlot;
       one.Frequence = ActiveFrequence;
-      one.F = FrequenceOf(ActiveFrequence);
+      one.F = PointX(ActiveFrequence);
       one.Value = MarkerValue(ActivePlot, ActiveFrequence);
       oneReads = true;
     }
@@ -122,7 +124,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
     r.Active = ActiveMarker == m.Number;
     r.Plot = m.Plot;
     r.Frequence = m.Frequence;
-    r.F = FrequenceOf(m.Frequence);
+    r.F = PointX(m.Frequence);
     r.Value = MarkerValue(m.Plot, m.Frequence);
     r.Delta = m.Delta;
     if (m.Delta) {
@@ -143,9 +145,11 @@ QStringList TBasePlot::MarkerLegend() const {
     const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
     std::string text;
     if (r.Delta)
-      text = Sprintf("Δ%d: Δf = %.3f MHz  Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) + ValueText(r.DeltaValue, Unit);
+      text = Sprintf("Δ%d: Δ%s = %.3f %s  Δ%s = ", r.Number, XName().c_str(), r.DeltaF, XUnit().c_str(),
+                     quantity.c_str()) + ValueText(r.DeltaValue, Unit);
     else
-      text = Sprintf("%d: f = %.3f MHz  %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+      text = Sprintf("%d: %s = %.3f %s  %s = ", r.Number, XName().c_str(), r.F, XUnit().c_str(), quantity.c_str()) +
+             ValueText(r.Value, Unit);
     lines << QString::fromStdString(text);
   }
   return lines;
@@ -194,7 +198,7 @@ bool TBasePlot::SetActiveMarker(int number) {
   TypedFrequence = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
+    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -274,10 +278,10 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   if (!marker) return;
   marker->Plot = plot;
   marker->Frequence = i;
-  marker->At = FrequenceOf(i);
+  marker->At = float(PointX(i));
   TypedFrequence = std::nan("");
   SetOtherReadout();
-  SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
+  if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
   ShowMarker();
 }
 
@@ -322,9 +326,12 @@ void TBasePlot::SetOtherReadout() {
     if (r.Number != ActiveMarker) continue;
     const std::string quantity = MarkerQuantity(r.Plot);
     const std::string text =
-        r.Delta ? Sprintf(" Δ%d: Δf = %3.3f  MHz   Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) +
+        r.Delta ? Sprintf(" Δ%d: Δ%s = %3.3f  %s   Δ%s = ", r.Number, XName().c_str(), r.DeltaF, XUnit().c_str(),
+                          quantity.c_str()) +
                       ValueText(r.DeltaValue, Unit)
-                : Sprintf(" %d: f = %3.3f  MHz   %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+                : Sprintf(" %d: %s = %3.3f  %s   %s = ", r.Number, XName().c_str(), r.F, XUnit().c_str(),
+                          quantity.c_str()) +
+                      ValueText(r.Value, Unit);
     Readout = QStringList{QString::fromStdString(text + "  ")};
     return;
   }
@@ -335,7 +342,8 @@ void TBasePlot::AppendTypedReadout(int plot) {
   if (!std::isfinite(TypedFrequence)) return;
   TPointArray scratch;
   const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequence);
-  Readout << QString::fromStdString(Sprintf(" f = %3.3f  MHz   %s ≈ ", TypedFrequence, MarkerQuantity(plot).c_str()) +
+  Readout << QString::fromStdString(Sprintf(" %s = %3.3f  %s   %s ≈ ", XName().c_str(), TypedFrequence, XUnit().c_str(),
+                                            MarkerQuantity(plot).c_str()) +
                                     ValueText(v, Unit) + "  ");
 }
 
@@ -347,13 +355,13 @@ void TBasePlot::FollowMarkers() {
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
     m.Frequence = std::max(0, NearestPoint(frequencies, m.At));
-    m.At = FrequenceOf(m.Frequence);
+    m.At = float(PointX(m.Frequence));
   }
   if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
     if (i >= 0) {
       FollowMarkerOne(i);
-      MarkerOneAt = FrequenceOf(i);
+      MarkerOneAt = float(PointX(i));
     }
   }
 }
