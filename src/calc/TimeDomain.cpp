@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -189,10 +190,15 @@ double SampleTime(std::size_t j, std::size_t m, double dt) {
 
 double BesselI0(double x) {
   // Power series Σ ((x/2)^k / k!)²; converges for every x the windows use (β ≤ 50).
+  static const auto inverse = [] {
+    std::array<double, 200> table{};
+    for (std::size_t k = 1; k < table.size(); ++k) table[k] = 1.0 / (double(k) * double(k));
+    return table;
+  }();
   const double q = 0.25 * x * x;
   double term = 1.0, sum = 1.0;
-  for (int k = 1; k < 500 && term > 1e-17 * sum; ++k) {
-    term *= q / (double(k) * double(k));
+  for (std::size_t k = 1; k < inverse.size() && term > 1e-17 * sum; ++k) {
+    term *= q * inverse[k];
     sum += term;
   }
   return sum;
@@ -203,12 +209,13 @@ double BesselI0(double x) {
 std::vector<double> LowPassImpulse(const std::vector<Complex>& x, const std::vector<double>& w, std::size_t m) {
   const std::size_t l = m / 2 + 1;
   TFftwBuffer<fftw_complex> in(l);
-  TFftwBuffer<double> out(m);
-  const TFftwPlan plan([&] { return fftw_plan_dft_c2r_1d(int(m), in.Data, out.Data, FFTW_ESTIMATE); });
+  // The result straight into the list (malloc's blocks have the alignment FFTW's SIMD needs).
+  std::vector<double> out(m);
+  const TFftwPlan plan([&] { return fftw_plan_dft_c2r_1d(int(m), in.Data, out.data(), FFTW_ESTIMATE); });
   Complex* spectrum = AsComplex(in.Data);
   for (std::size_t k = 0; k < l; ++k) spectrum[k] = k < x.size() ? x[k] * w[k] : Complex{};
   plan.Execute();
-  return std::vector<double>(out.Data, out.Data + m);
+  return out;
 }
 
 // The complex impulse of a band-pass grid, m samples, unnormalised.

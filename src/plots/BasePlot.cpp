@@ -497,8 +497,10 @@ void TBasePlot::SetReadout(QPoint r) {
     const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
     int row = int(ActivePlot / n + 1), column = int(ActivePlot % n + 1);
-    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
-      row = Plots[ActivePlot].Koeff1;  // the series' own element
+    if (!StepsTable() && ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
+      // A plot whose points are not the data lines (the time domain) shows
+      // one element's series alone: the series names its element.
+      row = Plots[ActivePlot].Koeff1;
       column = Plots[ActivePlot].Koeff2;
     }
     text = Sprintf(" %s = %3.3f  %s   %s[%d.%d] = ", XName().c_str(), f, XUnit().c_str(), NamePlots.c_str(), row,

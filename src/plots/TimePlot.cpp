@@ -109,6 +109,8 @@ void TTimePlot::AddPlot(unsigned long, int) {
 void TTimePlot::Rebuild(bool wholeRange) {
   ForgetReferenceSeries();
   const std::int16_t shown = Plots.empty() ? 1 : Plots.front().IsShow;
+  // Axis units per second before the change: markers keep their time.
+  const double before = TimeAxisValue(1.0, AxisUnit, AxisReflection, AxisVelocity);
   // The axis unit follows the period of the response (1/Δf).
   if (MainData) {
     const TElementSamples samples = ElementSamples(*MainData, std::min(Settings.Element, MainData->ElementLists() - 1));
@@ -122,6 +124,9 @@ void TTimePlot::Rebuild(bool wholeRange) {
   if (!Plots.empty()) Plots.front().IsShow = shown;
   const bool step = Settings.Transform.Mode == TTimeMode::LowPassStep;
   const bool reflection = IsReflection();
+  AxisReflection = reflection;
+  AxisVelocity = Settings.Transform.VelocityFactor;
+  const double rescale = TimeAxisValue(1.0, AxisUnit, AxisReflection, AxisVelocity) / before;
   if (step && reflection && Settings.Impedance) {
     NamePlots = "Z";
     Unit = "Ом";
@@ -134,12 +139,17 @@ void TTimePlot::Rebuild(bool wholeRange) {
   if (wholeRange && Current.Time.size() == 2) {
     const double vf = Settings.Transform.VelocityFactor;
     fFmin = float(TimeAxisValue(0.0, AxisUnit, reflection, vf));
-    fFmax = float(TimeAxisValue(Current.Time.back(), AxisUnit, reflection, vf));
+    // Half the period 1/Δf: the response's own end, a round number of ns for a round Δf.
+    fFmax = float(TimeAxisValue(-Current.Time.front(), AxisUnit, reflection, vf));
   }
   WindowFromRange();
   // Markers stay at their times (or distances).
   if (!Plots.empty() && !Plots.front().PlotUniqe.empty()) {
     const TPointArray& points = Plots.front().PlotUniqe;
+    if (rescale != 1.0) {
+      for (TMarker& m : Markers) m.At = float(m.At * rescale);
+      MarkerOneAt = float(MarkerOneAt * rescale);
+    }
     for (TMarker& m : Markers) {
       m.Plot = 0;
       m.Frequence = std::max(0, NearestPoint(points, m.At));
@@ -247,7 +257,7 @@ void TTimePlot::Paint(QPainter& dc, int w, int h) {
   small.setPixelSize(std::clamp(h / 45, 9, 14));
   dc.setFont(small);
   dc.setPen(Current.Resampled || !Current.Fault.empty() ? QColor(255, 160, 0) : QColor(200, 200, 200));
-  const QPoint at = c.ToDevice(8, yHeight - 20);
+  const QPoint at = c.ToDevice(0, yHeight + 90);  // between the readout and the frame
   dc.drawText(QPoint(at.x(), at.y() + QFontMetrics(small).ascent()), PlotNote());
   dc.restore();
 }

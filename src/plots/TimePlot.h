@@ -61,6 +61,8 @@ class TTimePlot : public TBasePlot {
   void WindowFromRange();
   TTimePlotOptions Settings;
   TTimeAxisUnit AxisUnit = TTimeAxisUnit::Nanoseconds;
+  bool AxisReflection = true;   // what the axis's distances were worked out for
+  double AxisVelocity = 0.66;
   TTimeResponse Current;  // of the current data set
   TTimeResponse Built;    // of the last AddPlot (a reference's while references are built)
   bool Opening = false;   // the base's set-up adds no curve: Rebuild makes it once

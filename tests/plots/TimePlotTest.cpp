@@ -86,7 +86,7 @@ TEST_F(TimePlotTest, MarkersOnTwoPeaksReadTheDistanceBetweenThem) {
   EXPECT_EQ(plot->NamePlots, "h");
   // The whole positive half period: 0 … 50 ns, 0 … 4.95 m at vf 0.66.
   EXPECT_NEAR(plot->fFmin, 0.0, 1e-6);
-  EXPECT_NEAR(plot->fFmax, DistanceOf(50e-9 - 50e-12, true, 0.66), 1e-3);
+  EXPECT_NEAR(plot->fFmax, DistanceOf(50e-9, true, 0.66), 1e-5);
   ASSERT_TRUE(plot->MarkerToPeak(true));  // marker 1: the highest peak, 2 ns
   ASSERT_TRUE(plot->AddMarker());
   ASSERT_TRUE(plot->MarkerToPeak(false));  // the negative reflection at 6 ns
