@@ -307,6 +307,11 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     const size_t count = end > BeginFrequence ? end - BeginFrequence : 0;
+    if (IsSmooth) {
+      PlotSmooth(dc, map, plot, count, squarePixels, half, background);
+      DrawElementLabel(dc, c, n, elements, background);
+      continue;
+    }
     if (DrawDecimated(count, squarePixels)) {
       // More points than pixel columns: per column only the points that
       // make its pixels, segment by segment like the full curve.
@@ -365,6 +370,38 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     }
     DrawElementLabel(dc, c, n, elements, background);
   }
+}
+
+void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
+                           QPoint half, const QColor& background) {
+  if (count == 0) return;
+  const bool decimated = DrawDecimated(count, squarePixels);
+  TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated);
+  // Exact positions centre pixel k on k; antialiased lines fill the pixel
+  // about its centre, k + ½.
+  for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);
+  dc.save();
+  dc.setRenderHint(QPainter::Antialiasing, true);
+  dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
+  const bool squares = !decimated && DrawPointSquares(count, squarePixels);
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    if (!squares) {
+      dc.drawPolyline(path.Vertices.data() + start, int(end - start));
+    } else {
+      // Line by line, each followed by its point's square on the point's
+      // pixel (whole pixels, so crisp), so the next line starts over that square.
+      for (std::size_t k = start + 1; k < end; ++k) {
+        dc.drawLine(path.Vertices[k - 1], path.Vertices[k]);
+        const QPoint d(int(std::floor(path.Vertices[k].x())), int(std::floor(path.Vertices[k].y())));
+        const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
+        dc.fillRect(square, Qt::white);
+        dc.fillRect(square.adjusted(1, 1, -1, -1), background);
+      }
+    }
+    start = end;
+  }
+  dc.restore();
 }
 
 void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
@@ -644,6 +681,11 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
 
 bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
   switch (msg) {
+    case UM_SETSMOOTH:
+      // Only how the curves are drawn changes: the marker and its readout stay.
+      IsSmooth = wParam ? 1 : 0;
+      update();
+      return true;
     case UM_SETLINE:
       IsLine = static_cast<std::int16_t>(wParam);
       First = 1;

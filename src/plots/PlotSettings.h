@@ -4,3 +4,7 @@
 
 bool AutoScaleOnOpen();
 void SetAutoScaleOnOpen(bool on);
+// "Сглаживание": curves antialiased from exact positions (on until the user
+// switches it off for the plain pixel look).
+bool Smoothing();
+void SetSmoothing(bool on);
