@@ -76,9 +76,9 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const bool delay = plot.Unit == "нс";
   const QString unit =
       plot.Unit.empty() || delay ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
-  const TShownFrequency shown = plot.Shown();
-  const auto frequency = [&shown](double mhz) { return QString::fromStdString(FrequencyNumber(mhz, shown)); };
-  QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + QString::fromUtf8(shown.Russian)};
+  const TShownFrequency units = plot.Shown();
+  const auto frequency = [&units](double mhz) { return QString::fromStdString(FrequencyNumber(mhz, units)); };
+  QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + QString::fromUtf8(units.Russian)};
   for (unsigned j = 0; j < elements; ++j) {
     const TPlot& series = plot.Plots[j];
     const QString element = QStringLiteral("%1.%2").arg(series.Koeff1).arg(series.Koeff2);
