@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/PlotSeries.h"
+#include "dialogs/MachtabDialog.h"
 #include "dialogs/PlotsDialog.h"
 #include "plots/PlotGeometry.h"
 #include "text/FrequencyUnits.h"
@@ -29,7 +30,7 @@ QColor ToQColor(std::uint32_t colour);
 // units of the plot converted to pixels, so the text scales with the window).
 QFont RomanFont(double heightPixels, double widthPixels);
 
-class TBasePlot : public QWidget, public TPlotSelection {
+class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   Q_OBJECT
  public:
   // `cName` becomes the caption; `ChildNum` is not used. Reads the data set:
@@ -116,6 +117,12 @@ class TBasePlot : public QWidget, public TPlotSelection {
   virtual bool CanAutoScale() const { return false; }
   // The four limits into the scale record (what the scale dialog shows next).
   void PublishScale() const;
+  // The scale dialog: frequency fields in the unit shown, and divisions.
+  double FrequencyPerUnit() const override { return Shown().PerUnit; }
+  QString FrequencyUnitName() const override { return QString::fromUtf8(Shown().Russian); }
+  bool DecibelAxis() const override { return false; }
+  int ValueDivisionCount() const override { return ValueDivisions; }
+  void KeepValueDivisions(int divisions) override { PinnedDivisions = divisions; }
   // The unit this window shows frequencies in ("Единицы частоты"; Auto
   // decides by the frequency axis' right end).
   TShownFrequency Shown() const;
