@@ -383,6 +383,39 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
   EXPECT_TRUE(delay->Readout[0].contains(QString::fromUtf8("τ[2.1] = 5"))) << delay->Readout[0].toStdString();
 }
 
+TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) {
+  // A 5.6922 ps line at 75 … 110 GHz, 100 MHz apart.
+  MakeBand(75000, 110000, 351, 0.0056922);
+  auto delay = Open<TGroupDelay>();
+  SendMessage(delay.get(), UM_SETLABEL);
+  delay->ActivePlot = 2;
+  delay->ActiveFrequence = 70;  // 82 GHz
+  const auto readout = [&] {
+    delay->MoveHandling(TBasePlot::TMove::Stay);
+    return delay->Readout.value(0).toStdString();
+  };
+  const auto unit = [&] { return delay->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text.toStdString(); };
+  // MHz as the spec has it until the user picks another unit.
+  EXPECT_EQ(FrequencyUnitSetting(), TFrequencyUnit::MHz);
+  EXPECT_NE(readout().find(" f = 82000.000  MHz"), std::string::npos) << readout();
+  EXPECT_NE(readout().find("= 5.692"), std::string::npos) << readout();
+  EXPECT_NE(readout().find(" пс"), std::string::npos) << readout();
+  EXPECT_EQ(unit(), "f,MHz");
+  SetFrequencyUnitSetting(TFrequencyUnit::GHz);
+  EXPECT_NE(readout().find(" f = 82.000  GHz"), std::string::npos) << readout();
+  EXPECT_EQ(unit(), "f,GHz");
+  // The frequency numbers in GHz: 78.5, 82, … (10 divisions of 3.5 GHz).
+  const TBasePlot::TAxisLabels labels = delay->AxisLabels(TPlotCoordinates::Make(1920, 1080));
+  EXPECT_EQ(labels.Numbers.front().Text, "78.5");
+  EXPECT_EQ(labels.Numbers[1].Text, "82");
+  // Auto: GHz here, MHz for a 500 … 1500 MHz band.
+  SetFrequencyUnitSetting(TFrequencyUnit::Auto);
+  EXPECT_EQ(unit(), "f,GHz");
+  MakeBand(500, 1500, 101);
+  EXPECT_EQ(Open<TSModul>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
+  SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+}
+
 TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   MakeBand(500, 1500, 101);
   auto delay = Open<TGroupDelay>();
