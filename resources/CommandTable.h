@@ -87,4 +87,8 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
+  // Units of the frequencies shown (plots, readouts, marker table, scale dialog).
+  CM_FUNIT_MHZ = 3520,        // MHz
+  CM_FUNIT_GHZ = 3521,        // GHz
+  CM_FUNIT_AUTO = 3522,       // GHz from 10 GHz up
 };

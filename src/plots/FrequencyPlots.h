@@ -41,6 +41,7 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
   bool CanAutoScale() const override { return true; }
   const TFrequencyPlotKind& Kind() const { return PlotKind; }
+  bool DecibelAxis() const override { return PlotKind.Quantity == TFrequencyPlotKind::Decibel; }
 
   // The group delay's aperture: k points on each side of a line.
   bool HasAperture() const override { return PlotKind.Quantity == TFrequencyPlotKind::GroupDelay; }

@@ -39,11 +39,8 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series
     return;
   }
   const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
-  std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
-    dc.drawPolyline(path.Vertices.data() + start, int(end - start));
-    start = end;
-  }
+  // Cut at the plot frame, for outputs that ignore the clip region (SVG).
+  for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency window.

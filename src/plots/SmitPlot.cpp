@@ -421,7 +421,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
                           : 0.0f;
       Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
               << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
-              << QString::fromStdString(Sprintf(" f = %3.3f  MHz", f));
+              << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
       // What the point reads as at the data set's reference resistance.
       const double rg = MainData ? MainData->Rg : 0.0;
       for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f))
