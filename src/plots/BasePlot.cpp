@@ -444,6 +444,11 @@ void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
     dc.drawLine(c.ToDevice(0, p.y()), c.ToDevice(1000, p.y()));
   } else {
+    // A marker kept on a point outside the frequency window is not drawn,
+    // as the further markers are not; its readout and legend line remain.
+    if (ActiveFrequence < std::int64_t(BeginFrequence) ||
+        ActiveFrequence >= std::int64_t(BeginFrequence) + std::int64_t(CountFrequence))
+      return;
     const QPoint p = ActivePointLevel;
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
     // The box and its inside are inverted.
@@ -502,7 +507,10 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
     const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
     const int first = std::min<int>(BeginFrequence, last);
-    int active = std::clamp<int>(ActiveFrequence, first, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer:
         active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
@@ -513,7 +521,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     active = ActiveFrequence;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
@@ -531,19 +539,18 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
 
 void TBasePlot::SetReadout(QPoint r) {
   float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
-  float v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
+  double v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
   std::string text;
   const TShownFrequency shown = Shown();
   if (ModeView == 2) {
     text = Sprintf(" f = %s  %s    %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin, NamePlots.c_str());
   } else {
-    // The selected data point's own frequency and value, not the marker's
-    // position read back through the axes.
+    // The selected data point's own frequency and value (as the markers read
+    // it), not the marker's position read back through the axes.
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
         size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPoint& point = Plots[ActivePlot].PlotUniqe[ActiveFrequence];
-      f = point.X;
-      v = point.Y;
+      f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
+      v = MarkerValue(ActivePlot, ActiveFrequence);
     }
     const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));

@@ -141,7 +141,7 @@ const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
   if (KeptReferenceSeries(k).empty()) return {};
-  return ReferenceMarkerValues(*this, KeptReferences[k].Series, i);
+  return ReferenceMarkerValues(*this, References[k], KeptReferences[k].Series, i);
 }
 
 bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
@@ -153,11 +153,17 @@ bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference
   return ReferenceHasElement(reference, j);
 }
 
-std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i) {
-  // For the moment of the reading the reference's series are the plot's.
+std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
+                                          int i) {
+  if (!MainData) return {};
+  // For the moment of the reading the reference's series are the plot's and
+  // the reference (as shown) is the current data set.
+  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
   std::swap(plot.Plots, series);
+  std::swap(MainData, shown);
   std::vector<double> values;
   for (size_t j = 0; j < plot.Plots.size(); ++j) values.push_back(plot.MarkerValue(int(j), i));
+  std::swap(MainData, shown);
   std::swap(plot.Plots, series);
   return values;
 }

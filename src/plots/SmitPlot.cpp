@@ -387,7 +387,10 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
     const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
     const int first = std::min<int>(BeginFrequence, last);
-    int active = std::clamp<int>(ActiveFrequence, first, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer: {
         // The data point nearest to the pointer among the shown curves.
@@ -404,7 +407,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     active = ActiveFrequence;
     Readout.clear();
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
