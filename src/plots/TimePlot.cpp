@@ -203,13 +203,13 @@ bool TTimePlot::Message(int msg, quint32 wParam, qint32 lParam) {
 
 std::string TTimePlot::XName() const { return AxisUnit == TTimeAxisUnit::Metres ? "l" : "t"; }
 
-std::string TTimePlot::XUnit() const {
+TShownFrequency TTimePlot::Shown() const {
   switch (AxisUnit) {
-    case TTimeAxisUnit::Nanoseconds: return "ns";
-    case TTimeAxisUnit::Picoseconds: return "ps";
-    case TTimeAxisUnit::Metres: return "m";
+    case TTimeAxisUnit::Nanoseconds: return {1.0, "ns", "нс"};
+    case TTimeAxisUnit::Picoseconds: return {1.0, "ps", "пс"};
+    case TTimeAxisUnit::Metres: return {1.0, "m", "м"};
   }
-  return "";
+  return {};
 }
 
 double TTimePlot::PointX(int i) const {

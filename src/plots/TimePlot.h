@@ -49,7 +49,8 @@ class TTimePlot : public TBasePlot {
   bool Message(int msg, quint32 wParam, qint32 lParam) override;
   void Paint(QPainter& dc, int w, int h) override;
   std::string XName() const override;
-  std::string XUnit() const override;
+  // The axis unit: ns, ps or m (the frequency unit setting does not apply).
+  TShownFrequency Shown() const override;
   double PointX(int i) const override;
   bool StepsTable() const override { return false; }
   QString PlotNote() const override;
