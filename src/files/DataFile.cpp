@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -405,6 +406,26 @@ std::string WriteTarget(const std::string& path, int& err) {
 
 }  // namespace
 
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // A name that does not exist yet may still be a link that ends at the other one.
+  int err = 0;
+  const std::string ta = WriteTarget(a, err), tb = WriteTarget(b, err);
+  if (ta.empty() || tb.empty()) return false;
+  std::error_code ec;
+  const auto ca = std::filesystem::weakly_canonical(ta, ec);
+  if (ec) return false;
+  const auto cb = std::filesystem::weakly_canonical(tb, ec);
+  return !ec && ca == cb;
+}
+
 TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path, bool replaceReadOnly) {
   auto refuse = [&](TFileError error, const std::string& why) {
     TSaveResult r;
@@ -442,7 +463,7 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
       return refuse(TFileError::NotAFile, "это не обычный файл.");
     // The mode bits, not access(): root may write anything, yet a file
     // marked read-only is meant to stay as it is unless the user says so.
-    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0 && !replaceReadOnly)
+    if (!replaceReadOnly && IsReadOnlyFile(target))
       return refuse(TFileError::ReadOnly, LoadString(9702));
     mode = st.st_mode & 07777;
   } else {

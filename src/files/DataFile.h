@@ -53,6 +53,13 @@ TSaveResult WriteDataFile(const TData& data, const std::string& path, bool repla
 // True when |p| (computed in double) is a finite float: both parts may be
 // floats while the modulus, 3e38 + j3e38 for one, is not.
 bool MagnitudeFitsFloat(TComplexPoint p);
+// True when `path` (links followed) is a regular file with no write
+// permission bit: the file WriteFileAtomically refuses without `replaceReadOnly`.
+bool IsReadOnlyFile(const std::string& path);
+// True when `a` and `b` name one existing file: the same device and inode
+// (links of either kind followed), or the same path once symbolic links are
+// resolved.
+bool SameFile(const std::string& a, const std::string& b);
 // The cause of a failed file operation (an errno value), in the program's language.
 std::string FileErrorCause(int err);
 // The system call both readers read file contents with (pread). Tests put a
