@@ -88,8 +88,8 @@ std::string CsvText(const TData& data, unsigned modeView) {
   return DelimitedText(data, modeView, lines, ',');
 }
 
-TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path) {
-  return WriteFileAtomically(CsvText(data, modeView), path);
+TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path, bool replaceReadOnly) {
+  return WriteFileAtomically(CsvText(data, modeView), path, replaceReadOnly);
 }
 
 namespace {

@@ -33,7 +33,8 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
 // The header and every line of the data set, comma separated, UTF-8.
 std::string CsvText(const TData& data, unsigned modeView);
 // Writes CsvText to `path` through the atomic replacement of data files.
-TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path);
+// (`replaceReadOnly` as there).
+TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path, bool replaceReadOnly = false);
 
 // The time domain as CSV: "t [ns]", then per element (as CsvElements) its
 // response ("S11 step", "S11 impulse" or "|S11 impulse|" for band-pass) and,

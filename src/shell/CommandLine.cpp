@@ -11,6 +11,9 @@
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "shell/Printing.h"
+#include "text/Format.h"
+#include "ui/FileNames.h"
+#include "Strings.h"
 
 #ifndef KOLDRAN_VERSION
 #define KOLDRAN_VERSION "1.0"
@@ -41,9 +44,18 @@ const TToolkitOption* ToolkitOption(const QString& arg) {
   return nullptr;
 }
 
-std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalName(const QString& path) { return FileNameBytes(path).toStdString(); }
 
-QString FromCore(const std::string& text) { return QString::fromStdString(text); }
+// The core's messages quote names as their bytes; they are kept as they are.
+QString FromCore(const std::string& text) { return FileNameFromBytes(QByteArray::fromStdString(text)); }
+
+// True, with the message in `error`, when the output `out` is the input
+// file: writing it would destroy the data before (or while) it is read.
+bool IsTheInput(const QString& in, const QString& out, QString& error) {
+  if (!SameFile(LocalName(in), LocalName(out))) return false;
+  error = FromCore(Sprintf(LoadString(9705), LocalName(out).c_str()));
+  return true;
+}
 
 // The reader's message, or the program's own text when the reader gave none.
 QString LoadFailure(const TLoadResult& result, const QString& path) {
@@ -163,11 +175,14 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     if (parser.isSet(renormalize)) {
       bool ok = false;
       const double ohms = parser.value(renormalize).toDouble(&ok);
-      if (!ok || !std::isfinite(ohms) || ohms <= 0 || ohms > FLT_MAX)
+      // Checked as it is stored, a float: 1e-50 would be a zero resistance
+      // and 1e39 an infinite one, as the renormalisation dialog refuses them.
+      const float stored = static_cast<float>(ohms);
+      if (!ok || !std::isfinite(stored) || !(stored > 0.0f))
         return Fail(QStringLiteral("сопротивление генератора «%1» должно быть числом > 0 (Ом)")
                         .arg(parser.value(renormalize)));
       line.Renormalize = true;
-      line.Ohms = static_cast<float>(ohms);
+      line.Ohms = stored;
     }
     return line;
   }
@@ -279,6 +294,7 @@ int RunConvert(const TCommandLine& line, QString& error) {
                 .arg(line.Out);
     return 1;
   }
+  if (IsTheInput(line.In, line.Out, error)) return 1;
   const std::unique_ptr<TData> data = Load(line.In, error);
   if (!data) return 1;
   if (line.Renormalize) {
@@ -290,6 +306,7 @@ int RunConvert(const TCommandLine& line, QString& error) {
 }
 
 int RunReport(const TCommandLine& line, QString& error) {
+  if (IsTheInput(line.File, line.Pdf, error)) return 1;
   MainData = Load(line.File, error);
   if (!MainData) return 1;
   ModePrint = static_cast<std::uint16_t>(line.Report);
@@ -304,6 +321,7 @@ int RunReport(const TCommandLine& line, QString& error) {
 }
 
 int RunCsv(const TCommandLine& line, QString& error) {
+  if (IsTheInput(line.File, line.Csv, error)) return 1;
   const std::unique_ptr<TData> data = Load(line.File, error);
   if (!data) return 1;
   if (line.TimeDomain) return Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv)), line.Csv, error);
