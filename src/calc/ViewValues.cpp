@@ -1,5 +1,6 @@
 #include "calc/ViewValues.h"
 
+#include "calc/Cascade.h"
 #include "calc/Conversions.h"
 
 namespace {
@@ -23,6 +24,16 @@ std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, 
     add(z.real());
     add(z.imag());
   };
+  if (modeView == ViewA) {
+    std::optional<Chain2> abcd;
+    if (data.CountPlots == 4) {
+      Matrix2 s;
+      for (unsigned k = 0; k < 4; ++k) s[k] = SampleAt(data, k, i);
+      abcd = SToAbcd(s, data.Rg);
+    }
+    for (const Complex& z : abcd ? *abcd : Chain2{}) addPair(z);
+    return values;
+  }
   if (modeView == ViewZ || modeView == ViewY) {
     const double rg = data.Rg;
     if (data.CountPlots == 4) {
@@ -41,4 +52,9 @@ std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, 
     add(ArgTable(s));
   }
   return values;
+}
+
+bool ViewHasValues(const TData& data, unsigned i, unsigned modeView) {
+  if (modeView != ViewA) return true;
+  return data.CountPlots == 4 && !IsZero(SampleAt(data, 2, i));
 }
