@@ -31,6 +31,11 @@ unsigned CsvElements(const TData& data) { return data.IsTwoPort() ? 4u : 1u; }
 
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
   std::vector<std::string> names{"f [MHz]"};
+  if (modeView == ViewA) {
+    for (const char* name : {"Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]", "Re C [S]", "Im C [S]", "Re D", "Im D"})
+      names.push_back(name);
+    return names;
+  }
   const unsigned elements = CsvElements(data);
   for (unsigned k = 0; k < elements; ++k) {
     const auto [r, c] = IntToS(k, elements);
@@ -55,7 +60,7 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
   std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
-  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data));
+  const std::vector<float> view = ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data));
   values.insert(values.end(), view.begin(), view.end());
   return values;
 }
@@ -75,6 +80,8 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
   for (const unsigned i : lines) {
     fields.clear();
     for (const float v : CsvValues(data, i, modeView)) fields.push_back(CsvNumber(v));
+    if (!ViewHasValues(data, i, modeView))
+      for (std::size_t k = 1; k < fields.size(); ++k) fields[k] = "inf";
     AppendLine(out, fields, separator);
   }
   return out;

@@ -13,7 +13,8 @@
 unsigned CsvElements(const TData& data);
 // Column names with units: "f [MHz]", then per element "|S11|" and
 // "arg S11 [deg]", "Re Z11 [Ohm]" and "Im Z11 [Ohm]", or "Re Y11 [S]" and
-// "Im Y11 [S]".
+// "Im Y11 [S]"; the A view has "Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]",
+// "Re C [S]", "Im C [S]", "Re D" and "Im D" (a two-port's chain matrix).
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView);
 // The frequency of line i and the numbers of the view, as they are written.
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
@@ -21,7 +22,9 @@ std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
 std::string CsvNumber(float value);
 // The header line and the given lines, fields separated by `separator`
 // (',' for CSV, '\t' for the clipboard), each line ending in "\n". A field
-// holding the separator, a quote or a line break is quoted.
+// holding the separator, a quote or a line break is quoted. A line without
+// values in the view (no chain matrix where S21 = 0) has "inf" in each of
+// its number fields.
 std::string DelimitedText(const TData& data, unsigned modeView, const std::vector<unsigned>& lines,
                           char separator);
 // The header and every line of the data set, comma separated, UTF-8.
