@@ -80,6 +80,13 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_NEXTMIN, "Следующий минимум\tCtrl+F8", M, nullptr, false, false, {"Ctrl+F8", nullptr}},
       {CM_NEXTMARKER, "Следующая метка\tF6", M, nullptr, false, false, {"F6", nullptr}},
       {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
+      // Network arithmetic on the current data set, and the chain-matrix view.
+      {CM_NETCASCADE, "Каскад с ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETDEEMBEDIN, "Исключить на входе ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETDEEMBEDOUT, "Исключить на выходе ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETFLIP, "Поменять порты местами", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETRESAMPLE, "Привести к сетке ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_AVIEW, "A - матрица", T, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

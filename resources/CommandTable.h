@@ -86,4 +86,11 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
+  // Network arithmetic on the current two-port, in "&Данные".
+  CM_NETCASCADE = 4700,       // the data followed by a two-port read from a file
+  CM_NETDEEMBEDIN = 4701,     // a fixture read from a file taken off port 1
+  CM_NETDEEMBEDOUT = 4702,    // … off port 2
+  CM_NETFLIP = 4703,          // ports swapped
+  CM_NETRESAMPLE = 4704,      // onto another file's frequencies or a typed linear grid
+  CM_AVIEW = 4710,            // the table shows the chain (ABCD) matrix
 };

@@ -102,3 +102,21 @@ void TRenormStep::redo() {
   MainData->Rg = AfterRg;
   FullRecalc(*MainData, Before.Rg);
 }
+
+// ----------------------------------------------------- network operations
+
+TNetworkStep::TNetworkStep(TData before, const QString& text) : TDataStep(STEP_NETWORK), Other(std::move(before)) {
+  setText(text);
+}
+
+void TNetworkStep::redo() {
+  if (Done) {
+    Done = false;
+    return;
+  }
+  Swap();
+}
+
+void TNetworkStep::Swap() {
+  if (MainData) std::swap(*MainData, Other);
+}
