@@ -92,6 +92,7 @@ const char* LoadString(unsigned id) {
       {9515, "&Обзор ..."},
       {9516, "\"%1\" не число."},
       {9517, "Файл сетки не выбран."},
+      {9518, "Отменено: %1."},
   };
   const auto it = table.find(id);
   return it == table.end() ? "" : it->second;

@@ -203,6 +203,9 @@ class TMyMDIFrame : public QMainWindow {
   // MainData becomes `result`, one undo step named `what`; every window
   // shows it and the status line says what was done.
   void ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what);
+  // The file's status text followed by string `textId` ("Выполнено: %1.",
+  // "Отменено: %1.") naming the network operation `what`.
+  void NetworkStatus(unsigned textId, const QString& what);
   // The message of refused network operation `id` (undo name `what`), with the reason.
   void ShowNetworkRefusal(int id, const QString& what, const std::string& reason);
 

@@ -65,9 +65,10 @@ void TMyMDIFrame::CMNetwork(int id) {
   // The program's own file dialog, in the folder of the current file.
   const auto chooseFile = [this](const QString& caption) {
     QFileDialog dialog(this, caption);
-    LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
     dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
     const QFileInfo current(FileName);
     if (current.dir().exists()) dialog.setDirectory(current.dir());
@@ -142,8 +143,12 @@ void TMyMDIFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QStrin
   std::swap(*MainData, *result);
   Undo->push(new TNetworkStep(std::move(*result), what));
   RefreshAll();
+  NetworkStatus(9507, what);
+}
+
+void TMyMDIFrame::NetworkStatus(unsigned textId, const QString& what) {
   SetStatus(25);
-  PlotLine->SetText(PlotLine->GetText() + QStringLiteral("   ") + Text(9507).arg(what));
+  PlotLine->SetText(PlotLine->GetText() + QStringLiteral("   ") + Text(textId).arg(what));
 }
 
 void TMyMDIFrame::ShowNetworkRefusal(int id, const QString& what, const std::string& reason) {

@@ -223,6 +223,11 @@ TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
 
   Frame->Command(CM_UNDO);
   EXPECT_EQ(table->PTableBox->model()->rowCount(), 11);
+  // The status line says what was undone, and then what was done again.
+  EXPECT_TRUE(Frame->PlotLine->GetText().endsWith("Отменено: сетка.")) << Frame->PlotLine->GetText().toStdString();
+  Frame->Command(CM_REDO);
+  EXPECT_TRUE(Frame->PlotLine->GetText().endsWith("Выполнено: сетка."));
+  Frame->Command(CM_UNDO);
   Frame->Command(CM_UNDO);
   EXPECT_EQ(Bits(*MainData), deembedded);
   Frame->Command(CM_UNDO);
