@@ -72,6 +72,10 @@ const TData* Operand(const TData& data, const TData& other, const std::string& n
     reason = Quoted(name) + " — двухполюсник, а нужен четырехполюсник.";
     return nullptr;
   }
+  if (data.Frequence.empty()) {
+    reason = "в данных нет ни одной частоты.";
+    return nullptr;
+  }
   const TData* op = &other;
   if (other.Rg != data.Rg) {
     holder = std::make_unique<TData>(other);

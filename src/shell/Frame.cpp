@@ -138,6 +138,8 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
 
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateNetworkCommands);
+  // Lines typed into an empty data set count as soon as the popup opens.
+  if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::UpdateNetworkCommands);
 
   pStaticThis = this;
   resize(800, 600);

@@ -47,9 +47,11 @@ QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 }  // namespace
 
 void TMyMDIFrame::UpdateNetworkCommands() {
+  const bool lines = MainData && !MainData->Frequence.empty();
   const bool twoPort = MainData && MainData->IsTwoPort();
-  for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP}) Commands().Enable(id, twoPort);
-  Commands().Enable(CM_NETRESAMPLE, MainData && !MainData->Frequence.empty());
+  for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP})
+    Commands().Enable(id, twoPort && lines);
+  Commands().Enable(CM_NETRESAMPLE, lines);
   // The view commands are the table window's: with a plot active the chain
   // matrix view is greyed like the other three.
   const auto* table = qobject_cast<const TChildTable*>(ActiveChild());

@@ -312,6 +312,10 @@ TEST(CascadeData, RefusalsNameTheFrequencyOrTheRange) {
   EXPECT_FALSE(CascadeData(one, measured, "m"));
   EXPECT_FALSE(FlipData(one));
 
+  // A data set without lines.
+  const TData empty(4, 50.0f);
+  EXPECT_NE(CascadeData(empty, measured, "m").Reason.find("нет ни одной частоты"), std::string::npos);
+
   // A grid reaching outside the data.
   const TNetworkResult outside = ResampleData(measured, {900.0f, 1200.0f}, "m.s2p");
   EXPECT_FALSE(outside);
