@@ -262,8 +262,12 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
                     " МГц после " + Number(grid[i - 1]) + " МГц).";
     return result;
   }
-  if (!std::isfinite(grid.front()) || !std::isfinite(grid.back()) || grid.front() < f.front() ||
-      grid.back() > f.back()) {
+  for (std::size_t i = 0; i < grid.size(); ++i)
+    if (!std::isfinite(grid[i])) {
+      result.Reason = "частота новой сетки в строке " + std::to_string(i + 1) + " не является конечным числом.";
+      return result;
+    }
+  if (grid.front() < f.front() || grid.back() > f.back()) {
     result.Reason = "сетка " + Range(grid.front(), grid.back()) + " выходит за пределы частот " + Quoted(name) +
                     " (" + Range(f.front(), f.back()) + "): за их края значения не продолжаются.";
     return result;

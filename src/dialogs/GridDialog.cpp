@@ -121,7 +121,7 @@ bool TGridDialog::CanClose() {
     }
   }
   if (fault.isEmpty()) return true;
-  if (!fault.isEmpty()) fault[0] = fault[0].toUpper();
+  fault[0] = fault[0].toUpper();
   QMessageBox box(QMessageBox::Warning, windowTitle(), fault, QMessageBox::Ok, this);
   box.exec();
   return false;
