@@ -80,6 +80,12 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_NEXTMIN, "Следующий минимум\tCtrl+F8", M, nullptr, false, false, {"Ctrl+F8", nullptr}},
       {CM_NEXTMARKER, "Следующая метка\tF6", M, nullptr, false, false, {"F6", nullptr}},
       {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
+      // Remembered setting: antialiased curves, or the plain pixel look.
+      {CM_SMOOTH, "Сглаживание", U, nullptr, true, true, {nullptr, nullptr}},
+      // Units of the frequencies shown, a nested popup of "&Установки".
+      {CM_FUNIT_MHZ, "МГц", U, "Единицы частоты", true, true, {nullptr, nullptr}},
+      {CM_FUNIT_GHZ, "ГГц", U, "Единицы частоты", true, false, {nullptr, nullptr}},
+      {CM_FUNIT_AUTO, "Авто (ГГц от 10 ГГц)", U, "Единицы частоты", true, false, {nullptr, nullptr}},
       // Network arithmetic on the current data set, and the chain-matrix view.
       {CM_NETCASCADE, "Каскад с ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_NETDEEMBEDIN, "Исключить на входе ...", D, nullptr, false, false, {nullptr, nullptr}},

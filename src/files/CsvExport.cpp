@@ -60,7 +60,8 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
   std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
-  const std::vector<float> view = ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data));
+  const std::vector<float> view =
+      ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data), TViewRule::Export);
   values.insert(values.end(), view.begin(), view.end());
   return values;
 }
@@ -80,8 +81,6 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
   for (const unsigned i : lines) {
     fields.clear();
     for (const float v : CsvValues(data, i, modeView)) fields.push_back(CsvNumber(v));
-    if (!ViewHasValues(data, i, modeView))
-      for (std::size_t k = 1; k < fields.size(); ++k) fields[k] = "inf";
     AppendLine(out, fields, separator);
   }
   return out;

@@ -261,13 +261,12 @@ TEST(CascadeData, ChainMatrixViewAgreesWithScikitRf) {
       EXPECT_NEAR(v[2 * k], e.S[k].real(), 1e-6 * std::max(1.0, std::abs(e.S[k])));
       EXPECT_NEAR(v[2 * k + 1], e.S[k].imag(), 1e-6 * std::max(1.0, std::abs(e.S[k])));
     }
-    EXPECT_TRUE(ViewHasValues(*dut, e.Line, ViewA));
   }
-  // A line without S21 has no chain matrix: the zero rule.
+  // A line without S21 has no chain matrix: the table's zero rule, and
+  // infinity for export.
   TData open = TwoPort({{100.0f, {1.0, 0.0, 0.0, 1.0}}});
   EXPECT_EQ(ViewValues(open, 0, ViewA, 4), std::vector<float>(8, 0.0f));
-  EXPECT_FALSE(ViewHasValues(open, 0, ViewA));
-  EXPECT_TRUE(ViewHasValues(open, 0, ViewZ));
+  EXPECT_EQ(ViewValues(open, 0, ViewA, 4, TViewRule::Export), std::vector<float>(8, INFINITY));
 }
 
 TEST(CascadeData, RoundTripsOnStoredData) {
