@@ -90,6 +90,13 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_TIMEDOMAIN, "Временная область", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_TIMESETTINGS, "Параметры временной области ...", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_APPLYGATE, "Применить стробирование", D, nullptr, false, false, {nullptr, nullptr}},
+      // Network arithmetic on the current data set, and the chain-matrix view.
+      {CM_NETCASCADE, "Каскад с ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETDEEMBEDIN, "Исключить на входе ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETDEEMBEDOUT, "Исключить на выходе ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETFLIP, "Поменять порты местами", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETRESAMPLE, "Привести к сетке ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_AVIEW, "A - матрица", T, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

@@ -33,6 +33,11 @@ unsigned CsvElements(const TData& data) { return data.IsTwoPort() ? 4u : 1u; }
 
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
   std::vector<std::string> names{"f [MHz]"};
+  if (modeView == ViewA) {
+    for (const char* name : {"Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]", "Re C [S]", "Im C [S]", "Re D", "Im D"})
+      names.push_back(name);
+    return names;
+  }
   const unsigned elements = CsvElements(data);
   for (unsigned k = 0; k < elements; ++k) {
     const auto [r, c] = IntToS(k, elements);
@@ -57,7 +62,8 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
   std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
-  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data), TViewRule::Export);
+  const std::vector<float> view =
+      ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data), TViewRule::Export);
   values.insert(values.end(), view.begin(), view.end());
   return values;
 }

@@ -3,7 +3,8 @@
 // with enough digits ("%.9g") to give back the same float when read. The
 // numbers are the table's except where the table's own rules would not give
 // the value back (TViewRule::Export): arg S is atan2(im, re), and a Z or Y
-// with no finite value (open, short, singular matrix) is written "inf".
+// with no finite value (open, short, singular matrix) is written "inf", and
+// so is the chain matrix of a line whose S21 is 0.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@
 unsigned CsvElements(const TData& data);
 // Column names with units: "f [MHz]", then per element "|S11|" and
 // "arg S11 [deg]", "Re Z11 [Ohm]" and "Im Z11 [Ohm]", or "Re Y11 [S]" and
-// "Im Y11 [S]".
+// "Im Y11 [S]"; the A view has "Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]",
+// "Re C [S]", "Im C [S]", "Re D" and "Im D" (a two-port's chain matrix).
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView);
 // The frequency of line i and the numbers of the view, as they are written
 // (+infinity for "inf").
@@ -27,7 +29,8 @@ std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
 std::string CsvNumber(float value);
 // The header line and the given lines, fields separated by `separator`
 // (',' for CSV, '\t' for the clipboard), each line ending in "\n". A field
-// holding the separator, a quote or a line break is quoted.
+// holding the separator, a quote or a line break is quoted. A line without a
+// chain matrix (S21 = 0) has "inf" in each number field of the A view.
 std::string DelimitedText(const TData& data, unsigned modeView, const std::vector<unsigned>& lines,
                           char separator);
 // The header and every line of the data set, comma separated, UTF-8.

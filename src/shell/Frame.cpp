@@ -141,6 +141,9 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   });
 
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
+  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateNetworkCommands);
+  // Lines typed into an empty data set count as soon as the popup opens.
+  if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::UpdateNetworkCommands);
 
   pStaticThis = this;
   resize(800, 600);
@@ -255,7 +258,7 @@ void TMyMDIFrame::SetInitState() {
 bool TMyMDIFrame::IsTableTitle(const QString& title) {
   const QString head = title.left(11);
   return head == QStringLiteral("S - матрица") || head == QStringLiteral("Y - матрица") ||
-         head == QStringLiteral("Z - матрица");
+         head == QStringLiteral("Z - матрица") || head == QStringLiteral("A - матрица");
 }
 
 QList<QWidget*> TMyMDIFrame::ChildWindows() const {
@@ -302,6 +305,7 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
 }
 
 void TMyMDIFrame::CreateChild() {
+  UpdateNetworkCommands();
   if (!MainData) return;
   auto* table = new TChildTable;
   table->Undo = Undo;
@@ -329,6 +333,7 @@ void TMyMDIFrame::OpenPlot(int id) {
 }
 
 void TMyMDIFrame::RefreshAll() {
+  UpdateNetworkCommands();
   if (GetChildCount() <= 1) return;
   for (QWidget* window : ChildWindows()) {
     SendMessage(window, UM_REFRESHNOTIFY);
@@ -389,6 +394,10 @@ void TMyMDIFrame::Command(int id) {
     case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
     case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
     case CM_YVIEW: SendMessage(ActiveChild(), UM_YDEFINITION); break;
+    case CM_AVIEW: SendMessage(ActiveChild(), UM_ADEFINITION); break;
+    case CM_NETCASCADE: case CM_NETDEEMBEDIN: case CM_NETDEEMBEDOUT: case CM_NETFLIP: case CM_NETRESAMPLE:
+      CMNetwork(id);
+      break;
     case CM_LABEL:
       if (SendMessage(ActiveChild(), UM_SETLABEL)) Settings::SetNumber(SettingKey::PlotMarker, 1);
       break;
@@ -496,6 +505,7 @@ void TMyMDIFrame::customEvent(QEvent* event) {
       RefreshAll();
       break;
     case UM_MAKECHILD:
+      UpdateNetworkCommands();
       // One table window at a time: a data set replaced while the table is open reuses it.
       if (!GetTableHandle()) CreateChild();
       DebugDump();

@@ -63,6 +63,7 @@ int RunWithoutWindow(int argc, char** argv) {
     case TRunMode::Convert: status = RunConvert(line, error); break;
     case TRunMode::Report: status = RunReport(line, error); break;
     case TRunMode::Csv: status = RunCsv(line, error); break;
+    case TRunMode::Network: status = RunNetwork(line, error); break;
     case TRunMode::Error: status = 1; error = line.Message; break;
     case TRunMode::Window: break;
   }

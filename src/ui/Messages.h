@@ -19,6 +19,7 @@ enum TMessageId : int {
   UM_SDEFINITION = 5001,        // table shows S
   UM_YDEFINITION = 5002,        // table shows Y
   UM_ZDEFINITION = 5003,        // table shows Z
+  UM_ADEFINITION = 4740,        // table shows the chain (ABCD) matrix
   UM_REFRESHNOTIFY = 6300,      // rebuild from the data set; table → frame asks a refresh of all
   UM_RESHOW = 7500,             // the table refills itself
   UM_MAKECHILD = 7932,          // posted by the frame to itself: open the table window
