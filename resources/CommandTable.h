@@ -71,6 +71,7 @@ enum TCommandId : int {
   CM_WHOLECHART = 3404,
   CM_AUTOSCALE = 3070,        // value axis of the active plot fitted to its curves
   CM_AUTOSCALEOPEN = 3071,    // setting: every plot opened is auto-scaled
+  CM_SMOOTH = 3500,           // setting: curves antialiased from exact positions ("Сглаживание")
   CM_SDECIBEL = 4220,         // |S| in dB
   CM_SVSWR = 4221,            // standing-wave ratio of the reflection elements
   CM_SUNWRAPPED = 4222,       // arg S without the ±180° jumps

@@ -315,6 +315,11 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     const size_t count = end > BeginFrequence ? end - BeginFrequence : 0;
+    if (IsSmooth) {
+      PlotSmooth(dc, map, plot, count, squarePixels, half, background);
+      DrawElementLabel(dc, c, n, elements, background);
+      continue;
+    }
     if (DrawDecimated(count, squarePixels)) {
       // More points than pixel columns: per column only the points that
       // make its pixels, segment by segment like the full curve.
@@ -381,6 +386,38 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   }
 }
 
+void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
+                           QPoint half, const QColor& background) {
+  if (count == 0) return;
+  const bool decimated = DrawDecimated(count, squarePixels);
+  TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated);
+  // Exact positions centre pixel k on k; antialiased lines fill the pixel
+  // about its centre, k + ½.
+  for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);
+  dc.save();
+  dc.setRenderHint(QPainter::Antialiasing, true);
+  dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
+  const bool squares = !decimated && DrawPointSquares(count, squarePixels);
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    if (!squares) {
+      dc.drawPolyline(path.Vertices.data() + start, int(end - start));
+    } else {
+      // Line by line, each followed by its point's square on the point's
+      // pixel (whole pixels, so crisp), so the next line starts over that square.
+      for (std::size_t k = start + 1; k < end; ++k) {
+        dc.drawLine(path.Vertices[k - 1], path.Vertices[k]);
+        const QPoint d(int(std::floor(path.Vertices[k].x())), int(std::floor(path.Vertices[k].y())));
+        const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
+        dc.fillRect(square, Qt::white);
+        dc.fillRect(square.adjusted(1, 1, -1, -1), background);
+      }
+    }
+    start = end;
+  }
+  dc.restore();
+}
+
 void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                                  const QColor& background) {
   // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
@@ -407,6 +444,11 @@ void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
     dc.drawLine(c.ToDevice(0, p.y()), c.ToDevice(1000, p.y()));
   } else {
+    // A marker kept on a point outside the frequency window is not drawn,
+    // as the further markers are not; its readout and legend line remain.
+    if (ActiveFrequence < std::int64_t(BeginFrequence) ||
+        ActiveFrequence >= std::int64_t(BeginFrequence) + std::int64_t(CountFrequence))
+      return;
     const QPoint p = ActivePointLevel;
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
     // The box and its inside are inverted.
@@ -465,7 +507,10 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
     const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
     const int first = std::min<int>(BeginFrequence, last);
-    int active = std::clamp<int>(ActiveFrequence, first, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer:
         active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
@@ -476,7 +521,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     active = ActiveFrequence;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
@@ -494,19 +539,18 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
 
 void TBasePlot::SetReadout(QPoint r) {
   float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
-  float v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
+  double v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
   std::string text;
   const TShownFrequency shown = Shown();
   if (ModeView == 2) {
     text = Sprintf(" f = %s  %s    %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin, NamePlots.c_str());
   } else {
-    // The selected data point's own frequency and value, not the marker's
-    // position read back through the axes.
+    // The selected data point's own frequency and value (as the markers read
+    // it), not the marker's position read back through the axes.
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
         size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPoint& point = Plots[ActivePlot].PlotUniqe[ActiveFrequence];
-      f = point.X;
-      v = point.Y;
+      f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
+      v = MarkerValue(ActivePlot, ActiveFrequence);
     }
     const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
@@ -689,6 +733,11 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
 
 bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
   switch (msg) {
+    case UM_SETSMOOTH:
+      // Only how the curves are drawn changes: the marker and its readout stay.
+      IsSmooth = wParam ? 1 : 0;
+      update();
+      return true;
     case UM_SETLINE:
       IsLine = static_cast<std::int16_t>(wParam);
       First = 1;

@@ -66,6 +66,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   std::int16_t First = 1;     // 1: no marker on the screen; 0: the marker of the mode is shown
   std::int16_t IsLine = 1;    // grid on
   std::int16_t IsName = 1;    // element labels on
+  std::int16_t IsSmooth = 1;  // curves antialiased from exact positions ("Сглаживание"); 0: the plain pixel look
   std::int16_t IsButton = 0;  // a pointer or key event is to move the marker
   std::uint16_t ModeView = 2; // 1 label mode, 2 level mode
   std::int16_t ActivePlot = 0;       // label mode: element of the marked curve
@@ -240,6 +241,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void PaintBackground(QPainter& dc, int w, int h);
   // The curves, then the marker when one is on the screen; each in its own painter state.
   void PaintCurvesAndMarker(QPainter& dc, int w, int h);
+  // Series `plot`'s `count` points of the frequency window drawn smoothly:
+  // antialiased from exact positions, decimated per pixel column as the
+  // plain curves are, point squares where the points stand apart.
+  void PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
+                  QPoint half, const QColor& background);
   // The label "j.k" of series n beside one of its points.
   void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                         const QColor& background);

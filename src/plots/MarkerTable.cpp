@@ -89,12 +89,13 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   }
   TMarkerTableRows out;
   out.Cells.push_back(header);
-  // The cells of one element: the plot's quantity, |S| in dB, arg S, and for
-  // a reflection the standing-wave ratio and the impedance at `rg`.
+  // The cells of one element: the plot's quantity, |S| in dB, arg S
+  // (atan2: ±90° for a purely imaginary S), and for a reflection the
+  // standing-wave ratio and the impedance at `rg`.
   auto cellsOf = [&](QStringList& row, unsigned j, double value, Complex s, double rg) {
-    const double modul = std::abs(s);
+    const double modul = Modul(s);
     row << (delay && std::isfinite(value) ? QString::fromStdString(DelayText(value, 5)) : Number(value))
-        << Number(DecibelOf(modul)) << Number(ArgTable(s));
+        << Number(DecibelOf(modul)) << Number(ArgDegrees(s));
     if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
   };
   // The references as the plot draws them: renormalised to the current Rg,
@@ -175,6 +176,26 @@ void TMarkerTable::Refresh() {
 void TMarkerTable::showEvent(QShowEvent* e) {
   if (Stale) Fill();
   QWidget::showEvent(e);
+}
+
+bool TMarkerTable::event(QEvent* e) {
+  // Esc is the frame's exit key for every window of the program; here it is
+  // taken before that shortcut fires.
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TMarkerTable::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void TMarkerTable::Fill() {

@@ -368,9 +368,17 @@ bool TBasePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device)
   if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
   const TPoint& point = Plots[plot].PlotUniqe[i];
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  if (IsSmooth) {
+    // On the smooth curve: the exact position's pixel.
+    const double x = MapToLogicalF(point.X, fFmin, fFmax), y = MapToLogicalF(point.Y, fSmin, fSmax);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    const QPointF d = c.Transform.map(QPointF(std::clamp(x, 0.0, 1000.0), std::clamp(y, 0.0, 1000.0)));
+    device = QPoint(int(std::floor(d.x() + 0.5)), int(std::floor(d.y() + 0.5)));
+    return true;
+  }
   const int x = LtoF(point.X), y = LtoS(point.Y);
   if (x == kNoPlace || y == kNoPlace) return false;
-  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   device = c.ToDevice(std::clamp(x, 0, 1000), std::clamp(y, 0, 1000));
   return true;
 }

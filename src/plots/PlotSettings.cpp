@@ -6,6 +6,9 @@ bool AutoScaleOnOpen() { return Settings::Flag(SettingKey::PlotAutoScale).value_
 
 void SetAutoScaleOnOpen(bool on) { Settings::SetFlag(SettingKey::PlotAutoScale, on); }
 
+bool Smoothing() { return Settings::Flag(SettingKey::PlotSmoothing).value_or(true); }
+
+void SetSmoothing(bool on) { Settings::SetFlag(SettingKey::PlotSmoothing, on); }
 namespace {
 // Read once: every paint and readout asks.
 int& UnitCache() {

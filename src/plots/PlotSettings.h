@@ -7,6 +7,10 @@
 
 bool AutoScaleOnOpen();
 void SetAutoScaleOnOpen(bool on);
+// "Сглаживание": curves antialiased from exact positions (on until the user
+// switches it off for the plain pixel look).
+bool Smoothing();
+void SetSmoothing(bool on);
 
 // "Единицы частоты": the unit the plots, readouts, legends, the marker table
 // and the scale dialog show frequencies in (MHz until the user picks another).

@@ -72,6 +72,8 @@ class TSmitPlot : public TBasePlot {
 
  private:
   void PaintGrid(QPainter& dc, const TSmithCoordinates& c);
+  // The grid's circles and lines through the transform t (logical → device).
+  void PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCoordinates& c);
   void PaintCaptions(QPainter& dc, const TSmithCoordinates& c);
   void PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c);
   void PaintReadout(QPainter& dc, const TSmithCoordinates& c);

@@ -114,6 +114,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   FillRecentMenu();
   setAcceptDrops(true);
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
+  Commands().Check(CM_SMOOTH, Smoothing());
   CheckFrequencyUnit();
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
@@ -446,6 +447,14 @@ void TMyMDIFrame::Command(int id) {
       const bool on = !AutoScaleOnOpen();
       SetAutoScaleOnOpen(on);
       Commands().Check(CM_AUTOSCALEOPEN, on);
+      break;
+    }
+    case CM_SMOOTH: {
+      const bool on = !Smoothing();
+      SetSmoothing(on);
+      Commands().Check(CM_SMOOTH, on);
+      // Every plot window draws its curves the new way; the table has no use for it.
+      for (QWidget* window : ChildWindows()) SendMessage(window, UM_SETSMOOTH, on ? 1 : 0);
       break;
     }
     case CM_FUNIT_MHZ: case CM_FUNIT_GHZ: case CM_FUNIT_AUTO:

@@ -73,6 +73,7 @@ TEST(PictureFormat, ChosenByTheExtension) {
 
 TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   // A marker in level mode belongs to the picture as well.
   const QString path = SaveMarkedPlot(plot, "smodul.png", TPictureFormat::Png);
   QImage saved(path);
@@ -89,6 +90,7 @@ TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
 
 TEST_F(PictureExportTest, PngAtAnotherSizeScalesTheDrawing) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QByteArray bytes = PictureBytes(plot, TPictureFormat::Png, QSize(600, 700));
   QImage image;
   ASSERT_TRUE(image.loadFromData(bytes, "PNG"));
@@ -185,6 +187,7 @@ bool ColourNear(const QImage& image, QPoint p, QColor colour) {
 
 TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QString path = SaveMarkedPlot(plot, "smodul.svg", TPictureFormat::Svg);
   const TSvgContent svg = ParseSvg(ReadAll(path));
   // |S11| = 0.7071 (red, logical y 707) and |S22| = 0.5 (blue, y 500) run across the square.
@@ -233,6 +236,7 @@ TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
 
 TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   QString why;
   const QString path = Path("smodul.pdf");
   ASSERT_TRUE(SavePicture(plot, path, TPictureFormat::Pdf, QSize(W, H), &why)) << why.toStdString();
@@ -253,6 +257,7 @@ TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
 
 TEST_F(PictureExportTest, SmithChartPictures) {
   TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.IsSmooth = 0;  // the plain pixel look
   const QSize size(800, 600);
   const TSmithCoordinates c = TSmithCoordinates::Make(size.width(), size.height(), 100);
   QImage png;
@@ -271,6 +276,7 @@ TEST_F(PictureExportTest, SmithChartPictures) {
 
 TEST_F(PictureExportTest, AFailedSaveKeepsThePreviousFile) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QString target = Path("keep.png");
   {
     QFile f(target);

@@ -20,10 +20,12 @@
 #include "calc/ReferenceSets.h"
 #include "dialogs/MachtabDialog.h"
 #include "plots/FrequencyPlots.h"
+#include "plots/MarkerTable.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
 #include "plots/SmitPlot.h"
 #include "text/AxisNumbers.h"
+#include "text/Format.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -414,6 +416,48 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
   MakeBand(500, 1500, 101);
   EXPECT_EQ(Open<TSModul>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
+  // Near total reflection |S|² held in single precision changes the fifth
+  // digit: −0.038143 dB and a ratio of 455.44 instead of −0.038142 and 455.45.
+  const double re = 0.8298261761665344, im = 0.5501312017440796;  // floats as stored
+  MakeOnePort({re, im}, 50.0f, 3);
+  const double modul = std::sqrt(re * re + im * im);
+  const QString db = QString::fromStdString(Gcvt(20.0 * std::log10(modul), 5));
+  const QString vswr = QString::fromStdString(Gcvt((1.0 + modul) / (1.0 - modul), 5));
+  ASSERT_EQ(db, QStringLiteral("-0.038142"));
+  ASSERT_EQ(vswr, QStringLiteral("455.45"));
+  const auto check = [](TBasePlot& plot, const QString& text, int column) {
+    SCOPED_TRACE(plot.NamePlots);
+    plot.MarkerAtFrequence(110.0);
+    EXPECT_TRUE(plot.Readout.value(0).contains(QStringLiteral(" = ") + text)) << plot.Readout.value(0).toStdString();
+    // The marker table gives the plot's quantity and its own column alike.
+    const std::vector<QStringList> cells = MarkerTableCells(plot, *MainData);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1].value(2), text);
+    EXPECT_EQ(cells[1].value(column), text);
+  };
+  check(*Open<TSDecibel>(), db, 3);
+  check(*Open<TSVswr>(), vswr, 5);
+
+  // A 3.5 ns line read 20 kHz apart at 1 GHz: S21 turns by 0.0252° per line
+  // near ±180°, where a phase held in single precision is 8·10⁻⁶° apart.
+  auto data = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i < 21; ++i) {
+    const float f = 1000.0f + 0.02f * float(i);
+    data->AddFrequence(f, {0.2, 0.1}, 0.0, std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * 3.5e-9), 0.0);
+  }
+  data->CountFrequence = 21;
+  MainData = std::move(data);
+  auto delay = Open<TGroupDelay>();
+  const TData& d = *MainData;
+  for (unsigned i = 0; i < 21; ++i) {
+    const unsigned lo = i == 0 ? 0 : i - 1, hi = i == 20 ? 20 : i + 1;
+    // The phase step from line lo to line hi in degrees, from the stored samples in double.
+    const double step = std::arg(d.S(2, hi) / d.S(2, lo)) * 180.0 / 3.141592653589793;
+    const double tau = -step / (360.0 * (double(d.Frequence[hi].X) - double(d.Frequence[lo].X))) * 1000.0;
+    EXPECT_NEAR(delay->Plots[2].PlotUniqe[i].Y, tau, 1e-6 * tau) << i;
+    EXPECT_NEAR(delay->MarkerValue(2, int(i)), tau, 1e-9 * tau) << i;
+  }
 }
 
 TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
