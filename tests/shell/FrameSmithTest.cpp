@@ -60,12 +60,12 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  // After them only the frequency units, a popup of its own.
+  // After them only the later settings: "Сглаживание" and the frequency units, a popup of its own.
   const qsizetype chart = texts.indexOf("Сетка Y");
   ASSERT_GE(chart, 3);
   EXPECT_EQ(texts.mid(chart, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
-  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Единицы частоты"}));
+  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Сглаживание", "Единицы частоты"}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
   EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.
