@@ -316,7 +316,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     const size_t count = end > BeginFrequence ? end - BeginFrequence : 0;
     if (IsSmooth) {
-      PlotSmooth(dc, map, plot, count, squarePixels, half, background);
+      PlotSmooth(dc, map, plot, count, squarePixels, half, background, edges);
       DrawElementLabel(dc, c, n, elements, background);
       continue;
     }
@@ -387,7 +387,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                           QPoint half, const QColor& background) {
+                           QPoint half, const QColor& background, const QRectF& edges) {
   if (count == 0) return;
   const bool decimated = DrawDecimated(count, squarePixels);
   TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated);
@@ -398,22 +398,27 @@ void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot
   dc.setRenderHint(QPainter::Antialiasing, true);
   dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
   const bool squares = !decimated && DrawPointSquares(count, squarePixels);
-  std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
-    if (!squares) {
-      dc.drawPolyline(path.Vertices.data() + start, int(end - start));
-    } else {
-      // Line by line, each followed by its point's square on the point's
-      // pixel (whole pixels, so crisp), so the next line starts over that square.
+  // Cut at the plot frame (pixel centres at k + ½), for outputs that ignore
+  // the clip region (SVG).
+  const QRectF frame = edges.translated(0.5, 0.5);
+  if (!squares) {
+    for (const QPolygonF& run : ClippedPolylines(path, frame)) dc.drawPolyline(run);
+  } else {
+    // Line by line, each followed by its point's square on the point's pixel
+    // (whole pixels, so crisp), so the next line starts over that square.
+    std::size_t start = 0;
+    for (std::size_t end : path.Ends) {
       for (std::size_t k = start + 1; k < end; ++k) {
-        dc.drawLine(path.Vertices[k - 1], path.Vertices[k]);
+        QPointF a = path.Vertices[k - 1], b = path.Vertices[k];
+        if (ClipSegment(a, b, frame)) dc.drawLine(QLineF(a, b));
+        if (!frame.contains(path.Vertices[k])) continue;
         const QPoint d(int(std::floor(path.Vertices[k].x())), int(std::floor(path.Vertices[k].y())));
         const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
         dc.fillRect(square, Qt::white);
         dc.fillRect(square.adjusted(1, 1, -1, -1), background);
       }
+      start = end;
     }
-    start = end;
   }
   dc.restore();
 }

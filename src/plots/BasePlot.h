@@ -255,9 +255,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void PaintCurvesAndMarker(QPainter& dc, int w, int h);
   // Series `plot`'s `count` points of the frequency window drawn smoothly:
   // antialiased from exact positions, decimated per pixel column as the
-  // plain curves are, point squares where the points stand apart.
+  // plain curves are, point squares where the points stand apart; cut at
+  // the plot frame `edges` (device pixels).
   void PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                  QPoint half, const QColor& background);
+                  QPoint half, const QColor& background, const QRectF& edges);
   // The label "j.k" of series n beside one of its points.
   void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                         const QColor& background);

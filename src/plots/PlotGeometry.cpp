@@ -447,14 +447,16 @@ std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame) 
   return lines;
 }
 
-std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) {
-  const QRectF edges = FrameEdges(frame);
+namespace {
+template <class Point>
+std::vector<QPolygonF> CutPolylines(const std::vector<Point>& vertices, const std::vector<std::size_t>& ends,
+                                    const QRectF& edges) {
   std::vector<QPolygonF> out;
   std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
+  for (std::size_t end : ends) {
     QPolygonF run;
     for (std::size_t k = start + 1; k < end; ++k) {
-      const QPointF from = path.Vertices[k - 1], to = path.Vertices[k];
+      const QPointF from = vertices[k - 1], to = vertices[k];
       QPointF a = from, b = to;
       if (!ClipSegment(a, b, edges)) continue;
       if (run.isEmpty() || a != from || run.back() != a) {
@@ -471,6 +473,15 @@ std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& fra
     start = end;
   }
   return out;
+}
+}  // namespace
+
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) {
+  return CutPolylines(path.Vertices, path.Ends, FrameEdges(frame));
+}
+
+std::vector<QPolygonF> ClippedPolylines(const TCurvePathF& path, const QRectF& edges) {
+  return CutPolylines(path.Vertices, path.Ends, edges);
 }
 
 namespace {

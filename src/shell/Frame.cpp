@@ -328,7 +328,31 @@ void TMyMDIFrame::OpenPlot(int id) {
   const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
   if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
     ApplyPlotSettings(plot);
-    AddChild(plot);
+    PlacePlots(AddChild(plot));
+  }
+}
+
+void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
+  // A window the user has moved or sized, or one maximised or minimised,
+  // keeps its place; the new plot and those still where they were put share
+  // the area beside the table.
+  const char* placed = "koldranPlace";
+  QRect table;
+  QList<QMdiSubWindow*> plots;
+  for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::CreationOrder)) {
+    if (sub->isHidden() || !sub->widget()) continue;
+    if (sub->isMaximized()) return;
+    if (IsTableTitle(sub->widget()->windowTitle())) {
+      if (!sub->isMinimized()) table = sub->geometry();
+      continue;
+    }
+    if (sub->isMinimized()) continue;
+    if (sub == added || sub->property(placed).toRect() == sub->geometry()) plots << sub;
+  }
+  const std::vector<QRect> places = PlotPlaces(ClientWnd->viewport()->rect(), table, int(plots.size()));
+  for (qsizetype k = 0; k < plots.size() && size_t(k) < places.size(); ++k) {
+    plots[k]->setGeometry(places[size_t(k)]);
+    plots[k]->setProperty(placed, plots[k]->geometry());
   }
 }
 

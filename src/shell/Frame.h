@@ -208,6 +208,9 @@ class TMyMDIFrame : public QMainWindow {
   void SetStatus(unsigned stringId);
   void CloseAllChildren();
   QMdiSubWindow* AddChild(QWidget* window);
+  // A new plot window and the plots still where they were put share the MDI
+  // area beside the table (PlotPlaces).
+  void PlacePlots(QMdiSubWindow* added);
   void ChooseColour(int message);
   void ToggleCheck(int id, int message);
   bool ReceiptBlocked() const;

@@ -63,6 +63,28 @@ QString CupsSubmitError() {
   return why;
 }
 
+// The frequency cell of line i: the number cell where it is written in
+// fixed notation (up to 999.999 MHz), otherwise fixed with two decimals as
+// the table's frequency list writes it; more decimals (up to six) where that
+// would read the same as a neighbouring line.
+std::string FrequencyCellText(const TData& data, unsigned i) {
+  const auto text = [&data](unsigned k, int decimals) {
+    const float f = data.Frequence[k].X;
+    const std::string cell = FormatNumberText(f);
+    const bool large = std::isfinite(f) && std::fabs(f) >= 999.999f;
+    return large ? Sprintf("%.*f", decimals, double(f)) : cell;
+  };
+  const unsigned lines = LineCount(data);
+  int decimals = 2;
+  for (; decimals < 6; ++decimals) {
+    const std::string own = text(i, decimals);
+    const bool before = i > 0 && data.Frequence[i - 1].X != data.Frequence[i].X && text(i - 1, decimals) == own;
+    const bool after = i + 1 < lines && data.Frequence[i + 1].X != data.Frequence[i].X && text(i + 1, decimals) == own;
+    if (!before && !after) break;
+  }
+  return text(i, decimals);
+}
+
 }  // namespace
 
 std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
@@ -72,7 +94,8 @@ std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasu
     row += FormatNumber(static_cast<float>(value), measure);
     row += ' ';
   };
-  cell(data.Frequence[Current].X);
+  row += FormatCaption(FrequencyCellText(data, Current), measure);
+  row += ' ';
   const bool twoPort = data.IsTwoPort();
   const double rg = data.Rg;
   switch (ReportKind(ModePrint)) {

@@ -60,7 +60,7 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  // After them only the curve smoothing switch and the frequency units, a popup of its own.
+  // After them only the later settings: "Сглаживание" and the frequency units, a popup of its own.
   const qsizetype chart = texts.indexOf("Сетка Y");
   ASSERT_GE(chart, 3);
   EXPECT_EQ(texts.mid(chart, 5),
