@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "calc/Stability.h"
 #include "calc/ViewValues.h"
 #include "text/Format.h"
 
@@ -88,4 +89,30 @@ std::string CsvText(const TData& data, unsigned modeView) {
 
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path) {
   return WriteFileAtomically(CsvText(data, modeView), path);
+}
+
+namespace {
+// A double as "%.9g" with "." as decimal point; "inf", "-inf" and "nan" as they are.
+std::string GainNumber(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+std::string GainCsvText(const TData& data) {
+  if (!data.IsTwoPort()) return {};
+  const TStabilityColumns c = StabilityColumns(data);
+  std::string out;
+  AppendLine(out, {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
+  for (size_t i = 0; i < c.K.size(); ++i)
+    AppendLine(out,
+               {CsvNumber(data.Frequence[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
+                GainNumber(c.DeltaModul[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
+               ',');
+  return out;
+}
+
+TSaveResult WriteGainCsvFile(const TData& data, const std::string& path) {
+  return WriteFileAtomically(GainCsvText(data), path);
 }

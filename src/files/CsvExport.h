@@ -28,3 +28,11 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
 std::string CsvText(const TData& data, unsigned modeView);
 // Writes CsvText to `path` through the atomic replacement of data files.
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path);
+
+// The figures of merit of a two-port, one line per frequency line: "f [MHz]",
+// "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
+// double with 9 significant digits; "inf" and "-inf" where a value is
+// infinite, "nan" where it has none. Empty for a one-port.
+std::string GainCsvText(const TData& data);
+// Writes GainCsvText to `path` through the atomic replacement of data files.
+TSaveResult WriteGainCsvFile(const TData& data, const std::string& path);

@@ -181,10 +181,11 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return line;
   }
   if (parser.isSet(csv)) {
-    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y")};
+    // The table's three views, then the amplifier figures (kCsvViewGain).
+    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("gain")};
     const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
     if (!views.contains(kind))
-      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z или y").arg(parser.value(view)));
+      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y или gain").arg(parser.value(view)));
     if (names.size() != 1) return Fail(QStringLiteral("--csv ждёт одно имя файла данных"));
     line.Mode = TRunMode::Csv;
     line.Csv = parser.value(csv);
@@ -203,7 +204,7 @@ QString HelpText() {
       "  koldran [ФАЙЛ]\n"
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
-      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y] ФАЙЛ\n"
+      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|gain] ФАЙЛ\n"
       "\n"
       "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы.\n"
@@ -221,7 +222,9 @@ QString HelpText() {
       "  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
       "                           числа на элемент, 9 значащих цифр, точка как десятичный знак\n"
       "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
-      "                           или y (Re и Im Y, См)\n"
+      "                           или y (Re и Im Y, См); gain - устойчивость и усиление\n"
+      "                           четырёхполюсника: K, mu, mu', |Delta|, B1, Gmax и U в дБ\n"
+      "                           (inf - бесконечность)\n"
       "\n"
       "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
       "Выходной файл либо записан целиком, либо не тронут.\n");
@@ -264,5 +267,14 @@ int RunReport(const TCommandLine& line, QString& error) {
 int RunCsv(const TCommandLine& line, QString& error) {
   const std::unique_ptr<TData> data = Load(line.File, error);
   if (!data) return 1;
+  if (line.View == kCsvViewGain) {
+    if (!data->IsTwoPort()) {
+      error = QStringLiteral("Файл \"%1\" содержит двухполюсник: устойчивость и усиление (--view gain) "
+                             "считаются только для четырёхполюсника.")
+                  .arg(line.File);
+      return 1;
+    }
+    return Written(WriteGainCsvFile(*data, LocalName(line.Csv)), line.Csv, error);
+  }
   return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
 }

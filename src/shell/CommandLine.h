@@ -3,7 +3,7 @@
 // reason on standard error):
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
-//   koldran --csv OUT.csv [--view s|z|y] FILE
+//   koldran --csv OUT.csv [--view s|z|y|gain] FILE
 //   koldran --help | --version
 #pragma once
 
@@ -22,6 +22,9 @@ enum class TRunMode {
   Error,    // arguments that make no sense; Message says why
 };
 
+// --view gain: stability factors and gains instead of a view of the table.
+constexpr unsigned kCsvViewGain = 4;
+
 struct TCommandLine {
   TRunMode Mode = TRunMode::Window;
   QString File;         // FILE of the window and of --report
@@ -31,7 +34,7 @@ struct TCommandLine {
   unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ
   QString Pdf;          // --pdf OUT.pdf
   QString Csv;          // --csv OUT.csv
-  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y
+  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, kCsvViewGain the amplifier figures of a two-port
   QString Message;      // the fault when Mode is Error
 };
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "calc/Stability.h"
+#include "files/Loader.h"
 
 namespace {
 
@@ -266,4 +267,24 @@ TEST(Stability, ColumnsOfADataSet) {
   one.Matrix[0].push_back({0.5f, 0.0f});
   one.CountFrequence = 1;
   EXPECT_TRUE(StabilityColumns(one).K.empty());
+}
+
+// The transistor sample: potentially unstable at the low end of its band,
+// unconditionally stable from 16.2 GHz up (K crosses 1 between 16.1 and 16.2
+// GHz), so both kinds of line are at hand.
+TEST(Stability, TransistorSampleIsConditionallyStableUpToAboutSixteenGigahertz) {
+  const TLoadResult r = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/fet.s2p");
+  ASSERT_TRUE(r) << r.Message;
+  const TData& d = *r.Data;
+  ASSERT_TRUE(d.IsTwoPort());
+  EXPECT_EQ(d.Frequence.front().X, 1000.0f);
+  EXPECT_EQ(d.Frequence.back().X, 24000.0f);
+  const TStabilityColumns c = StabilityColumns(d);
+  for (size_t i = 0; i < c.K.size(); ++i) {
+    const bool unconditional = StabilityOf(TwoPortS(d, unsigned(i))).Unconditional;
+    // μ > 1 and (K > 1, |Δ| < 1) are two tests of the same thing.
+    EXPECT_EQ(unconditional, c.Mu[i] > 1.0) << d.Frequence[i].X;
+    EXPECT_EQ(unconditional, d.Frequence[i].X > 16150.0f) << d.Frequence[i].X;
+    EXPECT_EQ(c.GmaxIsMag[i], unconditional ? 1 : 0);
+  }
 }
