@@ -80,6 +80,12 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_NEXTMIN, "Следующий минимум\tCtrl+F8", M, nullptr, false, false, {"Ctrl+F8", nullptr}},
       {CM_NEXTMARKER, "Следующая метка\tF6", M, nullptr, false, false, {"F6", nullptr}},
       {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
+      // Amplifier two-ports: their plots, and their circles on the active Smith chart.
+      {CM_STABILITYPLOT, "Устойчивость (K, μ)", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINPLOT, "Усиление (Gmax, U), дБ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

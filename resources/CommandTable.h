@@ -86,4 +86,10 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
+  // Amplifier two-ports: stability and gain.
+  CM_STABILITYPLOT = 4600,    // K, μ, μ′ (|Δ|, B1) against frequency
+  CM_GAINPLOT = 4601,         // Gmax (MAG or MSG), U, |S21|² in dB
+  CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
+  CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
+  CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
 };

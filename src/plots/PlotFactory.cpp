@@ -1,6 +1,7 @@
 #include "plots/PlotFactory.h"
 
 #include "CommandTable.h"
+#include "plots/AmplifierPlots.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 
@@ -23,6 +24,8 @@ QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent) 
     case CM_SVSWR: return new TSVswr(parent, 0, title);
     case CM_SUNWRAPPED: return new TSUnwrapped(parent, 0, title);
     case CM_GROUPDELAY: return new TGroupDelay(parent, 0, title);
+    case CM_STABILITYPLOT: return new TStabilityPlot(parent, 0, title);
+    case CM_GAINPLOT: return new TGainPlot(parent, 0, title);
     default: return nullptr;
   }
 }

@@ -31,7 +31,8 @@ float FrequenceOf(int i) {
 }
 
 std::string ValueText(double v, const std::string& unit) {
-  std::string text = std::isfinite(v) ? Gcvt(v, 5) : std::string("—");
+  // Infinite figures (K, MSG of a two-port without feedback) read as such.
+  std::string text = std::isfinite(v) ? Gcvt(v, 5) : std::isinf(v) ? std::string(v > 0 ? "∞" : "−∞") : std::string("—");
   if (!unit.empty()) text += " " + unit;
   return text;
 }

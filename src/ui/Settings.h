@@ -35,6 +35,7 @@ inline constexpr char FolderPicture[] = "folders/picture";          // last fold
 inline constexpr char FolderCsv[] = "folders/csv";                  // last folder of "Экспорт в CSV"
 inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z, 3 Y, 4 КСВ
 inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
+inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;
