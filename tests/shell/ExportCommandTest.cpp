@@ -222,7 +222,9 @@ TEST_F(ExportCommandTest, CtrlCInAnEditFieldCopiesTheField) {
 }
 
 TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
-  EXPECT_EQ(Frame->menuBar()->actions().at(1)->menu()->actions().last()->text(), "Убрать сравнение");
+  // After the comparison only the amplifier plots, which came later.
+  const QList<QAction*> plots = Frame->menuBar()->actions().at(1)->menu()->actions();
+  EXPECT_EQ(plots.at(plots.size() - 3)->text(), "Убрать сравнение");
   EXPECT_TRUE(Commands().IsEnabled(CM_COMPARE));
   EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
   TBasePlot* plot = OpenPlot(CM_SMODUL);

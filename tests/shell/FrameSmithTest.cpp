@@ -60,6 +60,10 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
+  // Last the amplifier circles of a two-port's chart, which came later.
+  EXPECT_EQ(texts.mid(texts.size() - 3),
+            QStringList({"Круги устойчивости", "Круги усиления", "Шаг кругов усиления ..."}));
+  texts = texts.mid(0, texts.size() - 3);
   EXPECT_EQ(texts.mid(texts.size() - 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
