@@ -60,7 +60,24 @@ void BM_StabilityColumns1M(benchmark::State& state) {
   }
   MainData.reset();
 }
-BENCHMARK(BM_StabilityColumns1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StabilityColumns1M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same figures line by line on one thread, without keeping them: the
+// arithmetic alone.
+void BM_StabilityOfEveryLine1M(benchmark::State& state) {
+  LoadMillionAmplifier();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (unsigned i = 0; i < MainData->Frequence.size(); ++i) {
+      const TStability st = StabilityOf(TwoPortS(*MainData, i));
+      sum += st.K + st.Mu + st.MuPrime + st.B1 + DecibelOfPower(st.Gmax) + DecibelOfPower(st.U) +
+             DecibelOfPower(st.S21Squared);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_StabilityOfEveryLine1M)->Unit(benchmark::kMillisecond);
 
 template <class T>
 void OpenMillion(benchmark::State& state) {

@@ -1,10 +1,21 @@
 #include "calc/Stability.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// |z|², |z| and products written out: the library's std::norm goes through
+// hypot and its product through the infinity-aware helper, several times
+// slower, and the stored samples are finite floats far from overflow in double.
+inline double Norm(Complex z) { return z.real() * z.real() + z.imag() * z.imag(); }
+inline double Abs(Complex z) { return std::sqrt(Norm(z)); }
+inline Complex Mul(Complex a, Complex b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
 
 // √x of a quantity that is non-negative in exact arithmetic (rounding may
 // leave it a little below 0).
@@ -47,25 +58,26 @@ Complex MatchOf(double b, Complex c) { return 2.0 * std::conj(c) / (b + RootOfNo
 TStability StabilityOf(const Matrix2& s) {
   const Complex s11 = s[0], s12 = s[1], s21 = s[2], s22 = s[3];
   TStability r;
-  r.Delta = s11 * s22 - s12 * s21;
-  r.DeltaModul = std::abs(r.Delta);
-  const double a11 = std::norm(s11), a22 = std::norm(s22), dd = std::norm(r.Delta);
-  const double p = std::abs(s12 * s21);
+  const Complex s12s21 = Mul(s12, s21);
+  r.Delta = Mul(s11, s22) - s12s21;
+  const double a11 = Norm(s11), a22 = Norm(s22), dd = Norm(r.Delta);
+  r.DeltaModul = std::sqrt(dd);
+  const double p = Abs(s12s21);
   const double n = 1.0 - a11 - a22 + dd;
   // n / 0 is ±∞ by the sign of n (NaN at n = 0): K of a unilateral two-port.
   r.K = n / (2.0 * p);
   r.B1 = 1.0 + a11 - a22 - dd;
-  r.Mu = (1.0 - a11) / (std::abs(s22 - r.Delta * std::conj(s11)) + p);
-  r.MuPrime = (1.0 - a22) / (std::abs(s11 - r.Delta * std::conj(s22)) + p);
-  r.Msg = std::abs(s21) / std::abs(s12);
-  r.S21Squared = std::norm(s21);
+  r.Mu = (1.0 - a11) / (Abs(s22 - Mul(r.Delta, std::conj(s11))) + p);
+  r.MuPrime = (1.0 - a22) / (Abs(s11 - Mul(r.Delta, std::conj(s22))) + p);
+  r.S21Squared = Norm(s21);
+  r.Msg = std::sqrt(r.S21Squared / Norm(s12));
   // K ≥ 1 means n ≥ 2p ≥ 0, so n² − 4p² ≥ 0 (clamped against rounding).
   r.Mag = r.K >= 1.0 && r.B1 > 0.0 ? 2.0 * r.S21Squared / (n + RootOfNonNegative(n * n - 4.0 * p * p)) : kNaN;
   r.Unconditional = r.K > 1.0 && r.DeltaModul < 1.0;
   r.GmaxIsMag = r.Unconditional && !std::isnan(r.Mag);
   r.Gmax = r.GmaxIsMag ? r.Mag : r.Msg;
   // |S12|² times numerator and denominator of Mason's form.
-  r.U = std::norm(s21 - s12) / (n - 2.0 * (s21 * std::conj(s12)).real());
+  r.U = Norm(s21 - s12) / (n - 2.0 * (s21.real() * s12.real() + s21.imag() * s12.imag()));
   return r;
 }
 
@@ -119,17 +131,27 @@ TStabilityColumns StabilityColumns(const TData& data) {
   for (auto* column : {&c.K, &c.Mu, &c.MuPrime, &c.DeltaModul, &c.B1, &c.GmaxDb, &c.UDb, &c.S21Db})
     column->resize(n);
   c.GmaxIsMag.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    const TStability st = StabilityOf(TwoPortS(data, unsigned(i)));
-    c.K[i] = st.K;
-    c.Mu[i] = st.Mu;
-    c.MuPrime[i] = st.MuPrime;
-    c.DeltaModul[i] = st.DeltaModul;
-    c.B1[i] = st.B1;
-    c.GmaxDb[i] = DecibelOfPower(st.Gmax);
-    c.UDb[i] = DecibelOfPower(st.U);
-    c.S21Db[i] = DecibelOfPower(st.S21Squared);
-    c.GmaxIsMag[i] = st.GmaxIsMag ? 1 : 0;
-  }
+  const auto fill = [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const TStability st = StabilityOf(TwoPortS(data, unsigned(i)));
+      c.K[i] = st.K;
+      c.Mu[i] = st.Mu;
+      c.MuPrime[i] = st.MuPrime;
+      c.DeltaModul[i] = st.DeltaModul;
+      c.B1[i] = st.B1;
+      c.GmaxDb[i] = DecibelOfPower(st.Gmax);
+      c.UDb[i] = DecibelOfPower(st.U);
+      c.S21Db[i] = DecibelOfPower(st.S21Squared);
+      c.GmaxIsMag[i] = st.GmaxIsMag ? 1 : 0;
+    }
+  };
+  // Lines are independent: a long sweep is shared among the processor's
+  // cores, each writing its own stretch of the columns.
+  constexpr size_t kLinesPerThread = 1 << 17;
+  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, n / kLinesPerThread + 1});
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(fill, n * t / threads, n * (t + 1) / threads);
+  fill(0, n / threads);
+  for (std::thread& worker : workers) worker.join();
   return c;
 }

@@ -288,3 +288,26 @@ TEST(Stability, TransistorSampleIsConditionallyStableUpToAboutSixteenGigahertz) 
     EXPECT_EQ(c.GmaxIsMag[i], unconditional ? 1 : 0);
   }
 }
+
+// A long sweep is worked out in stretches on several threads: every line,
+// the first and last of each stretch included, is the single-line figure.
+TEST(Stability, ColumnsOfALongSweepMatchLineByLine) {
+  TData d(4, 50.0f);
+  const int lines = 300001;
+  for (int i = 0; i < lines; ++i) {
+    const double t = i * 1e-5;
+    d.AddFrequence(1000.0f + 0.1f * float(i), Polar(0.8, -40 - 100 * t), Polar(0.02 + 0.1 * t, 60),
+                   Polar(4.0 - t, 150 - 80 * t), Polar(0.6, -30 - 50 * t));
+  }
+  d.CountFrequence = lines;
+  const TStabilityColumns c = StabilityColumns(d);
+  ASSERT_EQ(c.GmaxDb.size(), size_t(lines));
+  for (int i = 0; i < lines; ++i) {
+    const TStability st = StabilityOf(TwoPortS(d, unsigned(i)));
+    ASSERT_EQ(c.K[i], st.K) << i;
+    // U < 0 (possible where the two-port is potentially unstable) has no dB value.
+    const double u = DecibelOfPower(st.U);
+    ASSERT_TRUE(c.UDb[i] == u || (std::isnan(c.UDb[i]) && std::isnan(u))) << i;
+    ASSERT_EQ(c.GmaxIsMag[i], st.GmaxIsMag ? 1 : 0) << i;
+  }
+}
