@@ -80,6 +80,12 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_NEXTMIN, "Следующий минимум\tCtrl+F8", M, nullptr, false, false, {"Ctrl+F8", nullptr}},
       {CM_NEXTMARKER, "Следующая метка\tF6", M, nullptr, false, false, {"F6", nullptr}},
       {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
+      // Remembered setting: antialiased curves, or the plain pixel look.
+      {CM_SMOOTH, "Сглаживание", U, nullptr, true, true, {nullptr, nullptr}},
+      // Units of the frequencies shown, a nested popup of "&Установки".
+      {CM_FUNIT_MHZ, "МГц", U, "Единицы частоты", true, true, {nullptr, nullptr}},
+      {CM_FUNIT_GHZ, "ГГц", U, "Единицы частоты", true, false, {nullptr, nullptr}},
+      {CM_FUNIT_AUTO, "Авто (ГГц от 10 ГГц)", U, "Единицы частоты", true, false, {nullptr, nullptr}},
       // Amplifier two-ports: their plots, and their circles on the active Smith chart.
       {CM_STABILITYPLOT, "Устойчивость (K, μ)", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINPLOT, "Усиление (Gmax, U), дБ", G, nullptr, false, false, {nullptr, nullptr}},

@@ -71,6 +71,7 @@ enum TCommandId : int {
   CM_WHOLECHART = 3404,
   CM_AUTOSCALE = 3070,        // value axis of the active plot fitted to its curves
   CM_AUTOSCALEOPEN = 3071,    // setting: every plot opened is auto-scaled
+  CM_SMOOTH = 3500,           // setting: curves antialiased from exact positions ("Сглаживание")
   CM_SDECIBEL = 4220,         // |S| in dB
   CM_SVSWR = 4221,            // standing-wave ratio of the reflection elements
   CM_SUNWRAPPED = 4222,       // arg S without the ±180° jumps
@@ -86,6 +87,10 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
+  // Units of the frequencies shown (plots, readouts, marker table, scale dialog).
+  CM_FUNIT_MHZ = 3520,        // MHz
+  CM_FUNIT_GHZ = 3521,        // GHz
+  CM_FUNIT_AUTO = 3522,       // GHz from 10 GHz up
   // Amplifier two-ports: stability and gain.
   CM_STABILITYPLOT = 4600,    // K, μ, μ′ (|Δ|, B1) against frequency
   CM_GAINPLOT = 4601,         // Gmax (MAG or MSG), U, |S21|² in dB

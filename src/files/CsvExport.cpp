@@ -56,7 +56,7 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
   std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
-  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data));
+  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data), TViewRule::Export);
   values.insert(values.end(), view.begin(), view.end());
   return values;
 }

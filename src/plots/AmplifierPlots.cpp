@@ -14,6 +14,7 @@
 #include "plots/AmplifierCircles.h"
 #include "plots/PlotSettings.h"
 #include "text/Format.h"
+#include "text/FrequencyUnits.h"
 #include "ui/Commands.h"
 
 using A = TAmplifierPlotKind;
@@ -165,23 +166,16 @@ void TAmplifierPlot::Plot(QPainter& dc, int w, int h) {
 }
 
 void TAmplifierPlot::SetReadout(QPoint r) {
-  double f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
-  double v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
-  std::string text;
-  if (ModeView == 2) {
-    text = Sprintf(" f = %3.3f  MHz    %s = ", f, NamePlots.c_str());
-  } else {
-    // The data point's own frequency and figure, by the figure's name.
-    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
-        size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPoint& point = Plots[ActivePlot].PlotUniqe[ActiveFrequence];
-      f = point.X;
-      v = point.Y;
-    }
-    text = Sprintf(" f = %3.3f  MHz   %s = ", f, MarkerQuantity(ActivePlot).c_str());
-  }
-  text += ReadoutValue(v);
-  if (!Unit.empty() && std::isfinite(v)) text += " " + Unit;
-  text += "  ";
+  TBasePlot::SetReadout(r);
+  if (ModeView == 2 || ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() ||
+      size_t(ActiveFrequence) >= Plots[ActivePlot].PlotUniqe.size())
+    return;
+  // The data point's own frequency and figure, named by the figure rather
+  // than by a matrix element.
+  const TShownFrequency shown = Shown();
+  const double f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
+  const std::string text = Sprintf(" f = %s  %s   %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin,
+                                   MarkerQuantity(ActivePlot).c_str()) +
+                           ValueWithUnit(MarkerValue(ActivePlot, ActiveFrequence)) + "  ";
   Readout = QStringList{QString::fromStdString(text)};
 }

@@ -23,6 +23,7 @@
 #include "plots/BasePlot.h"
 #include "plots/References.h"
 #include "text/Format.h"
+#include "text/FrequencyUnits.h"
 
 namespace {
 
@@ -79,14 +80,19 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const unsigned elements = std::min<unsigned>(data.ElementLists(), unsigned(plot.Plots.size()));
   // Reflection elements: 1.1, and 2.2 of a two-port.
   auto reflection = [&](unsigned j) { return j == 0 || (data.IsTwoPort() && j == 3); };
-  const QString unit = plot.Unit.empty() ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
+  // A group delay's cells carry their own unit (ps or ns by magnitude).
+  const bool delay = plot.Unit == "нс";
+  const QString unit =
+      plot.Unit.empty() || delay ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
+  const TShownFrequency units = plot.Shown();
+  const auto frequency = [&units](double mhz) { return QString::fromStdString(FrequencyNumber(mhz, units)); };
   // A plot of figures (K, Gmax …) rather than of elements gives its figures
   // first; a plot of elements gives its quantity with each element.
   const bool perElement = plot.SeriesAreElements();
   const unsigned figures = perElement ? 0u : unsigned(plot.Plots.size());
   // A two-port also reads K, μ, μ′ and Gmax at every marker.
   const bool amplifier = data.IsTwoPort();
-  QStringList header{QStringLiteral("№"), QStringLiteral("f, МГц")};
+  QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + QString::fromUtf8(units.Russian)};
   for (unsigned n = 0; n < figures; ++n) header << QString::fromStdString(plot.MarkerQuantity(int(n))) + unit;
   for (unsigned j = 0; j < elements; ++j) {
     const QString element = QStringLiteral("%1.%2").arg(j / 2 + 1).arg(j % 2 + 1);
@@ -98,12 +104,13 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   if (amplifier) header << QStringLiteral("K") << QStringLiteral("μ") << QStringLiteral("μ′") << QStringLiteral("Gmax, дБ");
   TMarkerTableRows out;
   out.Cells.push_back(header);
-  // The cells of one element: the plot's quantity, |S| in dB, arg S, and for
-  // a reflection the standing-wave ratio and the impedance at `rg`.
+  // The cells of one element: the plot's quantity, |S| in dB, arg S
+  // (atan2: ±90° for a purely imaginary S), and for a reflection the
+  // standing-wave ratio and the impedance at `rg`.
   auto cellsOf = [&](QStringList& row, unsigned j, double value, Complex s, double rg) {
-    const double modul = std::abs(s);
-    if (perElement) row << Number(value);
-    row << Number(DecibelOf(modul)) << Number(ArgTable(s));
+    const double modul = Modul(s);
+    if (perElement) row << (delay && std::isfinite(value) ? QString::fromStdString(DelayText(value, 5)) : Number(value));
+    row << Number(DecibelOf(modul)) << Number(ArgDegrees(s));
     if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
   };
   // The references as the plot draws them: renormalised to the current Rg,
@@ -117,7 +124,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     const int i = r.Frequence >= 0 ? r.Frequence : NearestFrequence(data.Frequence, r.F);
     if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
-                    QString::asprintf("%.3f", r.F)};
+                    frequency(r.F)};
     for (unsigned n = 0; n < figures; ++n) row << Number(plot.MarkerValue(int(n), i));
     for (unsigned j = 0; j < elements; ++j) cellsOf(row, j, plot.MarkerValue(int(j), i), data.S(j, unsigned(i)), data.Rg);
     if (amplifier) AppendAmplifierCells(row, data, i);
@@ -130,7 +137,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       const TData& ref = *shown[k];
       const int p = NearestFrequence(ref.Frequence, r.F);
       QStringList refRow{QString::fromStdString(reference.Name),
-                         p >= 0 ? QString::asprintf("%.3f", ref.Frequence[p].X) : Number(NAN)};
+                         p >= 0 ? frequency(ref.Frequence[p].X) : Number(NAN)};
       const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
       for (unsigned n = 0; n < figures; ++n) refRow << Number(n < values.size() ? values[n] : NAN);
       for (unsigned j = 0; j < elements; ++j) {
@@ -195,6 +202,26 @@ void TMarkerTable::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
 }
 
+bool TMarkerTable::event(QEvent* e) {
+  // Esc is the frame's exit key for every window of the program; here it is
+  // taken before that shortcut fires.
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TMarkerTable::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void TMarkerTable::Fill() {
   Stale = false;
   Filling = true;
@@ -202,7 +229,10 @@ void TMarkerTable::Fill() {
   if (PPlot && MainData) rows = MarkerTableRows(*PPlot, *MainData);
   RowNumbers = rows.Markers;
   const QStringList header =
-      rows.Cells.empty() ? QStringList{QStringLiteral("№"), QStringLiteral("f, МГц")} : rows.Cells.front();
+      rows.Cells.empty() ? QStringList{QStringLiteral("№"),
+                                       QStringLiteral("f, ") +
+                                           QString::fromUtf8(PPlot ? PPlot->Shown().Russian : "МГц")}
+                         : rows.Cells.front();
   PTable->clear();
   PTable->setColumnCount(int(header.size()));
   PTable->setHorizontalHeaderLabels(header);

@@ -41,9 +41,9 @@ TSmithCoordinates TSmithCoordinates::Make(int w, int h, int R) {
   c.R = R > 0 ? R : 1;
   const int vx = w / 2, vy = h / 2;
   // Isotropic: the same length per logical unit on both axes, the smaller of
-  // the two viewport extents deciding it.
+  // the two viewport extents deciding it; y upward.
   c.Scale = double(std::min(vx, vy)) / c.R;
-  c.Transform = QTransform(c.Scale, 0.0, 0.0, c.Scale, vx, vy);
+  c.Transform = QTransform(c.Scale, 0.0, 0.0, -c.Scale, vx, h - 1 - vy);
   return c;
 }
 
@@ -56,6 +56,14 @@ QPoint TSmithCoordinates::ToLogical(QPoint device) const {
   if (Scale <= 0.0) return {};
   const QPointF l = Transform.inverted().map(QPointF(device));
   return QPoint(qRound(l.x()), qRound(l.y()));
+}
+
+double MapToLogicalF(double p, double lo, double hi) {
+  const double range = hi - lo;
+  if (range == 0.0) return std::nan("");
+  const double r = (p - lo) / range * 1000.0;
+  if (!std::isfinite(r)) return std::nan("");
+  return std::clamp(r, -30000.0, 30000.0);
 }
 
 int MapToLogical(double p, double lo, double hi) {
@@ -95,38 +103,64 @@ int TCurveMap::Y(float v) const {
 
 namespace {
 
+// How a curve's points are placed: pixel by pixel through truncated logical
+// units (the plain look), or exactly. Column is the pixel column of a
+// frequency (kNoPlace for none), Vertex the position of a point in it,
+// HasRow whether a value has a row.
+struct TPixelAxes {
+  using P = QPoint;
+  const TCurveMap& m;
+  int Column(float f) const { return m.X(f); }
+  bool HasRow(float v) const { return m.Y(v) != kNoPlace; }
+  P Vertex(int column, float, float v) const { return {column, m.Y(v)}; }
+  P Centre(int column, float v) const { return {column, m.Y(v)}; }
+};
+struct TExactAxes {
+  using P = QPointF;
+  const TCurveMap& m;
+  int Column(float f) const {
+    const double x = m.ExactX(f);
+    return std::isfinite(x) ? int(std::floor(x + 0.5)) : kNoPlace;
+  }
+  bool HasRow(float v) const { return std::isfinite(m.ExactY(v)); }
+  P Vertex(int, float f, float v) const { return {m.ExactX(f), m.ExactY(v)}; }
+  P Centre(int column, float v) const { return {double(column), m.ExactY(v)}; }
+};
+
 // Collects the polylines of a curve point by point. Decimated, the points of
 // one pixel column are held as first, lowest, highest and last until the
 // curve leaves the column.
+template <class P>
 class TPathBuilder {
  public:
-  TPathBuilder(TCurvePath& path, bool decimated) : Path(path), Decimated(decimated) {}
+  TPathBuilder(std::vector<P>& vertices, std::vector<std::size_t>& ends, bool decimated)
+      : Vertices(vertices), Ends(ends), Decimated(decimated) {}
 
-  void Point(int x, int y) {
-    if (!Decimated) return Append({x, y});
-    if (InColumn && x == X) {
-      if (y < Low) Low = y, LowAt = Count;
-      if (y > High) High = y, HighAt = Count;
-      Last = y;
+  void Point(int column, P p) {
+    if (!Decimated) return Append(p);
+    if (InColumn && column == X) {
+      if (p.y() < Low.y()) Low = p, LowAt = Count;
+      if (p.y() > High.y()) High = p, HighAt = Count;
+      Last = p;
       ++Count;
       return;
     }
     FlushColumn();
     InColumn = true;
-    X = x;
-    First = Low = High = Last = y;
+    X = column;
+    First = Low = High = Last = p;
     LowAt = HighAt = Count = 0;
     ++Count;
   }
   // A point with no place: the polyline ends.
   void Gap() {
     FlushColumn();
-    const std::size_t n = Path.Vertices.size() - Start;
+    const std::size_t n = Vertices.size() - Start;
     if (n >= 2) {
-      Path.Ends.push_back(Path.Vertices.size());
-      Start = Path.Vertices.size();
+      Ends.push_back(Vertices.size());
+      Start = Vertices.size();
     } else {
-      Path.Vertices.resize(Start);
+      Vertices.resize(Start);
     }
   }
 
@@ -134,26 +168,28 @@ class TPathBuilder {
   void FlushColumn() {
     if (!InColumn) return;
     InColumn = false;
-    Append({X, First});
+    Append(First);
     if (LowAt <= HighAt) {
-      Append({X, Low});
-      Append({X, High});
+      Append(Low);
+      Append(High);
     } else {
-      Append({X, High});
-      Append({X, Low});
+      Append(High);
+      Append(Low);
     }
-    Append({X, Last});
+    Append(Last);
   }
-  void Append(QPoint p) {
-    if (Path.Vertices.size() > Start && Path.Vertices.back() == p) return;
-    Path.Vertices.push_back(p);
+  void Append(P p) {
+    if (Vertices.size() > Start && Vertices.back() == p) return;
+    Vertices.push_back(p);
   }
 
-  TCurvePath& Path;
+  std::vector<P>& Vertices;
+  std::vector<std::size_t>& Ends;
   const bool Decimated;
   std::size_t Start = 0;  // first vertex of the open polyline
   bool InColumn = false;
-  int X = 0, First = 0, Low = 0, High = 0, Last = 0;
+  int X = 0;
+  P First, Low, High, Last;
   int LowAt = 0, HighAt = 0, Count = 0;
 };
 
@@ -162,16 +198,17 @@ class TPathBuilder {
 // the frequency rises), then its values are read once. Returns the point
 // where the frequencies stop ascending or leave the axis; the caller takes
 // the rest point by point.
-std::size_t AscendingColumns(const TPoint* p, std::size_t n, const TCurveMap& m, TPathBuilder& b) {
+template <class Axes>
+std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPathBuilder<typename Axes::P>& b) {
   std::size_t i = 0;
   while (i < n) {
-    const int x = m.X(p[i].X);
+    const int x = m.Column(p[i].X);
     if (x == kNoPlace) return i;
-    std::size_t in = i, out = n;  // m.X(p[in].X) == x; out is past the column
+    std::size_t in = i, out = n;  // m.Column(p[in].X) == x; out is past the column
     for (std::size_t step = 1;; step *= 2) {
       const std::size_t probe = in + step;
       if (probe >= n) break;
-      if (m.X(p[probe].X) != x) {
+      if (m.Column(p[probe].X) != x) {
         out = probe;
         break;
       }
@@ -179,7 +216,7 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const TCurveMap& m,
     }
     while (out - in > 1) {
       const std::size_t mid = in + (out - in) / 2;
-      (m.X(p[mid].X) == x ? in : out) = mid;
+      (m.Column(p[mid].X) == x ? in : out) = mid;
     }
     const std::size_t end = out;
     // The search holds only where the frequencies ascend, up to the next
@@ -210,23 +247,21 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const TCurveMap& m,
     const bool finite = !nan && std::isfinite(lowest) && std::isfinite(highest);
     // The row of a value moves one way with the value, so the extreme values
     // give the column's extreme rows; a value with no row is taken point by point.
-    const int yLow = finite ? m.Y(lowest) : kNoPlace, yHigh = finite ? m.Y(highest) : kNoPlace;
-    if (yLow != kNoPlace && yHigh != kNoPlace) {
+    if (finite && m.HasRow(lowest) && m.HasRow(highest)) {
       // The extremes in the order the curve reaches them.
       std::size_t first = i;
       while (p[first].Y != lowest && p[first].Y != highest) ++first;
       const bool lowFirst = p[first].Y == lowest;
-      b.Point(x, m.Y(p[i].Y));
-      b.Point(x, lowFirst ? yLow : yHigh);
-      b.Point(x, lowFirst ? yHigh : yLow);
-      b.Point(x, m.Y(p[end - 1].Y));
+      b.Point(x, m.Vertex(x, p[i].X, p[i].Y));
+      b.Point(x, m.Centre(x, lowFirst ? lowest : highest));
+      b.Point(x, m.Centre(x, lowFirst ? highest : lowest));
+      b.Point(x, m.Vertex(x, p[end - 1].X, p[end - 1].Y));
     } else {
       for (std::size_t k = i; k < end; ++k) {
-        const int y = m.Y(p[k].Y);
-        if (y == kNoPlace)
+        if (!m.HasRow(p[k].Y))
           b.Gap();
         else
-          b.Point(x, y);
+          b.Point(x, m.Vertex(x, p[k].X, p[k].Y));
       }
     }
     i = end;
@@ -234,20 +269,32 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const TCurveMap& m,
   return n;
 }
 
+template <class Axes>
+void BuildPath(const TPoint* points, std::size_t count, const Axes& axes, bool decimated,
+               std::vector<typename Axes::P>& vertices, std::vector<std::size_t>& ends) {
+  TPathBuilder<typename Axes::P> builder(vertices, ends, decimated);
+  std::size_t i = decimated ? AscendingColumns(points, count, axes, builder) : 0;
+  for (; i < count; ++i) {
+    const int x = axes.Column(points[i].X);
+    if (x == kNoPlace || !axes.HasRow(points[i].Y))
+      builder.Gap();
+    else
+      builder.Point(x, axes.Vertex(x, points[i].X, points[i].Y));
+  }
+  builder.Gap();
+}
+
 }  // namespace
 
 TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated) {
   TCurvePath path;
-  TPathBuilder builder(path, decimated);
-  std::size_t i = decimated ? AscendingColumns(points, count, map, builder) : 0;
-  for (; i < count; ++i) {
-    const int x = map.X(points[i].X), y = map.Y(points[i].Y);
-    if (x == kNoPlace || y == kNoPlace)
-      builder.Gap();
-    else
-      builder.Point(x, y);
-  }
-  builder.Gap();
+  BuildPath(points, count, TPixelAxes{map}, decimated, path.Vertices, path.Ends);
+  return path;
+}
+
+TCurvePathF CurvePathF(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated) {
+  TCurvePathF path;
+  BuildPath(points, count, TExactAxes{map}, decimated, path.Vertices, path.Ends);
   return path;
 }
 
@@ -352,6 +399,80 @@ QPoint WrapLevelPoint(QPoint p) {
   return p;
 }
 
+int GridLine(int k, int divisions, int length) {
+  if (divisions <= 0) return 0;
+  return int(std::lround(double(k) * length / divisions));
+}
+
+QRect PlotSquare(const TPlotCoordinates& c) {
+  return QRect(c.ToDevice(0, 1000), c.ToDevice(1000, 0)).normalized();
+}
+
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double t0 = 0.0, t1 = 1.0;
+  // Each edge: p·t ≤ q keeps the point inside.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;  // parallel to the edge and outside it
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF start = a;
+  if (t1 < 1.0) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+  if (t0 > 0.0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+  return true;
+}
+
+std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame) {
+  const QRectF edges = FrameEdges(frame);
+  std::vector<QLineF> lines;
+  lines.reserve(path.Vertices.size());
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    for (std::size_t k = start + 1; k < end; ++k) {
+      QPointF a = path.Vertices[k - 1], b = path.Vertices[k];
+      if (ClipSegment(a, b, edges)) lines.emplace_back(a, b);
+    }
+    start = end;
+  }
+  return lines;
+}
+
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) {
+  const QRectF edges = FrameEdges(frame);
+  std::vector<QPolygonF> out;
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    QPolygonF run;
+    for (std::size_t k = start + 1; k < end; ++k) {
+      const QPointF from = path.Vertices[k - 1], to = path.Vertices[k];
+      QPointF a = from, b = to;
+      if (!ClipSegment(a, b, edges)) continue;
+      if (run.isEmpty() || a != from || run.back() != a) {
+        if (run.size() >= 2) out.push_back(run);
+        run = QPolygonF{a};
+      }
+      run << b;
+      if (b != to) {  // left the frame
+        out.push_back(run);
+        run.clear();
+      }
+    }
+    if (run.size() >= 2) out.push_back(run);
+    start = end;
+  }
+  return out;
+}
+
 namespace {
 bool Touch(TSpan a, TSpan b, int minGap) {
   if (a.End <= a.Begin || b.End <= b.Begin) return false;  // an empty text touches nothing
@@ -394,8 +515,7 @@ int NextShownPlot(const std::vector<TPlot>& plots, int active, int step) {
 
 namespace {
 double RayDegrees(int dx, int dy) {
-  // Screen y grows downward, so the angle counted counter-clockwise on the
-  // screen uses −dy.
+  // drawArc counts its angles with y downward, so the angle uses −dy.
   double a = std::atan2(-double(dy), double(dx)) * kRadToDeg;
   if (a < 0) a += 360.0;
   return a;
@@ -432,7 +552,7 @@ std::vector<TArc> SmithGrid(int R) {
     if (100.0f * c > float(R)) t = -t;
     const int rc = static_cast<int>(R * c);
     const int ts = static_cast<int>(R * t), ss = static_cast<int>(R * s);
-    // Below the centre line (positive reactance, y downward) and its mirror.
+    // Above the centre line (positive reactance, logical y > 0) and its mirror.
     grid.push_back(circle(R, rc, rc, R, 0, ts, ss));
     grid.push_back(circle(R, static_cast<int>(-R * c), rc, ts, static_cast<int>(-R * s), R, 0));
   }

@@ -5,6 +5,7 @@
 
 #include <QLine>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRect>
 #include <QTransform>
 
@@ -47,8 +48,11 @@ constexpr int LabelFontHeight(int b) { return 7 * b < 60 ? 7 * b : 60; }
 constexpr int LabelFontWidth(int a) { return 2 * a < 14 ? 2 * a : 14; }
 
 // The Smith chart's isotropic system: logical (0, 0) at the centre of the
-// client area, x to the right and y downward, the radius R logical units
-// fitting into the shorter half of the client area.
+// client area, x to the right and y upward (so Γ = a + jb at (100·a, 100·b)
+// puts inductive points above the centre line), the radius R logical units
+// fitting into the shorter half of the client area. The centre row is
+// h − 1 − ⌊h / 2⌋, so that the chart is the pixel mirror image of one whose
+// y grows downward from row ⌊h / 2⌋.
 struct TSmithCoordinates {
   int w = 0, h = 0;
   int R = 100;
@@ -78,6 +82,8 @@ inline int SaturateLogical(double v) {
 // square are held at ±30000 logical units (still off the window) so that they
 // fit the 16-bit logical coordinates without wrapping round.
 int MapToLogical(double p, double lo, double hi);
+// The same without truncation, in double; NaN where MapToLogical gives kNoPlace.
+double MapToLogicalF(double p, double lo, double hi);
 
 // ---- frequency-plot curves of any length ----
 
@@ -92,6 +98,12 @@ struct TCurveMap {
   // Device column of frequency f, device row of value v; kNoPlace for none.
   int X(float f) const;
   int Y(float v) const;
+  // The exact device position, through logical units that are not truncated
+  // (curves drawn smoothly); NaN for none. Pixel k is centred on k here, as
+  // the painter's aliased lines fill it; a smooth painter shifts by half a
+  // pixel to match.
+  double ExactX(float f) const { return Sx * MapToLogicalF(f, Fmin, Fmax) + Dx; }
+  double ExactY(float v) const { return Sy * MapToLogicalF(v, Smin, Smax) + Dy; }
 };
 
 // A curve as device polylines: Vertices holds them one after another, Ends
@@ -112,6 +124,14 @@ struct TCurvePath {
 // the same points. The work is one pass over the values plus, where the
 // frequencies ascend, a few mappings per column.
 TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated);
+// The same at the exact positions (TCurveMap::ExactX, ExactY): the pixel
+// column of a position is its x rounded; decimated, a column keeps its first
+// and last point where they are and its lowest and highest on its centre.
+struct TCurvePathF {
+  std::vector<QPointF> Vertices;
+  std::vector<std::size_t> Ends;
+};
+TCurvePathF CurvePathF(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated);
 // The segments of the polylines, each from one vertex to the next.
 std::vector<QLine> CurveSegments(const TCurvePath& path);
 
@@ -166,6 +186,27 @@ unsigned WindowPointAt(int x, unsigned beginFrequence, unsigned countFrequence);
 // x < 0, y < 0, x > 1000, y > 1000.
 QPoint WrapLevelPoint(QPoint p);
 
+// Logical position of grid line k of `divisions` along a side of `length`
+// logical units: k·length/divisions, rounded (exact for 10 divisions).
+int GridLine(int k, int divisions, int length = 1000);
+
+// The device rectangle of the plot square (0, 0)–(1000, 1000), edges included.
+QRect PlotSquare(const TPlotCoordinates& c);
+
+// The part of the segment a–b inside r (edges included), Liang–Barsky; false
+// when no part is inside. Curves are cut at the plot frame this way in every
+// output, as some paint devices (SVG) ignore a clip region.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r);
+
+// The segments of the polylines cut at `frame` (device pixels, edges
+// included); segments wholly inside keep their end points.
+std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame);
+// The polylines cut at `frame`: a polyline that leaves the frame ends at its
+// edge and one that comes back starts there (dashes run on along each).
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame);
+// The frame of a QRect as the rectangle whose edges are its edge pixels.
+inline QRectF FrameEdges(const QRect& r) { return QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom())); }
+
 // The extent of one text along an axis, pixels [Begin, End).
 struct TSpan {
   int Begin = 0;
@@ -185,10 +226,11 @@ int NextShownPlot(const std::vector<TPlot>& plots, int active, int step);
 // ---- Smith chart ----
 
 // An arc drawn by the chart's `circle` function: the bounding square of the
-// circle with centre (x, y) and radius r, from the ray through (x3, y3)
-// counter-clockwise on the screen (y down) to the ray through (x4, y4); equal
-// points give the whole circle. Angles in degrees, Qt's convention (0 at
-// 3 o'clock, positive counter-clockwise on the screen).
+// circle with centre (x, y) and radius r, from the ray through (x3, y3) to
+// the ray through (x4, y4) with growing angle; equal points give the whole
+// circle. Angles in degrees as QPainter::drawArc takes them in the logical
+// plane: 0 along +x, 90 along −y. (The chart's y grows upward, so these arcs
+// turn clockwise on the screen; the points drawn are the same either way.)
 struct TArc {
   int x = 0, y = 0, r = 0;
   int x3 = 0, y3 = 0, x4 = 0, y4 = 0;

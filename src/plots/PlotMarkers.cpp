@@ -30,12 +30,6 @@ float FrequenceOf(int i) {
   return MainData && i >= 0 && size_t(i) < MainData->Frequence.size() ? MainData->Frequence[i].X : 0.0f;
 }
 
-std::string ValueText(double v, const std::string& unit) {
-  // Infinite figures (K, MSG of a two-port without feedback) read as such.
-  std::string text = std::isfinite(v) ? Gcvt(v, 5) : std::isinf(v) ? std::string(v > 0 ? "∞" : "−∞") : std::string("—");
-  if (!unit.empty()) text += " " + unit;
-  return text;
-}
 }  // namespace
 
 // ---- what the markers read ----
@@ -140,13 +134,16 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
 QStringList TBasePlot::MarkerLegend() const {
   QStringList lines;
   if (Markers.empty()) return lines;
+  const TShownFrequency shown = Shown();
   for (const TMarkerReading& r : MarkerReadings()) {
     const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
     std::string text;
     if (r.Delta)
-      text = Sprintf("Δ%d: Δf = %.3f MHz  Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) + ValueText(r.DeltaValue, Unit);
+      text = Sprintf("Δ%d: Δf = %s %s  Δ%s = ", r.Number, FrequencyNumber(r.DeltaF, shown).c_str(), shown.Latin,
+                     quantity.c_str()) + ValueWithUnit(r.DeltaValue);
     else
-      text = Sprintf("%d: f = %.3f MHz  %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+      text = Sprintf("%d: f = %s %s  %s = ", r.Number, FrequencyNumber(r.F, shown).c_str(), shown.Latin,
+                     quantity.c_str()) + ValueWithUnit(r.Value);
     lines << QString::fromStdString(text);
   }
   return lines;
@@ -322,10 +319,14 @@ void TBasePlot::SetOtherReadout() {
   for (const TMarkerReading& r : MarkerReadings()) {
     if (r.Number != ActiveMarker) continue;
     const std::string quantity = MarkerQuantity(r.Plot);
+    const TShownFrequency shown = Shown();
     const std::string text =
-        r.Delta ? Sprintf(" Δ%d: Δf = %3.3f  MHz   Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) +
-                      ValueText(r.DeltaValue, Unit)
-                : Sprintf(" %d: f = %3.3f  MHz   %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+        r.Delta ? Sprintf(" Δ%d: Δf = %s  %s   Δ%s = ", r.Number, FrequencyNumber(r.DeltaF, shown).c_str(),
+                          shown.Latin, quantity.c_str()) +
+                      ValueWithUnit(r.DeltaValue)
+                : Sprintf(" %d: f = %s  %s   %s = ", r.Number, FrequencyNumber(r.F, shown).c_str(), shown.Latin,
+                          quantity.c_str()) +
+                      ValueWithUnit(r.Value);
     Readout = QStringList{QString::fromStdString(text + "  ")};
     return;
   }
@@ -336,8 +337,10 @@ void TBasePlot::AppendTypedReadout(int plot) {
   if (!std::isfinite(TypedFrequence)) return;
   TPointArray scratch;
   const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequence);
-  Readout << QString::fromStdString(Sprintf(" f = %3.3f  MHz   %s ≈ ", TypedFrequence, MarkerQuantity(plot).c_str()) +
-                                    ValueText(v, Unit) + "  ");
+  const TShownFrequency shown = Shown();
+  Readout << QString::fromStdString(Sprintf(" f = %s  %s   %s ≈ ", FrequencyNumber(TypedFrequence, shown).c_str(),
+                                            shown.Latin, MarkerQuantity(plot).c_str()) +
+                                    ValueWithUnit(v) + "  ");
 }
 
 // ---- a new data set ----
@@ -365,9 +368,17 @@ bool TBasePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device)
   if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
   const TPoint& point = Plots[plot].PlotUniqe[i];
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  if (IsSmooth) {
+    // On the smooth curve: the exact position's pixel.
+    const double x = MapToLogicalF(point.X, fFmin, fFmax), y = MapToLogicalF(point.Y, fSmin, fSmax);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    const QPointF d = c.Transform.map(QPointF(std::clamp(x, 0.0, 1000.0), std::clamp(y, 0.0, 1000.0)));
+    device = QPoint(int(std::floor(d.x() + 0.5)), int(std::floor(d.y() + 0.5)));
+    return true;
+  }
   const int x = LtoF(point.X), y = LtoS(point.Y);
   if (x == kNoPlace || y == kNoPlace) return false;
-  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   device = c.ToDevice(std::clamp(x, 0, 1000), std::clamp(y, 0, 1000));
   return true;
 }

@@ -28,12 +28,19 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series
   const TCurveMap map = TCurveMap::Make(c, plot.fFmin, plot.fFmax, plot.fSmin, plot.fSmax);
   const int squarePixels = c.ToDevice(plot.xWidth, 0).x() - c.ToDevice(0, 0).x();
   const std::size_t count = series.PlotUniqe.size();
-  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
-  std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
-    dc.drawPolyline(path.Vertices.data() + start, int(end - start));
-    start = end;
+  if (plot.IsSmooth) {
+    // Exact positions, pixel k centred on k: the painter is shifted half a pixel.
+    const TCurvePathF path = CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+    std::size_t start = 0;
+    for (std::size_t end : path.Ends) {
+      dc.drawPolyline(path.Vertices.data() + start, int(end - start));
+      start = end;
+    }
+    return;
   }
+  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+  // Cut at the plot frame, for outputs that ignore the clip region (SVG).
+  for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency window.
@@ -46,8 +53,8 @@ void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& serie
     hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
   // Magnified with the chart.
-  const TGammaMap map = TGammaMap::Make(c, chart.View);
-  TChartCurve curve(map, QRect(0, 0, c.w, c.h));
+  const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth != 0);
+  TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth != 0);
   // Stretches of points inside the window with a value go to the curve
   // together; a point without a value breaks it.
   const TPoint* points = series.PlotUniqe.data();
@@ -134,7 +141,7 @@ const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
   if (KeptReferenceSeries(k).empty()) return {};
-  return ReferenceMarkerValues(*this, KeptReferences[k].Series, i);
+  return ReferenceMarkerValues(*this, References[k], KeptReferences[k].Series, i);
 }
 
 bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
@@ -146,11 +153,17 @@ bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference
   return ReferenceHasElement(reference, j);
 }
 
-std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i) {
-  // For the moment of the reading the reference's series are the plot's.
+std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
+                                          int i) {
+  if (!MainData) return {};
+  // For the moment of the reading the reference's series are the plot's and
+  // the reference (as shown) is the current data set.
+  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
   std::swap(plot.Plots, series);
+  std::swap(MainData, shown);
   std::vector<double> values;
   for (size_t j = 0; j < plot.Plots.size(); ++j) values.push_back(plot.MarkerValue(int(j), i));
+  std::swap(MainData, shown);
   std::swap(plot.Plots, series);
   return values;
 }
@@ -169,6 +182,11 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     const QPoint a = pc.ToDevice(0, plot.yHeight), b = pc.ToDevice(plot.xWidth, 0);
     dc.setClipRect(QRect(a, b).normalized().adjusted(0, 0, 1, 1));
   }
+  if (plot.IsSmooth) {
+    // Antialiased from exact positions, which centre pixel k on k.
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setTransform(QTransform::fromTranslate(0.5, 0.5));
+  }
   for (size_t k = 0; k < References.size(); ++k) {
     TReferenceSet& reference = References[k];
     const std::vector<TPlot>& series = plot.KeptReferenceSeries(k);
@@ -182,6 +200,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     }
   }
   dc.setClipping(false);
+  dc.setRenderHint(QPainter::Antialiasing, false);
   PaintLegend(dc, w, h, ToQColor(plot.BackGroundBrush));
   dc.restore();
 }

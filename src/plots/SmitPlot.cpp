@@ -4,6 +4,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QBitmap>
+#include <QImage>
+#include <QRegion>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -52,10 +56,38 @@ void DrawArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, 
   dc.restore();
 }
 
+// The plain level marker's line from the centre to logical p, inverted: its
+// pixels are those of the line drawn with y downward, turned over (the
+// painter's slanting lines do not fall alike drawn upward), so the plain
+// chart stays the exact mirror image of one drawn downward.
+void DrawLineTurnedOver(QPainter& dc, const TSmithCoordinates& c, QPoint p) {
+  const QTransform down = c.Transform * QTransform(1.0, 0.0, 0.0, -1.0, 0.0, c.h - 1.0);
+  QImage layer(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter lp(&layer);
+    lp.setPen(QPen(Qt::black, 0));
+    lp.setTransform(down);
+    lp.drawLine(QPoint(0, 0), p);
+  }
+  dc.save();
+  dc.resetTransform();
+  dc.setClipRegion(QRegion(QBitmap::fromImage(layer.mirrored(false, true).createAlphaMask())), Qt::IntersectClip);
+  dc.fillRect(QRect(0, 0, c.w, c.h), Qt::white);
+  dc.restore();
+}
+
 }  // namespace
 
 void DrawChartCurve(QPainter& dc, const TChartCurve& curve) {
   for (const std::vector<QPoint>& line : curve.Polylines) dc.drawPolyline(line.data(), int(line.size()));
+  for (const std::vector<QPointF>& line : curve.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
+}
+
+QTransform SmoothShift(bool smooth) {
+  // Exact device positions centre pixel k on k; antialiased lines fill the
+  // pixel about its centre, k + ½.
+  return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform();
 }
 
 TSmitPlot::TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName)
@@ -118,9 +150,29 @@ void TSmitPlot::Paint(QPainter& dc, int w, int h) {
 }
 
 void TSmitPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
-  const bool whole = View.IsWhole();
-  const QTransform t = SmithTransform(c, View);
+  const QPaintDevice* device = dc.device();
+  const bool raster = device && (device->devType() == QInternal::Image || device->devType() == QInternal::Widget ||
+                                 device->devType() == QInternal::Pixmap);
+  if (IsSmooth || !raster) return PaintGridLines(dc, SmithTransform(c, View) * SmoothShift(IsSmooth), c);
+  // The plain look on the screen and in PNG pictures: the dotted circles are
+  // drawn with y downward and the pixels turned over, so that the dots fall
+  // exactly as the mirror image of a chart drawn downward (the painter's
+  // dotted lines do not fall alike when drawn upward).
+  QImage layer(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter lp(&layer);
+    PaintGridLines(lp, SmithTransform(c, View) * QTransform(1.0, 0.0, 0.0, -1.0, 0.0, c.h - 1.0), c);
+  }
+  dc.resetTransform();
+  dc.drawImage(0, 0, layer.mirrored(false, true));
+}
+
+void TSmitPlot::PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCoordinates& c) {
+  // Smooth, the whole chart too gets the exact circles.
+  const bool whole = View.IsWhole() && !IsSmooth;
   dc.setTransform(t);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
   dc.setBrush(Qt::NoBrush);
   if (IsPolar) {
     dc.setPen(Cosmetic(kPolarColour, Qt::DotLine));
@@ -154,7 +206,8 @@ void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   for (const TGridNumber& caption : numbers) {
     const QPointF d = GammaToDevice(c, View, caption.Gamma);
     const double modul = std::abs(caption.Gamma);
-    const QPointF outward = modul > 0 ? QPointF(caption.Gamma.real() / modul, caption.Gamma.imag() / modul)
+    // On the screen y grows downward, Im Γ upward.
+    const QPointF outward = modul > 0 ? QPointF(caption.Gamma.real() / modul, -caption.Gamma.imag() / modul)
                                       : QPointF(0, -1);
     const QSizeF size(fm.horizontalAdvance(caption.Text), fm.height());
     const QRectF box = KeepInside(NumberBox(d, size, caption.Side, outward), d, client);
@@ -170,9 +223,10 @@ void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
 
 void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  dc.resetTransform();
-  dc.setRenderHint(QPainter::Antialiasing, false);
-  const TGammaMap map = TGammaMap::Make(c, View);
+  const bool smooth = IsSmooth != 0;
+  dc.setTransform(SmoothShift(smooth));
+  dc.setRenderHint(QPainter::Antialiasing, smooth);
+  const TGammaMap map = TGammaMap::Make(c, View, smooth);
   for (const TPlot& plot : Plots) {
     lShow = plot.IsShow;
     if (lShow == 0) continue;
@@ -180,7 +234,7 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     // The zero-size squares that follow each line leave no trace, so the
     // curve is a polyline, kept short where points crowd; no element labels
     // on the chart.
-    TChartCurve curve(map, QRect(0, 0, w, h));
+    TChartCurve curve(map, QRect(0, 0, w, h), smooth);
     if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
     curve.Finish();
     dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
@@ -188,6 +242,7 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   }
   if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);
   // Under the marker, so that the inverted marker still shows over it.
+  dc.resetTransform();
   if (IsVswr && First == 0) PaintVswrCircle(dc, c);
 }
 
@@ -201,12 +256,14 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   const double modul = MarkerModul();
   if (modul < 0.0) return;
   dc.save();
-  const QTransform t = SmithTransform(c, View);
+  const QTransform t = SmithTransform(c, View) * SmoothShift(IsSmooth);
   dc.setTransform(t);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
   dc.setPen(Cosmetic(kVswrColour));
   dc.setBrush(Qt::NoBrush);
   const double r = modul * kGammaUnits;
   if (r > 0.0) DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, c.w, c.h, View.IsWhole());
+  dc.setRenderHint(QPainter::Antialiasing, false);
   // Its value above the top of the circle, or beside the marker when the
   // magnified chart leaves the top out.
   dc.resetTransform();
@@ -214,7 +271,7 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   const QFontMetricsF fm(font());
   const QSizeF size(fm.horizontalAdvance(text), fm.height());
   const QSizeF client(c.w, c.h);
-  const QPointF top = GammaToDevice(c, View, {0.0, -modul});
+  const QPointF top = GammaToDevice(c, View, {0.0, modul});
   QRectF box = KeepInside(NumberBox(top, size, TNumberSide::Above, QPointF(0, -1)), top, client);
   if (!QRectF(QPointF(0, 0), client).contains(top)) {
     // Right of the label-mode box (kBox logical units each way).
@@ -232,7 +289,8 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
 
 void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  const bool whole = View.IsWhole();
+  // Smooth curves run through the exact Γ: so does the label-mode box.
+  const bool whole = View.IsWhole() && !IsSmooth;
   const QTransform t = SmithTransform(c, View);
   dc.setTransform(t);
   dc.setRenderHint(QPainter::Antialiasing, false);
@@ -245,7 +303,7 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       const QPoint p = ActivePointLabel;
       const int r = static_cast<int>(std::sqrt(double(p.x()) * p.x() + double(p.y()) * p.y()));
       dc.drawEllipse(QPoint(0, 0), r, r);
-      dc.drawLine(QPoint(0, 0), p);
+      DrawLineTurnedOver(dc, c, p);
     } else {
       const double r = std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y());
       DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, w, h, false);
@@ -258,7 +316,8 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
     QRect box;
     if (whole) {
       dc.drawLine(QPoint(0, 0), p);
-      box = QRect(c.ToDevice(p.x() - kBox, p.y() - kBox), c.ToDevice(p.x() + kBox, p.y() + kBox));
+      // Top-left and bottom-right corners (logical y grows upward).
+      box = QRect(c.ToDevice(p.x() - kBox, p.y() + kBox), c.ToDevice(p.x() + kBox, p.y() - kBox));
     } else {
       dc.drawLine(QPointF(0, 0), ExactLabelPoint);
       const QPoint d = t.map(ExactLabelPoint).toPoint();
@@ -271,18 +330,18 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
 }
 
 void TSmitPlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
-  // In the chart's corner, whatever the magnification: the two lines of the
-  // level mode at (1 − R, 1 − R) and (1 − R, 20 − R); the longer readout of
-  // the label mode from (1 − R, 1 − R) a text line apart.
+  // In the chart's upper-left corner, whatever the magnification: the two
+  // lines of the level mode at (1 − R, R − 1) and (1 − R, R − 20); the longer
+  // readout of the label mode from (1 − R, R − 1) a text line apart.
   dc.resetTransform();
   dc.setFont(font());
   const QFontMetrics fm(dc.font());
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
   dc.setPen(QColor(255, 255, 0));
-  const QPoint first = c.ToDevice(1 - c.R, 1 - c.R);
+  const QPoint first = c.ToDevice(1 - c.R, c.R - 1);
   for (int line = 0; line < Readout.size(); ++line) {
-    const QPoint p = ModeView == 2 ? c.ToDevice(1 - c.R, 1 - c.R + 19 * line) : first + QPoint(0, line * fm.height());
+    const QPoint p = ModeView == 2 ? c.ToDevice(1 - c.R, c.R - 1 - 19 * line) : first + QPoint(0, line * fm.height());
     dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), Readout[line]);
   }
 }
@@ -313,7 +372,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Pointer: p = pointer(); break;
       case TMove::Left: p.rx() -= step; break;
       case TMove::Right: p.rx() += step; break;
-      case TMove::Up: p.ry() += step; break;  // y grows downward on the chart
+      case TMove::Up: p.ry() += step; break;  // y grows upward on the chart
       case TMove::Down: p.ry() -= step; break;
       case TMove::Stay: break;
     }
@@ -330,7 +389,10 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
     const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
     const int first = std::min<int>(BeginFrequence, last);
-    int active = std::clamp<int>(ActiveFrequence, first, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer: {
         // The data point nearest to the pointer among the shown curves.
@@ -347,7 +409,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     active = ActiveFrequence;
     Readout.clear();
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
@@ -364,7 +426,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
                           : 0.0f;
       Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
               << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
-              << QString::fromStdString(Sprintf(" f = %3.3f  MHz", f));
+              << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
       // What the point reads as at the data set's reference resistance.
       const double rg = MainData ? MainData->Rg : 0.0;
       for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f))
@@ -603,7 +665,7 @@ bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device)
   if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
   const TPoint& g = Plots[plot].PlotUniqe[i];
-  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y);
+  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y, IsSmooth != 0);
   return true;
 }
 

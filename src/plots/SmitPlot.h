@@ -80,6 +80,8 @@ class TSmitPlot : public TBasePlot {
 
  private:
   void PaintGrid(QPainter& dc, const TSmithCoordinates& c);
+  // The grid's circles and lines through the transform t (logical → device).
+  void PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCoordinates& c);
   void PaintCaptions(QPainter& dc, const TSmithCoordinates& c);
   void PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c);
   void PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c);

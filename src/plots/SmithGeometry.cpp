@@ -12,20 +12,22 @@
 #endif
 
 #include "calc/GammaReading.h"
+#include "calc/PlotMath.h"
 #include "text/Format.h"
 
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 
-// Direction of a ray on the screen (y downward) in drawArc's degrees, 0 … 360.
+// Direction of a ray of the logical plane in drawArc's degrees (y taken
+// downward), 0 … 360.
 double RayDegreesF(double dx, double dy) {
   double a = std::atan2(-dy, dx) / kDegToRad;
   if (a < 0) a += 360.0;
   return a;
 }
 
-// The arc of the circle (cx, cy, r) from the ray through p3 counter-clockwise
-// on the screen to the ray through p4.
+// The arc of the circle (cx, cy, r) from the ray through p3, with growing
+// drawArc angle, to the ray through p4.
 TArcF ArcBetween(double cx, double cy, double r, QPointF p3, QPointF p4) {
   TArcF arc{cx, cy, r, RayDegreesF(p3.x() - cx, p3.y() - cy), 0.0};
   double span = RayDegreesF(p4.x() - cx, p4.y() - cy) - arc.Start;
@@ -67,14 +69,14 @@ QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v) {
   return QTransform(z, 0.0, 0.0, z, -z * kGammaUnits * v.Re, -z * kGammaUnits * v.Im) * c.Transform;
 }
 
-QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im) {
-  return TGammaMap::Pixel(TGammaMap::Make(c, v).Device(re, im));
+QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im, bool exact) {
+  return TGammaMap::Pixel(TGammaMap::Make(c, v, exact).Device(re, im));
 }
 
-TGammaMap TGammaMap::Make(const TSmithCoordinates& c, const TSmithView& v) {
+TGammaMap TGammaMap::Make(const TSmithCoordinates& c, const TSmithView& v, bool exact) {
   const QTransform t = SmithTransform(c, v);
   TGammaMap m;
-  m.Whole = v.IsWhole();
+  m.Whole = v.IsWhole() && !exact;
   // The chart's transforms only scale and move: device = m11·x + dx, m22·y + dy.
   m.Sx = t.m11();
   m.Dx = t.dx();
@@ -96,8 +98,8 @@ std::uint64_t SegmentKey(QPoint a, QPoint b) {
 }
 }  // namespace
 
-TChartCurve::TChartCurve(const TGammaMap& map, QRect client)
-    : Map(map), Outside(client.adjusted(-2, -2, 2, 2)), Drawn(std::size_t(1) << kDrawnBits, 0) {}
+TChartCurve::TChartCurve(const TGammaMap& map, QRect client, bool exact)
+    : Map(map), Exact(exact), Outside(client.adjusted(-2, -2, 2, 2)), Drawn(std::size_t(1) << kDrawnBits, 0) {}
 
 void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
   if (!Map.Whole) {
@@ -174,6 +176,7 @@ void TChartCurve::AddOther(QPointF device, QPoint pixel) {
     if (dx * dx + dy * dy < 0.25) {
       Skipped = true;
       SkippedPixel = pixel;
+      SkippedAt = device;
       return;
     }
   }
@@ -181,7 +184,7 @@ void TChartCurve::AddOther(QPointF device, QPoint pixel) {
   TakenAt = device;
   TakenPixel = pixel;
   Skipped = false;
-  Cull(pixel, OutCode(pixel));
+  Cull(pixel, device, OutCode(pixel));
 }
 
 void TChartCurve::Gap() {
@@ -190,27 +193,29 @@ void TChartCurve::Gap() {
     PassLogical(HeldPoint);
   }
   BackCount = 0;
-  if (Skipped && SkippedPixel != TakenPixel) Cull(SkippedPixel, OutCode(SkippedPixel));
+  if (Skipped && SkippedPixel != TakenPixel) Cull(SkippedPixel, SkippedAt, OutCode(SkippedPixel));
   Skipped = Taken = false;
   LastLogical = QPoint(INT_MIN, INT_MIN);
-  if (Pending) Emit(PendingPixel, PendingCode);
+  if (Pending) Emit(PendingPixel, PendingAt, PendingCode);
   Pending = false;
   EndRun(true);
 }
 
-void TChartCurve::Cull(QPoint p, int code) {
-  if (Run.empty()) return Emit(p, code);
+void TChartCurve::Cull(QPoint p, QPointF at, int code) {
+  if (Run.empty()) return Emit(p, at, code);
   // The pending point goes when it lies with both neighbours beyond one edge.
-  if (Pending && !(RunCode & PendingCode & code)) Emit(PendingPixel, PendingCode);
+  if (Pending && !(RunCode & PendingCode & code)) Emit(PendingPixel, PendingAt, PendingCode);
   Pending = true;
   PendingPixel = p;
+  PendingAt = at;
   PendingCode = code;
 }
 
-void TChartCurve::Emit(QPoint p, int code) {
+void TChartCurve::Emit(QPoint p, QPointF at, int code) {
   RunCode = code;
   if (Run.empty()) {
     Run.push_back(p);
+    if (Exact) RunF.push_back(at);
     return;
   }
   const std::uint64_t key = SegmentKey(Run.back(), p);
@@ -218,21 +223,30 @@ void TChartCurve::Emit(QPoint p, int code) {
   if (key != 0 && slot == key) {
     // Drawn already: the polyline ends and the next one starts at its end.
     RepeatFrom = Run.back();
+    if (Exact) RepeatFromAt = RunF.back();
     EndRun(false);
     Run.push_back(p);
+    if (Exact) RunF.push_back(at);
     EndedOnRepeat = true;
     return;
   }
   slot = key;
   Run.push_back(p);
+  if (Exact) RunF.push_back(at);
   EndedOnRepeat = false;
 }
 
 void TChartCurve::EndRun(bool curveEnds) {
   // A curve that ends on a repeated segment still gets that segment drawn as
   // the end of a polyline.
-  if (curveEnds && Run.size() == 1 && EndedOnRepeat) Polylines.push_back({RepeatFrom, Run.front()});
-  if (Run.size() >= 2) Polylines.push_back(Run);
+  if (Exact) {
+    if (curveEnds && RunF.size() == 1 && EndedOnRepeat) PolylinesF.push_back({RepeatFromAt, RunF.front()});
+    if (RunF.size() >= 2) PolylinesF.push_back(RunF);
+    RunF.clear();
+  } else {
+    if (curveEnds && Run.size() == 1 && EndedOnRepeat) Polylines.push_back({RepeatFrom, Run.front()});
+    if (Run.size() >= 2) Polylines.push_back(Run);
+  }
   Run.clear();
   EndedOnRepeat = false;
 }
@@ -298,25 +312,28 @@ std::vector<TArcF> ReactanceArcs(double R, double x) {
 
 std::vector<QPolygonF> FlattenArc(const TArcF& arc, const QTransform& t, QRectF view) {
   std::vector<QPolygonF> out;
-  // The chart's transform is a uniform scale and a shift: the arc keeps its
-  // angles, its radius scales.
-  const QPointF centre = t.map(QPointF(arc.x, arc.y));
-  const double r = arc.r * std::abs(t.m11());
-  const QPointF middle = view.center();
-  const double reach = std::hypot(view.width(), view.height()) / 2.0 + 2.0;
-  const double d = std::hypot(middle.x() - centre.x(), middle.y() - centre.y());
+  // The chart's transform is a uniform scale (y possibly turned round) and a
+  // shift: the circle stays a circle. The visible part is worked out in the
+  // logical plane, where the arc's angles are counted, and mapped point by point.
+  const double scale = std::abs(t.m11());
+  if (!(scale > 0.0)) return out;
+  const QPointF middle = t.inverted().map(view.center());
+  const double reach = (std::hypot(view.width(), view.height()) / 2.0 + 2.0) / scale;
+  const double r = arc.r;
+  const double d = std::hypot(middle.x() - arc.x, middle.y() - arc.y);
   if (!(r > 0.0) || std::abs(d - r) > reach) return out;  // the circle misses the rectangle
   // The circle's points within `reach` of the rectangle's middle lie within
   // ±half of the direction towards it (law of cosines); a circle round the
   // whole rectangle is seen all round.
-  const double towards = RayDegreesF(middle.x() - centre.x(), middle.y() - centre.y());
+  const double towards = RayDegreesF(middle.x() - arc.x, middle.y() - arc.y);
   double half = 180.0;
   if (d > 0.0) {
     const double cosine = (r * r + d * d - reach * reach) / (2.0 * r * d);
     half = cosine <= -1.0 ? 180.0 : std::acos(std::min(1.0, cosine)) / kDegToRad;
   }
-  // Steps whose chords stay within a quarter pixel of the circle: 2·acos(1 − 0.25/r).
-  const double step = std::min(2.0 * std::acos(1.0 - 0.25 / r) / kDegToRad, std::max(2.0 * half, 1e-9) / 16.0);
+  // Steps whose chords stay within a quarter pixel of the circle: 2·acos(1 − 0.25/r), r in pixels.
+  const double pixels = r * scale;
+  const double step = std::min(2.0 * std::acos(1.0 - 0.25 / pixels) / kDegToRad, std::max(2.0 * half, 1e-9) / 16.0);
   for (int turn = -1; turn <= 2; ++turn) {
     const double from = std::max(arc.Start, towards - half + 360.0 * turn);
     const double to = std::min(arc.Start + arc.Span, towards + half + 360.0 * turn);
@@ -325,8 +342,8 @@ std::vector<QPolygonF> FlattenArc(const TArcF& arc, const QTransform& t, QRectF 
     const int n = std::max(1, int(std::ceil((to - from) / step)));
     for (int k = 0; k <= n; ++k) {
       const double a = (from + (to - from) * k / n) * kDegToRad;
-      // Counter-clockwise on the screen, whose y grows downward.
-      line << QPointF(centre.x() + r * std::cos(a), centre.y() - r * std::sin(a));
+      // drawArc's direction: y taken downward in the logical plane.
+      line << t.map(QPointF(arc.x + r * std::cos(a), arc.y - r * std::sin(a)));
     }
     out.push_back(std::move(line));
   }
@@ -381,8 +398,8 @@ std::vector<QLineF> PolarRays(double R) {
 std::vector<TGridNumber> GridNumbers(bool admittance, bool polar) {
   std::vector<TGridNumber> captions;
   // Resistance r crosses the diameter at Γ = (r − 1)/(r + 1); reactance x
-  // meets the outer circle at ((x² − 1)/(x² + 1), 2x/(x² + 1)), below the
-  // centre line for +x (the chart's y grows downward with Im Γ).
+  // meets the outer circle at ((x² − 1)/(x² + 1), 2x/(x² + 1)), above the
+  // centre line for +x (the chart's y grows upward with Im Γ).
   for (double r : kCaptionValues)
     captions.push_back({{(r - 1.0) / (r + 1.0), 0.0}, Number(r), TNumberGrid::Impedance, TNumberSide::Above});
   for (double x : kCaptionValues) {
@@ -404,7 +421,7 @@ std::vector<TGridNumber> GridNumbers(bool admittance, bool polar) {
   }
   if (polar) {
     for (double m : kPolarModul)
-      captions.push_back({{0.0, -m}, Number(m), TNumberGrid::Polar, TNumberSide::Right});
+      captions.push_back({{0.0, m}, Number(m), TNumberGrid::Polar, TNumberSide::Right});
     // Angles as the readout gives arg Γ: −150 … 180 degrees.
     for (int deg = 0; deg < 360; deg += 30) {
       const int arg = deg > 180 ? deg - 360 : deg;
@@ -443,7 +460,7 @@ QRectF KeepInside(QRectF box, QPointF point, QSizeF client) {
 // ---- standing wave ratio circle ----
 
 QString VswrText(double modul) {
-  const double vswr = modul < 1.0 ? (1.0 + modul) / (1.0 - modul) : INFINITY;
+  const double vswr = modul < 1.0 ? VswrOf(modul) : INFINITY;
   return QString::fromUtf8("КСВ = ") + QString::fromStdString(NumberText(vswr));
 }
 

@@ -51,14 +51,15 @@ inline QPointF GammaToLogicalF(float re, float im) {
 QTransform SmithTransform(const TSmithCoordinates& c, const TSmithView& v);
 // The pixel a curve point Γ = re + j·im is drawn through: on the whole chart
 // through its truncated logical point, as the plain chart draws it; on a
-// magnified one exactly, far-off points held where integer pixels still reach.
-QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im);
+// magnified one, or with `exact` (smooth curves), exactly, far-off points
+// held where integer pixels still reach.
+QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, float im, bool exact = false);
 // The device position GammaPixel rounds, written out for long curves: on the
 // whole chart through the truncated logical point, otherwise exactly.
 struct TGammaMap {
   bool Whole = true;
   double Sx = 1.0, Dx = 0.0, Sy = 1.0, Dy = 0.0;  // logical → device, per axis
-  static TGammaMap Make(const TSmithCoordinates& c, const TSmithView& v);
+  static TGammaMap Make(const TSmithCoordinates& c, const TSmithView& v, bool exact = false);
   QPointF FromLogical(QPointF l) const { return {Sx * l.x() + Dx, Sy * l.y() + Dy}; }
   QPointF Device(float re, float im) const {
     return FromLogical(Whole ? QPointF(GammaToLogical(re, im)) : GammaToLogicalF(re, im));
@@ -81,10 +82,12 @@ struct TGammaMap {
 //   and the next one starts at its end; on the whole chart a step to and fro
 //   that repeats the two steps before it is left out at once.
 // Only the first rule moves the line, by less than a pixel; where the third
-// breaks a polyline, a pixel at the break may come out otherwise.
+// breaks a polyline, a pixel at the break may come out otherwise. The rules
+// decide on pixels; the polylines hold the pixels (plain curves) or, with
+// `exact`, the points' own device positions (smooth curves).
 class TChartCurve {
  public:
-  TChartCurve(const TGammaMap& map, QRect client);
+  TChartCurve(const TGammaMap& map, QRect client, bool exact = false);
   // The next point of the curve, Γ = re + j·im.
   void Add(float re, float im) {
     if (Map.Whole) {
@@ -109,15 +112,16 @@ class TChartCurve {
   // The end of the curve.
   void Finish() { Gap(); }
 
-  // Each is drawn as one polyline.
+  // Each is drawn as one polyline: pixels, or exact positions.
   std::vector<std::vector<QPoint>> Polylines;
+  std::vector<std::vector<QPointF>> PolylinesF;
 
  private:
   void AddLogical(QPoint l);
   void PassLogical(QPoint l);
   void AddOther(QPointF device, QPoint pixel);
-  void Cull(QPoint p, int code);
-  void Emit(QPoint p, int code);
+  void Cull(QPoint p, QPointF at, int code);
+  void Emit(QPoint p, QPointF at, int code);
   void EndRun(bool curveEnds);
   int OutCode(QPoint p) const {
     return (p.x() < Outside.left() ? 1 : 0) | (p.x() > Outside.right() ? 2 : 0) | (p.y() < Outside.top() ? 4 : 0) |
@@ -125,6 +129,7 @@ class TChartCurve {
   }
 
   TGammaMap Map;
+  bool Exact = false;      // polylines of exact positions
   QRect Outside;           // the client area and a margin no pen reaches past
   QPoint LastLogical{INT_MIN, INT_MIN};
   // The whole chart: the last three logical points passed on (Back[0] the
@@ -138,13 +143,17 @@ class TChartCurve {
   QPoint TakenPixel;
   bool Skipped = false;    // the points since were left out; the last of them:
   QPoint SkippedPixel;
+  QPointF SkippedAt;
   bool Pending = false;    // a point that waits for its successor to decide the culling
   QPoint PendingPixel;
+  QPointF PendingAt;
   int PendingCode = 0;
-  std::vector<QPoint> Run;  // the polyline being built
+  std::vector<QPoint> Run;    // the polyline being built, its pixels
+  std::vector<QPointF> RunF;  // and exact positions
   int RunCode = 0;          // the out code of its last vertex
   bool EndedOnRepeat = false;  // the last segment was a repeat and not drawn:
   QPoint RepeatFrom;
+  QPointF RepeatFromAt;
   // Segments drawn (each end packed into 32 bits), by a hash of their ends;
   // a repeat may be missed, and segments reaching far off are not kept.
   std::vector<std::uint64_t> Drawn;
@@ -165,7 +174,7 @@ TSmithView Pan(const TSmithCoordinates& c, const TSmithView& v, QPointF from, QP
 // ---- grid circles ----
 
 // A circular arc in logical units, angles in degrees as QPainter::drawArc
-// counts them (0 at 3 o'clock, counter-clockwise on the screen).
+// counts them in the logical plane (0 along +x, 90 along −y).
 struct TArcF {
   double x = 0, y = 0, r = 0;
   double Start = 0, Span = 360;

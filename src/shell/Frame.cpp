@@ -19,6 +19,7 @@
 #include "Strings.h"
 #include "data/Data.h"
 #include "dialogs/MachtabDialog.h"
+#include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
 #include "shell/DdeClient.h"
@@ -117,6 +118,8 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   FillRecentMenu();
   setAcceptDrops(true);
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
+  Commands().Check(CM_SMOOTH, Smoothing());
+  CheckFrequencyUnit();
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.
@@ -352,6 +355,21 @@ void TMyMDIFrame::RefreshAll() {
   }
 }
 
+void TMyMDIFrame::CheckFrequencyUnit() {
+  const TFrequencyUnit unit = FrequencyUnitSetting();
+  Commands().Check(CM_FUNIT_MHZ, unit == TFrequencyUnit::MHz);
+  Commands().Check(CM_FUNIT_GHZ, unit == TFrequencyUnit::GHz);
+  Commands().Check(CM_FUNIT_AUTO, unit == TFrequencyUnit::Auto);
+}
+
+void TMyMDIFrame::SetFrequencyUnit(TFrequencyUnit unit) {
+  SetFrequencyUnitSetting(unit);
+  CheckFrequencyUnit();
+  // Every plot and its marker table show the new unit.
+  for (QWidget* window : ChildWindows())
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->UnitsChanged();
+}
+
 void TMyMDIFrame::StandardArrangement() {
   if (GetChildCount() <= 1) return;
   const QWidget* client = centralWidget();
@@ -432,6 +450,18 @@ void TMyMDIFrame::Command(int id) {
       Commands().Check(CM_AUTOSCALEOPEN, on);
       break;
     }
+    case CM_SMOOTH: {
+      const bool on = !Smoothing();
+      SetSmoothing(on);
+      Commands().Check(CM_SMOOTH, on);
+      // Every plot window draws its curves the new way; the table has no use for it.
+      for (QWidget* window : ChildWindows()) SendMessage(window, UM_SETSMOOTH, on ? 1 : 0);
+      break;
+    }
+    case CM_FUNIT_MHZ: case CM_FUNIT_GHZ: case CM_FUNIT_AUTO:
+      SetFrequencyUnit(id == CM_FUNIT_GHZ ? TFrequencyUnit::GHz
+                       : id == CM_FUNIT_AUTO ? TFrequencyUnit::Auto : TFrequencyUnit::MHz);
+      break;
     case CM_ADDMARKER: case CM_REMOVEMARKER: case CM_MARKERAT: case CM_DELTA: case CM_PEAKMAX:
     case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
       CMMarker(id);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "shell/BackgroundLoad.h"
+#include "text/FrequencyUnits.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -77,6 +78,10 @@ class TMyMDIFrame : public QMainWindow {
   void OpenPlot(int id);
   // Command 6300: 6300 then 7500 to every child window.
   void RefreshAll();
+  // "Единицы частоты": the three items ticked as the setting is; a new unit
+  // remembered and shown by every plot.
+  void CheckFrequencyUnit();
+  void SetFrequencyUnit(TFrequencyUnit unit);
   // Command 405.
   void StandardArrangement();
 

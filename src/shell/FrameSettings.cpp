@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "data/Data.h"
+#include "plots/PlotSettings.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "text/Format.h"
@@ -48,6 +49,7 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
     SendMessage(plot, UM_SETBACKGROUNDCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
   if (const auto c = Settings::Colour(SettingKey::PlotAxes))
     SendMessage(plot, UM_SETAXISCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
+  SendMessage(plot, UM_SETSMOOTH, Smoothing() ? 1 : 0);
   if (const auto mode = Settings::Number(SettingKey::PlotMarker, 1, 2))
     SendMessage(plot, *mode == 1 ? UM_SETLABEL : UM_SETLEVEL);
   // The Smith chart's own switches (the other plots do not take these messages).

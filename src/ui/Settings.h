@@ -23,6 +23,7 @@ inline constexpr char PlotGrid[] = "plots/grid";                    // bool: "&�
 inline constexpr char PlotLabels[] = "plots/labels";                // bool: "&Оцифровка"
 inline constexpr char PlotMarker[] = "plots/markerMode";            // 1 label ("&Метка"), 2 level ("&Уровень")
 inline constexpr char PlotAutoScale[] = "plots/autoScaleOnOpen";    // bool
+inline constexpr char PlotSmoothing[] = "plots/smoothing";          // bool: "Сглаживание" (on when missing)
 inline constexpr char SmithAdmittance[] = "smith/admittanceGrid";   // bool: "Сетка Y" of a new chart
 inline constexpr char SmithNumbers[] = "smith/gridNumbers";         // bool: "Подписи"
 inline constexpr char SmithPolar[] = "smith/polarGrid";             // bool: "Полярная сетка"
@@ -35,6 +36,7 @@ inline constexpr char FolderPicture[] = "folders/picture";          // last fold
 inline constexpr char FolderCsv[] = "folders/csv";                  // last folder of "Экспорт в CSV"
 inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z, 3 Y, 4 КСВ
 inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
+inline constexpr char FrequencyUnit[] = "units/frequency";         // 0 MHz, 1 GHz, 2 GHz from 10 GHz up
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
 }  // namespace SettingKey
 

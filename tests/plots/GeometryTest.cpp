@@ -132,6 +132,43 @@ TEST(PlotCoordinates, NextShownPlotSkipsHiddenSeries) {
 
 // ---- Smith chart ----
 
+TEST(PlotCoordinates, SegmentsAreCutAtTheFrame) {
+  const QRectF r(QPointF(100, 260), QPointF(1100, 1260));
+  struct Case {
+    QPointF a, b;
+    bool inside;
+    QPointF ca, cb;
+  } cases[] = {
+      {{200, 300}, {300, 400}, true, {200, 300}, {300, 400}},       // wholly inside: as it was
+      {{600, 100}, {600, 500}, true, {600, 260}, {600, 500}},       // from above the top edge
+      {{0, 760}, {1200, 760}, true, {100, 760}, {1100, 760}},       // across both sides
+      {{50, 0}, {50, 2000}, false, {}, {}},                         // left of the frame
+      {{0, 0}, {2000, 2000}, true, {260, 260}, {1100, 1100}},       // a diagonal through two edges
+      {{1100, 1260}, {1200, 1300}, true, {1100, 1260}, {1100, 1260}},  // touches a corner
+      {{600, 1300}, {600, 1300}, false, {}, {}},                    // a point outside
+  };
+  for (const Case& c : cases) {
+    QPointF a = c.a, b = c.b;
+    SCOPED_TRACE(testing::Message() << c.a.x() << "," << c.a.y() << " – " << c.b.x() << "," << c.b.y());
+    ASSERT_EQ(ClipSegment(a, b, r), c.inside);
+    if (!c.inside) continue;
+    EXPECT_NEAR(a.x(), c.ca.x(), 1e-9);
+    EXPECT_NEAR(a.y(), c.ca.y(), 1e-9);
+    EXPECT_NEAR(b.x(), c.cb.x(), 1e-9);
+    EXPECT_NEAR(b.y(), c.cb.y(), 1e-9);
+  }
+  // A polyline that leaves and comes back is two polylines, ending and starting at the edge.
+  TCurvePath path;
+  path.Vertices = {{200, 500}, {300, 100}, {400, 500}, {500, 600}};
+  path.Ends = {4};
+  const QRect frame(QPoint(100, 260), QPoint(1100, 1260));
+  const std::vector<QPolygonF> runs = ClippedPolylines(path, frame);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], QPolygonF({QPointF(200, 500), QPointF(260, 260)}));
+  EXPECT_EQ(runs[1], QPolygonF({QPointF(340, 260), QPointF(400, 500), QPointF(500, 600)}));
+  EXPECT_EQ(ClippedSegments(path, frame).size(), 3u);
+}
+
 TEST(SmithGeometry, GridCirclesAndArcs) {
   const std::vector<TArc> grid = SmithGrid(100);
   ASSERT_EQ(grid.size(), 1u + 6u + 12u);
@@ -153,21 +190,22 @@ TEST(SmithGeometry, GridCirclesAndArcs) {
     EXPECT_EQ(grid[i].r, circles[i].r);
     EXPECT_EQ(grid[i].SpanDegrees(), 360.0);  // whole circles
   }
-  // Reactance x = 1 (third pair): below the centre line from (100, 0) to
-  // (0, 100), its mirror from (0, −100) to (100, 0), a quarter each.
-  const TArc& below = grid[7 + 4];
-  const TArc& above = grid[7 + 5];
-  EXPECT_EQ(QPoint(below.x, below.y), QPoint(100, 100));
-  EXPECT_EQ(below.r, 100);
-  EXPECT_EQ(QPoint(below.x3, below.y3), QPoint(100, 0));
-  EXPECT_EQ(QPoint(below.x4, below.y4), QPoint(0, 100));
-  EXPECT_DOUBLE_EQ(below.StartDegrees(), 90.0);
-  EXPECT_DOUBLE_EQ(below.SpanDegrees(), 90.0);
-  EXPECT_EQ(QPoint(above.x, above.y), QPoint(100, -100));
-  EXPECT_EQ(QPoint(above.x3, above.y3), QPoint(0, -100));
-  EXPECT_EQ(QPoint(above.x4, above.y4), QPoint(100, 0));
-  EXPECT_DOUBLE_EQ(above.StartDegrees(), 180.0);
+  // Reactance x = 1 (third pair): above the centre line (logical y upward)
+  // from (100, 0) to (0, 100), its mirror from (0, −100) to (100, 0), a
+  // quarter each.
+  const TArc& above = grid[7 + 4];
+  const TArc& below = grid[7 + 5];
+  EXPECT_EQ(QPoint(above.x, above.y), QPoint(100, 100));
+  EXPECT_EQ(above.r, 100);
+  EXPECT_EQ(QPoint(above.x3, above.y3), QPoint(100, 0));
+  EXPECT_EQ(QPoint(above.x4, above.y4), QPoint(0, 100));
+  EXPECT_DOUBLE_EQ(above.StartDegrees(), 90.0);
   EXPECT_DOUBLE_EQ(above.SpanDegrees(), 90.0);
+  EXPECT_EQ(QPoint(below.x, below.y), QPoint(100, -100));
+  EXPECT_EQ(QPoint(below.x3, below.y3), QPoint(0, -100));
+  EXPECT_EQ(QPoint(below.x4, below.y4), QPoint(100, 0));
+  EXPECT_DOUBLE_EQ(below.StartDegrees(), 180.0);
+  EXPECT_DOUBLE_EQ(below.SpanDegrees(), 90.0);
   // x = 0.2: c = 5, the second intersection (−92, 38) lies left of the centre (t negated).
   EXPECT_EQ(QPoint(grid[7].x, grid[7].y), QPoint(100, 500));
   EXPECT_EQ(QPoint(grid[7].x4, grid[7].y4), QPoint(-92, 38));
@@ -182,26 +220,29 @@ TEST(SmithGeometry, GridCirclesAndArcs) {
 }
 
 TEST(SmithGeometry, GammaPlacedOnTheChart) {
-  // 800 × 600: centre (400, 300), 3 pixels per logical unit (the shorter half).
+  // 800 × 600: centre (400, 299), 3 pixels per logical unit (the shorter
+  // half), y upward: the mirror image of a chart centred on row 300.
   const TSmithCoordinates c = TSmithCoordinates::Make(800, 600, 100);
   EXPECT_DOUBLE_EQ(c.Scale, 3.0);
   struct Case {
     float re, im;
     QPoint logical, device;
   } cases[] = {
-      {0, 0, {0, 0}, {400, 300}},       // matched: centre
-      {1, 0, {100, 0}, {700, 300}},     // right end
-      {-1, 0, {-100, 0}, {100, 300}},   // left end
-      {0, 1, {0, 100}, {400, 600}},     // j1: bottom
-      {0.5f, 0.5f, {50, 50}, {550, 450}},
-      {0.129f, -0.999f, {12, -99}, {436, 3}},  // truncated towards zero
+      {0, 0, {0, 0}, {400, 299}},       // matched: centre
+      {1, 0, {100, 0}, {700, 299}},     // right end
+      {-1, 0, {-100, 0}, {100, 299}},   // left end
+      {0, 1, {0, 100}, {400, -1}},      // j1: top, inductive above the centre line
+      {0, -1, {0, -100}, {400, 599}},   // −j1: bottom
+      {0.5f, 0.5f, {50, 50}, {550, 149}},
+      {0.129f, -0.999f, {12, -99}, {436, 596}},  // truncated towards zero
   };
   for (const Case& k : cases) {
     const QPoint l = GammaToLogical(k.re, k.im);
     EXPECT_EQ(l, k.logical) << k.re << "," << k.im;
     EXPECT_EQ(c.ToDevice(l.x(), l.y()), k.device);
   }
-  EXPECT_EQ(c.ToLogical(QPoint(700, 300)), QPoint(100, 0));
+  EXPECT_EQ(c.ToLogical(QPoint(700, 299)), QPoint(100, 0));
+  EXPECT_EQ(c.ToLogical(QPoint(400, 149)), QPoint(0, 50));
 }
 
 TEST(SmithGeometry, LevelReadout) {
@@ -210,7 +251,7 @@ TEST(SmithGeometry, LevelReadout) {
     const char *modul, *arg;
   } cases[] = {
       {{30, 40}, " |S| = 0.5  ", " arg S = 53.130104"},  // distance 50; angle rounded to float
-      {{0, 50}, " |S| = 0.5  ", " arg S = 90.000000"},        // straight below the centre
+      {{0, 50}, " |S| = 0.5  ", " arg S = 90.000000"},        // straight above the centre
       {{50, 50}, " |S| = 0.70711  ", " arg S = 45.000000"},   // Γ = 0.5 + j0.5
       {{-100, 0}, " |S| = 1  ", " arg S = 180.000000"},
       {{0, 0}, " |S| = 0  ", " arg S = 0.000000"},

@@ -130,6 +130,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
   std::swap(curve[30000].X, curve[30500].X);
   MakeCurveOnePort(curve);
   TSReal plot(nullptr, 0, "Re S");
+  plot.IsSmooth = 0;  // the plain pixel look
   plot.AxesPen = RGB(0, 0, 255);  // only the curve is red
   plot.fSmin = -0.2f;
   plot.fSmax = 1.2f;
@@ -160,6 +161,7 @@ TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
     SCOPED_TRACE(count);
     MakeBand(500, 1500, count);
     TSModul plot(nullptr, 0, "| S |");
+    plot.IsSmooth = 0;  // the plain pixel look
     SendMessage(&plot, UM_SETNAME, 0, 0);
     const int white = CountColour(plot.Render(1200, 800), square, Qt::white);
     if (squares)
@@ -258,9 +260,13 @@ QImage FullChart(TSmitPlot& chart, int w, int h) {
 
 TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
   // The whole chart: 40000 noisy points jitter to and fro between
-  // neighbouring logical units.
-  MakeCurveOnePort(NoisyCurve(40000, 1, 0.004f), NoisyCurve(40000, 7, 0.004f));
+  // neighbouring logical units (below the centre line: the pixels of the
+  // curve as first drawn here, turned over with the chart).
+  std::vector<TPoint> imaginary = NoisyCurve(40000, 7, 0.004f);
+  for (TPoint& p : imaginary) p.Y = -p.Y;
+  MakeCurveOnePort(NoisyCurve(40000, 1, 0.004f), imaginary);
   TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.IsSmooth = 0;  // the plain pixel look
   chart.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage drawn = chart.Render(800, 800);
   Save(drawn, "long-chart");

@@ -73,6 +73,7 @@ TEST(PictureFormat, ChosenByTheExtension) {
 
 TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   // A marker in level mode belongs to the picture as well.
   const QString path = SaveMarkedPlot(plot, "smodul.png", TPictureFormat::Png);
   QImage saved(path);
@@ -89,6 +90,7 @@ TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
 
 TEST_F(PictureExportTest, PngAtAnotherSizeScalesTheDrawing) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QByteArray bytes = PictureBytes(plot, TPictureFormat::Png, QSize(600, 700));
   QImage image;
   ASSERT_TRUE(image.loadFromData(bytes, "PNG"));
@@ -185,6 +187,7 @@ bool ColourNear(const QImage& image, QPoint p, QColor colour) {
 
 TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QString path = SaveMarkedPlot(plot, "smodul.svg", TPictureFormat::Svg);
   const TSvgContent svg = ParseSvg(ReadAll(path));
   // |S11| = 0.7071 (red, logical y 707) and |S22| = 0.5 (blue, y 500) run across the square.
@@ -204,8 +207,36 @@ TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
   EXPECT_TRUE(svg.Texts.filter(QRegularExpression("f = 135\\.000 +MHz")).size() == 1) << svg.Texts.join('|').toStdString();
 }
 
+TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
+  // |S11| = 0.7071 and |S21| up to 1 lie above a scale of 0 … 0.6; in the SVG
+  // no curve point lies outside the frame (100 … 1100, 260 … 1260) and in the
+  // PNG no curve pixel lies above it.
+  TSModul plot(nullptr, 0, "Модуль S");
+  plot.resize(W, H);
+  plot.fSmax = 0.6f;
+  QString why;
+  const QString svgPath = Path("clipped.svg");
+  ASSERT_TRUE(SavePicture(plot, svgPath, TPictureFormat::Svg, QSize(W, H), &why)) << why.toStdString();
+  Keep(svgPath);
+  const TSvgContent svg = ParseSvg(ReadAll(svgPath));
+  int curvePoints = 0;
+  for (const auto& line : svg.Lines) {
+    if (line.Stroke != "#ff0000" && line.Stroke != "#00ff00" && line.Stroke != "#0000ff" && line.Stroke != "#ffff00")
+      continue;
+    for (const QPointF& p : line.Points) {
+      ++curvePoints;
+      EXPECT_TRUE(p.x() >= 99.5 && p.x() <= 1100.5 && p.y() >= 259.5 && p.y() <= 1260.5)
+          << line.Stroke.toStdString() << " " << p.x() << "," << p.y();
+    }
+  }
+  EXPECT_GT(curvePoints, 0);
+  const QImage png = plot.Render(W, H);
+  EXPECT_EQ(CountColour(png, QRect(101, 0, 999, 259), QColor(0, 255, 0)), 0);
+}
+
 TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   QString why;
   const QString path = Path("smodul.pdf");
   ASSERT_TRUE(SavePicture(plot, path, TPictureFormat::Pdf, QSize(W, H), &why)) << why.toStdString();
@@ -226,6 +257,7 @@ TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
 
 TEST_F(PictureExportTest, SmithChartPictures) {
   TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.IsSmooth = 0;  // the plain pixel look
   const QSize size(800, 600);
   const TSmithCoordinates c = TSmithCoordinates::Make(size.width(), size.height(), 100);
   QImage png;
@@ -244,6 +276,7 @@ TEST_F(PictureExportTest, SmithChartPictures) {
 
 TEST_F(PictureExportTest, AFailedSaveKeepsThePreviousFile) {
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QString target = Path("keep.png");
   {
     QFile f(target);

@@ -60,6 +60,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   MainData = OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); });
   AddReference("ref75.s1p", OnePort(75.0f, [](int) { return std::complex<double>(0.2, 0.0); }));
   TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "reference-smodul");
   // Inside the frame (x 101 … 1099): dashed, so with gaps, but over most of the row.
@@ -76,6 +77,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   References.clear();
   AddReference("ramp75.s1p", OnePort(75.0f, [](int i) { return std::complex<double>(0.05 * i, 0.0); }));
   TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.IsSmooth = 0;  // the plain pixel look
   SendMessage(&chart, UM_SETAXISCOLOR, 0, RGB(60, 60, 60));  // grid off the curve colour
   const QImage smith = chart.Render(800, 800);
   Save(smith, "reference-smith");

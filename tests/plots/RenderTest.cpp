@@ -31,6 +31,7 @@ class RenderTest : public testing::Test {
 
 TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
   TSModul plot(nullptr, 0, "| S |");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "smodul");
   EXPECT_EQ(image.pixelColor(0, 0), QColor(128, 128, 128));  // grey border
@@ -57,6 +58,7 @@ TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
   MainData->Frequence[1].X = 100.0f;
   MainData->Frequence[2].X = 200.0f;
   TSReal plot(nullptr, 0, "Re S");
+  plot.IsSmooth = 0;  // the plain pixel look
   plot.fSmin = 0.0f;
   plot.fSmax = 1.0f;
   const QImage image = plot.Render(W, H);
@@ -66,6 +68,7 @@ TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
 
 TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
   TSModul plot(nullptr, 0, "| S |");
+  plot.IsSmooth = 0;  // the plain pixel look
   // Label "1.1" of element 1.1 at window point 0: top-left at (10, 697).
   const QRect label(110, 1260 - 697, 60, 120);
   const QImage on = plot.Render(W, H);
@@ -85,6 +88,7 @@ TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
 
 TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
   TSModul plot(nullptr, 0, "| S |");
+  plot.IsSmooth = 0;  // the plain pixel look
   plot.First = 0;
   plot.ActivePointLabel = {550, 350};
   const QImage level = plot.Render(W, H);
@@ -108,6 +112,7 @@ TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
 
 TEST_F(RenderTest, ReadoutIsPaintedInYellowAboveTheSquare) {
   TModulResistance plot(nullptr, 0, "| Z |");
+  plot.IsSmooth = 0;  // the plain pixel look
   plot.resize(W, H);
   plot.ActivePointLabel = {500, 760};
   plot.MoveHandling(TBasePlot::TMove::Stay);
@@ -139,6 +144,7 @@ TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
   MakeOnePort({0.5, 0.5}, 50.0f, 4);
   for (TFloatPoint& f : MainData->Frequence) f.X = 150.0f;
   TSModul plot(nullptr, 0, "| S |");
+  plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "zero-width");
   EXPECT_EQ(At(image, 0, 500), QColor(Qt::red));
@@ -149,20 +155,22 @@ TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
 
 TEST_F(RenderTest, SmithGridAndCurves) {
   TSmitPlot chart(nullptr, 0, "Годограф S");
-  // 800 × 800: centre (400, 400), 4 pixels per logical unit.
+  chart.IsSmooth = 0;  // the plain pixel look
+  // 800 × 800: centre (400, 399), 4 pixels per logical unit, y upward.
   const QImage image = chart.Render(800, 800);
   Save(image, "smith");
   // S21 = 0.1·i runs along the horizontal diameter from the centre to (100, 0).
-  EXPECT_EQ(image.pixelColor(400 + 4 * 45, 400), QColor(Qt::green));
-  EXPECT_EQ(image.pixelColor(400 + 4 * 95, 400), QColor(Qt::green));
-  // Dotted grid in the axes colour: some red pixels on the outer circle's top.
-  EXPECT_GT(CountColour(image, QRect(380, 0, 40, 3), Qt::red), 3);
+  EXPECT_EQ(image.pixelColor(400 + 4 * 45, 399), QColor(Qt::green));
+  EXPECT_EQ(image.pixelColor(400 + 4 * 95, 399), QColor(Qt::green));
+  // Dotted grid in the axes colour: some red pixels on the outer circle's bottom.
+  EXPECT_GT(CountColour(image, QRect(380, 797, 40, 3), Qt::red), 3);
   // Nothing left of the centre on the diameter apart from the grid.
-  EXPECT_NE(image.pixelColor(400 - 4 * 15, 400), QColor(Qt::green));
+  EXPECT_NE(image.pixelColor(400 - 4 * 15, 399), QColor(Qt::green));
 }
 
 TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
   TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.IsSmooth = 0;  // the plain pixel look
   std::strcpy(Machtab->fFmin, "130");
   std::strcpy(Machtab->fFmax, "160");
   std::strcpy(Machtab->fSmin, "0");
@@ -172,20 +180,21 @@ TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
   EXPECT_EQ(chart.CountFrequence, 4);
   const QImage image = chart.Render(800, 800);
   Save(image, "smith-window");
-  EXPECT_EQ(image.pixelColor(400 + 4 * 45, 400), QColor(Qt::green));  // 130 … 160 MHz: Re 0.3 … 0.6
-  EXPECT_NE(image.pixelColor(400 + 4 * 15, 400), QColor(Qt::green));  // 110 MHz: left out
-  EXPECT_NE(image.pixelColor(400 + 4 * 85, 400), QColor(Qt::green));  // 190 MHz: left out
+  EXPECT_EQ(image.pixelColor(400 + 4 * 45, 399), QColor(Qt::green));  // 130 … 160 MHz: Re 0.3 … 0.6
+  EXPECT_NE(image.pixelColor(400 + 4 * 15, 399), QColor(Qt::green));  // 110 MHz: left out
+  EXPECT_NE(image.pixelColor(400 + 4 * 85, 399), QColor(Qt::green));  // 190 MHz: left out
 }
 
 TEST_F(RenderTest, SmithMarkersInvert) {
   TSmitPlot chart(nullptr, 0, "Годограф S");
+  chart.IsSmooth = 0;  // the plain pixel look
   chart.resize(800, 800);
   chart.ActivePointLabel = {0, 50};
   chart.MoveHandling(TBasePlot::TMove::Stay);
   const QImage level = chart.Render(800, 800);
   Save(level, "smith-level");
-  // Circle of |Γ| = 0.5 and the line from the centre straight down.
-  EXPECT_EQ(level.pixelColor(400, 400 + 4 * 25), QColor(Qt::white));
+  // Circle of |Γ| = 0.5 and the line from the centre straight up.
+  EXPECT_EQ(level.pixelColor(400, 399 - 4 * 25), QColor(Qt::white));
   EXPECT_GT(CountColour(level, QRect(400 - 4 * 50 - 2, 380, 5, 40), Qt::white), 0);
   EXPECT_GT(CountColour(level, QRect(0, 0, 800, 800), Qt::yellow), 10);  // two readout lines
   SendMessage(&chart, UM_SETLABEL, 0, 0);
@@ -195,7 +204,7 @@ TEST_F(RenderTest, SmithMarkersInvert) {
   const QImage label = chart.Render(800, 800);
   Save(label, "smith-label");
   // Box round Γ = 0.6 at (60, 0): the green curve inside is inverted to magenta.
-  EXPECT_EQ(label.pixelColor(400 + 4 * 60 + 4, 400), QColor(Qt::magenta));
+  EXPECT_EQ(label.pixelColor(400 + 4 * 60 + 4, 399), QColor(Qt::magenta));
 }
 
 }  // namespace

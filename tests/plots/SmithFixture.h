@@ -1,5 +1,5 @@
 // A Smith chart window of the two-port of PlotFixture.h at 800 × 800 pixels
-// (centre (400, 400), 4 pixels per logical unit), a stand-in frame, and the
+// (centre (400, 399), 4 pixels per logical unit, y upward), a stand-in frame, and the
 // keys and pointer events the chart's tests send it.
 #pragma once
 
@@ -22,6 +22,7 @@ class TSmithFixture : public testing::Test {
     MakeTwoPort();  // S21 = 0.1·i on line i: along the real axis
     chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
     chart->resize(800, 800);
+    chart->IsSmooth = 0;  // the plain pixel look
   }
   void TearDown() override {
     chart.reset();

@@ -29,6 +29,7 @@ const TGoldenCase kCases[] = {
 
 QImage RenderCase(const TGoldenCase& c) {
   TSmitPlot chart(nullptr, 0, QString::fromUtf8("Годограф S"));
+  chart.IsSmooth = 0;  // the plain pixel look
   chart.resize(c.W, c.H);
   if (c.Mode == 2) {
     chart.ActivePointLabel = c.Level;

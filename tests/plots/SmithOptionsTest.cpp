@@ -118,26 +118,26 @@ TEST_F(SmithOptionsTest, EachOptionShowsInThePicture) {
   EXPECT_EQ(CountColour(plain, inside, kPolar), 0);
   EXPECT_EQ(CountColour(plain, inside, kVswr), 0);
 
-  // Admittance grid: the circle g = 1 (centre (−50, 0), radius 50) has its top
-  // at logical (−50, −50), the pixel (200, 200).
+  // Admittance grid: the circle g = 1 (centre (−50, 0), radius 50) has its
+  // bottom at logical (−50, −50), the pixel (200, 599).
   SendMessage(chart.get(), UM_SETGRIDY, 1, 0);
   QImage image = chart->Render(800, 800);
   Save(image, "smith-grid-y");
-  EXPECT_GT(CountColour(image, QRect(196, 198, 9, 5), kAdmittance), 0);
+  EXPECT_GT(CountColour(image, QRect(196, 597, 9, 5), kAdmittance), 0);
   SendMessage(chart.get(), UM_SETGRIDY, 0, 0);
 
-  // Polar grid: the circle |Γ| = 0.6 crosses the vertical at (400, 160); the
-  // ray of 30° passes Γ = 0.8·(cos 30°, sin 30°) = (0.693, 0.4): pixel (677, 560).
+  // Polar grid: the circle |Γ| = 0.6 crosses the vertical at (400, 639); the
+  // ray of 30° passes Γ = 0.8·(cos 30°, sin 30°) = (0.693, 0.4): pixel (677, 239).
   SendMessage(chart.get(), UM_SETPOLAR, 1, 0);
   image = chart->Render(800, 800);
   Save(image, "smith-polar");
-  EXPECT_GT(CountColour(image, QRect(396, 158, 9, 5), kPolar), 0);
-  EXPECT_GT(CountColour(image, QRect(675, 558, 5, 5), kPolar), 0);
+  EXPECT_GT(CountColour(image, QRect(396, 637, 9, 5), kPolar), 0);
+  EXPECT_GT(CountColour(image, QRect(675, 237, 5, 5), kPolar), 0);
   SendMessage(chart.get(), UM_SETPOLAR, 0, 0);
 
   // Numbers: "0.2" just above where the circle r = 0.2 crosses the diameter
   // (Γ = −2/3, pixel 133), in the axes colour; and the circle r = 0.5 that
-  // the plain grid lacks, its top at Γ = (1/3, −2/3): pixel (533, 133).
+  // the plain grid lacks, its top at Γ = (1/3, 2/3): pixel (533, 132).
   const QRect above(118, 380, 30, 19);
   const int plainRed = CountColour(plain, above, Qt::red);
   SendMessage(chart.get(), UM_SETCAPTION, 1, 0);
@@ -149,11 +149,11 @@ TEST_F(SmithOptionsTest, EachOptionShowsInThePicture) {
   SendMessage(chart.get(), UM_SETCAPTION, 0, 0);
 
   // Standing wave ratio circle through the marker (|Γ| = 0.5: radius 200
-  // pixels), bottom at (400, 600), its value above the top at (400, 200).
+  // pixels), bottom at (400, 599), its value above the top at (400, 199).
   SendMessage(chart.get(), UM_SETVSWR, 1, 0);
   image = chart->Render(800, 800);
   Save(image, "smith-vswr");
-  EXPECT_EQ(image.pixelColor(400, 600), kVswr);
+  EXPECT_EQ(image.pixelColor(400, 599), kVswr);
   EXPECT_GT(CountColour(image, QRect(370, 180, 60, 19), kVswr), 10);
   // No marker, no circle.
   SendMessage(chart.get(), UM_SETLINE, 1, 0);
@@ -170,11 +170,12 @@ TEST_F(SmithOptionsTest, WheelCtrlDragKeysAndMiddleButtonChangeTheView) {
   EXPECT_TRUE(chart->View.IsWhole());
 
   // Ctrl + drag: a rectangle, no marker move; 100 × 100 pixels fill 800 × 800
-  // eight times, and its centre (450, 450) is Γ = 0.125 + j0.125.
-  Mouse(QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
-  Mouse(QEvent::MouseMove, {500, 500}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_EQ(chart->ZoomBand, QRect(QPoint(400, 400), QPoint(500, 500)));
-  Mouse(QEvent::MouseButtonRelease, {500, 500}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  // eight times, and its centre (450, 349), up and right of the chart's
+  // centre (400, 399), is Γ = 0.125 + j0.125.
+  Mouse(QEvent::MouseButtonPress, {400, 399}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  Mouse(QEvent::MouseMove, {500, 299}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(chart->ZoomBand, QRect(QPoint(400, 399), QPoint(500, 299)).normalized());
+  Mouse(QEvent::MouseButtonRelease, {500, 299}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
   EXPECT_TRUE(chart->ZoomBand.isNull());
   EXPECT_EQ(chart->First, 1);
   EXPECT_TRUE(frame.Received.empty());
@@ -210,8 +211,8 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   chart->View = {8.0, 0.5, 0.0};
   // The level marker is placed and read at full precision: 40 pixels right of
   // the centre is Γ = 0.5125 (the whole chart reads only hundredths).
-  Mouse(QEvent::MouseButtonPress, {440, 400}, Qt::LeftButton, Qt::LeftButton);
-  Mouse(QEvent::MouseButtonRelease, {440, 400}, Qt::LeftButton, Qt::NoButton);
+  Mouse(QEvent::MouseButtonPress, {440, 399}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, {440, 399}, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(chart->ExactLevelPoint, QPointF(51.25, 0.0));
   EXPECT_EQ(chart->ActivePointLabel, QPoint(51, 0));
   EXPECT_EQ(chart->Readout[0], " |S| = 0.5125  ");
@@ -223,17 +224,17 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   const QImage image = chart->Render(800, 800);
   Save(image, "smith-zoomed");
   // The label box (3 units, 12 pixels each way) inverts the green curve under it.
-  EXPECT_EQ(image.pixelColor(405, 400), QColor(Qt::magenta));
-  // S21 at Γ = 0.55 runs through (560, 400); S11 = 0.5 + j0.5 is out of view.
-  EXPECT_EQ(image.pixelColor(560, 400), QColor(Qt::green));
+  EXPECT_EQ(image.pixelColor(405, 399), QColor(Qt::magenta));
+  // S21 at Γ = 0.55 runs through (560, 399); S11 = 0.5 + j0.5 is out of view.
+  EXPECT_EQ(image.pixelColor(560, 399), QColor(Qt::green));
   // The exact circle r = 2 (centre 2/3, radius 1/3) has its top at
-  // Γ = (2/3, −1/3): far above the window at zoom 8, so at zoom 2 instead:
-  // (400 + 800/6, 400 − 800/3) = (533, 133).
+  // Γ = (2/3, 1/3): far above the window at zoom 8, so at zoom 2 instead:
+  // (400 + 800/6, 399 − 800/3) = (533, 132).
   chart->View = {2.0, 0.5, 0.0};
   EXPECT_GT(CountColour(chart->Render(800, 800), QRect(531, 131, 5, 5), Qt::red), 0);
 
   // A reference data set is magnified with the chart: its S21 = 0.1·i + j0.01
-  // runs 0.01 below the axis, 32 pixels at zoom 8 (4 on the whole chart).
+  // runs 0.01 above the axis, 32 pixels at zoom 8 (4 on the whole chart).
   auto reference = std::make_unique<TData>(*MainData);
   for (TComplexPoint& s : reference->Matrix[2]) s.Y = 0.01f;
   References.emplace_back("reference.dev", std::move(reference));
@@ -241,8 +242,8 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   const QImage compared = chart->Render(800, 800);
   References.clear();
   Save(compared, "smith-zoomed-reference");
-  EXPECT_GT(CountColour(compared, QRect(420, 432, 140, 1), Qt::green), 20);
-  EXPECT_EQ(CountColour(compared, QRect(420, 404, 140, 1), Qt::green), 0);
+  EXPECT_GT(CountColour(compared, QRect(420, 367, 140, 1), Qt::green), 20);
+  EXPECT_EQ(CountColour(compared, QRect(420, 395, 140, 1), Qt::green), 0);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 
 class SmithTest : public TSmithFixture {
  protected:
-  static QPoint Device(int x, int y) { return {400 + 4 * x, 400 + 4 * y}; }
+  // Logical y grows upward: the centre row is 399 of 800.
+  static QPoint Device(int x, int y) { return {400 + 4 * x, 399 - 4 * y}; }
 };
 
 TEST_F(SmithTest, SeriesHoldGammaOfEveryElement) {
@@ -48,13 +49,13 @@ TEST_F(SmithTest, SeveralChartsAtOnceAndTheCommandStaysEnabled) {
 }
 
 TEST_F(SmithTest, LevelModeMovesFreelyAndReads) {
-  Press(Device(0, 50));  // straight below the centre, |Γ| = 0.5
+  Press(Device(0, 50));  // straight above the centre, |Γ| = 0.5
   EXPECT_EQ(chart->ActivePointLabel, QPoint(0, 50));
   ASSERT_EQ(chart->Readout.size(), 2);
   EXPECT_EQ(chart->Readout[0], QStringLiteral(" |S| = 0.5  "));
   EXPECT_EQ(chart->Readout[1], QStringLiteral(" arg S = 90.000000"));
   EXPECT_EQ(chart->accessibleDescription(), QStringLiteral(" |S| = 0.5  \n arg S = 90.000000"));
-  // Keys: 10 logical units, Up is y + 10 (down on the screen); no wrapping.
+  // Keys: 10 logical units, Up is y + 10 (up on the screen); no wrapping.
   struct Case {
     QPoint from;
     int key;
@@ -118,6 +119,46 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
                                                 " КСВ = 5.8284   RL = 3.0103 дБ   Q = 2", " L = 79.577 нГн"}));
   // The accessible description carries the same lines.
   EXPECT_EQ(chart->accessibleDescription(), chart->Readout.join('\n'));
+}
+
+}  // namespace
+
+namespace {
+
+// Γ of an impedance z (ohms) at the reference resistance rg.
+std::complex<double> GammaOf(std::complex<double> z, double rg) { return (z - rg) / (z + rg); }
+
+TEST_F(SmithTest, InductivePointsLieAboveTheCentreLine) {
+  // Line 0: Z = 41.6 + j1.3 Ω at 50 Ω, Γ = (−8.4 + j1.3)/(91.6 + j1.3), Im Γ = +0.0154;
+  // line 1: Z = 50 + j50 Ω, Γ = j50/(100 + j50) = 0.2 + j0.4. Both inductive.
+  auto data = std::make_unique<TData>(1, 50.0f);
+  data->AddFrequence(100.0f, GammaOf({41.6, 1.3}, 50.0), 0.0, 0.0, 0.0);
+  data->AddFrequence(110.0f, GammaOf({50.0, 50.0}, 50.0), 0.0, 0.0, 0.0);
+  data->CountFrequence = 2;
+  MainData = std::move(data);
+  TSmitPlot one(nullptr, 0, QString::fromUtf8("Годограф S"));
+  one.resize(800, 800);
+  one.IsSmooth = 0;
+  one.AxesPen = RGB(0, 0, 255);  // only the curve is red
+  const QImage image = one.Render(800, 800);
+  // The centre row is 399: the curve is red above it and nowhere below.
+  EXPECT_GT(CountColour(image, QRect(0, 0, 800, 399), Qt::red), 20);
+  EXPECT_EQ(CountColour(image, QRect(0, 399, 800, 401), Qt::red), 0);
+  const TSmithCoordinates c = TSmithCoordinates::Make(800, 800, 100);
+  const TPoint& g = one.Plots[0].PlotUniqe[0];
+  EXPECT_LT(GammaPixel(c, one.View, g.X, g.Y).y(), 399);
+  // The label-mode readout names the point as typed.
+  SendMessage(&one, UM_SETLABEL, 0, 0);
+  one.MoveHandling(TBasePlot::TMove::Stay);
+  EXPECT_TRUE(one.Readout.contains(QString::fromUtf8(" Z = 41.6 + j1.3 Ом"))) << one.Readout.join('|').toStdString();
+  // Up moves the level marker up on the screen, Down down.
+  SendMessage(&one, UM_SETLEVEL, 0, 0);
+  one.ActivePointLabel = {20, 0};
+  one.MoveHandling(TBasePlot::TMove::Up);
+  EXPECT_EQ(c.ToDevice(one.ActivePointLabel.x(), one.ActivePointLabel.y()), QPoint(480, 359));
+  one.MoveHandling(TBasePlot::TMove::Down);
+  one.MoveHandling(TBasePlot::TMove::Down);
+  EXPECT_EQ(c.ToDevice(one.ActivePointLabel.x(), one.ActivePointLabel.y()), QPoint(480, 439));
 }
 
 }  // namespace

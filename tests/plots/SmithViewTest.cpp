@@ -10,8 +10,9 @@
 
 namespace {
 
-// 800 × 600 pixels: centre (400, 300), 3 pixels per logical unit, so the
-// whole chart has Γ = 1 at (700, 300) and Γ = j at (400, 600).
+// 800 × 600 pixels: centre (400, 299), 3 pixels per logical unit, y upward,
+// so the whole chart has Γ = 1 at (700, 299), Γ = j at (400, −1) and −j at
+// (400, 599).
 const TSmithCoordinates C = TSmithCoordinates::Make(800, 600, 100);
 
 void ExpectPoint(QPointF actual, QPointF expected) {
@@ -26,15 +27,16 @@ TEST(SmithView, GammaToPixelAndBack) {
     std::complex<double> Gamma;
     QPointF Device;
   } cases[] = {
-      {{}, {0.0, 0.0}, {400, 300}},
-      {{}, {1.0, 0.0}, {700, 300}},
-      {{}, {0.0, 1.0}, {400, 600}},
+      {{}, {0.0, 0.0}, {400, 299}},
+      {{}, {1.0, 0.0}, {700, 299}},
+      {{}, {0.0, 1.0}, {400, -1}},
+      {{}, {0.0, -1.0}, {400, 599}},
       // Zoom 4 about Γ = 0.5: 12 pixels per 0.01 of Γ.
-      {{4.0, 0.5, 0.0}, {0.5, 0.0}, {400, 300}},
-      {{4.0, 0.5, 0.0}, {0.6, 0.0}, {400 + 120, 300}},
-      {{4.0, 0.5, 0.0}, {0.5, -0.1}, {400, 300 - 120}},
+      {{4.0, 0.5, 0.0}, {0.5, 0.0}, {400, 299}},
+      {{4.0, 0.5, 0.0}, {0.6, 0.0}, {400 + 120, 299}},
+      {{4.0, 0.5, 0.0}, {0.5, -0.1}, {400, 299 + 120}},
       // Zoom 1 away from the centre is a shifted whole chart: Γ = 0.2 + j0.1 at the centre.
-      {{1.0, 0.2, 0.1}, {0.0, 0.0}, {400 - 60, 300 - 30}},
+      {{1.0, 0.2, 0.1}, {0.0, 0.0}, {400 - 60, 299 + 30}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Gamma.real() << " " << c.Gamma.imag() << " zoom " << c.View.Zoom);
@@ -56,15 +58,15 @@ TEST(SmithView, ZoomAboutThePointerKeepsItsGamma) {
     double Factor;
     TSmithView To;
   } cases[] = {
-      // At Γ = 1 (700, 300), twice: base logical (100, 0) → centre 1 − 100/(100·2) = 0.5.
-      {"in about Γ = 1", {}, {700, 300}, 2.0, {2.0, 0.5, 0.0}},
+      // At Γ = 1 (700, 299), twice: base logical (100, 0) → centre 1 − 100/(100·2) = 0.5.
+      {"in about Γ = 1", {}, {700, 299}, 2.0, {2.0, 0.5, 0.0}},
       // At the centre only the zoom changes.
-      {"in about the centre", {2.0, 0.5, 0.0}, {400, 300}, 1.25, {2.5, 0.5, 0.0}},
+      {"in about the centre", {2.0, 0.5, 0.0}, {400, 299}, 1.25, {2.5, 0.5, 0.0}},
       // Back to zoom 1 or below: the whole chart, centred again.
-      {"out to the whole chart", {2.0, 0.5, 0.0}, {700, 300}, 0.5, {}},
+      {"out to the whole chart", {2.0, 0.5, 0.0}, {700, 299}, 0.5, {}},
       {"out beyond it", {1.5, 0.1, 0.1}, {10, 10}, 0.1, {}},
       // Held at the largest magnification.
-      {"held at the largest", {800.0, 0.0, 0.0}, {400, 300}, 2.0, {kMaxZoom, 0.0, 0.0}},
+      {"held at the largest", {800.0, 0.0, 0.0}, {400, 299}, 2.0, {kMaxZoom, 0.0, 0.0}},
       // A factor that is no number leaves the view.
       {"no factor", {2.0, 0.5, 0.0}, {1, 1}, 0.0, {2.0, 0.5, 0.0}},
   };
@@ -80,16 +82,16 @@ TEST(SmithView, ZoomAboutThePointerKeepsItsGamma) {
       EXPECT_NEAR(std::abs(after - before), 0.0, 1e-12);
     }
   }
-  EXPECT_TRUE(ZoomAbout(C, {2.0, 0.5, 0.0}, {700, 300}, 0.5).IsWhole());
+  EXPECT_TRUE(ZoomAbout(C, {2.0, 0.5, 0.0}, {700, 299}, 0.5).IsWhole());
 }
 
 TEST(SmithView, ZoomToADraggedRectangleAndDrag) {
-  // 100 × 75 pixels of 800 × 600: 8 times; its centre (450, 337.5) is
-  // Γ = (50/3, 37.5/3)/100 = 0.16667 + j0.125, which goes to the centre.
-  TSmithView v = ZoomToRect(C, {}, QRectF(QPointF(500, 375), QPointF(400, 300)));
+  // 100 × 75 pixels of 800 × 600: 8 times; its centre (450, 336.5) is
+  // Γ = (50/3, −37.5/3)/100 = 0.16667 − j0.125, which goes to the centre.
+  TSmithView v = ZoomToRect(C, {}, QRectF(QPointF(500, 374), QPointF(400, 299)));
   EXPECT_DOUBLE_EQ(v.Zoom, 8.0);
   EXPECT_NEAR(v.Re, 1.0 / 6.0, 1e-12);
-  EXPECT_NEAR(v.Im, 0.125, 1e-12);
+  EXPECT_NEAR(v.Im, -0.125, 1e-12);
   // A wide, flat rectangle: its width decides (400 of 800 pixels: twice).
   EXPECT_DOUBLE_EQ(ZoomToRect(C, {}, QRectF(200, 290, 400, 20)).Zoom, 2.0);
   // A click with Ctrl (under 4 pixels) leaves the view.
@@ -97,7 +99,7 @@ TEST(SmithView, ZoomToADraggedRectangleAndDrag) {
   EXPECT_EQ(ZoomToRect(C, zoomed, QRectF(100, 100, 3, 50)), zoomed);
   EXPECT_EQ(ZoomToRect(C, {900.0, 0.0, 0.0}, QRectF(0, 0, 80, 60)).Zoom, kMaxZoom);
   // Dragging 60 pixels to the right at zoom 2 (6 pixels per 0.01) shows 0.1 further left.
-  v = Pan(C, {2.0, 0.5, 0.0}, {400, 300}, {460, 300});
+  v = Pan(C, {2.0, 0.5, 0.0}, {400, 299}, {460, 299});
   EXPECT_DOUBLE_EQ(v.Zoom, 2.0);
   EXPECT_NEAR(v.Re, 0.4, 1e-12);
   EXPECT_NEAR(v.Im, 0.0, 1e-12);
@@ -105,7 +107,8 @@ TEST(SmithView, ZoomToADraggedRectangleAndDrag) {
 
 TEST(SmithGridCircles, ExactCirclesAndTheirMirror) {
   // r = 1: centre R/2, radius R/2; x = 1: the circle about (R, ±R) from
-  // (R, 0) to (0, ±R), a quarter turn (90° → 180° below, 180° → 270° above).
+  // (R, 0) to (0, ±R), a quarter turn in drawArc's angles (90° → 180° for
+  // +x, above the centre line on the screen; 180° → 270° for −x, below).
   const TArcF r1 = ResistanceCircle(100, 1.0);
   EXPECT_EQ(r1.x, 50.0);
   EXPECT_EQ(r1.r, 50.0);
@@ -156,13 +159,14 @@ TEST(SmithGridCircles, ExactCirclesAndTheirMirror) {
   EXPECT_EQ(PolarCircles(100).size(), 4u);
   const std::vector<QLineF> rays = PolarRays(100);
   ASSERT_EQ(rays.size(), 12u);
-  EXPECT_NEAR(rays[3].p2().x(), 0.0, 1e-9);  // 90°: straight down, Γ = j
+  EXPECT_NEAR(rays[3].p2().x(), 0.0, 1e-9);  // 90°: straight up, Γ = j
   EXPECT_NEAR(rays[3].p2().y(), 100.0, 1e-9);
 }
 
 TEST(SmithGridCircles, LargeCirclesFlattenedWithinAQuarterPixel) {
-  // Zoom 1000 about Γ = 0.5 − j0.5, the top of the circle r = 1 (centre
-  // (50, 0), radius 50 logical units: 150 000 pixels at 3000 per unit).
+  // Zoom 1000 about Γ = 0.5 − j0.5, the bottom of the circle r = 1 on the
+  // screen (centre (50, 0), radius 50 logical units: 150 000 pixels at 3000
+  // per unit).
   const TSmithView view{1000.0, 0.5, -0.5};
   const QTransform t = SmithTransform(C, view);
   const TArcF circle = ResistanceCircle(100, 1.0);
@@ -177,24 +181,25 @@ TEST(SmithGridCircles, LargeCirclesFlattenedWithinAQuarterPixel) {
     EXPECT_NEAR(std::hypot(a.x() - centre.x(), a.y() - centre.y()), r, 1e-6);
     const QPointF mid = (a + b) / 2.0;  // the chord's middle, farthest from the circle
     EXPECT_LT(r - std::hypot(mid.x() - centre.x(), mid.y() - centre.y()), 0.25);
-    if (std::abs(mid.y() - 300.0) < 1.0 && mid.x() > 0 && mid.x() < 800) throughMiddle = true;
+    if (std::abs(mid.y() - 299.0) < 1.0 && mid.x() > 0 && mid.x() < 800) throughMiddle = true;
   }
-  EXPECT_TRUE(throughMiddle);  // the top of the circle runs level through the window's middle row
-  // Counter-clockwise over the top: from right of the window to left of it,
-  // a little beyond its edges, not round the whole circle.
+  EXPECT_TRUE(throughMiddle);  // the bottom of the circle runs level through the window's middle row
+  // With growing drawArc angle, clockwise on the screen: under the bottom
+  // from right of the window to left of it, a little beyond its edges, not
+  // round the whole circle.
   EXPECT_GT(lines[0].first().x(), 800.0);
   EXPECT_LT(lines[0].last().x(), 0.0);
   EXPECT_LT(lines[0].first().x(), 1000.0);
   EXPECT_GT(lines[0].last().x(), -200.0);
   // The same view misses the circle r = 3 (centre (75, 0), radius 25) altogether.
   EXPECT_TRUE(FlattenArc(ResistanceCircle(100, 3.0), t, window).empty());
-  // An arc keeps to its own angles: the reactance arc x = 1 below the centre
+  // An arc keeps to its own angles: the reactance arc x = 1 above the centre
   // line ends at (0, R), so a view there sees it but not past its end.
   const TSmithView bottom{1000.0, 0.0, 1.0};
   const std::vector<QPolygonF> end = FlattenArc(ReactanceArcs(100, 1.0)[0], SmithTransform(C, bottom), window);
   ASSERT_EQ(end.size(), 1u);
   EXPECT_NEAR(end[0].last().x(), 400.0, 1e-6);  // Γ = j at the window's middle
-  EXPECT_NEAR(end[0].last().y(), 300.0, 1e-6);
+  EXPECT_NEAR(end[0].last().y(), 299.0, 1e-6);
 }
 
 // The value a number names, read off the chart at its point: the resistance
@@ -243,7 +248,7 @@ TEST(SmithGridNumbers, EachNumberNamesTheLineThroughItsPoint) {
       }
     }
   }
-  // Where the impedance grid reads +j1 (straight down) the admittance grid reads −j1.
+  // Where the impedance grid reads +j1 (straight up) the admittance grid reads −j1.
   const auto at = [&](TNumberGrid grid, std::complex<double> g) {
     for (const TGridNumber& n : numbers)
       if (n.Grid == grid && std::abs(n.Gamma - g) < 1e-12) return n.Text;
@@ -251,7 +256,7 @@ TEST(SmithGridNumbers, EachNumberNamesTheLineThroughItsPoint) {
   };
   EXPECT_EQ(at(TNumberGrid::Impedance, {0.0, 1.0}), "+1");
   EXPECT_EQ(at(TNumberGrid::Admittance, {0.0, 1.0}), "-1");
-  EXPECT_EQ(at(TNumberGrid::Polar, {0.0, -0.6}), "0.6");
+  EXPECT_EQ(at(TNumberGrid::Polar, {0.0, 0.6}), "0.6");
   EXPECT_EQ(GridNumbers(false, false).size(), 15u);
 }
 

@@ -204,6 +204,9 @@ TEST(CommandLine, ReportIsWrittenAsPdfWithoutDisplay) {
   const TRun help = RunKoldran({"--help"}, dir.path());
   EXPECT_EQ(help.Status, 0);
   EXPECT_TRUE(help.Out.contains("koldran --convert ВХОД ВЫХОД"));
+  // What a script finds in the CSV where the table shows 0.
+  EXPECT_TRUE(help.Out.contains("arg S = atan2(Im, Re)")) << help.Out.toStdString();
+  EXPECT_TRUE(help.Out.contains("пишутся как inf")) << help.Out.toStdString();
   const TRun version = RunKoldran({"--version"}, dir.path());
   EXPECT_EQ(version.Status, 0);
   EXPECT_TRUE(version.Out.startsWith("koldran "));

@@ -60,14 +60,16 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  // Last the amplifier circles of a two-port's chart, which came later.
-  EXPECT_EQ(texts.mid(texts.size() - 3),
-            QStringList({"Круги устойчивости", "Круги усиления", "Шаг кругов усиления ..."}));
-  texts = texts.mid(0, texts.size() - 3);
-  EXPECT_EQ(texts.mid(texts.size() - 5),
+  // The chart's own switches.
+  const qsizetype chart = texts.indexOf("Сетка Y");
+  ASSERT_GE(chart, 3);
+  EXPECT_EQ(texts.mid(chart, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
+  // Then the frequency units, a popup of its own, and the amplifier circles of a two-port's chart.
+  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Единицы частоты", "Круги устойчивости", "Круги усиления",
+                                               "Шаг кругов усиления ..."}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
-  EXPECT_EQ(texts.mid(texts.size() - 8, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
+  EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.
   for (int id : kChartCommands) {
     EXPECT_EQ(Commands().Action(id)->isCheckable(), id != CM_WHOLECHART) << id;
