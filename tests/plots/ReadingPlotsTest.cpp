@@ -416,6 +416,8 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
   MakeBand(500, 1500, 101);
   EXPECT_EQ(Open<TSModul>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+}
+
 TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
   // Near total reflection |S|² held in single precision changes the fifth
   // digit: −0.038143 dB and a ratio of 455.44 instead of −0.038142 and 455.45.
