@@ -86,6 +86,10 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_FUNIT_MHZ, "МГц", U, "Единицы частоты", true, true, {nullptr, nullptr}},
       {CM_FUNIT_GHZ, "ГГц", U, "Единицы частоты", true, false, {nullptr, nullptr}},
       {CM_FUNIT_AUTO, "Авто (ГГц от 10 ГГц)", U, "Единицы частоты", true, false, {nullptr, nullptr}},
+      // The time domain: its plot, its settings and the gated data set.
+      {CM_TIMEDOMAIN, "Временная область", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_TIMESETTINGS, "Параметры временной области ...", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_APPLYGATE, "Применить стробирование", D, nullptr, false, false, {nullptr, nullptr}},
       // Amplifier two-ports: their plots, and their circles on the active Smith chart.
       {CM_STABILITYPLOT, "Устойчивость (K, μ)", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINPLOT, "Усиление (Gmax, U), дБ", G, nullptr, false, false, {nullptr, nullptr}},

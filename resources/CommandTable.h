@@ -91,6 +91,10 @@ enum TCommandId : int {
   CM_FUNIT_MHZ = 3520,        // MHz
   CM_FUNIT_GHZ = 3521,        // GHz
   CM_FUNIT_AUTO = 3522,       // GHz from 10 GHz up
+  // The time domain.
+  CM_TIMEDOMAIN = 4800,       // a plot of one element's response against time or distance
+  CM_TIMESETTINGS = 4801,     // the settings of the active (or first) time-domain plot
+  CM_APPLYGATE = 4802,        // that plot's gated data become the current data set
   // Amplifier two-ports: stability and gain.
   CM_STABILITYPLOT = 4600,    // K, μ, μ′ (|Δ|, B1) against frequency
   CM_GAINPLOT = 4601,         // Gmax (MAG or MSG), U, |S21|² in dB

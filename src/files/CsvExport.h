@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/TimeDomain.h"
 #include "data/Data.h"
 #include "files/DataFile.h"
 
@@ -34,6 +35,14 @@ std::string CsvText(const TData& data, unsigned modeView);
 // Writes CsvText to `path` through the atomic replacement of data files.
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path);
 
+// The time domain as CSV: "t [ns]", then per element (as CsvElements) its
+// response ("S11 step", "S11 impulse" or "|S11 impulse|" for band-pass) and,
+// for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), empty where
+// ρ ≥ 1). Ten significant digits, "." as decimal point. Empty with the reason
+// in `fault` when the data give no response.
+std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
+// Writes TimeDomainCsvText to `path` through the atomic replacement of data files.
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);
 // The figures of merit of a two-port, one line per frequency line: "f [MHz]",
 // "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
 // double with 9 significant digits; "inf" and "-inf" where a value is

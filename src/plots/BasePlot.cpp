@@ -196,7 +196,7 @@ TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
 
   // Frequency numbers under the square, each starting at its grid line and
   // kept inside the client area; "f,MHz" right of them.
-  out.Unit.Text = QStringLiteral("f,") + QLatin1String(shown.Latin);
+  out.Unit.Text = QString::fromStdString(XName() + ",") + QLatin1String(shown.Latin);
   out.Unit.TopLeft = InsideClient(fm, c.ToDevice(xWidth, -2 * c.b), out.Unit.Text, w);
   const TSpan unit{out.Unit.TopLeft.x(), out.Unit.TopLeft.x() + fm.horizontalAdvance(out.Unit.Text)};
   std::vector<TAxisLabel> fLabels;
@@ -500,8 +500,9 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     }
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
-    SendMessage(pStaticThis, UM_STEPFREQUENCE,
-                static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
+    if (StepsTable())
+      SendMessage(pStaticThis, UM_STEPFREQUENCE,
+                  static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
   } else {
     // The window's points, limited to the data a refresh may have shortened.
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
@@ -532,7 +533,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     }
     ActivePointLevel = p;
     SetReadout(ActivePointLevel);
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
+    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
   }
   ShowMarker();
 }
@@ -543,7 +544,8 @@ void TBasePlot::SetReadout(QPoint r) {
   std::string text;
   const TShownFrequency shown = Shown();
   if (ModeView == 2) {
-    text = Sprintf(" f = %s  %s    %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin, NamePlots.c_str());
+    text = Sprintf(" %s = %s  %s    %s = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
+                   NamePlots.c_str());
   } else {
     // The selected data point's own frequency and value (as the markers read
     // it), not the marker's position read back through the axes.
@@ -554,8 +556,15 @@ void TBasePlot::SetReadout(QPoint r) {
     }
     const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
-    text = Sprintf(" f = %s  %s   %s[%d.%d] = ", FrequencyNumber(f, shown).c_str(), shown.Latin, NamePlots.c_str(),
-                   int(ActivePlot / n + 1), int(ActivePlot % n + 1));
+    int row = int(ActivePlot / n + 1), column = int(ActivePlot % n + 1);
+    if (!StepsTable() && ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
+      // A plot whose points are not the data lines (the time domain) shows
+      // one element's series alone: the series names its element.
+      row = Plots[ActivePlot].Koeff1;
+      column = Plots[ActivePlot].Koeff2;
+    }
+    text = Sprintf(" %s = %s  %s   %s[%d.%d] = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
+                   NamePlots.c_str(), row, column);
   }
   // A point with no value (a gap of the curve) reads as a dash.
   text += ValueWithUnit(v);
@@ -566,8 +575,8 @@ void TBasePlot::SetReadout(QPoint r) {
 void TBasePlot::ShowMarker() {
   if (ActiveMarker == 1) {
     MarkerOnePlaced = true;
-    if (ModeView == 1 && MainData && size_t(ActiveFrequence) < MainData->Frequence.size())
-      MarkerOneAt = MainData->Frequence[ActiveFrequence].X;
+    if (ModeView == 1 && MainData && !Plots.empty() && size_t(ActiveFrequence) < Plots.front().PlotUniqe.size())
+      MarkerOneAt = float(PointX(ActiveFrequence));
   }
   QStringList lines = Readout;
   lines += MarkerLegend();
@@ -588,11 +597,12 @@ void TBasePlot::RepaintWithoutReadout() {
 QString TBasePlot::AxesDescription() const {
   // What the axis numbering shows, for readers of the window that cannot see it.
   const TShownFrequency shown = Shown();
-  std::string text = Sprintf("f = %s … %s %s, %s = %s … %s", Gcvt(shown.Of(fFmin), 6).c_str(),
+  std::string text = Sprintf("%s = %s … %s %s, %s = %s … %s", XName().c_str(), Gcvt(shown.Of(fFmin), 6).c_str(),
                              Gcvt(shown.Of(fFmax), 6).c_str(), shown.Latin, NamePlots.c_str(),
                              Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
   if (!Unit.empty()) text += " " + Unit;
-  const QString axes = QString::fromStdString(text);
+  QString axes = QString::fromStdString(text);
+  if (const QString note = PlotNote(); !note.isEmpty()) axes += QLatin1Char('\n') + note;
   const QString legend = ReferenceLegendText();
   return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }

@@ -126,7 +126,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void KeepValueDivisions(int divisions) override { PinnedDivisions = divisions; }
   // The unit this window shows frequencies in ("Единицы частоты"; Auto
   // decides by the frequency axis' right end).
-  TShownFrequency Shown() const;
+  virtual TShownFrequency Shown() const;
   // The frequency unit was changed: repaint, readout and legend in the new one.
   void UnitsChanged() { RepaintWithoutReadout(); }
   // A value of the plot with its unit for readouts and legends: 5 digits; a
@@ -221,6 +221,18 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // The curve of element `plot` as frequency (X, MHz) and the quantity (Y)
   // that the marker commands search; may be built in `scratch`.
   virtual const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const;
+
+  // ---- the horizontal axis: frequency in MHz unless a plot says otherwise ----
+  // Its quantity in the readouts, the legend and the axis caption; its unit
+  // is Shown()'s, which a plot against something other than frequency overrides.
+  virtual std::string XName() const { return "f"; }
+  std::string XUnit() const { return Shown().Latin; }
+  // The horizontal value of data point i (the data set's frequency of line i).
+  virtual double PointX(int i) const;
+  // Whether the table follows the marker to the line of its data point.
+  virtual bool StepsTable() const { return true; }
+  // A note on what the plot shows, after the axes in the accessible description.
+  virtual QString PlotNote() const { return {}; }
 
  signals:
   // A marker moved, came or went, or the data under the markers changed.

@@ -85,6 +85,19 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const QString unit =
       plot.Unit.empty() || delay ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
   const TShownFrequency units = plot.Shown();
+  if (!plot.StepsTable()) {
+    // Points that are not data lines (times, distances): each marker's place
+    // and value, a delta marker's differences to marker 1.
+    TMarkerTableRows out;
+    out.Cells.push_back({QStringLiteral("№"), QString::fromStdString(plot.XName() + ", ") + QString::fromUtf8(units.Russian),
+                         QString::fromStdString(plot.NamePlots) + unit});
+    for (const TBasePlot::TMarkerReading& r : plot.MarkerReadings()) {
+      out.Cells.push_back({(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
+                           Number(r.Delta ? r.DeltaF : r.F), Number(r.Delta ? r.DeltaValue : r.Value)});
+      out.Markers.push_back(r.Number);
+    }
+    return out;
+  }
   const auto frequency = [&units](double mhz) { return QString::fromStdString(FrequencyNumber(mhz, units)); };
   // A plot of figures (K, Gmax …) rather than of elements gives its figures
   // first; a plot of elements gives its quantity with each element.

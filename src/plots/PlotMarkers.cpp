@@ -51,6 +51,8 @@ const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const
   return scratch;
 }
 
+double TBasePlot::PointX(int i) const { return FrequenceOf(i); }
+
 void TBasePlot::FollowMarkerOne(int i) {
   ActiveFrequence = static_cast<std::int32_t>(i);
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
@@ -101,7 +103,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
         size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
       one.Plot = ActivePlot;
       one.Frequence = ActiveFrequence;
-      one.F = FrequenceOf(ActiveFrequence);
+      one.F = PointX(ActiveFrequence);
       one.Value = MarkerValue(ActivePlot, ActiveFrequence);
       oneReads = true;
     }
@@ -117,7 +119,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
     r.Active = ActiveMarker == m.Number;
     r.Plot = m.Plot;
     r.Frequence = m.Frequence;
-    r.F = FrequenceOf(m.Frequence);
+    r.F = PointX(m.Frequence);
     r.Value = MarkerValue(m.Plot, m.Frequence);
     r.Delta = m.Delta;
     if (m.Delta) {
@@ -139,11 +141,11 @@ QStringList TBasePlot::MarkerLegend() const {
     const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
     std::string text;
     if (r.Delta)
-      text = Sprintf("Δ%d: Δf = %s %s  Δ%s = ", r.Number, FrequencyNumber(r.DeltaF, shown).c_str(), shown.Latin,
-                     quantity.c_str()) + ValueWithUnit(r.DeltaValue);
+      text = Sprintf("Δ%d: Δ%s = %s %s  Δ%s = ", r.Number, XName().c_str(), FrequencyNumber(r.DeltaF, shown).c_str(),
+                     shown.Latin, quantity.c_str()) + ValueWithUnit(r.DeltaValue);
     else
-      text = Sprintf("%d: f = %s %s  %s = ", r.Number, FrequencyNumber(r.F, shown).c_str(), shown.Latin,
-                     quantity.c_str()) + ValueWithUnit(r.Value);
+      text = Sprintf("%d: %s = %s %s  %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
+                     shown.Latin, quantity.c_str()) + ValueWithUnit(r.Value);
     lines << QString::fromStdString(text);
   }
   return lines;
@@ -192,7 +194,7 @@ bool TBasePlot::SetActiveMarker(int number) {
   TypedFrequence = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
+    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -272,10 +274,10 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   if (!marker) return;
   marker->Plot = plot;
   marker->Frequence = i;
-  marker->At = FrequenceOf(i);
+  marker->At = float(PointX(i));
   TypedFrequence = std::nan("");
   SetOtherReadout();
-  SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
+  if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
   ShowMarker();
 }
 
@@ -321,11 +323,11 @@ void TBasePlot::SetOtherReadout() {
     const std::string quantity = MarkerQuantity(r.Plot);
     const TShownFrequency shown = Shown();
     const std::string text =
-        r.Delta ? Sprintf(" Δ%d: Δf = %s  %s   Δ%s = ", r.Number, FrequencyNumber(r.DeltaF, shown).c_str(),
-                          shown.Latin, quantity.c_str()) +
+        r.Delta ? Sprintf(" Δ%d: Δ%s = %s  %s   Δ%s = ", r.Number, XName().c_str(),
+                          FrequencyNumber(r.DeltaF, shown).c_str(), shown.Latin, quantity.c_str()) +
                       ValueWithUnit(r.DeltaValue)
-                : Sprintf(" %d: f = %s  %s   %s = ", r.Number, FrequencyNumber(r.F, shown).c_str(), shown.Latin,
-                          quantity.c_str()) +
+                : Sprintf(" %d: %s = %s  %s   %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
+                          shown.Latin, quantity.c_str()) +
                       ValueWithUnit(r.Value);
     Readout = QStringList{QString::fromStdString(text + "  ")};
     return;
@@ -338,8 +340,9 @@ void TBasePlot::AppendTypedReadout(int plot) {
   TPointArray scratch;
   const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequence);
   const TShownFrequency shown = Shown();
-  Readout << QString::fromStdString(Sprintf(" f = %s  %s   %s ≈ ", FrequencyNumber(TypedFrequence, shown).c_str(),
-                                            shown.Latin, MarkerQuantity(plot).c_str()) +
+  Readout << QString::fromStdString(Sprintf(" %s = %s  %s   %s ≈ ", XName().c_str(),
+                                            FrequencyNumber(TypedFrequence, shown).c_str(), shown.Latin,
+                                            MarkerQuantity(plot).c_str()) +
                                     ValueWithUnit(v) + "  ");
 }
 
@@ -351,13 +354,13 @@ void TBasePlot::FollowMarkers() {
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
     m.Frequence = std::max(0, NearestPoint(frequencies, m.At));
-    m.At = FrequenceOf(m.Frequence);
+    m.At = float(PointX(m.Frequence));
   }
   if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
     if (i >= 0) {
       FollowMarkerOne(i);
-      MarkerOneAt = FrequenceOf(i);
+      MarkerOneAt = float(PointX(i));
     }
   }
 }

@@ -90,6 +90,7 @@ unsigned PlotTitleId(int id) {
     case CM_SVSWR: return 27;
     case CM_SUNWRAPPED: return 28;
     case CM_GROUPDELAY: return 29;
+    case CM_TIMEDOMAIN: return 9600;
     case CM_STABILITYPLOT: return 9400;
     case CM_GAINPLOT: return 9401;
     default: return 0;
@@ -250,6 +251,7 @@ void TMyMDIFrame::SetInitState() {
                  CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
+  for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
   EnableAmplifierPlots();
 }
 
@@ -399,9 +401,12 @@ void TMyMDIFrame::Command(int id) {
     case CM_ZMODUL: case CM_ZFASE: case CM_ZREAL: case CM_ZIMAGE:
     case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
     case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
+    case CM_TIMEDOMAIN:
     case CM_STABILITYPLOT: case CM_GAINPLOT:
       OpenPlot(id);
       break;
+    case CM_TIMESETTINGS: CMTimeSettings(); break;
+    case CM_APPLYGATE: CMApplyGate(); break;
     // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
     case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
     case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;

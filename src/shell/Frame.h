@@ -18,6 +18,7 @@ class QUndoStack;
 class TStatusLine;
 class TDdeClient;
 class TMarkerTable;
+class TTimePlot;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
@@ -119,6 +120,21 @@ class TMyMDIFrame : public QMainWindow {
   // The marker table window, made on first use; follows the active plot window.
   TMarkerTable* MarkerTable();
 
+  // ---- time domain (FrameTimeDomain.cpp) ----
+  // The time-domain plot the commands act on: the active window when it is
+  // one, else the first open one; null when none is open.
+  TTimePlot* TimePlotWindow() const;
+  // "Параметры временной области ...": the settings dialog of that plot.
+  void CMTimeSettings();
+  // "Применить стробирование": the plot's element gated becomes the current
+  // data set (one undo step); false after a message when nothing changed.
+  bool CMApplyGate();
+  // Whether the current data set holds a gating not undone (a gate step on
+  // the undo stack below its index).
+  bool DataGated() const;
+  // The status line for the current data set, saying when it is gated.
+  void ShowDataStatus();
+
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
   // The current file, an absolute name once a file was opened, received or saved.
@@ -142,6 +158,7 @@ class TMyMDIFrame : public QMainWindow {
   // ---- undo, unsaved changes (FrameUndo.cpp) ----
   // Every change of the data set since it was made, loaded or saved.
   QUndoStack* Undo = nullptr;
+  bool StatusGated = false;  // the status line says the data set is gated
   // Commands "Отменить" and "Повторить": one step back or forward, then every
   // window shows the data set anew.
   void CMUndo();

@@ -222,9 +222,10 @@ TEST_F(ExportCommandTest, CtrlCInAnEditFieldCopiesTheField) {
 }
 
 TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
-  // After the comparison only the amplifier plots, which came later.
-  const QList<QAction*> plots = Frame->menuBar()->actions().at(1)->menu()->actions();
-  EXPECT_EQ(plots.at(plots.size() - 3)->text(), "Убрать сравнение");
+  QStringList plots;  // "&Графики", where the two items follow each other (later plot kinds come after them)
+  for (QAction* action : Frame->menuBar()->actions().at(1)->menu()->actions()) plots << action->text();
+  ASSERT_TRUE(plots.contains("Убрать сравнение"));
+  EXPECT_EQ(plots.indexOf("Убрать сравнение"), plots.indexOf("Сравнить с ...") + 1);
   EXPECT_TRUE(Commands().IsEnabled(CM_COMPARE));
   EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
   TBasePlot* plot = OpenPlot(CM_SMODUL);
