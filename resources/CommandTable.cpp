@@ -97,6 +97,12 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_NETFLIP, "Поменять порты местами", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_NETRESAMPLE, "Привести к сетке ...", D, nullptr, false, false, {nullptr, nullptr}},
       {CM_AVIEW, "A - матрица", T, nullptr, false, false, {nullptr, nullptr}},
+      // Amplifier two-ports: their plots, and their circles on the active Smith chart.
+      {CM_STABILITYPLOT, "Устойчивость (K, μ)", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINPLOT, "Усиление (Gmax, U), дБ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

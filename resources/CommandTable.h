@@ -102,4 +102,10 @@ enum TCommandId : int {
   CM_NETFLIP = 4703,          // ports swapped
   CM_NETRESAMPLE = 4704,      // onto another file's frequencies or a typed linear grid
   CM_AVIEW = 4710,            // the table shows the chain (ABCD) matrix
+  // Amplifier two-ports: stability and gain.
+  CM_STABILITYPLOT = 4600,    // K, μ, μ′ (|Δ|, B1) against frequency
+  CM_GAINPLOT = 4601,         // Gmax (MAG or MSG), U, |S21|² in dB
+  CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
+  CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
+  CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "calc/Stability.h"
 #include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
 #include "text/Format.h"
@@ -105,7 +106,31 @@ std::string DoubleField(double value) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
   return std::string(buffer, result.ptr);
 }
+
+// A double as "%.9g" with "." as decimal point; "inf", "-inf" and "nan" as they are.
+std::string GainNumber(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+  return std::string(buffer, result.ptr);
+}
 }  // namespace
+
+std::string GainCsvText(const TData& data) {
+  if (!data.IsTwoPort()) return {};
+  const TStabilityColumns c = StabilityColumns(data);
+  std::string out;
+  AppendLine(out, {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
+  for (size_t i = 0; i < c.K.size(); ++i)
+    AppendLine(out,
+               {CsvNumber(data.Frequence[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
+                GainNumber(c.DeltaModul[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
+               ',');
+  return out;
+}
+
+TSaveResult WriteGainCsvFile(const TData& data, const std::string& path) {
+  return WriteFileAtomically(GainCsvText(data), path);
+}
 
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault) {
   const unsigned elements = CsvElements(data);

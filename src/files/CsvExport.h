@@ -47,3 +47,10 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
 // Writes TimeDomainCsvText to `path` through the atomic replacement of data files.
 TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);
+// The figures of merit of a two-port, one line per frequency line: "f [MHz]",
+// "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
+// double with 9 significant digits; "inf" and "-inf" where a value is
+// infinite, "nan" where it has none. Empty for a one-port.
+std::string GainCsvText(const TData& data);
+// Writes GainCsvText to `path` through the atomic replacement of data files.
+TSaveResult WriteGainCsvFile(const TData& data, const std::string& path);

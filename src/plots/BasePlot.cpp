@@ -617,6 +617,8 @@ TShownFrequency TBasePlot::Shown() const {
 }
 
 std::string TBasePlot::ValueWithUnit(double v) const {
+  // Infinite figures (K, MSG of a two-port without feedback) read as such.
+  if (std::isinf(v)) return std::string(v > 0 ? "∞" : "−∞") + (Unit.empty() ? "" : " " + Unit);
   if (!std::isfinite(v)) return Unit.empty() ? std::string("—") : "— " + Unit;
   if (Unit == "нс") return DelayText(v, 5);
   return Unit.empty() ? Gcvt(v, 5) : Gcvt(v, 5) + " " + Unit;

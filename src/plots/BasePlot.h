@@ -212,6 +212,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // the frequency window, or to the next lower peak (higher valley).
   bool MarkerToPeak(bool maximum);
   bool MarkerToNextPeak(bool maximum);
+  // Whether series n is matrix element n (false for plots of figures such as K or Gmax).
+  virtual bool SeriesAreElements() const { return true; }
   // The name of element `plot` in the readout and the legend ("S[2.1]").
   virtual std::string MarkerQuantity(int plot) const;
   // The plot's quantity of element `plot` at data point i.
@@ -266,7 +268,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   virtual void DrawMarker(QPainter& dc, int w, int h);
   void DrawReadout(QPainter& dc, QPoint device);
   // Readout of the frequency-response plots after a move.
-  void SetReadout(QPoint r);
+  virtual void SetReadout(QPoint r);
   // Puts the readout into the accessible description and repaints.
   void ShowMarker();
   void RepaintWithoutReadout();

@@ -260,12 +260,14 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return line;
   }
   if (parser.isSet(csv)) {
-    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("a")};
+    // The table's four views, then the amplifier figures (kCsvViewGain).
+    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("a"),
+                               QStringLiteral("gain")};
     const QStringList times = {QStringLiteral("tdr-impulse"), QStringLiteral("tdr-step"),
                                QStringLiteral("tdr-bandpass")};
     const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
     if (!views.contains(kind) && !times.contains(kind))
-      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y, a, tdr-step, tdr-impulse или tdr-bandpass")
+      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y, a, gain, tdr-step, tdr-impulse или tdr-bandpass")
                       .arg(parser.value(view)));
     line.TimeDomain = times.contains(kind);
     if ((parser.isSet(window) || parser.isSet(pad)) && !line.TimeDomain)
@@ -308,7 +310,7 @@ QString HelpText() {
       "  koldran [ФАЙЛ]\n"
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
-      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a] ФАЙЛ\n"
+      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
       "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
       "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
       "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
@@ -335,7 +337,10 @@ QString HelpText() {
       "                           матрицы (в таблице 0) пишутся как inf\n"
       "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
       "                           или y (Re и Im Y, См), a (A-матрица четырехполюсника: A, B в Ом,\n"
-      "                           C в См, D; строка без A-матрицы (S21 = 0) пишется как inf)\n"
+      "                           C в См, D; строка без A-матрицы (S21 = 0) пишется как inf);\n"
+      "                           gain - устойчивость и усиление\n"
+      "                           четырёхполюсника: K, mu, mu', |Delta|, B1, Gmax и U в дБ\n"
+      "                           (inf - бесконечность)\n"
       "                           tdr-step, tdr-impulse, tdr-bandpass: временная область - время\n"
       "                           в нс и переходная или импульсная характеристика каждого элемента\n"
       "                           (полосовая - модуль импульсной), для отражений в переходной и\n"
@@ -406,6 +411,15 @@ int RunCsv(const TCommandLine& line, QString& error) {
     return 1;
   }
   if (line.TimeDomain) return Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv)), line.Csv, error);
+  if (line.View == kCsvViewGain) {
+    if (!data->IsTwoPort()) {
+      error = QStringLiteral("Файл \"%1\" содержит двухполюсник: устойчивость и усиление (--view gain) "
+                             "считаются только для четырёхполюсника.")
+                  .arg(line.File);
+      return 1;
+    }
+    return Written(WriteGainCsvFile(*data, LocalName(line.Csv)), line.Csv, error);
+  }
   return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
 }
 

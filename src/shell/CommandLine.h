@@ -3,7 +3,7 @@
 // reason on standard error):
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
-//   koldran --csv OUT.csv [--view s|z|y|a] FILE
+//   koldran --csv OUT.csv [--view s|z|y|a|gain] FILE
 //   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N] FILE
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
 //           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
@@ -37,6 +37,9 @@ enum class TNetworkOperation {
   Resample,    // --resample IN GRIDFILE OUT: IN on the frequencies of GRIDFILE
 };
 
+// --view gain: stability factors and gains instead of a view of the table.
+constexpr unsigned kCsvViewGain = 5;
+
 struct TCommandLine {
   TRunMode Mode = TRunMode::Window;
   QString File;         // FILE of the window and of --report
@@ -46,7 +49,7 @@ struct TCommandLine {
   unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ
   QString Pdf;          // --pdf OUT.pdf
   QString Csv;          // --csv OUT.csv
-  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A
+  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port
   bool TimeDomain = false;  // --view tdr-…: the time domain instead of the table
   TTimeOptions Time;        // its mode, --window and --pad
   TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:

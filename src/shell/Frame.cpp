@@ -7,9 +7,11 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUndoStack>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -89,6 +91,8 @@ unsigned PlotTitleId(int id) {
     case CM_SUNWRAPPED: return 28;
     case CM_GROUPDELAY: return 29;
     case CM_TIMEDOMAIN: return 9600;
+    case CM_STABILITYPLOT: return 9400;
+    case CM_GAINPLOT: return 9401;
     default: return 0;
   }
 }
@@ -251,6 +255,18 @@ void TMyMDIFrame::SetInitState() {
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
   for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
+  EnableAmplifierPlots();
+}
+
+void TMyMDIFrame::EnableAmplifierPlots() {
+  // Two-port data only, and each open at most once (a data set received over
+  // D-Bus leaves the windows open).
+  const bool twoPort = MainData && MainData->IsTwoPort();
+  for (const auto& [id, name] : {std::pair{CM_STABILITYPLOT, "StabilityPlot"}, std::pair{CM_GAINPLOT, "GainPlot"}}) {
+    bool open = false;
+    for (QWidget* window : ChildWindows()) open = open || window->objectName() == QLatin1String(name);
+    Commands().Enable(id, twoPort && !open);
+  }
 }
 
 // ---------------------------------------------------------------- children
@@ -322,6 +338,11 @@ void TMyMDIFrame::CloseAllChildren() {
 void TMyMDIFrame::OpenPlot(int id) {
   if (!MainData || MainData->CountFrequence <= 1) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(4200), QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  if ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !MainData->IsTwoPort()) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(9404), QMessageBox::Ok, this);
     box.exec();
     return;
   }
@@ -410,6 +431,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
     case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
     case CM_TIMEDOMAIN:
+    case CM_STABILITYPLOT: case CM_GAINPLOT:
       OpenPlot(id);
       break;
     case CM_TIMESETTINGS: CMTimeSettings(); break;
@@ -441,6 +463,9 @@ void TMyMDIFrame::Command(int id) {
     case CM_POLAR: ToggleCheck(CM_POLAR, UM_SETPOLAR); break;
     case CM_VSWRCIRCLE: ToggleCheck(CM_VSWRCIRCLE, UM_SETVSWR); break;
     case CM_WHOLECHART: SendMessage(ActiveChild(), UM_WHOLECHART); break;
+    case CM_STABILITYCIRCLES: ToggleCheck(CM_STABILITYCIRCLES, UM_SETSTABILITYCIRCLES); break;
+    case CM_GAINCIRCLES: ToggleCheck(CM_GAINCIRCLES, UM_SETGAINCIRCLES); break;
+    case CM_GAINCIRCLESTEP: CMGainCircleStep(); break;
     case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
     case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
     case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;
@@ -488,6 +513,22 @@ void TMyMDIFrame::Command(int id) {
     default: break;
   }
   DebugDump();
+}
+
+void TMyMDIFrame::CMGainCircleStep() {
+  QInputDialog dialog(this);
+  dialog.setWindowTitle(Text(9402));
+  dialog.setLabelText(Text(9403));
+  dialog.setInputMode(QInputDialog::DoubleInput);
+  dialog.setDoubleRange(0.1, 10.0);
+  dialog.setDoubleDecimals(1);
+  dialog.setDoubleStep(0.5);
+  const double remembered = Settings::Number(SettingKey::AmplifierGainStep, 1, 100).value_or(10) / 10.0;
+  dialog.setDoubleValue(remembered);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int tenths = int(std::lround(dialog.doubleValue() * 10.0));
+  if (SendMessage(ActiveChild(), UM_SETGAINCIRCLESTEP, quint32(tenths)))
+    Settings::SetNumber(SettingKey::AmplifierGainStep, tenths);
 }
 
 void TMyMDIFrame::ToggleCheck(int id, int message) {

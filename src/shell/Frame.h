@@ -42,6 +42,10 @@ class TMyMDIFrame : public QMainWindow {
   QWidget* GetTableHandle() const;
   // Enables the commands that need a data set.
   void SetInitState();
+  // "Шаг кругов усиления ...": asks the step in dB for the active chart.
+  void CMGainCircleStep();
+  // The two amplifier plot commands: enabled for two-port data while no window of theirs is open.
+  void EnableAmplifierPlots();
   // Opens a table window on MainData.
   void CreateChild();
   // The open table and plot windows: the active one first, then the others

@@ -62,6 +62,8 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
                                                {SettingKey::SmithVswr, UM_SETVSWR}};
   for (const auto& [key, message] : chart)
     if (const auto on = Settings::Flag(key)) SendMessage(plot, message, *on, *on);
+  if (const auto step = Settings::Number(SettingKey::AmplifierGainStep, 1, 100))
+    SendMessage(plot, UM_SETGAINCIRCLESTEP, quint32(*step));
 }
 
 // ---------------------------------------------------------------- recent files

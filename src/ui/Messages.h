@@ -30,6 +30,10 @@ enum TMessageId : int {
   UM_SETVSWR = 3403,            // circle of constant standing wave ratio through the marker
   UM_WHOLECHART = 3404,         // back to the whole chart (no magnification)
   UM_SETSMOOTH = 3500,          // wParam: curves antialiased from exact positions (1) or the plain pixel look (0)
+  // Smith chart of a two-port: amplifier circles at the marker's frequency.
+  UM_SETSTABILITYCIRCLES = 4602,  // wParam: source and load stability circles on (1) or off (0)
+  UM_SETGAINCIRCLES = 4603,       // wParam: gain circles and the optimum match on (1) or off (0)
+  UM_SETGAINCIRCLESTEP = 4604,    // wParam: step between the gain circles in tenths of a dB (1 … 100)
 };
 
 class TMessageEvent : public QEvent {
