@@ -229,7 +229,7 @@ TEST(CommandLine, GainFiguresOfATwoPortWithoutDisplay) {
   EXPECT_EQ(one.Status, 1);
   EXPECT_TRUE(one.Err.contains(QStringLiteral("двухполюсник"))) << one.Err.toStdString();
   EXPECT_FALSE(QFile::exists(refused));
-  EXPECT_TRUE(RunKoldran({"--help"}, dir.path()).Out.contains(QStringLiteral("--view s|z|y|gain")));
+  EXPECT_TRUE(RunKoldran({"--help"}, dir.path()).Out.contains(QStringLiteral("--view s|z|y|a|gain")));
 }
 
 TEST(CommandLine, ToolkitOptionsKeepTheWindow) {

@@ -194,10 +194,12 @@ TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
   const auto dut = Load(Fixtures + "dut.s2p"), fixture = Load(Fixtures + "fixture.s2p");
   for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP, CM_NETRESAMPLE})
     EXPECT_TRUE(Commands().IsEnabled(id)) << id;
-  // The items come after the popup's own items, in this order.
+  // The items come after the popup's own items, together, in this order.
   const QList<QAction*> actions = Frame->menuBar()->actions().at(0)->menu()->actions();
+  const qsizetype first = actions.indexOf(Commands().Action(CM_NETCASCADE));
+  EXPECT_GT(first, actions.indexOf(Commands().Action(CM_REDO)));
   QStringList texts;
-  for (qsizetype i = actions.indexOf(Commands().Action(CM_REDO)) + 1; i < actions.size() && texts.size() < 5; ++i)
+  for (qsizetype i = first; i >= 0 && i < actions.size() && texts.size() < 5; ++i)
     texts << actions[i]->text();
   EXPECT_EQ(texts,
             QStringList({"Каскад с ...", "Исключить на входе ...", "Исключить на выходе ...",
