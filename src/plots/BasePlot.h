@@ -193,6 +193,8 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // the frequency window, or to the next lower peak (higher valley).
   bool MarkerToPeak(bool maximum);
   bool MarkerToNextPeak(bool maximum);
+  // What the legend adds after a marker's value (nothing here).
+  virtual std::string MarkerLegendTail(const TMarkerReading&) const { return {}; }
   // The name of element `plot` in the readout and the legend ("S[2.1]").
   virtual std::string MarkerQuantity(int plot) const;
   // The plot's quantity of element `plot` at data point i.
@@ -232,9 +234,13 @@ class TBasePlot : public QWidget, public TPlotSelection {
                         const QColor& background);
   // Draws the marker of the current mode with the inverting composition.
   virtual void DrawMarker(QPainter& dc, int w, int h);
-  void DrawReadout(QPainter& dc, QPoint device);
+  // The readout lines from the device point `device` down, in a picture of w × h pixels.
+  void DrawReadout(QPainter& dc, QPoint device, int w, int h);
   // Readout of the frequency-response plots after a move.
   void SetReadout(QPoint r);
+  // The readout of the active marker worked out afresh where it stands (after
+  // the data under it changed).
+  virtual void RefreshReadout();
   // Puts the readout into the accessible description and repaints.
   void ShowMarker();
   void RepaintWithoutReadout();

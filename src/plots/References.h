@@ -3,6 +3,7 @@
 // current data set's reference resistance, with a legend naming the files.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <Qt>
 #include <vector>
@@ -34,6 +35,10 @@ bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference
 // series has no such point). `series` is lent to the plot for the reading and
 // is the same again afterwards.
 std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i);
+
+// Where the legend of the references goes in a picture of w × h pixels (its
+// top-right corner); empty without references.
+QRect ReferenceLegendBox(int w, int h);
 
 // Draws every reference's curves (under the current data set's) and the legend.
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h);

@@ -49,10 +49,16 @@ class TSmitPlot : public TBasePlot {
   // each, for readers that cannot see it (empty with everything off).
   QStringList ChartDescription() const;
 
+  // The readout of marker 1 from its place (level mode) or data point (label mode).
+  void SetChartReadout();
+  void RefreshReadout() override;
+  // Whether element `plot` is a reflection (1.1, or 2.2 of a two-port).
+  bool IsReflection(int plot) const;
   // Markers read |Γ| of the marked element.
   std::string MarkerQuantity(int plot) const override;
   double MarkerValue(int plot, int i) const override;
   const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const override;
+  std::string MarkerLegendTail(const TMarkerReading& r) const override;
 
  protected:
   void DrawMarker(QPainter& dc, int w, int h) override;
