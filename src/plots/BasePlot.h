@@ -258,8 +258,10 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // Marker 1 as a level-mode crosshair: frequency and value; false where the
   // position has no frequency.
   virtual bool LevelReading(double& f, double& v) const;
-  // The device rectangle whose top-right corner holds the legend.
+  // The device rectangle whose top-right corner holds the legend, or its
+  // bottom-right corner where LegendAtBottom.
   virtual QRect LegendArea(int w, int h) const;
+  virtual bool LegendAtBottom() const { return false; }
   // Flags on the data points and the legend.
   void PaintMarkers(QPainter& dc, int w, int h);
   // Key or pointer moves of an active further marker.

@@ -426,7 +426,10 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   const int pad = 3;
   const QRect area = LegendArea(w, h);
   QRect box(0, 0, textWidth + 2 * pad, int(lines.size()) * fm.height() + 2 * pad);
-  box.moveTopRight(area.topRight() + QPoint(-2, 2));
+  if (LegendAtBottom())
+    box.moveBottomRight(area.bottomRight() + QPoint(-2, -2));
+  else
+    box.moveTopRight(area.topRight() + QPoint(-2, 2));
   if (box.left() < 1) box.moveLeft(1);
   // Never over the legend of the compared data sets: below it.
   const QRect references = ReferenceLegendBox(w, h);

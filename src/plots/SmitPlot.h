@@ -65,6 +65,9 @@ class TSmitPlot : public TBasePlot {
   int PointAtDevice(QPoint device, int& plot) const override;
   bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const override;
   QRect LegendArea(int w, int h) const override;
+  // The readout holds the top-left corner and the compared data sets' legend
+  // the top-right one: the markers' legend goes to the bottom-right.
+  bool LegendAtBottom() const override { return true; }
   void FollowMarkerOne(int i) override;
   bool LevelReading(double&, double&) const override { return false; }
   void focusInEvent(QFocusEvent*) override;

@@ -33,7 +33,8 @@ QColor ReadableColour(const QColor& wanted, const QColor& background, const QCol
 }
 
 QFont TextFont(int w, int h, double scale) {
-  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
+  // A wide window grows the text with its height, a narrow one with its width.
+  const TPlotCoordinates c = TPlotCoordinates::Make(w, std::min(w, h));
   const double height = c.YPixels(AxisFontHeight(c.b));
   QFont font;
   font.setStyleHint(QFont::SansSerif);

@@ -20,9 +20,9 @@ QColor ReadableColour(const QColor& wanted, const QColor& background, const QCol
 
 // The font of legends, readouts and the chart's grid numbers in a picture of
 // w × h pixels: the height of the axis numbers of the frequency plots (12·b
-// logical units, held at one grid step) at `scale`, never under 9 pixels, in
-// the program's plain face.
+// logical units, held at one grid step) of a picture min(w, h) high, at
+// `scale`, never under 9 pixels, in the program's plain face.
 QFont TextFont(int w, int h, double scale = 1.0);
 // The scales used: readouts, legends and marker flags; the chart's grid numbers.
-inline constexpr double kLegendScale = 0.8;
-inline constexpr double kGridNumberScale = 0.7;
+inline constexpr double kLegendScale = 0.45;
+inline constexpr double kGridNumberScale = 0.4;

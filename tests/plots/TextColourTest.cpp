@@ -42,10 +42,11 @@ TEST(TextColour, WantedThenAxesThenBlackOrWhite) {
 
 TEST(TextColour, FontGrowsWithThePicture) {
   // The axis numbers' height: 12·b logical units held at 80, 80·h/1400 pixels
-  // from h = 280 up; below, 12·⌊h/40⌋·h/1400.
+  // from h = 280 up; below, 12·⌊h/40⌋·h/1400; h no more than the width.
   EXPECT_EQ(TextFont(640, 420).pixelSize(), 24);   // 80·420/1400
   EXPECT_EQ(TextFont(1600, 1000).pixelSize(), 57); // 80·1000/1400 = 57.1
   EXPECT_EQ(TextFont(1600, 1000, 0.5).pixelSize(), 29);
+  EXPECT_EQ(TextFont(420, 1000).pixelSize(), 24);  // narrow: as 420 high
   EXPECT_EQ(TextFont(300, 200, 0.8).pixelSize(), 9);  // 12·5·200/1400 = 8.6, 6.9 scaled: held at 9
   EXPECT_EQ(TextFont(10, 10).pixelSize(), 9);
   EXPECT_LT(QFontMetrics(TextFont(320, 300, kLegendScale)).height(), QFontMetrics(TextFont(1600, 1000, kLegendScale)).height());
