@@ -82,6 +82,14 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_MARKERTABLE, "Таблица меток\tCtrl+Shift+T", M, nullptr, false, false, {"Ctrl+Shift+T", nullptr}},
       // Remembered setting: antialiased curves, or the plain pixel look.
       {CM_SMOOTH, "Сглаживание", U, nullptr, true, true, {nullptr, nullptr}},
+      // Units of the frequencies shown, a nested popup of "&Установки".
+      {CM_FUNIT_MHZ, "МГц", U, "Единицы частоты", true, true, {nullptr, nullptr}},
+      {CM_FUNIT_GHZ, "ГГц", U, "Единицы частоты", true, false, {nullptr, nullptr}},
+      {CM_FUNIT_AUTO, "Авто (ГГц от 10 ГГц)", U, "Единицы частоты", true, false, {nullptr, nullptr}},
+      // The time domain: its plot, its settings and the gated data set.
+      {CM_TIMEDOMAIN, "Временная область", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_TIMESETTINGS, "Параметры временной области ...", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_APPLYGATE, "Применить стробирование", D, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

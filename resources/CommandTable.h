@@ -87,4 +87,12 @@ enum TCommandId : int {
   CM_NEXTMIN = 3087,          // … to the next higher valley
   CM_NEXTMARKER = 3088,       // the next marker becomes active
   CM_MARKERTABLE = 3089,      // the window listing the markers of the active plot
+  // Units of the frequencies shown (plots, readouts, marker table, scale dialog).
+  CM_FUNIT_MHZ = 3520,        // MHz
+  CM_FUNIT_GHZ = 3521,        // GHz
+  CM_FUNIT_AUTO = 3522,       // GHz from 10 GHz up
+  // The time domain.
+  CM_TIMEDOMAIN = 4800,       // a plot of one element's response against time or distance
+  CM_TIMESETTINGS = 4801,     // the settings of the active (or first) time-domain plot
+  CM_APPLYGATE = 4802,        // that plot's gated data become the current data set
 };

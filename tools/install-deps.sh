@@ -14,6 +14,7 @@ PKGS=(
   dbus dbus-x11 at-spi2-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   python3-scikit-rf
+  libfftw3-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -11,6 +11,10 @@
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;  // 180/π
 constexpr double kDegToRad = 0.017453292519943295;  // π/180
+
+// The determinants SToZ2 and SToY2 invert: of I − S and of I + S.
+Complex DeltaZ(const Matrix2& s) { return (1.0 - s[0]) * (1.0 - s[3]) - s[1] * s[2]; }
+Complex DeltaY(const Matrix2& s) { return (1.0 + s[0]) * (1.0 + s[3]) - s[1] * s[2]; }
 }  // namespace
 
 double Modul(Complex s) { return std::sqrt(s.real() * s.real() + s.imag() * s.imag()); }
@@ -24,6 +28,8 @@ double FaseGen(Complex s) {
   if (s.imag() == 0.0) return 0.0;
   return std::atan2(s.imag(), s.real()) * kRadToDeg;
 }
+
+double ArgDegrees(Complex s) { return std::atan2(s.imag(), s.real()) * kRadToDeg; }
 
 float Kbv(Complex s11) {
   const long double m = Modul(s11);
@@ -51,7 +57,7 @@ Complex SToY1(Complex s, double rg) {
 
 Matrix2 SToZ2(const Matrix2& s, double rg) {
   const Complex &s11 = s[0], &s12 = s[1], &s21 = s[2], &s22 = s[3];
-  const Complex delta = (1.0 - s11) * (1.0 - s22) - s12 * s21;
+  const Complex delta = DeltaZ(s);
   const Complex d = IsZero(delta) ? Complex(0.0, 0.0) : Reciprocal(delta);
   const double twoRg = rg * 2.0;
   const Complex dRg = d * rg;
@@ -62,13 +68,16 @@ Matrix2 SToZ2(const Matrix2& s, double rg) {
 Matrix2 SToY2(const Matrix2& s, double rg) {
   const Complex &s11 = s[0], &s12 = s[1], &s21 = s[2], &s22 = s[3];
   const double g = 1.0 / rg;
-  const Complex delta = (1.0 + s11) * (1.0 + s22) - s12 * s21;
+  const Complex delta = DeltaY(s);
   const Complex d = IsZero(delta) ? Complex(0.0, 0.0) : Reciprocal(delta);
   const double gm2 = g * -2.0;
   const Complex dG = d * g;
   return {dG * ((1.0 - s11) * (1.0 + s22) + s12 * s21), (s12 * gm2) * d, (s21 * gm2) * d,
           dG * ((1.0 + s11) * (1.0 - s22) + s12 * s21)};
 }
+
+bool ZSingular2(const Matrix2& s) { return IsZero(DeltaZ(s)); }
+bool YSingular2(const Matrix2& s) { return IsZero(DeltaY(s)); }
 
 bool FiniteAsFloat(Complex s) {
   return std::isfinite(static_cast<float>(s.real())) && std::isfinite(static_cast<float>(s.imag()));

@@ -21,6 +21,9 @@ double Modul(Complex s);
 double ArgTable(Complex s);
 // Phase in degrees for the plots: 0 when the imaginary part is exactly 0.0.
 double FaseGen(Complex s);
+// Argument in degrees, atan2(im, re)·180/π with no exception: what the
+// exports and the measuring windows give (±90 for a purely imaginary value).
+double ArgDegrees(Complex s);
 // Travelling-wave ratio (1 − |S11|) / (1 + |S11|), rounded to float.
 float Kbv(Complex s11);
 // Standing-wave ratio (1 + |S11|) / (1 − |S11|), rounded to float;
@@ -35,6 +38,10 @@ Complex SToY1(Complex s, double rg);
 Matrix2 SToZ2(const Matrix2& s, double rg);
 // Two-port: Y = (1/Rg)·(I − S)(I + S)⁻¹; zero matrix when the determinant is exactly 0.
 Matrix2 SToY2(const Matrix2& s, double rg);
+// Whether the two-port Z (Y) has no finite value: the determinant of I − S
+// (I + S) that SToZ2 (SToY2) inverts is exactly 0.
+bool ZSingular2(const Matrix2& s);
+bool YSingular2(const Matrix2& s);
 
 // True when both parts stay finite once narrowed to float (as they are stored).
 bool FiniteAsFloat(Complex s);

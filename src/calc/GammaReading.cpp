@@ -2,25 +2,27 @@
 
 #include <cmath>
 
+#include "calc/Conversions.h"
+#include "calc/PlotMath.h"
+
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 TGammaReading ReadGamma(std::complex<double> gamma, double rg, double frequencyMHz) {
   TGammaReading r;
-  r.Modul = std::abs(gamma);
-  r.Angle = std::atan2(gamma.imag(), gamma.real()) * kRadToDeg;
+  r.Modul = Modul(gamma);
+  r.Angle = ArgDegrees(gamma);
   const std::complex<double> plus = 1.0 + gamma, minus = 1.0 - gamma;
   // Γ = 1 is the open circuit (Z infinite), Γ = −1 the short (Y infinite).
   r.ZFinite = minus != 0.0;
   r.YFinite = plus != 0.0 && rg != 0.0;
   if (r.ZFinite) r.Z = rg * plus / minus;
   if (r.YFinite) r.Y = 1000.0 * minus / (plus * rg);
-  r.Vswr = r.Modul < 1.0 ? (1.0 + r.Modul) / (1.0 - r.Modul) : kInfinity;
-  r.ReturnLoss = r.Modul > 0.0 ? -20.0 * std::log10(r.Modul) : kInfinity;
+  r.Vswr = r.Modul < 1.0 ? VswrOf(r.Modul) : kInfinity;
+  r.ReturnLoss = r.Modul > 0.0 ? -DecibelOf(r.Modul) : kInfinity;
   if (!r.ZFinite) {
     r.Q = kNaN;
     return r;

@@ -78,3 +78,68 @@ TValueRange NiceRange(double lo, double hi, int divisions) {
   }
   return {lo, hi};
 }
+
+namespace {
+// Whether `step` is 1, 2 or 5 × 10ⁿ (to a relative 10⁻⁹).
+bool OneTwoFive(double step) {
+  if (!(step > 0.0) || !std::isfinite(step)) return false;
+  const double exponent = std::floor(std::log10(step));
+  const double mantissa = step / std::pow(10.0, exponent);
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (std::fabs(mantissa - m) <= m * 1e-9) return true;
+  return false;
+}
+
+double NoNegativeZero(double v) { return v == 0.0 ? 0.0 : v; }
+}  // namespace
+
+TValueScale FitScale(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
+  if (lo > hi) std::swap(lo, hi);
+  if (hi - lo <= std::max(std::fabs(lo), std::fabs(hi)) * 1e-12) {
+    const double widen = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
+    lo -= widen;
+    hi += widen;
+  }
+  const double span = hi - lo;
+  // Steps from about span/12 up to span/4 cover every count from 4 to 12.
+  const int first = static_cast<int>(std::floor(std::log10(span / 12.0))) - 1;
+  TValueScale best;
+  double bestFill = -1.0;
+  for (int exponent = first; exponent <= first + 3; ++exponent) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      const double step = m * std::pow(10.0, exponent);
+      const double min = std::floor(lo / step + 1e-9) * step;
+      const double max = std::ceil(hi / step - 1e-9) * step;
+      const int divisions = static_cast<int>(std::lround((max - min) / step));
+      if (divisions < 4 || divisions > 12) continue;
+      const double fill = span / (max - min);
+      const bool better = fill > bestFill * (1.0 + 1e-9) ||
+                          (fill >= bestFill * (1.0 - 1e-9) && std::abs(divisions - 10) < std::abs(best.Divisions - 10));
+      if (!better) continue;
+      bestFill = std::max(fill, bestFill);
+      best = {NoNegativeZero(min), NoNegativeZero(max), divisions, step};
+    }
+  }
+  if (bestFill < 0.0) {
+    const TValueRange r = NiceRange(lo, hi, 10);
+    return {r.Min, r.Max, 10, (r.Max - r.Min) / 10.0};
+  }
+  return best;
+}
+
+int DivisionsFor(double min, double max, int current) {
+  const double span = max - min;
+  if (!(span > 0.0) || !std::isfinite(span)) return 10;
+  int best = 0;
+  for (int n = 4; n <= 12; ++n)
+    if (OneTwoFive(span / n) && (best == 0 || std::abs(n - 10) < std::abs(best - 10))) best = n;
+  if (best) return best;
+  if (current >= 4 && current <= 12) {
+    // At most three significant digits: the step times a power of ten is whole.
+    const double step = span / current;
+    const double scaled = step / std::pow(10.0, std::floor(std::log10(step)) - 2);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled) return current;
+  }
+  return 10;
+}

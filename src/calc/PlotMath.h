@@ -33,3 +33,22 @@ struct TValueRange {
   double Max = 1.0;
 };
 TValueRange NiceRange(double lo, double hi, int divisions = 10);
+
+// A value axis that fits the data: `Divisions` grid steps of `Step` (1, 2 or
+// 5 × 10ⁿ; dB per division on a dB axis) from `Min` to `Max`, both whole
+// numbers of steps. Of the steps that span lo … hi in 4 to 12 divisions the
+// one whose range the data fill the most is taken; equal fills go to the
+// division count nearer 10. A range of zero width is first widened by 10 %
+// of the value each way (±1 round 0); non-finite limits give 0 … 1 in 10.
+struct TValueScale {
+  double Min = 0.0;
+  double Max = 1.0;
+  int Divisions = 10;
+  double Step = 0.1;
+};
+TValueScale FitScale(double lo, double hi);
+
+// The divisions for limits typed by hand: the count from 4 to 12 nearest 10
+// whose step is 1, 2 or 5 × 10ⁿ, otherwise `current` (4 … 12) when its step
+// has at most three significant digits, otherwise 10.
+int DivisionsFor(double min, double max, int current);

@@ -1,5 +1,7 @@
 #include "calc/ViewValues.h"
 
+#include <limits>
+
 #include "calc/Conversions.h"
 
 namespace {
@@ -8,9 +10,12 @@ Complex SampleAt(const TData& data, unsigned k, unsigned i) {
   if (k >= 4 || i >= data.Matrix[k].size()) return {0.0, 0.0};
   return data.S(k, i);
 }
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 }  // namespace
 
-std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, unsigned elements) {
+std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, unsigned elements, TViewRule rule) {
+  const bool exported = rule == TViewRule::Export;
   std::vector<float> values;
   const auto add = [&](double value) {
     // A zero result of the arithmetic may carry a minus sign (−0.0); it
@@ -25,20 +30,29 @@ std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, 
   };
   if (modeView == ViewZ || modeView == ViewY) {
     const double rg = data.Rg;
+    const bool z = modeView == ViewZ;
     if (data.CountPlots == 4) {
       Matrix2 s;
       for (unsigned k = 0; k < 4; ++k) s[k] = SampleAt(data, k, i);
-      for (const Complex& z : modeView == ViewZ ? SToZ2(s, rg) : SToY2(s, rg)) addPair(z);
+      if (exported && (z ? ZSingular2(s) : YSingular2(s))) {
+        values.assign(8, static_cast<float>(kInfinity));
+        return values;
+      }
+      for (const Complex& e : z ? SToZ2(s, rg) : SToY2(s, rg)) addPair(e);
     } else {
       const Complex s = SampleAt(data, 0, i);
-      addPair(modeView == ViewZ ? SToZ1(s, rg) : SToY1(s, rg));
+      // The open end (S = 1) for Z, the short (S = −1) for Y.
+      if (exported && s == Complex(z ? 1.0 : -1.0, 0.0))
+        addPair({kInfinity, kInfinity});
+      else
+        addPair(z ? SToZ1(s, rg) : SToY1(s, rg));
     }
     return values;
   }
   for (unsigned k = 0; k < elements && k < 4; ++k) {
     const Complex s = SampleAt(data, k, i);
     add(Modul(s));
-    add(ArgTable(s));
+    add(exported ? ArgDegrees(s) : ArgTable(s));
   }
   return values;
 }

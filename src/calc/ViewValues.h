@@ -10,8 +10,17 @@
 // Views of the table (ModeView): 1 S matrix, 2 Z matrix, 3 Y matrix.
 enum TTableView : unsigned { ViewS = 1, ViewZ = 2, ViewY = 3 };
 
+// Whose numbers: the table window's, or those written for other programs
+// (CSV, clipboard), which must give the value back: there arg S is
+// atan2(im, re) (±90 for a purely imaginary S, where the table shows 0), and
+// a Z or Y that has no finite value (the open one-port for Z, the short for
+// Y, a singular two-port matrix) is +infinity in both parts of every element
+// it concerns, where the table shows 0.
+enum class TViewRule { Table, Export };
+
 // Two numbers per element in element order. The S view gives `elements`
 // elements (0 where the element list holds no sample); the Z and Y views use
 // the two-port formulas when CountPlots is 4 (eight numbers) and the one-port
 // formulas on element 0 otherwise (two numbers). A zero result is +0.0.
-std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, unsigned elements);
+std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, unsigned elements,
+                              TViewRule rule = TViewRule::Table);

@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "text/FrequencyUnits.h"
 #include "ui/DialogUnits.h"
 #include "ui/Messages.h"
 
@@ -65,12 +67,40 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   PFmin = makeEdit(7301, du(43, 44, 30, 12), "Начальная частота");
   PFmax = makeEdit(7304, du(155, 45, 38, 12), "Конечная частота");
 
-  // A plot with an aperture gets one more row under the frame; the buttons
-  // and the rule move down by its height.
+  // The fields hold any limit whole ("110000.000"); a field narrower than
+  // that grows about its middle.
+  const int needed = QFontMetrics(font()).horizontalAdvance(QStringLiteral("110000.000")) + 10;
+  for (QLineEdit* edit : {PSmax, PSmin, PFmin, PFmax}) {
+    QRect r = edit->geometry();
+    if (r.width() >= needed) continue;
+    r.adjust(-(needed - r.width()) / 2, 0, (needed - r.width() + 1) / 2, 0);
+    edit->setGeometry(r);
+  }
+
+  // A plot with an aperture, or a dB plot, gets one more row under the
+  // frame; the buttons and the rule move down by its height.
   QWidget* target = ActiveChild;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(target)) target = sub->widget();
   if (auto* owner = dynamic_cast<TGroupDelayAperture*>(target); owner && owner->HasAperture()) ApertureOf = owner;
-  const int extra = ApertureOf ? 16 : 0;
+  Options = dynamic_cast<TScaleOptions*>(target);
+  const bool level = Options && Options->DecibelAxis();
+  const int extra = ApertureOf || level ? 16 : 0;
+  if (level) {
+    resize(du(0, 0, 238, 142 + extra).size());
+    setFixedSize(size());
+    auto* reference = new QLabel(QString::fromUtf8("Опорный уровень:"), this);
+    reference->setGeometry(du(8, 108, 62, 10));
+    PReference = makeEdit(7306, du(70, 107, 40, 12), "Опорный уровень, дБ");
+    reference->setBuddy(PReference);
+    auto* perDivision = new QLabel(QString::fromUtf8("дБ на деление:"), this);
+    perDivision->setGeometry(du(120, 108, 60, 10));
+    PPerDivision = makeEdit(7307, du(180, 107, 40, 12), "дБ на деление");
+    perDivision->setBuddy(PPerDivision);
+    connect(PReference, &QLineEdit::textEdited, this, [this] { LevelToLimits(); });
+    connect(PPerDivision, &QLineEdit::textEdited, this, [this] { LevelToLimits(); });
+    connect(PSmax, &QLineEdit::textEdited, this, [this] { LimitsToLevel(); });
+    connect(PSmin, &QLineEdit::textEdited, this, [this] { LimitsToLevel(); });
+  }
   if (ApertureOf) {
     resize(du(0, 0, 238, 142 + extra).size());
     setFixedSize(size());
@@ -106,11 +136,52 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   if (Machtab) {
     PSmax->setText(QString::fromUtf8(Machtab->fSmax, int(strnlen(Machtab->fSmax, 10))));
     PSmin->setText(QString::fromUtf8(Machtab->fSmin, int(strnlen(Machtab->fSmin, 10))));
-    PFmin->setText(QString::fromUtf8(Machtab->fFmin, int(strnlen(Machtab->fFmin, 10))));
-    PFmax->setText(QString::fromUtf8(Machtab->fFmax, int(strnlen(Machtab->fFmax, 10))));
+    PFmin->setText(FrequencyShown(Machtab->fFmin));
+    PFmax->setText(FrequencyShown(Machtab->fFmax));
   }
-  // Show each text from its start in the narrow fields.
+  if (Options && Options->FrequencyPerUnit() != 1.0) {
+    // Frequencies in another unit than the record's MHz: the fields say which.
+    const QString unit = Options->FrequencyUnitName();
+    auto* label = new QLabel(QStringLiteral("f, ") + unit, this);
+    label->setObjectName(QStringLiteral("FrequencyUnit"));
+    label->setGeometry(du(42, 80, 40, 10));
+    for (QLineEdit* edit : {PFmin, PFmax}) edit->setAccessibleName(edit->accessibleName() + QStringLiteral(", ") + unit);
+  }
+  if (PReference) LimitsToLevel();
+  // Show each text from its start.
   for (QLineEdit* edit : {PSmax, PSmin, PFmin, PFmax}) edit->setCursorPosition(0);
+}
+
+QString TMachtabDlg::FrequencyShown(const char* recordMHz) const {
+  const QString text = QString::fromUtf8(recordMHz, int(strnlen(recordMHz, 10)));
+  if (!Options || Options->FrequencyPerUnit() == 1.0) return text;
+  return QString::fromStdString(ShortNumber(ReadNumber(recordMHz) / Options->FrequencyPerUnit(), 9));
+}
+
+QString TMachtabDlg::FrequencyRecord(const QString& shown) const {
+  if (!Options || Options->FrequencyPerUnit() == 1.0) return shown;
+  const QByteArray bytes = shown.toUtf8();
+  return QString::fromStdString(ShortNumber(ReadNumber(bytes.constData()) * Options->FrequencyPerUnit(), 9));
+}
+
+void TMachtabDlg::LevelToLimits() {
+  if (!Options) return;
+  // Top = reference level, bottom = reference − divisions × dB per division.
+  const double top = ReadNumber(PReference->text().toUtf8().constData());
+  const double perDivision = ReadNumber(PPerDivision->text().toUtf8().constData());
+  PSmax->setText(QString::fromStdString(ShortNumber(top, 9)));
+  PSmin->setText(QString::fromStdString(ShortNumber(top - Options->ValueDivisionCount() * perDivision, 9)));
+  LevelTyped = true;
+}
+
+void TMachtabDlg::LimitsToLevel() {
+  if (!Options || !PReference) return;
+  const double top = ReadNumber(PSmax->text().toUtf8().constData());
+  const double bottom = ReadNumber(PSmin->text().toUtf8().constData());
+  const int divisions = std::max(1, Options->ValueDivisionCount());
+  PReference->setText(QString::fromStdString(ShortNumber(top, 9)));
+  PPerDivision->setText(QString::fromStdString(ShortNumber((top - bottom) / divisions, 9)));
+  LevelTyped = false;
 }
 
 QLineEdit* TMachtabDlg::Field(int id) const {
@@ -120,6 +191,8 @@ QLineEdit* TMachtabDlg::Field(int id) const {
     case 7301: return PFmin;
     case 7304: return PFmax;
     case 7305: return PAperture;
+    case 7306: return PReference;
+    case 7307: return PPerDivision;
     default: return nullptr;
   }
 }
@@ -127,8 +200,8 @@ QLineEdit* TMachtabDlg::Field(int id) const {
 void TMachtabDlg::FillBuffers() {
   CopyField(Smax, PSmax->text());
   CopyField(Smin, PSmin->text());
-  CopyField(Fmax, PFmax->text());
-  CopyField(Fmin, PFmin->text());
+  CopyField(Fmax, FrequencyRecord(PFmax->text()));
+  CopyField(Fmin, FrequencyRecord(PFmin->text()));
   if (!Machtab) return;
   std::memcpy(Machtab->fFmax, Fmax, 10);
   std::memcpy(Machtab->fFmin, Fmin, 10);
@@ -155,6 +228,7 @@ bool TMachtabDlg::CanClose() {
   FillBuffers();
   if (Valid() && (!PAperture || TypedAperture() > 0)) {
     if (ApertureOf) ApertureOf->SetAperture(TypedAperture());
+    if (Options && LevelTyped) Options->KeepValueDivisions(Options->ValueDivisionCount());
     QWidget* target = ActiveChild;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(target)) target = sub->widget();
     SendMessage(target, UM_CHANGEMACHTAB, 0, 0);

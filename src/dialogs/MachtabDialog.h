@@ -17,6 +17,21 @@ class TGroupDelayAperture {
   virtual void SetAperture(int k) = 0;
 };
 
+// What the scale dialog needs to know of the plot it scales.
+class TScaleOptions {
+ public:
+  virtual ~TScaleOptions() = default;
+  // MHz in one unit of the frequency fields (1 or 1000) and the unit's name.
+  virtual double FrequencyPerUnit() const = 0;
+  virtual QString FrequencyUnitName() const = 0;
+  // A value axis in dB: the dialog offers the reference level (the top) and
+  // the dB per division over the axis' divisions.
+  virtual bool DecibelAxis() const = 0;
+  virtual int ValueDivisionCount() const = 0;
+  // The next limits keep this many value divisions.
+  virtual void KeepValueDivisions(int divisions) = 0;
+};
+
 class TMachtabDlg : public QDialog {
   Q_OBJECT
  public:
@@ -44,6 +59,11 @@ class TMachtabDlg : public QDialog {
   // 7301 frequency minimum, 7304 frequency maximum, 7305 the aperture (only
   // for a plot that has one).
   QLineEdit* Field(int id) const;
+  // The reference level and dB per division of a dB plot (7306, 7307;
+  // null for other plots). Typing either rewrites the two value limits, and
+  // typing a limit rewrites them.
+  QLineEdit* PReference = nullptr;
+  QLineEdit* PPerDivision = nullptr;
   // The aperture typed: a whole number from 1 to kMaxAperture, else 0.
   int TypedAperture() const;
   static constexpr int kMaxAperture = 1000;
@@ -56,4 +76,11 @@ class TMachtabDlg : public QDialog {
   QLineEdit* PFmax;
   QLineEdit* PAperture = nullptr;
   TGroupDelayAperture* ApertureOf = nullptr;
+  TScaleOptions* Options = nullptr;
+  bool LevelTyped = false;  // the value limits come from the reference level and dB per division
+  // Field texts of the frequencies in the record's MHz and back.
+  QString FrequencyShown(const char* recordMHz) const;
+  QString FrequencyRecord(const QString& shown) const;
+  void LevelToLimits();
+  void LimitsToLevel();
 };

@@ -1,7 +1,9 @@
 #include "files/CsvExport.h"
 
 #include <charconv>
+#include <cmath>
 
+#include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
 #include "text/Format.h"
 
@@ -55,7 +57,7 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
   std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
-  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data));
+  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data), TViewRule::Export);
   values.insert(values.end(), view.begin(), view.end());
   return values;
 }
@@ -88,4 +90,65 @@ std::string CsvText(const TData& data, unsigned modeView) {
 
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path) {
   return WriteFileAtomically(CsvText(data, modeView), path);
+}
+
+namespace {
+std::string DoubleField(double value) {
+  if (!std::isfinite(value)) return {};
+  char buffer[40];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault) {
+  const unsigned elements = CsvElements(data);
+  const bool step = options.Mode == TTimeMode::LowPassStep;
+  std::vector<std::string> names{"t [ns]"};
+  std::vector<TTimeResponse> responses;
+  std::vector<bool> impedance;
+  for (unsigned k = 0; k < elements; ++k) {
+    const auto [r, c] = IntToS(k, elements);
+    const std::string rc = std::to_string(r) + std::to_string(c);
+    responses.push_back(ElementResponse(data, k, options));
+    if (!responses.back().Fault.empty()) {
+      fault = responses.back().Fault;
+      return {};
+    }
+    switch (options.Mode) {
+      case TTimeMode::LowPassStep: names.push_back("S" + rc + " step"); break;
+      case TTimeMode::LowPassImpulse: names.push_back("S" + rc + " impulse"); break;
+      case TTimeMode::BandPassImpulse: names.push_back("|S" + rc + " impulse|"); break;
+    }
+    impedance.push_back(step && IsReflectionElement(data, k));
+    if (impedance.back()) names.push_back("Z" + rc + " [Ohm]");
+  }
+  std::string out;
+  AppendLine(out, names, ',');
+  const TTimeResponse& first = responses.front();
+  std::vector<std::string> fields;
+  for (std::size_t i = 0; i < first.Time.size(); ++i) {
+    fields.clear();
+    fields.push_back(DoubleField(first.Time[i] * 1e9));
+    for (unsigned k = 0; k < elements; ++k) {
+      const double v = responses[k].Value[i];
+      fields.push_back(DoubleField(v));
+      if (impedance[k]) fields.push_back(DoubleField(ImpedanceOf(v, data.Rg)));
+    }
+    AppendLine(out, fields, ',');
+  }
+  fault.clear();
+  return out;
+}
+
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path) {
+  std::string fault;
+  const std::string text = TimeDomainCsvText(data, options, fault);
+  if (!fault.empty()) {
+    TSaveResult failed;
+    failed.Error = TFileError::WriteFailed;
+    failed.Message = "Файл \"" + path + "\" не записан: " + fault + ".";
+    return failed;
+  }
+  return WriteFileAtomically(text, path);
 }

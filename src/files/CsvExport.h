@@ -1,11 +1,15 @@
 // The data set as delimited text for spreadsheets and scripts: one line per
 // frequency line in the S, Z or Y view, frequency in MHz first, every number
-// with enough digits ("%.9g") to give back the same float when read.
+// with enough digits ("%.9g") to give back the same float when read. The
+// numbers are the table's except where the table's own rules would not give
+// the value back (TViewRule::Export): arg S is atan2(im, re), and a Z or Y
+// with no finite value (open, short, singular matrix) is written "inf".
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "calc/TimeDomain.h"
 #include "data/Data.h"
 #include "files/DataFile.h"
 
@@ -15,9 +19,11 @@ unsigned CsvElements(const TData& data);
 // "arg S11 [deg]", "Re Z11 [Ohm]" and "Im Z11 [Ohm]", or "Re Y11 [S]" and
 // "Im Y11 [S]".
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView);
-// The frequency of line i and the numbers of the view, as they are written.
+// The frequency of line i and the numbers of the view, as they are written
+// (+infinity for "inf").
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
-// `value` as "%.9g" with "." as decimal point, whatever the locale.
+// `value` as "%.9g" with "." as decimal point, whatever the locale; "inf"
+// for +infinity.
 std::string CsvNumber(float value);
 // The header line and the given lines, fields separated by `separator`
 // (',' for CSV, '\t' for the clipboard), each line ending in "\n". A field
@@ -28,3 +34,12 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
 std::string CsvText(const TData& data, unsigned modeView);
 // Writes CsvText to `path` through the atomic replacement of data files.
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path);
+
+// The time domain as CSV: "t [ns]", then per element (as CsvElements) its
+// response ("S11 step", "S11 impulse" or "|S11 impulse|" for band-pass) and,
+// for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), empty where
+// ρ ≥ 1). Ten significant digits, "." as decimal point. Empty with the reason
+// in `fault` when the data give no response.
+std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
+// Writes TimeDomainCsvText to `path` through the atomic replacement of data files.
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);

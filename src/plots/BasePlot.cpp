@@ -18,6 +18,8 @@
 #include "calc/Conversions.h"
 #include "calc/PlotMath.h"
 #include "data/Data.h"
+#include "calc/ReferenceSets.h"
+#include "plots/PlotSettings.h"
 #include "plots/References.h"
 #include "plots/TextColour.h"
 #include "text/AxisNumbers.h"
@@ -182,21 +184,20 @@ TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
   const int w = c.w;
   const int gap = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
   const int stepX = CountLabel ? xWidth / CountLabel : 0;
-  const int stepY = CountLabel ? yHeight / CountLabel : 0;
   // The numbers of the grid lines 1 … CountLabel − 1 (none at the corners).
   std::vector<double> fValues, vValues;
   const double fStep = CountLabel ? (double(fFmax) - fFmin) / CountLabel : 0.0;
-  const double vStep = CountLabel ? (double(fSmax) - fSmin) / CountLabel : 0.0;
-  for (int i = 1; i < CountLabel; ++i) {
-    fValues.push_back(i * fStep + fFmin);
-    vValues.push_back(i * vStep + fSmin);
-  }
-  const std::vector<std::string> fTexts = AxisNumbers(fValues, fStep);
+  const double vStep = ValueDivisions ? (double(fSmax) - fSmin) / ValueDivisions : 0.0;
+  // Frequencies in the unit shown.
+  const TShownFrequency shown = Shown();
+  for (int i = 1; i < CountLabel; ++i) fValues.push_back(shown.Of(i * fStep + fFmin));
+  for (int i = 1; i < ValueDivisions; ++i) vValues.push_back(i * vStep + fSmin);
+  const std::vector<std::string> fTexts = AxisNumbers(fValues, shown.Of(fStep));
   const std::vector<std::string> vTexts = AxisNumbers(vValues, vStep);
 
   // Frequency numbers under the square, each starting at its grid line and
   // kept inside the client area; "f,MHz" right of them.
-  out.Unit.Text = QStringLiteral("f,MHz");
+  out.Unit.Text = QString::fromStdString(XName() + ",") + QLatin1String(shown.Latin);
   out.Unit.TopLeft = InsideClient(fm, c.ToDevice(xWidth, -2 * c.b), out.Unit.Text, w);
   const TSpan unit{out.Unit.TopLeft.x(), out.Unit.TopLeft.x() + fm.horizontalAdvance(out.Unit.Text)};
   std::vector<TAxisLabel> fLabels;
@@ -211,14 +212,15 @@ TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
   for (size_t k = 0; k < fLabels.size(); ++k)
     if (keep[k]) out.Numbers.push_back(fLabels[k]);
 
-  // Value numbers left of the square, hanging below their grid lines; a
+  // Value numbers left of the square, each centred on its grid line; a
   // number wider than the margin is moved left so it stays clear of the frame.
   const int frameLeft = c.ToDevice(0, 0).x();
   std::vector<TAxisLabel> vLabels;
   spans.clear();
   for (size_t k = 0; k < vTexts.size(); ++k) {
     const QString text = QString::fromStdString(vTexts[k]);
-    QPoint p = c.ToDevice(-16 * c.a, stepY * int(k + 1));
+    QPoint p = c.ToDevice(-16 * c.a, GridLine(int(k + 1), ValueDivisions, yHeight));
+    p.ry() -= fm.height() / 2;
     p.setX(std::min(p.x(), frameLeft - fm.horizontalAdvance(text) - 2));
     p = InsideClient(fm, p, text, w);
     vLabels.push_back({p, text});
@@ -242,12 +244,13 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
   dc.setFont(AxisFont(c));
   const int stepX = CountLabel ? xWidth / CountLabel : 0;
-  const int stepY = CountLabel ? yHeight / CountLabel : 0;
   if (IsLine) {
     dc.setPen(Cosmetic(kGrey));
-    for (int i = 1; i < CountLabel; ++i) {
+    for (int i = 1; i < CountLabel; ++i)
       dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
-      dc.drawLine(c.ToDevice(1, stepY * i), c.ToDevice(xWidth - 1, stepY * i));
+    for (int i = 1; i < ValueDivisions; ++i) {
+      const int y = GridLine(i, ValueDivisions, yHeight);
+      dc.drawLine(c.ToDevice(1, y), c.ToDevice(xWidth - 1, y));
     }
   }
   const TAxisLabels labels = AxisLabels(c);
@@ -300,6 +303,11 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   const unsigned elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
   const int squarePixels = c.ToDevice(xWidth, 0).x() - c.ToDevice(0, 0).x();
   const TCurveMap map = TCurveMap::Make(c, fFmin, fFmax, fSmin, fSmax);
+  // Curves end at the plot frame in every output: cut geometrically (an SVG
+  // ignores the clip region) and clipped as well for the point squares.
+  const QRect frame = PlotSquare(c);
+  const QRectF edges = FrameEdges(frame);
+  dc.setClipRect(frame);
   std::vector<QPoint> points;
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
@@ -317,8 +325,8 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
       // More points than pixel columns: per column only the points that
       // make its pixels, segment by segment like the full curve.
       dc.setPen(pen);
-      const std::vector<QLine> lines =
-          CurveSegments(CurvePath(plot.PlotUniqe.data() + BeginFrequence, count, map, true));
+      const std::vector<QLineF> lines =
+          ClippedSegments(CurvePath(plot.PlotUniqe.data() + BeginFrequence, count, map, true), frame);
       dc.drawLines(lines.data(), int(lines.size()));
       DrawElementLabel(dc, c, n, elements, background);
       continue;
@@ -361,8 +369,14 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
         moved = true;
         continue;
       }
-      dc.drawLine(previous, d);
-      if (squares) {
+      QPointF a = previous, b = d;
+      if (ClipSegment(a, b, edges)) {
+        if (edges.contains(a) && a == QPointF(previous) && b == QPointF(d))
+          dc.drawLine(previous, d);
+        else
+          dc.drawLine(QLineF(a, b));
+      }
+      if (squares && edges.contains(QPointF(d))) {
         const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
         dc.fillRect(square, Qt::white);
         dc.fillRect(square.adjusted(1, 1, -1, -1), background);
@@ -414,7 +428,7 @@ void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t
   const size_t i = BeginFrequence + k;
   if (k >= CountFrequence || i >= plot.PlotUniqe.size()) return;
   const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
-  if (x == kNoPlace || y == kNoPlace) return;
+  if (x == kNoPlace || y == kNoPlace || x < 0 || x > 1000 || y < 0 || y > 1000) return;
   const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
   DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ReadableColour(ToQColor(lColor), background, ToQColor(AxesPen)),
              background);
@@ -432,6 +446,11 @@ void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
     dc.drawLine(c.ToDevice(0, p.y()), c.ToDevice(1000, p.y()));
   } else {
+    // A marker kept on a point outside the frequency window is not drawn,
+    // as the further markers are not; its readout and legend line remain.
+    if (ActiveFrequence < std::int64_t(BeginFrequence) ||
+        ActiveFrequence >= std::int64_t(BeginFrequence) + std::int64_t(CountFrequence))
+      return;
     const QPoint p = ActivePointLevel;
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
     // The box and its inside are inverted.
@@ -484,14 +503,18 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     }
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
-    SendMessage(pStaticThis, UM_STEPFREQUENCE,
-                static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
+    if (StepsTable())
+      SendMessage(pStaticThis, UM_STEPFREQUENCE,
+                  static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
   } else {
     // The window's points, limited to the data a refresh may have shortened.
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
     const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
     const int first = std::min<int>(BeginFrequence, last);
-    int active = std::clamp<int>(ActiveFrequence, first, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer:
         active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
@@ -502,7 +525,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     active = ActiveFrequence;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
@@ -513,34 +536,41 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     }
     ActivePointLevel = p;
     SetReadout(ActivePointLevel);
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
+    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
   }
   ShowMarker();
 }
 
 void TBasePlot::SetReadout(QPoint r) {
   float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
-  float v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
+  double v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
   std::string text;
+  const TShownFrequency shown = Shown();
   if (ModeView == 2) {
-    text = Sprintf(" f = %3.3f  MHz    %s = ", f, NamePlots.c_str());
+    text = Sprintf(" %s = %s  %s    %s = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
+                   NamePlots.c_str());
   } else {
-    // The selected data point's own frequency and value, not the marker's
-    // position read back through the axes.
+    // The selected data point's own frequency and value (as the markers read
+    // it), not the marker's position read back through the axes.
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
         size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPoint& point = Plots[ActivePlot].PlotUniqe[ActiveFrequence];
-      f = point.X;
-      v = point.Y;
+      f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
+      v = MarkerValue(ActivePlot, ActiveFrequence);
     }
     const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
-    text = Sprintf(" f = %3.3f  MHz   %s[%d.%d] = ", f, NamePlots.c_str(), int(ActivePlot / n + 1),
-                   int(ActivePlot % n + 1));
+    int row = int(ActivePlot / n + 1), column = int(ActivePlot % n + 1);
+    if (!StepsTable() && ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
+      // A plot whose points are not the data lines (the time domain) shows
+      // one element's series alone: the series names its element.
+      row = Plots[ActivePlot].Koeff1;
+      column = Plots[ActivePlot].Koeff2;
+    }
+    text = Sprintf(" %s = %s  %s   %s[%d.%d] = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
+                   NamePlots.c_str(), row, column);
   }
   // A point with no value (a gap of the curve) reads as a dash.
-  text += std::isfinite(v) ? Gcvt(v, 5) : std::string("—");
-  if (!Unit.empty()) text += " " + Unit;
+  text += ValueWithUnit(v);
   text += "  ";
   Readout = QStringList{QString::fromStdString(text)};
 }
@@ -553,8 +583,8 @@ void TBasePlot::RefreshReadout() {
 void TBasePlot::ShowMarker() {
   if (ActiveMarker == 1) {
     MarkerOnePlaced = true;
-    if (ModeView == 1 && MainData && size_t(ActiveFrequence) < MainData->Frequence.size())
-      MarkerOneAt = MainData->Frequence[ActiveFrequence].X;
+    if (ModeView == 1 && MainData && !Plots.empty() && size_t(ActiveFrequence) < Plots.front().PlotUniqe.size())
+      MarkerOneAt = float(PointX(ActiveFrequence));
   }
   QStringList lines = Readout;
   lines += MarkerLegend();
@@ -574,12 +604,25 @@ void TBasePlot::RepaintWithoutReadout() {
 
 QString TBasePlot::AxesDescription() const {
   // What the axis numbering shows, for readers of the window that cannot see it.
-  std::string text = Sprintf("f = %s … %s MHz, %s = %s … %s", Gcvt(fFmin, 6).c_str(), Gcvt(fFmax, 6).c_str(),
-                             NamePlots.c_str(), Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
+  const TShownFrequency shown = Shown();
+  std::string text = Sprintf("%s = %s … %s %s, %s = %s … %s", XName().c_str(), Gcvt(shown.Of(fFmin), 6).c_str(),
+                             Gcvt(shown.Of(fFmax), 6).c_str(), shown.Latin, NamePlots.c_str(),
+                             Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
   if (!Unit.empty()) text += " " + Unit;
-  const QString axes = QString::fromStdString(text);
+  QString axes = QString::fromStdString(text);
+  if (const QString note = PlotNote(); !note.isEmpty()) axes += QLatin1Char('\n') + note;
   const QString legend = ReferenceLegendText();
   return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
+}
+
+TShownFrequency TBasePlot::Shown() const {
+  return ShownFrequency(FrequencyUnitSetting(), std::max(std::fabs(fFmin), std::fabs(fFmax)));
+}
+
+std::string TBasePlot::ValueWithUnit(double v) const {
+  if (!std::isfinite(v)) return Unit.empty() ? std::string("—") : "— " + Unit;
+  if (Unit == "нс") return DelayText(v, 5);
+  return Unit.empty() ? Gcvt(v, 5) : Gcvt(v, 5) + " " + Unit;
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {
@@ -641,6 +684,19 @@ void TBasePlot::PublishScale() const {
 bool TBasePlot::AutoScale() {
   double lo = 0.0, hi = 0.0;
   bool any = false;
+  const auto take = [&](const TPlot& plot, float fmin, float fmax) {
+    for (const TPoint& point : plot.PlotUniqe) {
+      if (!(point.X >= fmin && point.X <= fmax) || !std::isfinite(point.Y)) continue;
+      if (!any) lo = hi = point.Y;
+      lo = std::min<double>(lo, point.Y);
+      hi = std::max<double>(hi, point.Y);
+      any = true;
+    }
+  };
+  // The shown curves inside the frequency window, and the compared data sets'
+  // curves of the same elements over the same frequencies.
+  float fmin = fFmin, fmax = fFmax;
+  if (fmin > fmax) std::swap(fmin, fmax);
   for (const TPlot& plot : Plots) {
     if (plot.IsShow == 0) continue;
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
@@ -653,10 +709,16 @@ bool TBasePlot::AutoScale() {
       any = true;
     }
   }
+  for (size_t k = 0; k < References.size(); ++k) {
+    const std::vector<TPlot>& series = KeptReferenceSeries(k);
+    for (size_t j = 0; j < series.size(); ++j)
+      if (ReferenceElementShown(*this, References[k], j)) take(series[j], fmin, fmax);
+  }
   if (!any) return false;
-  const TValueRange range = NiceRange(lo, hi, CountLabel ? CountLabel : 10);
-  fSmin = static_cast<float>(range.Min);
-  fSmax = static_cast<float>(range.Max);
+  const TValueScale scale = FitScale(lo, hi);
+  fSmin = static_cast<float>(scale.Min);
+  fSmax = static_cast<float>(scale.Max);
+  ValueDivisions = static_cast<std::uint16_t>(scale.Divisions);
   // The marker stood on the old scale.
   First = 1;
   PublishScale();
@@ -711,6 +773,11 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
         fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
         fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
       }
+      // Divisions given with the limits (reference level and dB per
+      // division) stay; typed limits get a count with a round step.
+      ValueDivisions = static_cast<std::uint16_t>(
+          PinnedDivisions ? PinnedDivisions : DivisionsFor(fSmin, fSmax, ValueDivisions));
+      PinnedDivisions = 0;
       break;
     case UM_SETBACKGROUNDCOLOR: BackGroundBrush = static_cast<std::uint32_t>(lParam); break;
     case UM_SETAXISCOLOR: AxesPen = static_cast<std::uint32_t>(lParam); break;
@@ -739,9 +806,11 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
       AddPlot();
       FollowNewData(whole);
       FollowMarkers();
-      if (shown) {
+      // New data in another range: fitted again when plots are fitted on opening.
+      if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
+      if (shown && First == 0) {
         // Fresh data (a refresh from the calculation server) keeps the
-        // marker's readout, read off the new values.
+        // marker's readout, read off the new values (a new scale takes it away).
         RefreshReadout();
         ShowMarker();
         return true;

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "data/PlotSeries.h"
+#include "dialogs/MachtabDialog.h"
 #include "dialogs/PlotsDialog.h"
 #include "plots/PlotGeometry.h"
+#include "text/FrequencyUnits.h"
 
 class QPainter;
 class QFont;
@@ -28,7 +30,7 @@ QColor ToQColor(std::uint32_t colour);
 // units of the plot converted to pixels, so the text scales with the window).
 QFont RomanFont(double heightPixels, double widthPixels);
 
-class TBasePlot : public QWidget, public TPlotSelection {
+class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   Q_OBJECT
  public:
   // `cName` becomes the caption; `ChildNum` is not used. Reads the data set:
@@ -53,7 +55,9 @@ class TBasePlot : public QWidget, public TPlotSelection {
   float fSmin = 0.0f;             // value at the bottom edge
   std::uint16_t xWidth = 1000;    // plot square, logical units
   std::uint16_t yHeight = 1000;
-  std::uint16_t CountLabel = 10;  // grid divisions per axis
+  std::uint16_t CountLabel = 10;  // grid divisions of the frequency axis
+  std::uint16_t ValueDivisions = 10;  // grid divisions of the value axis (4 … 12 once fitted)
+  int PinnedDivisions = 0;  // the next new scale keeps this many value divisions (0: chosen)
   std::uint32_t BeginFrequence = 0;  // first data point of the frequency window
   std::uint32_t CountFrequence = 0;  // data points in the frequency window
   std::int16_t CountPlot = 0;        // matrix elements of the data set
@@ -105,14 +109,29 @@ class TBasePlot : public QWidget, public TPlotSelection {
   virtual bool Message(int msg, quint32 wParam, qint32 lParam);
   // Focus gained: publishes the scale into Machtab and sets the menu.
   void WMSetFocus();
-  // Fits the value range to the shown series inside the frequency window,
-  // widened to round limits, and publishes it into Machtab; false (nothing
-  // changed) when no shown point has a finite value.
+  // Fits the value range to the shown series inside the frequency window and
+  // to the compared data sets' curves there (4 to 12 divisions of a 1-2-5
+  // step), and publishes it into Machtab; false (nothing changed) when no
+  // shown point has a finite value.
   bool AutoScale();
   // Whether "Автомасштаб" applies to this window (plots against frequency).
   virtual bool CanAutoScale() const { return false; }
   // The four limits into the scale record (what the scale dialog shows next).
   void PublishScale() const;
+  // The scale dialog: frequency fields in the unit shown, and divisions.
+  double FrequencyPerUnit() const override { return Shown().PerUnit; }
+  QString FrequencyUnitName() const override { return QString::fromUtf8(Shown().Russian); }
+  bool DecibelAxis() const override { return false; }
+  int ValueDivisionCount() const override { return ValueDivisions; }
+  void KeepValueDivisions(int divisions) override { PinnedDivisions = divisions; }
+  // The unit this window shows frequencies in ("Единицы частоты"; Auto
+  // decides by the frequency axis' right end).
+  virtual TShownFrequency Shown() const;
+  // The frequency unit was changed: repaint, readout and legend in the new one.
+  void UnitsChanged() { RepaintWithoutReadout(); }
+  // A value of the plot with its unit for readouts and legends: 5 digits; a
+  // group delay in ps below 1 ns.
+  std::string ValueWithUnit(double v) const;
   // A new window's size before the user or the standard layout sizes it.
   QSize sizeHint() const override { return {640, 420}; }
   QSize minimumSizeHint() const override { return {120, 80}; }
@@ -202,6 +221,18 @@ class TBasePlot : public QWidget, public TPlotSelection {
   // The curve of element `plot` as frequency (X, MHz) and the quantity (Y)
   // that the marker commands search; may be built in `scratch`.
   virtual const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const;
+
+  // ---- the horizontal axis: frequency in MHz unless a plot says otherwise ----
+  // Its quantity in the readouts, the legend and the axis caption; its unit
+  // is Shown()'s, which a plot against something other than frequency overrides.
+  virtual std::string XName() const { return "f"; }
+  std::string XUnit() const { return Shown().Latin; }
+  // The horizontal value of data point i (the data set's frequency of line i).
+  virtual double PointX(int i) const;
+  // Whether the table follows the marker to the line of its data point.
+  virtual bool StepsTable() const { return true; }
+  // A note on what the plot shows, after the axes in the accessible description.
+  virtual QString PlotNote() const { return {}; }
 
  signals:
   // A marker moved, came or went, or the data under the markers changed.

@@ -58,6 +58,10 @@ float TFrequencyPlot::FaseGen(std::complex<double> cNumber) {
 }
 
 float TFrequencyPlot::Value(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j) {
+  return static_cast<float>(ExactValue(data, kind, i, j));
+}
+
+double TFrequencyPlot::ExactValue(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j) {
   // A one-port has only S11; its other elements count as zero, so the
   // two-port formulas give the one-port values.
   Matrix2 s{};
@@ -68,22 +72,48 @@ float TFrequencyPlot::Value(const TData& data, const TFrequencyPlotKind& kind, u
   if (kind.Matrix == K::Z) m = SToZ2(s, data.Rg);
   if (kind.Matrix == K::Y) m = SToY2(s, data.Rg);
   const Complex e = j < 4 ? m[j] : Complex{};
-  // The sum of squares is held in single precision before the root.
-  const auto modul = [&e] {
-    return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
-  };
   switch (kind.Quantity) {
-    case K::Modul: return modul();
-    case K::Decibel: return static_cast<float>(DecibelOf(modul()));
-    case K::Vswr:
-      return IsReflection(data, j) ? static_cast<float>(VswrOf(modul())) : std::numeric_limits<float>::quiet_NaN();
+    // The modulus plots hold the sum of squares in single precision before the root.
+    case K::Modul: return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
+    case K::Decibel: return DecibelOf(Modul(e));
+    case K::Vswr: return IsReflection(data, j) ? VswrOf(Modul(e)) : std::numeric_limits<double>::quiet_NaN();
     case K::Unwrapped:
-    case K::GroupDelay: return static_cast<float>(std::atan2(e.imag(), e.real()) * 57.29577951308232);
+    case K::GroupDelay: return ArgDegrees(e);
     case K::Fase: return FaseGen(e);
-    case K::Real: return static_cast<float>(e.real());
-    case K::Image: return static_cast<float>(e.imag());
+    case K::Real: return e.real();
+    case K::Image: return e.imag();
   }
-  return 0.0f;
+  return 0.0;
+}
+
+double TFrequencyPlot::MarkerValue(int plot, int i) const {
+  const double kept = TBasePlot::MarkerValue(plot, i);
+  if (!MainData || plot < 0 || size_t(plot) >= Plots.size() || i < 0 ||
+      size_t(i) >= std::min(Plots[plot].PlotUniqe.size(), MainData->Frequence.size()))
+    return kept;
+  const TData& data = *MainData;
+  switch (PlotKind.Quantity) {
+    case K::Decibel:
+    case K::Vswr: return ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
+    case K::Unwrapped: {
+      // The series holds the whole turns the unwrapping added.
+      const double phase = ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
+      if (!std::isfinite(kept)) return kept;
+      return phase + 360.0 * std::round((kept - phase) / 360.0);
+    }
+    case K::GroupDelay: {
+      // Only the lines within the aperture take part in the slope.
+      const int k = std::max(1, GroupDelayAperture);
+      const int lo = std::max(0, i - k), hi = std::min(int(data.Frequence.size()) - 1, i + k);
+      std::vector<double> f, phase;
+      for (int n = lo; n <= hi; ++n) {
+        f.push_back(data.Frequence[n].X);
+        phase.push_back(ExactValue(data, PlotKind, unsigned(n), unsigned(plot)));
+      }
+      return GroupDelayNs(f, UnwrapDegrees(phase), k)[size_t(i - lo)];
+    }
+    default: return kept;
+  }
 }
 
 bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) {
@@ -98,13 +128,15 @@ void TFrequencyPlot::AddPlot(unsigned long SetColor, int Show) {
     // Only reflections have a standing-wave ratio: the transmission curves
     // stay empty and are not shown.
     if (q == K::Vswr && MainData && !IsReflection(*MainData, unsigned(n))) Plots[n].IsShow = 0;
-    if (q != K::Unwrapped && q != K::GroupDelay) continue;
+    if ((q != K::Unwrapped && q != K::GroupDelay) || !MainData) continue;
+    // The phase in double from the stored samples: its steps between close
+    // lines are small beside the phase itself.
     std::vector<double> f, phase;
     f.reserve(points.size());
     phase.reserve(points.size());
-    for (const TPoint& p : points) {
-      f.push_back(p.X);
-      phase.push_back(p.Y);
+    for (size_t i = 0; i < points.size(); ++i) {
+      f.push_back(points[i].X);
+      phase.push_back(ExactValue(*MainData, PlotKind, unsigned(i), unsigned(n)));
     }
     phase = UnwrapDegrees(phase);
     const std::vector<double> values = q == K::Unwrapped ? phase : GroupDelayNs(f, phase, GroupDelayAperture);
@@ -125,5 +157,8 @@ void TFrequencyPlot::SetAperture(int k) {
 }
 
 float TFrequencyPlot::ProcessingPlot(unsigned i, unsigned j) {
+  // The unwrapped phase and the group delay are worked out by AddPlot along
+  // each series.
+  if (PlotKind.Quantity == K::Unwrapped || PlotKind.Quantity == K::GroupDelay) return 0.0f;
   return MainData ? Value(*MainData, PlotKind, i, j) : 0.0f;
 }

@@ -41,6 +41,7 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
   bool CanAutoScale() const override { return true; }
   const TFrequencyPlotKind& Kind() const { return PlotKind; }
+  bool DecibelAxis() const override { return PlotKind.Quantity == TFrequencyPlotKind::Decibel; }
 
   // The group delay's aperture: k points on each side of a line.
   bool HasAperture() const override { return PlotKind.Quantity == TFrequencyPlotKind::GroupDelay; }
@@ -54,6 +55,13 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   // degrees, which AddPlot works on along the series. NaN where the quantity
   // has no value (a gap of the curve).
   static float Value(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j);
+  // The same before it is rounded to float for the series: dB, the
+  // standing-wave ratio and the phase in double from the stored samples.
+  static double ExactValue(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j);
+  // dB, the standing-wave ratio, the unwrapped phase and the group delay
+  // are read in double from the stored samples (the series hold them in
+  // single precision for drawing); the other quantities as the series hold them.
+  double MarkerValue(int plot, int i) const override;
   // Whether element j is a reflection (1.1, and 2.2 of a two-port).
   static bool IsReflection(const TData& data, unsigned j);
 

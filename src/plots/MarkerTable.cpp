@@ -22,6 +22,7 @@
 #include "plots/BasePlot.h"
 #include "plots/References.h"
 #include "text/Format.h"
+#include "text/FrequencyUnits.h"
 
 namespace {
 
@@ -71,8 +72,26 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const unsigned elements = std::min<unsigned>(data.ElementLists(), unsigned(plot.Plots.size()));
   // Reflection elements: 1.1, and 2.2 of a two-port.
   auto reflection = [&](unsigned j) { return j == 0 || (data.IsTwoPort() && j == 3); };
-  const QString unit = plot.Unit.empty() ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
-  QStringList header{QStringLiteral("№"), QStringLiteral("f, МГц")};
+  // A group delay's cells carry their own unit (ps or ns by magnitude).
+  const bool delay = plot.Unit == "нс";
+  const QString unit =
+      plot.Unit.empty() || delay ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
+  const TShownFrequency units = plot.Shown();
+  if (!plot.StepsTable()) {
+    // Points that are not data lines (times, distances): each marker's place
+    // and value, a delta marker's differences to marker 1.
+    TMarkerTableRows out;
+    out.Cells.push_back({QStringLiteral("№"), QString::fromStdString(plot.XName() + ", ") + QString::fromUtf8(units.Russian),
+                         QString::fromStdString(plot.NamePlots) + unit});
+    for (const TBasePlot::TMarkerReading& r : plot.MarkerReadings()) {
+      out.Cells.push_back({(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
+                           Number(r.Delta ? r.DeltaF : r.F), Number(r.Delta ? r.DeltaValue : r.Value)});
+      out.Markers.push_back(r.Number);
+    }
+    return out;
+  }
+  const auto frequency = [&units](double mhz) { return QString::fromStdString(FrequencyNumber(mhz, units)); };
+  QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + QString::fromUtf8(units.Russian)};
   for (unsigned j = 0; j < elements; ++j) {
     const TPlot& series = plot.Plots[j];
     const QString element = QStringLiteral("%1.%2").arg(series.Koeff1).arg(series.Koeff2);
@@ -83,11 +102,13 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   }
   TMarkerTableRows out;
   out.Cells.push_back(header);
-  // The cells of one element: the plot's quantity, |S| in dB, arg S, and for
-  // a reflection the standing-wave ratio and the impedance at `rg`.
+  // The cells of one element: the plot's quantity, |S| in dB, arg S
+  // (atan2: ±90° for a purely imaginary S), and for a reflection the
+  // standing-wave ratio and the impedance at `rg`.
   auto cellsOf = [&](QStringList& row, unsigned j, double value, Complex s, double rg) {
-    const double modul = std::abs(s);
-    row << Number(value) << Number(DecibelOf(modul)) << Number(ArgTable(s));
+    const double modul = Modul(s);
+    row << (delay && std::isfinite(value) ? QString::fromStdString(DelayText(value, 5)) : Number(value))
+        << Number(DecibelOf(modul)) << Number(ArgDegrees(s));
     if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
   };
   // The references as the plot draws them: renormalised to the current Rg,
@@ -101,7 +122,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     const int i = r.Frequence >= 0 ? r.Frequence : NearestFrequence(data.Frequence, r.F);
     if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
-                    QString::asprintf("%.3f", r.F)};
+                    frequency(r.F)};
     for (unsigned j = 0; j < elements; ++j) cellsOf(row, j, plot.MarkerValue(int(j), i), data.S(j, unsigned(i)), data.Rg);
     out.Cells.push_back(row);
     out.Markers.push_back(r.Number);
@@ -112,7 +133,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       const TData& ref = *shown[k];
       const int p = NearestFrequence(ref.Frequence, r.F);
       QStringList refRow{QString::fromStdString(reference.Name),
-                         p >= 0 ? QString::asprintf("%.3f", ref.Frequence[p].X) : Number(NAN)};
+                         p >= 0 ? frequency(ref.Frequence[p].X) : Number(NAN)};
       const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
       for (unsigned j = 0; j < elements; ++j) {
         if (j < values.size() && j < ref.ElementLists() && ReferenceHasElement(reference, j))
@@ -170,6 +191,26 @@ void TMarkerTable::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
 }
 
+bool TMarkerTable::event(QEvent* e) {
+  // Esc is the frame's exit key for every window of the program; here it is
+  // taken before that shortcut fires.
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TMarkerTable::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void TMarkerTable::Fill() {
   Stale = false;
   Filling = true;
@@ -177,7 +218,10 @@ void TMarkerTable::Fill() {
   if (PPlot && MainData) rows = MarkerTableRows(*PPlot, *MainData);
   RowNumbers = rows.Markers;
   const QStringList header =
-      rows.Cells.empty() ? QStringList{QStringLiteral("№"), QStringLiteral("f, МГц")} : rows.Cells.front();
+      rows.Cells.empty() ? QStringList{QStringLiteral("№"),
+                                       QStringLiteral("f, ") +
+                                           QString::fromUtf8(PPlot ? PPlot->Shown().Russian : "МГц")}
+                         : rows.Cells.front();
   PTable->clear();
   PTable->setColumnCount(int(header.size()));
   PTable->setHorizontalHeaderLabels(header);

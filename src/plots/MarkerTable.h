@@ -55,6 +55,9 @@ class TMarkerTable : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Esc closes this window (elsewhere it asks whether to quit the program).
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QPointer<TBasePlot> PPlot;

@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
+#include "plots/TimePlot.h"
 
 QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent) {
   switch (commandId) {
@@ -23,6 +24,7 @@ QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent) 
     case CM_SVSWR: return new TSVswr(parent, 0, title);
     case CM_SUNWRAPPED: return new TSUnwrapped(parent, 0, title);
     case CM_GROUPDELAY: return new TGroupDelay(parent, 0, title);
+    case CM_TIMEDOMAIN: return new TTimePlot(parent, 0, title);
     default: return nullptr;
   }
 }

@@ -399,6 +399,80 @@ QPoint WrapLevelPoint(QPoint p) {
   return p;
 }
 
+int GridLine(int k, int divisions, int length) {
+  if (divisions <= 0) return 0;
+  return int(std::lround(double(k) * length / divisions));
+}
+
+QRect PlotSquare(const TPlotCoordinates& c) {
+  return QRect(c.ToDevice(0, 1000), c.ToDevice(1000, 0)).normalized();
+}
+
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double t0 = 0.0, t1 = 1.0;
+  // Each edge: p·t ≤ q keeps the point inside.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;  // parallel to the edge and outside it
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF start = a;
+  if (t1 < 1.0) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+  if (t0 > 0.0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+  return true;
+}
+
+std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame) {
+  const QRectF edges = FrameEdges(frame);
+  std::vector<QLineF> lines;
+  lines.reserve(path.Vertices.size());
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    for (std::size_t k = start + 1; k < end; ++k) {
+      QPointF a = path.Vertices[k - 1], b = path.Vertices[k];
+      if (ClipSegment(a, b, edges)) lines.emplace_back(a, b);
+    }
+    start = end;
+  }
+  return lines;
+}
+
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) {
+  const QRectF edges = FrameEdges(frame);
+  std::vector<QPolygonF> out;
+  std::size_t start = 0;
+  for (std::size_t end : path.Ends) {
+    QPolygonF run;
+    for (std::size_t k = start + 1; k < end; ++k) {
+      const QPointF from = path.Vertices[k - 1], to = path.Vertices[k];
+      QPointF a = from, b = to;
+      if (!ClipSegment(a, b, edges)) continue;
+      if (run.isEmpty() || a != from || run.back() != a) {
+        if (run.size() >= 2) out.push_back(run);
+        run = QPolygonF{a};
+      }
+      run << b;
+      if (b != to) {  // left the frame
+        out.push_back(run);
+        run.clear();
+      }
+    }
+    if (run.size() >= 2) out.push_back(run);
+    start = end;
+  }
+  return out;
+}
+
 namespace {
 bool Touch(TSpan a, TSpan b, int minGap) {
   if (a.End <= a.Begin || b.End <= b.Begin) return false;  // an empty text touches nothing

@@ -5,6 +5,7 @@
 
 #include <QLine>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRect>
 #include <QTransform>
 
@@ -184,6 +185,27 @@ unsigned WindowPointAt(int x, unsigned beginFrequence, unsigned countFrequence);
 // Level-mode crosshair step: wraps x and y round the plot square, in the order
 // x < 0, y < 0, x > 1000, y > 1000.
 QPoint WrapLevelPoint(QPoint p);
+
+// Logical position of grid line k of `divisions` along a side of `length`
+// logical units: k·length/divisions, rounded (exact for 10 divisions).
+int GridLine(int k, int divisions, int length = 1000);
+
+// The device rectangle of the plot square (0, 0)–(1000, 1000), edges included.
+QRect PlotSquare(const TPlotCoordinates& c);
+
+// The part of the segment a–b inside r (edges included), Liang–Barsky; false
+// when no part is inside. Curves are cut at the plot frame this way in every
+// output, as some paint devices (SVG) ignore a clip region.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r);
+
+// The segments of the polylines cut at `frame` (device pixels, edges
+// included); segments wholly inside keep their end points.
+std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame);
+// The polylines cut at `frame`: a polyline that leaves the frame ends at its
+// edge and one that comes back starts there (dashes run on along each).
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame);
+// The frame of a QRect as the rectangle whose edges are its edge pixels.
+inline QRectF FrameEdges(const QRect& r) { return QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom())); }
 
 // The extent of one text along an axis, pixels [Begin, End).
 struct TSpan {

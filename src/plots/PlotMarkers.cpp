@@ -32,11 +32,6 @@ float FrequenceOf(int i) {
   return MainData && i >= 0 && size_t(i) < MainData->Frequence.size() ? MainData->Frequence[i].X : 0.0f;
 }
 
-std::string ValueText(double v, const std::string& unit) {
-  std::string text = std::isfinite(v) ? Gcvt(v, 5) : std::string("—");
-  if (!unit.empty()) text += " " + unit;
-  return text;
-}
 }  // namespace
 
 // ---- what the markers read ----
@@ -57,6 +52,8 @@ const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const
   scratch.clear();
   return scratch;
 }
+
+double TBasePlot::PointX(int i) const { return FrequenceOf(i); }
 
 void TBasePlot::FollowMarkerOne(int i) {
   ActiveFrequence = static_cast<std::int32_t>(i);
@@ -108,7 +105,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
         size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
       one.Plot = ActivePlot;
       one.Frequence = ActiveFrequence;
-      one.F = FrequenceOf(ActiveFrequence);
+      one.F = PointX(ActiveFrequence);
       one.Value = MarkerValue(ActivePlot, ActiveFrequence);
       oneReads = true;
     }
@@ -124,7 +121,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
     r.Active = ActiveMarker == m.Number;
     r.Plot = m.Plot;
     r.Frequence = m.Frequence;
-    r.F = FrequenceOf(m.Frequence);
+    r.F = PointX(m.Frequence);
     r.Value = MarkerValue(m.Plot, m.Frequence);
     r.Delta = m.Delta;
     if (m.Delta) {
@@ -141,13 +138,16 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
 QStringList TBasePlot::MarkerLegend() const {
   QStringList lines;
   if (Markers.empty()) return lines;
+  const TShownFrequency shown = Shown();
   for (const TMarkerReading& r : MarkerReadings()) {
     const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
     std::string text;
     if (r.Delta)
-      text = Sprintf("Δ%d: Δf = %.3f MHz  Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) + ValueText(r.DeltaValue, Unit);
+      text = Sprintf("Δ%d: Δ%s = %s %s  Δ%s = ", r.Number, XName().c_str(), FrequencyNumber(r.DeltaF, shown).c_str(),
+                     shown.Latin, quantity.c_str()) + ValueWithUnit(r.DeltaValue);
     else
-      text = Sprintf("%d: f = %.3f MHz  %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+      text = Sprintf("%d: %s = %s %s  %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
+                     shown.Latin, quantity.c_str()) + ValueWithUnit(r.Value);
     lines << QString::fromStdString(text + MarkerLegendTail(r));
   }
   return lines;
@@ -196,7 +196,7 @@ bool TBasePlot::SetActiveMarker(int number) {
   TypedFrequence = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
+    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -276,10 +276,10 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   if (!marker) return;
   marker->Plot = plot;
   marker->Frequence = i;
-  marker->At = FrequenceOf(i);
+  marker->At = float(PointX(i));
   TypedFrequence = std::nan("");
   SetOtherReadout();
-  SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
+  if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
   ShowMarker();
 }
 
@@ -323,10 +323,14 @@ void TBasePlot::SetOtherReadout() {
   for (const TMarkerReading& r : MarkerReadings()) {
     if (r.Number != ActiveMarker) continue;
     const std::string quantity = MarkerQuantity(r.Plot);
+    const TShownFrequency shown = Shown();
     const std::string text =
-        r.Delta ? Sprintf(" Δ%d: Δf = %3.3f  MHz   Δ%s = ", r.Number, r.DeltaF, quantity.c_str()) +
-                      ValueText(r.DeltaValue, Unit)
-                : Sprintf(" %d: f = %3.3f  MHz   %s = ", r.Number, r.F, quantity.c_str()) + ValueText(r.Value, Unit);
+        r.Delta ? Sprintf(" Δ%d: Δ%s = %s  %s   Δ%s = ", r.Number, XName().c_str(),
+                          FrequencyNumber(r.DeltaF, shown).c_str(), shown.Latin, quantity.c_str()) +
+                      ValueWithUnit(r.DeltaValue)
+                : Sprintf(" %d: %s = %s  %s   %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
+                          shown.Latin, quantity.c_str()) +
+                      ValueWithUnit(r.Value);
     Readout = QStringList{QString::fromStdString(text + "  ")};
     return;
   }
@@ -337,8 +341,11 @@ void TBasePlot::AppendTypedReadout(int plot) {
   if (!std::isfinite(TypedFrequence)) return;
   TPointArray scratch;
   const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequence);
-  Readout << QString::fromStdString(Sprintf(" f = %3.3f  MHz   %s ≈ ", TypedFrequence, MarkerQuantity(plot).c_str()) +
-                                    ValueText(v, Unit) + "  ");
+  const TShownFrequency shown = Shown();
+  Readout << QString::fromStdString(Sprintf(" %s = %s  %s   %s ≈ ", XName().c_str(),
+                                            FrequencyNumber(TypedFrequence, shown).c_str(), shown.Latin,
+                                            MarkerQuantity(plot).c_str()) +
+                                    ValueWithUnit(v) + "  ");
 }
 
 // ---- a new data set ----
@@ -349,13 +356,13 @@ void TBasePlot::FollowMarkers() {
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
     m.Frequence = std::max(0, NearestPoint(frequencies, m.At));
-    m.At = FrequenceOf(m.Frequence);
+    m.At = float(PointX(m.Frequence));
   }
   if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
     if (i >= 0) {
       FollowMarkerOne(i);
-      MarkerOneAt = FrequenceOf(i);
+      MarkerOneAt = float(PointX(i));
     }
   }
 }

@@ -1,6 +1,9 @@
-// The plots' remembered setting "Автомасштаб при открытии" (off until the
-// user switches it on), kept with the program's other settings.
+// The plots' remembered settings, kept with the program's other settings:
+// "Автомасштаб при открытии" (off until the user switches it on) and the
+// frequency unit.
 #pragma once
+
+#include "text/FrequencyUnits.h"
 
 bool AutoScaleOnOpen();
 void SetAutoScaleOnOpen(bool on);
@@ -8,3 +11,8 @@ void SetAutoScaleOnOpen(bool on);
 // switches it off for the plain pixel look).
 bool Smoothing();
 void SetSmoothing(bool on);
+
+// "Единицы частоты": the unit the plots, readouts, legends, the marker table
+// and the scale dialog show frequencies in (MHz until the user picks another).
+TFrequencyUnit FrequencyUnitSetting();
+void SetFrequencyUnitSetting(TFrequencyUnit unit);

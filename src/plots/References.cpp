@@ -40,11 +40,8 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series
     return;
   }
   const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
-  std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
-    dc.drawPolyline(path.Vertices.data() + start, int(end - start));
-    start = end;
-  }
+  // Cut at the plot frame, for outputs that ignore the clip region (SVG).
+  for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency window.
@@ -163,7 +160,7 @@ const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
   if (KeptReferenceSeries(k).empty()) return {};
-  return ReferenceMarkerValues(*this, KeptReferences[k].Series, i);
+  return ReferenceMarkerValues(*this, References[k], KeptReferences[k].Series, i);
 }
 
 bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
@@ -175,11 +172,17 @@ bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference
   return ReferenceHasElement(reference, j);
 }
 
-std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i) {
-  // For the moment of the reading the reference's series are the plot's.
+std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
+                                          int i) {
+  if (!MainData) return {};
+  // For the moment of the reading the reference's series are the plot's and
+  // the reference (as shown) is the current data set.
+  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
   std::swap(plot.Plots, series);
+  std::swap(MainData, shown);
   std::vector<double> values;
   for (size_t j = 0; j < plot.Plots.size(); ++j) values.push_back(plot.MarkerValue(int(j), i));
+  std::swap(MainData, shown);
   std::swap(plot.Plots, series);
   return values;
 }

@@ -31,10 +31,11 @@ bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j);
 bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference, std::size_t j);
 
 // The plot's quantity of every series of `series` (as ReferenceSeries built
-// them) at data point i, read as the plot reads its own markers (NaN where a
-// series has no such point). `series` is lent to the plot for the reading and
-// is the same again afterwards.
-std::vector<double> ReferenceMarkerValues(TBasePlot& plot, std::vector<TPlot>& series, int i);
+// them from `reference`) at data point i, read as the plot reads its own
+// markers (NaN where a series has no such point). `series` and the reference
+// are lent to the plot for the reading and are the same again afterwards.
+std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
+                                          int i);
 
 // Where the legend of the references goes in a picture of w × h pixels (its
 // top-right corner); empty without references.

@@ -388,7 +388,10 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
     const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
     const int first = std::min<int>(BeginFrequence, last);
-    int active = std::clamp<int>(ActiveFrequence, first, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
     switch (move) {
       case TMove::Pointer: {
         // The data point nearest to the pointer among the shown curves.
@@ -405,7 +408,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(std::clamp(active, first, last));
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     SetChartReadout();
     SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
   }
@@ -434,7 +437,7 @@ void TSmitPlot::SetChartReadout() {
   const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;
   Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
           << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
-          << QString::fromStdString(Sprintf(" f = %3.3f  MHz", f));
+          << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
   // What a reflection reads as at the data set's reference resistance; a
   // transmission coefficient has no impedance, standing wave ratio or Q.
   if (!IsReflection(ActivePlot)) return;

@@ -12,6 +12,7 @@
 #endif
 
 #include "calc/GammaReading.h"
+#include "calc/PlotMath.h"
 #include "text/Format.h"
 
 namespace {
@@ -467,7 +468,7 @@ QRectF KeepInside(QRectF box, QPointF point, QSizeF client) {
 // ---- standing wave ratio circle ----
 
 QString VswrText(double modul) {
-  const double vswr = modul < 1.0 ? (1.0 + modul) / (1.0 - modul) : INFINITY;
+  const double vswr = modul < 1.0 ? VswrOf(modul) : INFINITY;
   return QString::fromUtf8("КСВ = ") + QString::fromStdString(NumberText(vswr));
 }
 

@@ -119,7 +119,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("OUT"));
   const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("OUT"));
   const QCommandLineOption view(QStringLiteral("view"), QString(), QStringLiteral("VIEW"));
-  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view});
+  const QCommandLineOption window(QStringLiteral("window"), QString(), QStringLiteral("NAME"));
+  const QCommandLineOption pad(QStringLiteral("pad"), QString(), QStringLiteral("N"));
+  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad});
 
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
@@ -149,6 +151,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return Fail(QStringLiteral("--csv не применяется вместе с --convert и --report"));
   if (parser.isSet(view) && !parser.isSet(csv))
     return Fail(QStringLiteral("--view применяется только вместе с --csv"));
+  if ((parser.isSet(window) || parser.isSet(pad)) && !parser.isSet(csv))
+    return Fail(QStringLiteral("--window и --pad применяются только вместе с --csv и --view tdr-…"));
 
   if (parser.isSet(convert)) {
     if (names.size() != 1)
@@ -182,13 +186,39 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   if (parser.isSet(csv)) {
     const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y")};
+    const QStringList times = {QStringLiteral("tdr-impulse"), QStringLiteral("tdr-step"),
+                               QStringLiteral("tdr-bandpass")};
     const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
-    if (!views.contains(kind))
-      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z или y").arg(parser.value(view)));
+    if (!views.contains(kind) && !times.contains(kind))
+      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y, tdr-step, tdr-impulse или tdr-bandpass")
+                      .arg(parser.value(view)));
+    line.TimeDomain = times.contains(kind);
+    if ((parser.isSet(window) || parser.isSet(pad)) && !line.TimeDomain)
+      return Fail(QStringLiteral("--window и --pad применяются только вместе с --view tdr-…"));
+    if (line.TimeDomain) {
+      line.Time.Mode = static_cast<TTimeMode>(times.indexOf(kind));
+      if (parser.isSet(window)) {
+        const std::optional<TWindow> w = ParseWindow(parser.value(window).toStdString());
+        if (!w)
+          return Fail(QStringLiteral("окно «%1» не известно: rect, hann, hamming, blackman или kaiser[:β], "
+                                     "β от 0 до 50")
+                          .arg(parser.value(window)));
+        line.Time.Window = *w;
+      }
+      if (parser.isSet(pad)) {
+        bool ok = false;
+        const int factor = parser.value(pad).toInt(&ok);
+        if (!ok || factor < 1 || factor > kMaxPad)
+          return Fail(QStringLiteral("множитель дополнения нулями «%1» должен быть целым от 1 до %2")
+                          .arg(parser.value(pad))
+                          .arg(kMaxPad));
+        line.Time.Pad = factor;
+      }
+    }
     if (names.size() != 1) return Fail(QStringLiteral("--csv ждёт одно имя файла данных"));
     line.Mode = TRunMode::Csv;
     line.Csv = parser.value(csv);
-    line.View = static_cast<unsigned>(views.indexOf(kind)) + 1;
+    line.View = line.TimeDomain ? 1u : static_cast<unsigned>(views.indexOf(kind)) + 1;
     line.File = names.first();
     return line;
   }
@@ -204,6 +234,7 @@ QString HelpText() {
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
       "  koldran --csv ТАБЛИЦА.csv [--view s|z|y] ФАЙЛ\n"
+      "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
       "\n"
       "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы.\n"
@@ -219,9 +250,20 @@ QString HelpText() {
       "                           y (Y-матрица) или vswr (КСВ)\n"
       "  --pdf ОТЧЁТ.pdf          вместе с --report: файл PDF, в который пишется отчёт\n"
       "  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
-      "                           числа на элемент, 9 значащих цифр, точка как десятичный знак\n"
+      "                           числа на элемент, 9 значащих цифр, точка как десятичный знак;\n"
+      "                           arg S = atan2(Im, Re) в градусах (±90 при Re S = 0); Z\n"
+      "                           разомкнутого входа, Y короткозамкнутого и Z или Y вырожденной\n"
+      "                           матрицы (в таблице 0) пишутся как inf\n"
       "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
       "                           или y (Re и Im Y, См)\n"
+      "                           tdr-step, tdr-impulse, tdr-bandpass: временная область - время\n"
+      "                           в нс и переходная или импульсная характеристика каждого элемента\n"
+      "                           (полосовая - модуль импульсной), для отражений в переходной и\n"
+      "                           сопротивление Z = Rg(1 + ρ)/(1 - ρ), Ом\n"
+      "  --window ОКНО[:β]        окно спектра: rect, hann, hamming, blackman или kaiser[:β]\n"
+      "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"
+      "  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"
+      "                           по умолчанию 1)\n"
       "\n"
       "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
       "Выходной файл либо записан целиком, либо не тронут.\n");
@@ -264,5 +306,6 @@ int RunReport(const TCommandLine& line, QString& error) {
 int RunCsv(const TCommandLine& line, QString& error) {
   const std::unique_ptr<TData> data = Load(line.File, error);
   if (!data) return 1;
+  if (line.TimeDomain) return Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv)), line.Csv, error);
   return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
 }

@@ -4,11 +4,14 @@
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
 //   koldran --csv OUT.csv [--view s|z|y] FILE
+//   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N] FILE
 //   koldran --help | --version
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+#include "calc/TimeDomain.h"
 
 // What the program does with its arguments. Decided before any application
 // object exists, because the forms without a window must run without a display.
@@ -32,6 +35,8 @@ struct TCommandLine {
   QString Pdf;          // --pdf OUT.pdf
   QString Csv;          // --csv OUT.csv
   unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y
+  bool TimeDomain = false;  // --view tdr-…: the time domain instead of the table
+  TTimeOptions Time;        // its mode, --window and --pad
   QString Message;      // the fault when Mode is Error
 };
 

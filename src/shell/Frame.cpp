@@ -17,6 +17,7 @@
 #include "Strings.h"
 #include "data/Data.h"
 #include "dialogs/MachtabDialog.h"
+#include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
 #include "shell/DdeClient.h"
@@ -87,6 +88,7 @@ unsigned PlotTitleId(int id) {
     case CM_SVSWR: return 27;
     case CM_SUNWRAPPED: return 28;
     case CM_GROUPDELAY: return 29;
+    case CM_TIMEDOMAIN: return 9600;
     default: return 0;
   }
 }
@@ -114,6 +116,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   setAcceptDrops(true);
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   Commands().Check(CM_SMOOTH, Smoothing());
+  CheckFrequencyUnit();
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.
@@ -244,6 +247,7 @@ void TMyMDIFrame::SetInitState() {
                  CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
+  for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
 }
 
 // ---------------------------------------------------------------- children
@@ -332,6 +336,21 @@ void TMyMDIFrame::RefreshAll() {
   }
 }
 
+void TMyMDIFrame::CheckFrequencyUnit() {
+  const TFrequencyUnit unit = FrequencyUnitSetting();
+  Commands().Check(CM_FUNIT_MHZ, unit == TFrequencyUnit::MHz);
+  Commands().Check(CM_FUNIT_GHZ, unit == TFrequencyUnit::GHz);
+  Commands().Check(CM_FUNIT_AUTO, unit == TFrequencyUnit::Auto);
+}
+
+void TMyMDIFrame::SetFrequencyUnit(TFrequencyUnit unit) {
+  SetFrequencyUnitSetting(unit);
+  CheckFrequencyUnit();
+  // Every plot and its marker table show the new unit.
+  for (QWidget* window : ChildWindows())
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->UnitsChanged();
+}
+
 void TMyMDIFrame::StandardArrangement() {
   if (GetChildCount() <= 1) return;
   const QWidget* client = centralWidget();
@@ -361,8 +380,11 @@ void TMyMDIFrame::Command(int id) {
     case CM_ZMODUL: case CM_ZFASE: case CM_ZREAL: case CM_ZIMAGE:
     case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
     case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
+    case CM_TIMEDOMAIN:
       OpenPlot(id);
       break;
+    case CM_TIMESETTINGS: CMTimeSettings(); break;
+    case CM_APPLYGATE: CMApplyGate(); break;
     // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
     case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
     case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
@@ -416,6 +438,10 @@ void TMyMDIFrame::Command(int id) {
       for (QWidget* window : ChildWindows()) SendMessage(window, UM_SETSMOOTH, on ? 1 : 0);
       break;
     }
+    case CM_FUNIT_MHZ: case CM_FUNIT_GHZ: case CM_FUNIT_AUTO:
+      SetFrequencyUnit(id == CM_FUNIT_GHZ ? TFrequencyUnit::GHz
+                       : id == CM_FUNIT_AUTO ? TFrequencyUnit::Auto : TFrequencyUnit::MHz);
+      break;
     case CM_ADDMARKER: case CM_REMOVEMARKER: case CM_MARKERAT: case CM_DELTA: case CM_PEAKMAX:
     case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
       CMMarker(id);

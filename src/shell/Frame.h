@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "shell/BackgroundLoad.h"
+#include "text/FrequencyUnits.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -17,6 +18,7 @@ class QUndoStack;
 class TStatusLine;
 class TDdeClient;
 class TMarkerTable;
+class TTimePlot;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
@@ -73,6 +75,10 @@ class TMyMDIFrame : public QMainWindow {
   void OpenPlot(int id);
   // Command 6300: 6300 then 7500 to every child window.
   void RefreshAll();
+  // "Единицы частоты": the three items ticked as the setting is; a new unit
+  // remembered and shown by every plot.
+  void CheckFrequencyUnit();
+  void SetFrequencyUnit(TFrequencyUnit unit);
   // Command 405.
   void StandardArrangement();
 
@@ -110,6 +116,21 @@ class TMyMDIFrame : public QMainWindow {
   // The marker table window, made on first use; follows the active plot window.
   TMarkerTable* MarkerTable();
 
+  // ---- time domain (FrameTimeDomain.cpp) ----
+  // The time-domain plot the commands act on: the active window when it is
+  // one, else the first open one; null when none is open.
+  TTimePlot* TimePlotWindow() const;
+  // "Параметры временной области ...": the settings dialog of that plot.
+  void CMTimeSettings();
+  // "Применить стробирование": the plot's element gated becomes the current
+  // data set (one undo step); false after a message when nothing changed.
+  bool CMApplyGate();
+  // Whether the current data set holds a gating not undone (a gate step on
+  // the undo stack below its index).
+  bool DataGated() const;
+  // The status line for the current data set, saying when it is gated.
+  void ShowDataStatus();
+
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
   // The current file, an absolute name once a file was opened, received or saved.
@@ -133,6 +154,7 @@ class TMyMDIFrame : public QMainWindow {
   // ---- undo, unsaved changes (FrameUndo.cpp) ----
   // Every change of the data set since it was made, loaded or saved.
   QUndoStack* Undo = nullptr;
+  bool StatusGated = false;  // the status line says the data set is gated
   // Commands "Отменить" and "Повторить": one step back or forward, then every
   // window shows the data set anew.
   void CMUndo();

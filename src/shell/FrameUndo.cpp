@@ -51,6 +51,7 @@ void TMyMDIFrame::SetupUndo() {
 
 void TMyMDIFrame::ClearUndo() {
   Undo->clear();
+  StatusGated = false;
   // The limit can only change while the stack is empty.
   Undo->setUndoLimit(UndoLimitFor(MainData.get()));
 }
@@ -91,6 +92,7 @@ void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {
   RefreshAll();
   if (line >= 0) SendMessage(GetTableHandle(), UM_STEPFREQUENCE, static_cast<quint32>(line), 0);
   if (MainData->Rg != oldRg) SetStatus(25);
+  ShowDataStatus();
 }
 
 bool TMyMDIFrame::SaveChanges() {

@@ -102,3 +102,16 @@ void TRenormStep::redo() {
   MainData->Rg = AfterRg;
   FullRecalc(*MainData, Before.Rg);
 }
+
+TSamplesStep::TSamplesStep(unsigned nameId, TSamples before, TSamples after)
+    : TDataStep(nameId), Before(std::move(before)), After(std::move(after)) {}
+
+void TSamplesStep::undo() {
+  if (MainData) WriteSamples(*MainData, Before);
+  Done = false;
+}
+
+void TSamplesStep::redo() {
+  if (MainData && !Done) WriteSamples(*MainData, After);
+  Done = false;
+}

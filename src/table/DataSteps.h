@@ -16,6 +16,7 @@ enum TStepName : unsigned {
   STEP_INSERTLINE = 9103,
   STEP_DELETELINE = 9104,
   STEP_RENORMALISE = 9105,
+  STEP_GATE = 9602,
 };
 
 // One frequency line: its frequency and a sample of each element list.
@@ -80,6 +81,18 @@ struct TSamples {
 };
 TSamples ReadSamples(const TData& data);
 void WriteSamples(TData& data, const TSamples& samples);
+
+// Every sample replaced at once (gating): both sets are kept.
+class TSamplesStep : public TDataStep {
+ public:
+  TSamplesStep(unsigned nameId, TSamples before, TSamples after);
+  void undo() override;
+  void redo() override;
+  int Line() const override { return -1; }
+
+ private:
+  TSamples Before, After;
+};
 
 // A renormalisation from the samples `before` to the reference `afterRg`.
 // Only the samples before it are kept: redo computes the renormalisation

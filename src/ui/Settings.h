@@ -36,6 +36,7 @@ inline constexpr char FolderPicture[] = "folders/picture";          // last fold
 inline constexpr char FolderCsv[] = "folders/csv";                  // last folder of "Экспорт в CSV"
 inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z, 3 Y, 4 КСВ
 inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
+inline constexpr char FrequencyUnit[] = "units/frequency";         // 0 MHz, 1 GHz, 2 GHz from 10 GHz up
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;

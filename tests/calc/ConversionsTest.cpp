@@ -15,27 +15,30 @@ float F(double x) { return static_cast<float>(x); }
 struct ScalarCase {
   const char* name;
   Complex s;
-  float modul, arg, fase, kbv;
+  float modul, arg, fase, angle, kbv;
 };
 
 TEST(Conversions, ModulusArgumentAndKbvOfOneElement) {
   const ScalarCase cases[] = {
-      {"zero", {0.0, 0.0}, 0.0f, 0.0f, 0.0f, 1.0f},
-      {"half", {0.5, 0.0}, 0.5f, 0.0f, 0.0f, 0.33333334f},
-      // The table's rule tests the real part: purely imaginary shows 0, the plots' rule 90.
-      {"imaginary half", {0.0, 0.5}, 0.5f, 0.0f, 90.0f, 0.33333334f},
+      {"zero", {0.0, 0.0}, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f},
+      {"half", {0.5, 0.0}, 0.5f, 0.0f, 0.0f, 0.0f, 0.33333334f},
+      // The table's rule tests the real part: purely imaginary shows 0, the
+      // plots' rule and atan2 give 90.
+      {"imaginary half", {0.0, 0.5}, 0.5f, 0.0f, 90.0f, 90.0f, 0.33333334f},
+      {"minus imaginary half", {0.0, -0.5}, 0.5f, 0.0f, -90.0f, -90.0f, 0.33333334f},
       // The plots' rule tests the imaginary part: the negative real axis gives 0 there.
-      {"minus one", {-1.0, 0.0}, 1.0f, 180.0f, 0.0f, 0.0f},
-      {"minus one, negative zero", {-1.0, -0.0}, 1.0f, -180.0f, 0.0f, 0.0f},
-      {"on the unit circle", {0.6, 0.8}, 1.0f, 53.130104f, 53.130104f, 0.0f},
-      {"two", {2.0, 0.0}, 2.0f, 0.0f, 0.0f, -0.33333334f},
-      {"half plus j half", {0.5, 0.5}, 0.70710677f, 45.0f, 45.0f, 0.17157288f},
+      {"minus one", {-1.0, 0.0}, 1.0f, 180.0f, 0.0f, 180.0f, 0.0f},
+      {"minus one, negative zero", {-1.0, -0.0}, 1.0f, -180.0f, 0.0f, -180.0f, 0.0f},
+      {"on the unit circle", {0.6, 0.8}, 1.0f, 53.130104f, 53.130104f, 53.130104f, 0.0f},
+      {"two", {2.0, 0.0}, 2.0f, 0.0f, 0.0f, 0.0f, -0.33333334f},
+      {"half plus j half", {0.5, 0.5}, 0.70710677f, 45.0f, 45.0f, 45.0f, 0.17157288f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(F(Modul(c.s)), c.modul);
     EXPECT_EQ(F(ArgTable(c.s)), c.arg);
     EXPECT_EQ(F(FaseGen(c.s)), c.fase);
+    EXPECT_EQ(F(ArgDegrees(c.s)), c.angle);
     EXPECT_EQ(Kbv(c.s), c.kbv);
   }
 }

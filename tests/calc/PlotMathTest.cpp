@@ -120,4 +120,62 @@ TEST(PlotMath, NiceRangeHasRoundLimitsOverTenSteps) {
   }
 }
 
+TEST(PlotMath, FitScaleFillsTheHeightInFourToTwelveOneTwoFiveSteps) {
+  struct Case {
+    double lo, hi, min, max;
+    int divisions;
+  } cases[] = {
+      {-25.0, 0.0, -25.0, 0.0, 5},          // 5 dB/div; no empty half above 0 dB
+      {-0.8, -0.1, -0.8, -0.1, 7},          // a low-loss line: 0.1 dB/div
+      {-0.31, -0.04, -0.35, 0.0, 7},        // 0.05 dB/div
+      {-65.2, 0.0, -70.0, 0.0, 7},          // 10 dB/div
+      {-42.0, -3.0, -45.0, 0.0, 9},         // 5 dB/div
+      {0.0, 50.0, 0.0, 50.0, 10},           // 5 or 10 per division fill alike: 10 divisions
+      {0.0, 1.0, 0.0, 1.0, 10},
+      {1.02, 2.4, 1.0, 2.4, 7},             // 0.2 per division
+      {50.0, 50.0, 45.0, 55.0, 10},         // one value: ±10 %
+      {0.0, 0.0, -1.0, 1.0, 10},            // zero: ±1
+      {75000.0, 110000.0, 75000.0, 110000.0, 7},
+      {0.0056, 0.0061, 0.0056, 0.0061, 10}, // a short group delay, ns: 0.05 ps per division
+      {2.0, 1.0, 1.0, 2.0, 10},             // given in either order
+      {NAN, 1.0, 0.0, 1.0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << " … " << c.hi);
+    const TValueScale s = FitScale(c.lo, c.hi);
+    EXPECT_NEAR(s.Min, c.min, 1e-9 * std::max(1.0, std::fabs(c.min)));
+    EXPECT_NEAR(s.Max, c.max, 1e-9 * std::max(1.0, std::fabs(c.max)));
+    EXPECT_EQ(s.Divisions, c.divisions);
+    EXPECT_NEAR(s.Step * s.Divisions, s.Max - s.Min, 1e-9 * (s.Max - s.Min));
+    EXPECT_FALSE(std::signbit(s.Min) && s.Min == 0.0);
+    EXPECT_FALSE(std::signbit(s.Max) && s.Max == 0.0);
+    if (std::isfinite(c.lo)) {
+      // Every value inside, and most of the height used.
+      EXPECT_LE(s.Min, std::min(c.lo, c.hi));
+      EXPECT_GE(s.Max, std::max(c.lo, c.hi));
+      if (c.lo != c.hi) {
+        EXPECT_GE(std::fabs(c.hi - c.lo) / (s.Max - s.Min), 0.5);
+      }
+    }
+  }
+}
+
+TEST(PlotMath, DivisionsForTypedLimits) {
+  struct Case {
+    double min, max;
+    int current, divisions;
+  } cases[] = {
+      {0.0, 1.0, 7, 10},     // 0.1 per division
+      {-40.0, 0.0, 7, 8},    // 5 dB: 8 nearer 10 than 4 (10 dB)
+      {-24.0, 0.0, 8, 12},   // 2 dB per division
+      {-27.0, 0.0, 9, 9},    // no 1-2-5 step: 3 dB per division kept
+      {0.0, 1.0, 3, 10},
+      {0.0, 0.7, 9, 7},
+      {0.0, 1.7, 9, 10},     // 1.7/9 has no short step: 10
+      {1.0, 1.0, 5, 10},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DivisionsFor(c.min, c.max, c.current), c.divisions) << c.min << " … " << c.max << " from " << c.current;
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "calc/Conversions.h"
 #include "files/CsvExport.h"
@@ -78,18 +79,26 @@ TData AwkwardTwoPort() {
   d.AddFrequence(0.1f, {1.0 / 3.0, -2.0 / 7.0}, {1e-7, 3e-8}, {-0.70710678, 0.70710678}, {0.0, 0.0});
   d.AddFrequence(1234.5677f, {0.999999, 1e-6}, {0.1, 0.2}, {0.3, -0.4}, {-0.5, 0.6});
   d.AddFrequence(33333.332f, {-0.25, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {-0.25, 0.0});
-  d.CountFrequence = 3;
+  // A matched through line: neither Z nor Y exists; purely imaginary elements.
+  d.AddFrequence(40000.0f, {0.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {0.0, 0.0});
+  d.AddFrequence(50000.0f, {0.0, 0.5}, {0.0, -0.25}, {0.0, -0.25}, {-0.0, 0.5});
+  d.CountFrequence = 5;
   return d;
 }
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-// The value the table shows, rounded to float with −0 as +0.
+// A number as it is written, rounded to float with −0 as +0.
 float Shown(double v) {
   float f = static_cast<float>(v);
   return f == 0.0f ? 0.0f : f;
 }
 
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// What a script reads back: the table's numbers, except that arg S is
+// atan2(im, re) in degrees (±90° for a purely imaginary S) and a Z or Y
+// that does not exist (open, short, singular matrix) is infinite instead of 0.
 std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
   std::vector<float> v{d.Frequence[i].X};
   const auto pair = [&](Complex z) {
@@ -99,15 +108,25 @@ std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
   const unsigned elements = d.IsTwoPort() ? 4 : 1;
   if (view == 1) {
     for (unsigned k = 0; k < elements; ++k) {
-      v.push_back(Shown(Modul(d.S(k, i))));
-      v.push_back(Shown(ArgTable(d.S(k, i))));
+      const Complex s = d.S(k, i);
+      v.push_back(Shown(Modul(s)));
+      v.push_back(Shown(std::atan2(s.imag(), s.real()) * 180.0 / 3.141592653589793));
     }
   } else if (d.IsTwoPort()) {
     Matrix2 s;
     for (unsigned k = 0; k < 4; ++k) s[k] = d.S(k, i);
-    for (const Complex& z : view == 2 ? SToZ2(s, d.Rg) : SToY2(s, d.Rg)) pair(z);
+    const double sign = view == 2 ? -1.0 : 1.0;  // I − S for Z, I + S for Y
+    const Complex det = (1.0 + sign * s[0]) * (1.0 + sign * s[3]) - s[1] * s[2];
+    if (det == 0.0)
+      v.insert(v.end(), 8, kInf);
+    else
+      for (const Complex& z : view == 2 ? SToZ2(s, d.Rg) : SToY2(s, d.Rg)) pair(z);
   } else {
-    pair(view == 2 ? SToZ1(d.S(0, i), d.Rg) : SToY1(d.S(0, i), d.Rg));
+    const Complex s = d.S(0, i);
+    if (s == Complex(view == 2 ? 1.0 : -1.0, 0.0))
+      v.insert(v.end(), 2, kInf);
+    else
+      pair(view == 2 ? SToZ1(s, d.Rg) : SToY1(s, d.Rg));
   }
   return v;
 }
@@ -131,14 +150,28 @@ TEST(CsvExport, EveryViewReadsBackBitForBit) {
   const TData two = AwkwardTwoPort();
   TData one(1, 75.0f);
   one.AddFrequence(100.0f, {0.2, -0.3}, {}, {}, {});
-  one.AddFrequence(100.0f, {1.0, 0.0}, {}, {}, {});   // open: Z shown as 0
-  one.AddFrequence(150.5f, {-1.0, 0.0}, {}, {}, {});  // short: Y shown as 0
-  one.CountFrequence = 3;
+  one.AddFrequence(100.0f, {1.0, 0.0}, {}, {}, {});   // open: Z infinite (the table shows 0)
+  one.AddFrequence(150.5f, {-1.0, 0.0}, {}, {}, {});  // short: Y infinite
+  one.AddFrequence(151.0f, {0.0, 0.5}, {}, {}, {});   // arg S = 90 (the table shows 0)
+  one.CountFrequence = 4;
   for (unsigned view : {1u, 2u, 3u}) {
     SCOPED_TRACE(view);
     CheckReadBack(two, view, CsvText(two, view), ',');
     CheckReadBack(one, view, CsvText(one, view), ',');
   }
+}
+
+TEST(CsvExport, PurelyImaginaryOpenAndShortReadAsTheyAre) {
+  TData one(1, 50.0f);
+  one.AddFrequence(1.0f, {0.0, 0.5}, {}, {}, {});
+  one.AddFrequence(2.0f, {0.0, -0.5}, {}, {}, {});
+  one.AddFrequence(3.0f, {1.0, 0.0}, {}, {}, {});
+  one.AddFrequence(4.0f, {-1.0, 0.0}, {}, {}, {});
+  one.CountFrequence = 4;
+  EXPECT_EQ(CsvText(one, 1), "f [MHz],|S11|,arg S11 [deg]\n1,0.5,90\n2,0.5,-90\n3,1,0\n4,1,180\n");
+  EXPECT_EQ(CsvText(one, 2), "f [MHz],Re Z11 [Ohm],Im Z11 [Ohm]\n1,30,40\n2,30,-40\n3,inf,inf\n4,0,0\n");
+  EXPECT_EQ(CsvText(one, 3), "f [MHz],Re Y11 [S],Im Y11 [S]\n1,0.0120000001,-0.0160000008\n"
+                             "2,0.0120000001,0.0160000008\n3,0,0\n4,inf,inf\n");
 }
 
 TEST(CsvExport, HeaderNamesColumnsAndUnits) {

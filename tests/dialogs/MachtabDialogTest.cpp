@@ -129,3 +129,81 @@ TEST(MachtabDialog, MdiSubWindowPassesTheMessageToItsPlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dB plot shown in GHz with 8 value divisions.
+class TScaledChild : public TChildRecorder, public TScaleOptions {
+ public:
+  double FrequencyPerUnit() const override { return 1000.0; }
+  QString FrequencyUnitName() const override { return QString::fromUtf8("ГГц"); }
+  bool DecibelAxis() const override { return true; }
+  int ValueDivisionCount() const override { return 8; }
+  void KeepValueDivisions(int divisions) override { Kept = divisions; }
+  int Kept = 0;
+};
+
+void Record(const char* top, const char* bottom, const char* left, const char* right) {
+  std::strcpy(Machtab->fSmax, top);
+  std::strcpy(Machtab->fSmin, bottom);
+  std::strcpy(Machtab->fFmin, left);
+  std::strcpy(Machtab->fFmax, right);
+}
+
+}  // namespace
+
+TEST(MachtabDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
+  Record("0.000", "-40.000", "75000.000", "110000.00");
+  TScaledChild child;
+  TMachtabDlg dialog(nullptr, &child);
+  ASSERT_NE(dialog.PReference, nullptr);
+  // Shown from the limits: top 0 dB, 40 dB over 8 divisions.
+  EXPECT_EQ(dialog.PReference->text(), "0");
+  EXPECT_EQ(dialog.PPerDivision->text(), "5");
+  // Frequencies in GHz; the record stays in MHz.
+  EXPECT_EQ(dialog.Field(7301)->text(), "75");
+  EXPECT_EQ(dialog.Field(7304)->text(), "110");
+  // Reference level 10 dB and 2 dB per division: 10 … −6 dB in the same 8 divisions.
+  dialog.PReference->setText("10");
+  emit dialog.PReference->textEdited("10");
+  dialog.PPerDivision->setText("2");
+  emit dialog.PPerDivision->textEdited("2");
+  EXPECT_EQ(dialog.Field(7302)->text(), "10");
+  EXPECT_EQ(dialog.Field(7300)->text(), "-6");
+  dialog.Field(7304)->setText("100.5");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_STREQ(Machtab->fSmax, "10");
+  EXPECT_STREQ(Machtab->fSmin, "-6");
+  EXPECT_STREQ(Machtab->fFmin, "75000");
+  EXPECT_STREQ(Machtab->fFmax, "100500");
+  EXPECT_EQ(child.Kept, 8);
+  EXPECT_EQ(child.ChangeMachtab, 1);
+}
+
+TEST(MachtabDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
+  Record("0.000", "-40.000", "100.000", "200.000");
+  TScaledChild child;
+  TMachtabDlg dialog(nullptr, &child);
+  dialog.Field(7300)->setText("-20");
+  emit dialog.Field(7300)->textEdited("-20");
+  EXPECT_EQ(dialog.PPerDivision->text(), "2.5");
+  dialog.accept();
+  EXPECT_EQ(child.Kept, 0);
+}
+
+TEST(MachtabDialog, FieldsShowTheWidestLimitWhole) {
+  Record("0.000", "-40.000", "110000.00", "110000.00");
+  TChildRecorder child;
+  TMachtabDlg dialog(nullptr, &child);
+  // No level fields for a plot that is not in dB.
+  EXPECT_EQ(dialog.PReference, nullptr);
+  for (int id : {7302, 7300, 7301, 7304}) {
+    QLineEdit* edit = dialog.Field(id);
+    edit->setText("110000.000");
+    const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text());
+    EXPECT_GE(edit->width(), textWidth + 4) << id;
+    EXPECT_GE(edit->x(), 0) << id;
+    EXPECT_LE(edit->x() + edit->width(), dialog.width()) << id;
+  }
+}

@@ -132,6 +132,43 @@ TEST(PlotCoordinates, NextShownPlotSkipsHiddenSeries) {
 
 // ---- Smith chart ----
 
+TEST(PlotCoordinates, SegmentsAreCutAtTheFrame) {
+  const QRectF r(QPointF(100, 260), QPointF(1100, 1260));
+  struct Case {
+    QPointF a, b;
+    bool inside;
+    QPointF ca, cb;
+  } cases[] = {
+      {{200, 300}, {300, 400}, true, {200, 300}, {300, 400}},       // wholly inside: as it was
+      {{600, 100}, {600, 500}, true, {600, 260}, {600, 500}},       // from above the top edge
+      {{0, 760}, {1200, 760}, true, {100, 760}, {1100, 760}},       // across both sides
+      {{50, 0}, {50, 2000}, false, {}, {}},                         // left of the frame
+      {{0, 0}, {2000, 2000}, true, {260, 260}, {1100, 1100}},       // a diagonal through two edges
+      {{1100, 1260}, {1200, 1300}, true, {1100, 1260}, {1100, 1260}},  // touches a corner
+      {{600, 1300}, {600, 1300}, false, {}, {}},                    // a point outside
+  };
+  for (const Case& c : cases) {
+    QPointF a = c.a, b = c.b;
+    SCOPED_TRACE(testing::Message() << c.a.x() << "," << c.a.y() << " – " << c.b.x() << "," << c.b.y());
+    ASSERT_EQ(ClipSegment(a, b, r), c.inside);
+    if (!c.inside) continue;
+    EXPECT_NEAR(a.x(), c.ca.x(), 1e-9);
+    EXPECT_NEAR(a.y(), c.ca.y(), 1e-9);
+    EXPECT_NEAR(b.x(), c.cb.x(), 1e-9);
+    EXPECT_NEAR(b.y(), c.cb.y(), 1e-9);
+  }
+  // A polyline that leaves and comes back is two polylines, ending and starting at the edge.
+  TCurvePath path;
+  path.Vertices = {{200, 500}, {300, 100}, {400, 500}, {500, 600}};
+  path.Ends = {4};
+  const QRect frame(QPoint(100, 260), QPoint(1100, 1260));
+  const std::vector<QPolygonF> runs = ClippedPolylines(path, frame);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], QPolygonF({QPointF(200, 500), QPointF(260, 260)}));
+  EXPECT_EQ(runs[1], QPolygonF({QPointF(340, 260), QPointF(400, 500), QPointF(500, 600)}));
+  EXPECT_EQ(ClippedSegments(path, frame).size(), 3u);
+}
+
 TEST(SmithGeometry, GridCirclesAndArcs) {
   const std::vector<TArc> grid = SmithGrid(100);
   ASSERT_EQ(grid.size(), 1u + 6u + 12u);

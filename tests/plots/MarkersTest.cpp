@@ -243,6 +243,24 @@ TEST_F(MarkersTest, SmithChartMarkersReadTheReflection) {
   EXPECT_NE(chart->Render(600, 600), QImage());
 }
 
+TEST_F(MarkersTest, MarkerOneOutsideANarrowedBandStaysWhenChosenOnTheChartToo) {
+  auto chart = Open<TSmitPlot>();
+  ASSERT_TRUE(chart->MarkerAtFrequence(110.0));  // marker 1 on line 1
+  ASSERT_EQ(chart->ActiveFrequence, 1);
+  ASSERT_TRUE(chart->AddMarker());
+  // Band 150 … 200 MHz.
+  SetMachtabField(Machtab->fFmin, "150");
+  SetMachtabField(Machtab->fFmax, "200");
+  SendMessage(chart.get(), UM_CHANGEMACHTAB, 0, 0);
+  ASSERT_EQ(chart->BeginFrequence, 5u);
+  ASSERT_TRUE(chart->SetActiveMarker(1));
+  EXPECT_EQ(chart->ActiveFrequence, 1);
+  EXPECT_TRUE(chart->Readout.value(2).contains(QStringLiteral("f = 110.000"))) << chart->Readout.value(2).toStdString();
+  // The keys still move it inside the band.
+  Key(chart.get(), Qt::Key_Right);
+  EXPECT_EQ(chart->ActiveFrequence, 6);
+}
+
 TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
   auto plot = Open<TSModul>();
   plot->ActivePlot = 2;
@@ -257,8 +275,10 @@ TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
   // S11 = 0.5 + j0.5 at 50 Ω: −3.0103 dB, 45°, ratio 5.8284, Z = 50 + j100.
   EXPECT_EQ(cells[1].mid(0, 7), (QStringList{"1", "120.000", "0.70711", "-3.0103", "45", "5.8284", "50 + j100"}));
   EXPECT_EQ(cells[2].value(1), QStringLiteral("160.000"));
-  // S22 = −j0.5: Z = 50·(1 − j0.5)/(1 + j0.5) = 30 − j40.
+  // S22 = −j0.5: Z = 50·(1 − j0.5)/(1 + j0.5) = 30 − j40, arg S = −90°
+  // (atan2, not the table window's 0 for a zero real part), ratio 3.
   EXPECT_EQ(cells[2].back(), QStringLiteral("30 − j40"));
+  EXPECT_EQ(cells[2].mid(cells[2].size() - 4), (QStringList{"-6.0206", "-90", "3", "30 − j40"}));
 
   TMarkerTable table(nullptr);
   table.SetPlot(plot.get());

@@ -207,6 +207,33 @@ TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
   EXPECT_TRUE(svg.Texts.filter(QRegularExpression("f = 135\\.000 +MHz")).size() == 1) << svg.Texts.join('|').toStdString();
 }
 
+TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
+  // |S11| = 0.7071 and |S21| up to 1 lie above a scale of 0 … 0.6; in the SVG
+  // no curve point lies outside the frame (100 … 1100, 260 … 1260) and in the
+  // PNG no curve pixel lies above it.
+  TSModul plot(nullptr, 0, "Модуль S");
+  plot.resize(W, H);
+  plot.fSmax = 0.6f;
+  QString why;
+  const QString svgPath = Path("clipped.svg");
+  ASSERT_TRUE(SavePicture(plot, svgPath, TPictureFormat::Svg, QSize(W, H), &why)) << why.toStdString();
+  Keep(svgPath);
+  const TSvgContent svg = ParseSvg(ReadAll(svgPath));
+  int curvePoints = 0;
+  for (const auto& line : svg.Lines) {
+    if (line.Stroke != "#ff0000" && line.Stroke != "#00ff00" && line.Stroke != "#0000ff" && line.Stroke != "#ffff00")
+      continue;
+    for (const QPointF& p : line.Points) {
+      ++curvePoints;
+      EXPECT_TRUE(p.x() >= 99.5 && p.x() <= 1100.5 && p.y() >= 259.5 && p.y() <= 1260.5)
+          << line.Stroke.toStdString() << " " << p.x() << "," << p.y();
+    }
+  }
+  EXPECT_GT(curvePoints, 0);
+  const QImage png = plot.Render(W, H);
+  EXPECT_EQ(CountColour(png, QRect(101, 0, 999, 259), QColor(0, 255, 0)), 0);
+}
+
 TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
   TSModul plot(nullptr, 0, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look

@@ -10,18 +10,22 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "CommandTable.h"
 #include "PlotFixture.h"
 #include "Strings.h"
+#include "calc/ReferenceSets.h"
 #include "dialogs/MachtabDialog.h"
 #include "plots/FrequencyPlots.h"
+#include "plots/MarkerTable.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
 #include "plots/SmitPlot.h"
 #include "text/AxisNumbers.h"
+#include "text/Format.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -78,6 +82,111 @@ TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
   }
 }
 
+TEST_F(ReadingPlotsTest, ValueNumbersAreCentredOnTheirGridLinesAndFrequencyNumbersUnderTheirs) {
+  MakeBand(75000, 110000, 351);
+  auto plot = Open<TSModul>();
+  for (int divisions : {10, 7, 12}) {
+    plot->ValueDivisions = static_cast<std::uint16_t>(divisions);
+    for (QSize size : {QSize(300, 300), QSize(640, 420), QSize(1920, 1080)}) {
+      SCOPED_TRACE(testing::Message() << divisions << " divisions, " << size.width() << "x" << size.height());
+      const TPlotCoordinates c = TPlotCoordinates::Make(size.width(), size.height());
+      const QFontMetrics fm(TBasePlot::AxisFont(c));
+      const int frameLeft = c.ToDevice(0, 0).x(), frameBottom = c.ToDevice(0, 0).y();
+      // Device rows of the value grid lines, and the frequency grid columns.
+      std::vector<int> rows, columns;
+      for (int k = 1; k < divisions; ++k) rows.push_back(c.ToDevice(0, GridLine(k, divisions)).y());
+      for (int k = 1; k < 10; ++k) columns.push_back(c.ToDevice(100 * k, 0).x());
+      int values = 0, frequencies = 0;
+      for (const TBasePlot::TAxisLabel& l : plot->AxisLabels(c).Numbers) {
+        const QRect box(l.TopLeft, QSize(fm.horizontalAdvance(l.Text), fm.height()));
+        if (l.Text.toDouble() < 10.0) {
+          // A value number (0 … 1) left of the frame, its middle on a grid line.
+          EXPECT_LE(box.left(), frameLeft);
+          ++values;
+          const int middle = box.top() + fm.height() / 2;
+          EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int y) { return std::abs(y - middle) <= 1; }))
+              << l.Text.toStdString() << " middle " << middle;
+        } else {
+          // A frequency number (75 000 … 110 000 MHz) under the frame, starting at its grid line.
+          ++frequencies;
+          EXPECT_GT(box.top(), frameBottom) << l.Text.toStdString();
+          EXPECT_TRUE(std::any_of(columns.begin(), columns.end(), [&](int x) { return x == box.left(); }) ||
+                      box.right() >= size.width() - 2)
+              << l.Text.toStdString();
+        }
+      }
+      EXPECT_GE(values, 2);
+      EXPECT_GE(frequencies, 2);
+    }
+  }
+}
+
+TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
+  // |S11| = 0.2236 (−13.01 dB), |S21| = 0.9 (−0.915 dB): −14 … 0 in 7 divisions of 2 dB.
+  MakeBand(500, 1500, 101);
+  auto db = Open<TSDecibel>();
+  EXPECT_FLOAT_EQ(db->fSmin, -14.0f);
+  EXPECT_FLOAT_EQ(db->fSmax, 0.0f);
+  EXPECT_EQ(db->ValueDivisions, 7);
+  // A compared data set reaching −39.9 dB widens the fit to take it in.
+  auto reference = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i < 11; ++i)
+    reference->AddFrequence(500.0f + 100.0f * i, {0.0101, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 0.0});
+  reference->CountFrequence = 11;
+  References.emplace_back("ref.s2p", std::move(reference));
+  db->ForgetReferenceSeries();
+  ASSERT_TRUE(db->AutoScale());
+  EXPECT_FLOAT_EQ(db->fSmin, -40.0f);
+  EXPECT_FLOAT_EQ(db->fSmax, 0.0f);
+  EXPECT_EQ(db->ValueDivisions, 8);
+  References.clear();
+}
+
+TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
+  MakeBand(500, 1500, 101);
+  auto db = Open<TSDecibel>();
+  const float before = db->fSmin;
+  // New data 10 dB lower: the same axis while fitting on opening is off …
+  const auto lower = [](double scale) {
+    auto data = std::make_unique<TData>(4, 50.0f);
+    for (int i = 0; i < 11; ++i)
+      data->AddFrequence(500.0f + 100.0f * i, {0.02 * scale, 0.0}, {0.3 * scale, 0.0}, {0.3 * scale, 0.0}, {0.0, 0.0});
+    data->CountFrequence = 11;
+    MainData = std::move(data);
+  };
+  lower(1.0);
+  SendMessage(db.get(), UM_REFRESHNOTIFY);
+  EXPECT_EQ(db->fSmin, before);
+  // … and fitted to it while it is on: |S11| −33.98 dB, |S21| −10.46 dB
+  // in 12 divisions of 2 dB.
+  SetAutoScaleOnOpen(true);
+  lower(1.0);
+  SendMessage(db.get(), UM_REFRESHNOTIFY);
+  EXPECT_FLOAT_EQ(db->fSmin, -34.0f);
+  EXPECT_FLOAT_EQ(db->fSmax, -10.0f);
+  EXPECT_EQ(db->ValueDivisions, 12);
+  EXPECT_STREQ(Machtab->fSmin, "-34.000");
+}
+
+TEST_F(ReadingPlotsTest, TypedLimitsGetDivisionsWithARoundStep) {
+  auto plot = Open<TSModul>();
+  plot->ValueDivisions = 7;
+  SetMachtabField(Machtab->fSmin, "0");
+  SetMachtabField(Machtab->fSmax, "2");
+  SetMachtabField(Machtab->fFmin, "100");
+  SetMachtabField(Machtab->fFmax, "200");
+  SendMessage(plot.get(), UM_CHANGEMACHTAB);
+  EXPECT_EQ(plot->fSmax, 2.0f);
+  EXPECT_EQ(plot->ValueDivisions, 10);
+  // Divisions handed over with the limits (reference level and dB per division) stay.
+  plot->PinnedDivisions = 9;
+  SetMachtabField(Machtab->fSmin, "-27");
+  SetMachtabField(Machtab->fSmax, "0");
+  SendMessage(plot.get(), UM_CHANGEMACHTAB);
+  EXPECT_EQ(plot->ValueDivisions, 9);
+  EXPECT_EQ(plot->PinnedDivisions, 0);
+}
+
 TEST_F(ReadingPlotsTest, SmallWindowsKeepEveryNumber) {
   // 100 … 200 MHz at 640 × 420: all nine numbers of each axis, as gcvt wrote them.
   auto plot = Open<TSModul>();
@@ -110,11 +219,12 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   s->CountFrequence = 3;
   ASSERT_TRUE(s->AutoScale());
   EXPECT_FLOAT_EQ(s->fSmin, 0.2f);
-  EXPECT_FLOAT_EQ(s->fSmax, 0.7f);  // step 0.05
+  EXPECT_FLOAT_EQ(s->fSmax, 0.5f);  // 6 divisions of 0.05
+  EXPECT_EQ(s->ValueDivisions, 6);
   // Nothing shown: nothing changes.
   s->Plots[2].IsShow = s->Plots[3].IsShow = 0;
   EXPECT_FALSE(s->AutoScale());
-  EXPECT_FLOAT_EQ(s->fSmax, 0.7f);
+  EXPECT_FLOAT_EQ(s->fSmax, 0.5f);
 }
 
 TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
@@ -273,6 +383,83 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
   delay->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_TRUE(delay->Readout[0].endsWith(QString::fromUtf8(" нс  "))) << delay->Readout[0].toStdString();
   EXPECT_TRUE(delay->Readout[0].contains(QString::fromUtf8("τ[2.1] = 5"))) << delay->Readout[0].toStdString();
+}
+
+TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) {
+  // A 5.6922 ps line at 75 … 110 GHz, 100 MHz apart.
+  MakeBand(75000, 110000, 351, 0.0056922);
+  auto delay = Open<TGroupDelay>();
+  SendMessage(delay.get(), UM_SETLABEL);
+  delay->ActivePlot = 2;
+  delay->ActiveFrequence = 70;  // 82 GHz
+  const auto readout = [&] {
+    delay->MoveHandling(TBasePlot::TMove::Stay);
+    return delay->Readout.value(0).toStdString();
+  };
+  const auto unit = [&] { return delay->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text.toStdString(); };
+  // MHz as the spec has it until the user picks another unit.
+  EXPECT_EQ(FrequencyUnitSetting(), TFrequencyUnit::MHz);
+  EXPECT_NE(readout().find(" f = 82000.000  MHz"), std::string::npos) << readout();
+  EXPECT_NE(readout().find("= 5.692"), std::string::npos) << readout();
+  EXPECT_NE(readout().find(" пс"), std::string::npos) << readout();
+  EXPECT_EQ(unit(), "f,MHz");
+  SetFrequencyUnitSetting(TFrequencyUnit::GHz);
+  EXPECT_NE(readout().find(" f = 82.000  GHz"), std::string::npos) << readout();
+  EXPECT_EQ(unit(), "f,GHz");
+  // The frequency numbers in GHz: 78.5, 82, … (10 divisions of 3.5 GHz).
+  const TBasePlot::TAxisLabels labels = delay->AxisLabels(TPlotCoordinates::Make(1920, 1080));
+  EXPECT_EQ(labels.Numbers.front().Text, "78.5");
+  EXPECT_EQ(labels.Numbers[1].Text, "82");
+  // Auto: GHz here, MHz for a 500 … 1500 MHz band.
+  SetFrequencyUnitSetting(TFrequencyUnit::Auto);
+  EXPECT_EQ(unit(), "f,GHz");
+  MakeBand(500, 1500, 101);
+  EXPECT_EQ(Open<TSModul>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
+  SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+}
+
+TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
+  // Near total reflection |S|² held in single precision changes the fifth
+  // digit: −0.038143 dB and a ratio of 455.44 instead of −0.038142 and 455.45.
+  const double re = 0.8298261761665344, im = 0.5501312017440796;  // floats as stored
+  MakeOnePort({re, im}, 50.0f, 3);
+  const double modul = std::sqrt(re * re + im * im);
+  const QString db = QString::fromStdString(Gcvt(20.0 * std::log10(modul), 5));
+  const QString vswr = QString::fromStdString(Gcvt((1.0 + modul) / (1.0 - modul), 5));
+  ASSERT_EQ(db, QStringLiteral("-0.038142"));
+  ASSERT_EQ(vswr, QStringLiteral("455.45"));
+  const auto check = [](TBasePlot& plot, const QString& text, int column) {
+    SCOPED_TRACE(plot.NamePlots);
+    plot.MarkerAtFrequence(110.0);
+    EXPECT_TRUE(plot.Readout.value(0).contains(QStringLiteral(" = ") + text)) << plot.Readout.value(0).toStdString();
+    // The marker table gives the plot's quantity and its own column alike.
+    const std::vector<QStringList> cells = MarkerTableCells(plot, *MainData);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1].value(2), text);
+    EXPECT_EQ(cells[1].value(column), text);
+  };
+  check(*Open<TSDecibel>(), db, 3);
+  check(*Open<TSVswr>(), vswr, 5);
+
+  // A 3.5 ns line read 20 kHz apart at 1 GHz: S21 turns by 0.0252° per line
+  // near ±180°, where a phase held in single precision is 8·10⁻⁶° apart.
+  auto data = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i < 21; ++i) {
+    const float f = 1000.0f + 0.02f * float(i);
+    data->AddFrequence(f, {0.2, 0.1}, 0.0, std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * 3.5e-9), 0.0);
+  }
+  data->CountFrequence = 21;
+  MainData = std::move(data);
+  auto delay = Open<TGroupDelay>();
+  const TData& d = *MainData;
+  for (unsigned i = 0; i < 21; ++i) {
+    const unsigned lo = i == 0 ? 0 : i - 1, hi = i == 20 ? 20 : i + 1;
+    // The phase step from line lo to line hi in degrees, from the stored samples in double.
+    const double step = std::arg(d.S(2, hi) / d.S(2, lo)) * 180.0 / 3.141592653589793;
+    const double tau = -step / (360.0 * (double(d.Frequence[hi].X) - double(d.Frequence[lo].X))) * 1000.0;
+    EXPECT_NEAR(delay->Plots[2].PlotUniqe[i].Y, tau, 1e-6 * tau) << i;
+    EXPECT_NEAR(delay->MarkerValue(2, int(i)), tau, 1e-9 * tau) << i;
+  }
 }
 
 TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 
 #include "calc/Renorm.h"
@@ -96,6 +97,14 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
       {{"koldran", "--csv", "x.csv"}, TRunMode::Error, "--csv ждёт одно имя"},
       {{"koldran", "--view", "z", "a.s2p"}, TRunMode::Error, "только вместе с --csv"},
       {{"koldran", "--csv", "x.csv", "--report", "s", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "не применяется вместе"},
+      {{"koldran", "--csv", "x.csv", "--view", "TDR-step", "--window", "hann", "--pad", "4", "a.s1p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-bandpass", "--window", "kaiser:9", "a.s1p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-fast", "a.s1p"}, TRunMode::Error, "вид таблицы «tdr-fast»"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--window", "gauss", "a.s1p"}, TRunMode::Error, "окно «gauss»"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--pad", "0", "a.s1p"}, TRunMode::Error, "«0» должен быть"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--pad", "2.5", "a.s1p"}, TRunMode::Error, "«2.5» должен быть"},
+      {{"koldran", "--csv", "x.csv", "--view", "s", "--pad", "2", "a.s1p"}, TRunMode::Error, "только вместе с --view tdr"},
+      {{"koldran", "--window", "hann", "a.s1p"}, TRunMode::Error, "только вместе с --csv"},
   };
   for (const TCase& c : cases) {
     const TCommandLine line = ParseCommandLine(c.Args);
@@ -116,6 +125,76 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
   EXPECT_EQ(csv.View, 2u);
   EXPECT_EQ(csv.File, "a.s2p");
   EXPECT_EQ(ParseCommandLine({"koldran", "--csv", "x.csv", "a.s2p"}).View, 1u);
+  EXPECT_FALSE(csv.TimeDomain);
+  const TCommandLine tdr =
+      ParseCommandLine({"koldran", "--csv", "t.csv", "--view", "tdr-bandpass", "--window", "Kaiser:9", "--pad", "4", "a.s1p"});
+  EXPECT_TRUE(tdr.TimeDomain);
+  EXPECT_EQ(tdr.Time.Mode, TTimeMode::BandPassImpulse);
+  EXPECT_EQ(tdr.Time.Window.Kind, TWindowKind::Kaiser);
+  EXPECT_EQ(tdr.Time.Window.Beta, 9.0);
+  EXPECT_EQ(tdr.Time.Pad, 4);
+  // The defaults: Kaiser β = 6, no padding.
+  const TCommandLine plain = ParseCommandLine({"koldran", "--csv", "t.csv", "--view", "tdr-impulse", "a.s1p"});
+  EXPECT_EQ(plain.Time.Mode, TTimeMode::LowPassImpulse);
+  EXPECT_EQ(plain.Time.Window.Beta, 6.0);
+  EXPECT_EQ(plain.Time.Pad, 1);
+}
+
+TEST(CommandLine, TimeDomainCsvOfA75OhmLoadBehindALine) {
+  // A 75 Ω load behind 1 ns of lossless 50 Ω line, DC–10 GHz in 1001 lines:
+  // S11 = 0.2·e^(−j2πf·2 ns).
+  QTemporaryDir dir;
+  const QString s1p = dir.filePath(QStringLiteral("line.s1p"));
+  {
+    QFile file(s1p);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Hz S RI R 50\n");
+    for (int i = 0; i <= 1000; ++i) {
+      const double f = 10e6 * i, phase = -2 * M_PI * f * 2e-9;
+      file.write(QString::asprintf("%.0f %.12f %.12f\n", f, 0.2 * std::cos(phase), 0.2 * std::sin(phase)).toLatin1());
+    }
+  }
+  const QString csv = dir.filePath(QStringLiteral("step.csv"));
+  const TRun run = RunKoldran({"--csv", csv, "--view", "tdr-step", s1p}, dir.path());
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2001);  // header and 2000 samples of 50 ps
+  EXPECT_EQ(lines.front(), QStringLiteral("t [ns],S11 step,Z11 [Ohm]"));
+  const auto row = [&](int i) { return lines[i + 1].split(QLatin1Char(',')); };
+  EXPECT_EQ(row(0)[0], QStringLiteral("-50"));
+  EXPECT_EQ(row(1000)[0], QStringLiteral("0"));
+  // At 10 ns: ρ = 0.2, Z = 75.000 Ω.
+  EXPECT_EQ(row(1200)[0], QStringLiteral("10"));
+  EXPECT_NEAR(row(1200)[1].toDouble(), 0.2, 1e-6);
+  EXPECT_NEAR(row(1200)[2].toDouble(), 75.0, 5e-4);
+
+  // The impulse peaks at the round trip, 2 ns; no impedance column.
+  const QString impulse = dir.filePath(QStringLiteral("impulse.csv"));
+  ASSERT_EQ(RunKoldran({"--csv", impulse, "--view", "tdr-impulse", "--window", "hann", s1p}, dir.path()).Status, 0);
+  QFile in(impulse);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QStringList rows = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(rows.front(), QStringLiteral("t [ns],S11 impulse"));
+  double best = -1, at = 0;
+  for (qsizetype i = 1; i < rows.size(); ++i) {
+    const QStringList fields = rows[i].split(QLatin1Char(','));
+    if (fields[1].toDouble() > best) best = fields[1].toDouble(), at = fields[0].toDouble();
+  }
+  EXPECT_DOUBLE_EQ(at, 2.0);
+  EXPECT_NEAR(best, 0.2, 1e-6);
+
+  // Too few lines for a transform: status 1, the reason, no file.
+  const QString one = dir.filePath(QStringLiteral("one.s1p"));
+  QFile single(one);
+  ASSERT_TRUE(single.open(QIODevice::WriteOnly));
+  single.write("# Hz S RI R 50\n1e9 0.1 0\n");
+  single.close();
+  const TRun failed = RunKoldran({"--csv", dir.filePath("none.csv"), "--view", "tdr-step", one}, dir.path());
+  EXPECT_EQ(failed.Status, 1);
+  EXPECT_TRUE(failed.Err.contains(QStringLiteral("не меньше двух частот"))) << failed.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath("none.csv")));
 }
 
 TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
@@ -181,6 +260,9 @@ TEST(CommandLine, ReportIsWrittenAsPdfWithoutDisplay) {
   const TRun help = RunKoldran({"--help"}, dir.path());
   EXPECT_EQ(help.Status, 0);
   EXPECT_TRUE(help.Out.contains("koldran --convert ВХОД ВЫХОД"));
+  // What a script finds in the CSV where the table shows 0.
+  EXPECT_TRUE(help.Out.contains("arg S = atan2(Im, Re)")) << help.Out.toStdString();
+  EXPECT_TRUE(help.Out.contains("пишутся как inf")) << help.Out.toStdString();
   const TRun version = RunKoldran({"--version"}, dir.path());
   EXPECT_EQ(version.Status, 0);
   EXPECT_TRUE(version.Out.startsWith("koldran "));

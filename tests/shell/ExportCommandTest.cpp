@@ -222,7 +222,10 @@ TEST_F(ExportCommandTest, CtrlCInAnEditFieldCopiesTheField) {
 }
 
 TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
-  EXPECT_EQ(Frame->menuBar()->actions().at(1)->menu()->actions().last()->text(), "Убрать сравнение");
+  QStringList plots;  // "&Графики", where the two items follow each other (later plot kinds come after them)
+  for (QAction* action : Frame->menuBar()->actions().at(1)->menu()->actions()) plots << action->text();
+  ASSERT_TRUE(plots.contains("Убрать сравнение"));
+  EXPECT_EQ(plots.indexOf("Убрать сравнение"), plots.indexOf("Сравнить с ...") + 1);
   EXPECT_TRUE(Commands().IsEnabled(CM_COMPARE));
   EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
   TBasePlot* plot = OpenPlot(CM_SMODUL);

@@ -11,10 +11,12 @@
 
 #include "CommandTable.h"
 #include "FrameFixture.h"
+#include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "shell/ModalDriver.h"
 #include "ui/Commands.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -75,6 +77,86 @@ TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
   EXPECT_EQ(table->Plot(), fase);
   EXPECT_EQ(table->PTable->rowCount(), 0);
   Frame->Command(CM_ADDMARKER);
+  EXPECT_EQ(table->PTable->rowCount(), 1);
+}
+
+TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
+  // The 75–110 GHz sample, 100 MHz apart: marker 1 at 80 075 MHz sits on
+  // the 80 100 MHz line, outside the band 88–105 GHz chosen afterwards.
+  ASSERT_TRUE(Frame->OpenFile(QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/wband.s2p")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  TBasePlot* db = OpenPlot(CM_SDECIBEL);
+  ASSERT_NE(db, nullptr);
+  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("80075")));
+  const int line = db->ActiveFrequence;
+  ASSERT_FLOAT_EQ(MainData->Frequence[line].X, 80100.0f);
+  Frame->Command(CM_ADDMARKER);
+  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("95000")));
+  ASSERT_TRUE(db->ToggleDelta());
+  SetMachtabField(Machtab->fFmin, "88000");
+  SetMachtabField(Machtab->fFmax, "105000");
+  SetMachtabField(Machtab->fSmin, "-40");
+  SetMachtabField(Machtab->fSmax, "0");
+  SendMessage(db, UM_CHANGEMACHTAB, 0, 0);
+  ASSERT_GT(db->BeginFrequence, unsigned(line));
+  const auto deltaF = [&] { return db->MarkerReadings().back().DeltaF; };
+  EXPECT_DOUBLE_EQ(deltaF(), 14900.0);
+
+  // F6 makes marker 1 active where it stands.
+  Frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+  QTest::keyClick(db, Qt::Key_F6);
+  ASSERT_EQ(db->ActiveMarker, 1);
+  EXPECT_EQ(db->ActiveFrequence, line);
+  EXPECT_DOUBLE_EQ(deltaF(), 14900.0);
+  EXPECT_TRUE(db->Readout.value(0).startsWith(QStringLiteral(" f = 80100.000  MHz"))) << db->Readout.value(0).toStdString();
+
+  // So does its row in the marker table.
+  Frame->Command(CM_MARKERTABLE);
+  TMarkerTable* table = Frame->findChild<TMarkerTable*>();
+  ASSERT_NE(table, nullptr);
+  db->SetActiveMarker(2);
+  table->PTable->setCurrentCell(0, 1);
+  ASSERT_EQ(db->ActiveMarker, 1);
+  EXPECT_EQ(db->ActiveFrequence, line);
+  EXPECT_EQ(table->PTable->item(0, 1)->text(), QStringLiteral("80100.000"));
+  EXPECT_DOUBLE_EQ(deltaF(), 14900.0);
+
+  // A typed frequency outside the band stays where it was typed, as for marker 2.
+  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("76000")));
+  EXPECT_FLOAT_EQ(MainData->Frequence[db->ActiveFrequence].X, 76000.0f);
+  db->SetActiveMarker(2);
+  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("109000")));
+  EXPECT_FLOAT_EQ(db->Markers[0].At, 109000.0f);
+  EXPECT_DOUBLE_EQ(deltaF(), 33000.0);
+}
+
+TEST_F(FrameMarkersTest, EscapeClosesTheMarkerTableAndAsksNothing) {
+  ASSERT_TRUE(Frame->OpenFile(Write("two.dev", TwoPort(50.0f, 9))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  TBasePlot* modul = OpenPlot(CM_SMODUL);
+  ASSERT_NE(modul, nullptr);
+  Frame->Command(CM_ADDMARKER);
+  Frame->Command(CM_MARKERTABLE);
+  TMarkerTable* table = Frame->findChild<TMarkerTable*>();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(table));
+  table->PTable->setFocus();
+  TModalDriver driver;
+  driver.Answer(QMessageBox::No);
+  QTest::keyClick(table->PTable, Qt::Key_Escape);
+  EXPECT_TRUE(driver.Texts.isEmpty()) << driver.Texts.value(0).toStdString();
+  EXPECT_FALSE(table->isVisible());
+  EXPECT_NE(MainData, nullptr);
+  // On the plot, Esc still asks whether to quit.
+  Frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+  QTest::keyClick(modul, Qt::Key_Escape);
+  ASSERT_EQ(driver.Texts.size(), 1);
+  EXPECT_EQ(driver.Texts[0], "Вы хотите закончить \n    работу ?");
+  // The table comes back with the same markers.
+  Frame->Command(CM_MARKERTABLE);
+  EXPECT_TRUE(table->isVisible());
   EXPECT_EQ(table->PTable->rowCount(), 1);
 }
 

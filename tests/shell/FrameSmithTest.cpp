@@ -60,10 +60,14 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  EXPECT_EQ(texts.mid(texts.size() - 5),
+  // After them only the curve smoothing switch and the frequency units, a popup of its own.
+  const qsizetype chart = texts.indexOf("Сетка Y");
+  ASSERT_GE(chart, 3);
+  EXPECT_EQ(texts.mid(chart, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
+  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Сглаживание", "Единицы частоты"}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
-  EXPECT_EQ(texts.mid(texts.size() - 8, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
+  EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.
   for (int id : kChartCommands) {
     EXPECT_EQ(Commands().Action(id)->isCheckable(), id != CM_WHOLECHART) << id;

@@ -1,0 +1,92 @@
+// Time-domain speed: a 100 001-line transform padded ×4 (target under
+// 50 ms), and opening the time-domain window on a 1 000 001-line data set
+// and painting it (target under 1 s), with the gating of that set.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <clocale>
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "calc/TimeDomain.h"
+#include "calc/TimeDomainData.h"
+#include "data/Data.h"
+#include "plots/TimePlot.h"
+
+namespace {
+
+// Reflections 0.2 at 2 ns and 0.1 at 40 ns round trip over DC … f1.
+std::complex<double> Line(double f) {
+  const double w = 2 * std::numbers::pi * f;
+  return 0.2 * std::exp(std::complex<double>(0, -w * 2e-9)) + 0.1 * std::exp(std::complex<double>(0, -w * 40e-9));
+}
+
+void BM_Transform100kPad4(benchmark::State& state) {
+  const int n = 100001;
+  std::vector<double> f(n);
+  std::vector<std::complex<double>> s(n);
+  for (int i = 0; i < n; ++i) {
+    f[i] = 100e3 * i;  // DC … 10 GHz
+    s[i] = Line(f[i]);
+  }
+  const TTimeOptions options{TTimeMode(state.range(0)), {}, 4};
+  for (auto _ : state) {
+    const TTimeResponse r = TimeResponse(f, s, options);
+    benchmark::DoNotOptimize(r.Value.data());
+  }
+}
+BENCHMARK(BM_Transform100kPad4)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void MakeMillion() {
+  if (MainData && MainData->CountFrequence == 1000001) return;
+  auto data = std::make_unique<TData>(4, 50.0f);
+  data->Frequence.reserve(1000001);
+  for (auto& list : data->Matrix) list.reserve(1000001);
+  for (int i = 0; i <= 1000000; ++i) {
+    const double f = 10e3 * i;  // DC … 10 GHz
+    const std::complex<double> s = Line(f);
+    data->AddFrequence(float(f * 1e-6), s, 0.9 * std::polar(1.0, -2 * std::numbers::pi * f * 1e-9), 0.0, s);
+  }
+  data->CountFrequence = 1000001;
+  MainData = std::move(data);
+}
+
+void BM_OpenTimePlot1M(benchmark::State& state) {
+  MakeMillion();
+  TTimePlot::LastOptions() = {};
+  for (auto _ : state) {
+    TTimePlot plot(nullptr, 0, QStringLiteral("Временная область"));
+    const QImage image = plot.Render(1200, 800);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_OpenTimePlot1M)->Unit(benchmark::kMillisecond);
+
+void BM_Gate1M(benchmark::State& state) {
+  MakeMillion();
+  TTimeOptions options;
+  options.Mode = TTimeMode::LowPassImpulse;
+  for (auto _ : state) {
+    TData copy = *MainData;
+    const std::string fault = GateElement(copy, 0, options, GateFromCentre(2e-9, 2e-9));
+    benchmark::DoNotOptimize(copy.Matrix[0].data());
+    if (!fault.empty()) state.SkipWithError(fault.c_str());
+  }
+}
+BENCHMARK(BM_Gate1M)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

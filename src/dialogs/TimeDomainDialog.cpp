@@ -1,0 +1,160 @@
+#include "dialogs/TimeDomainDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// Window kinds in the order of the window boxes.
+const TWindowKind kKinds[] = {TWindowKind::Rectangular, TWindowKind::Hann, TWindowKind::Hamming,
+                              TWindowKind::Blackman, TWindowKind::Kaiser};
+
+QComboBox* WindowCombo(const QString& name, TWindowKind kind) {
+  auto* box = new QComboBox;
+  box->addItems({QStringLiteral("Прямоугольное"), QStringLiteral("Ханна"), QStringLiteral("Хэмминга"),
+                 QStringLiteral("Блэкмана"), QStringLiteral("Кайзера")});
+  box->setCurrentIndex(int(std::find(std::begin(kKinds), std::end(kKinds), kind) - std::begin(kKinds)));
+  box->setAccessibleName(name);
+  return box;
+}
+
+QDoubleSpinBox* NumberBox(const QString& name, double lo, double hi, int decimals, double value) {
+  auto* box = new QDoubleSpinBox;
+  box->setRange(lo, hi);
+  box->setDecimals(decimals);
+  box->setValue(value);
+  box->setAccessibleName(name);
+  return box;
+}
+}  // namespace
+
+TTimeDomainDialog::TTimeDomainDialog(QWidget* parent, const TTimePlotOptions& options, unsigned elements)
+    : QDialog(parent), Initial(options) {
+  setWindowTitle(QStringLiteral("Временная область"));
+  setAccessibleName(windowTitle());
+  setObjectName(QStringLiteral("TimeDomainDialog"));
+  auto* form = new QFormLayout;
+
+  ElementBox = new QComboBox;
+  ElementBox->setAccessibleName(QStringLiteral("Элемент"));
+  const char* names[] = {"S11", "S12", "S21", "S22"};
+  for (unsigned j = 0; j < (elements == 4 ? 4u : 1u); ++j) ElementBox->addItem(QString::fromLatin1(names[j]), j);
+  ElementBox->setCurrentIndex(std::max(0, ElementBox->findData(options.Element)));
+  form->addRow(QStringLiteral("&Элемент:"), ElementBox);
+
+  ModeBox = new QComboBox;
+  ModeBox->setAccessibleName(QStringLiteral("Режим"));
+  ModeBox->addItems({QStringLiteral("Нижние частоты, импульсная"), QStringLiteral("Нижние частоты, переходная"),
+                     QStringLiteral("Полосовой, импульсная")});
+  ModeBox->setCurrentIndex(int(options.Transform.Mode));
+  form->addRow(QStringLiteral("&Режим:"), ModeBox);
+
+  WindowBox = WindowCombo(QStringLiteral("Окно"), options.Transform.Window.Kind);
+  form->addRow(QStringLiteral("&Окно:"), WindowBox);
+  BetaBox = NumberBox(QStringLiteral("β окна Кайзера"), 0, 50, 2, options.Transform.Window.Beta);
+  form->addRow(QStringLiteral("&β:"), BetaBox);
+  PadBox = new QSpinBox;
+  PadBox->setRange(1, kMaxPad);
+  PadBox->setValue(options.Transform.Pad);
+  PadBox->setAccessibleName(QStringLiteral("Дополнение нулями"));
+  form->addRow(QStringLiteral("&Дополнение нулями, раз:"), PadBox);
+  VelocityBox = NumberBox(QStringLiteral("Коэффициент скорости"), 0.01, 1.0, 3, options.Transform.VelocityFactor);
+  VelocityBox->setSingleStep(0.01);
+  form->addRow(QStringLiteral("&Коэффициент скорости:"), VelocityBox);
+  AxisBox = new QComboBox;
+  AxisBox->setAccessibleName(QStringLiteral("Горизонтальная ось"));
+  AxisBox->addItems({QStringLiteral("Время"), QStringLiteral("Расстояние, м")});
+  AxisBox->setCurrentIndex(options.Distance ? 1 : 0);
+  form->addRow(QStringLiteral("&Ось:"), AxisBox);
+  ImpedanceBox = new QCheckBox(QStringLiteral("Отражение: &сопротивление Z, Ом (вместо ρ)"));
+  ImpedanceBox->setAccessibleName(QStringLiteral("Сопротивление вместо ρ"));
+  ImpedanceBox->setChecked(options.Impedance);
+  form->addRow(ImpedanceBox);
+
+  auto* gate = new QGroupBox(QStringLiteral("Строб"));
+  auto* gateForm = new QFormLayout(gate);
+  GateBox = new QCheckBox(QStringLiteral("&Строб включён"));
+  GateBox->setAccessibleName(QStringLiteral("Строб включён"));
+  GateBox->setChecked(options.GateOn);
+  gateForm->addRow(GateBox);
+  StartBox = NumberBox(QStringLiteral("Начало строба, нс"), -1e6, 1e6, 4, options.Gate.Start * 1e9);
+  StopBox = NumberBox(QStringLiteral("Конец строба, нс"), -1e6, 1e6, 4, options.Gate.Stop * 1e9);
+  CentreBox = NumberBox(QStringLiteral("Центр строба, нс"), -1e6, 1e6, 4, options.Gate.Centre() * 1e9);
+  SpanBox = NumberBox(QStringLiteral("Ширина строба, нс"), 0.0001, 2e6, 4, options.Gate.Span() * 1e9);
+  gateForm->addRow(QStringLiteral("&Начало, нс:"), StartBox);
+  gateForm->addRow(QStringLiteral("Ко&нец, нс:"), StopBox);
+  gateForm->addRow(QStringLiteral("&Центр, нс:"), CentreBox);
+  gateForm->addRow(QStringLiteral("&Ширина, нс:"), SpanBox);
+  GateWindowBox = WindowCombo(QStringLiteral("Окно строба"), options.Gate.Window.Kind);
+  gateForm->addRow(QStringLiteral("Окно с&троба:"), GateWindowBox);
+  GateBetaBox = NumberBox(QStringLiteral("β окна строба"), 0, 50, 2, options.Gate.Window.Beta);
+  gateForm->addRow(QStringLiteral("β стро&ба:"), GateBetaBox);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отказ"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(gate);
+  layout->addWidget(buttons);
+
+  for (QDoubleSpinBox* box : {StartBox, StopBox})
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { StartStopChanged(); });
+  for (QDoubleSpinBox* box : {CentreBox, SpanBox})
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { CentreSpanChanged(); });
+  for (QComboBox* box : {WindowBox, GateWindowBox, ModeBox, ElementBox})
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
+  connect(GateBox, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  UpdateEnabled();
+}
+
+void TTimeDomainDialog::StartStopChanged() {
+  if (Syncing) return;
+  Syncing = true;
+  CentreBox->setValue(0.5 * (StartBox->value() + StopBox->value()));
+  SpanBox->setValue(std::max(SpanBox->minimum(), StopBox->value() - StartBox->value()));
+  Syncing = false;
+}
+
+void TTimeDomainDialog::CentreSpanChanged() {
+  if (Syncing) return;
+  Syncing = true;
+  StartBox->setValue(CentreBox->value() - 0.5 * SpanBox->value());
+  StopBox->setValue(CentreBox->value() + 0.5 * SpanBox->value());
+  Syncing = false;
+}
+
+void TTimeDomainDialog::UpdateEnabled() {
+  BetaBox->setEnabled(WindowBox->currentIndex() == 4);
+  GateBetaBox->setEnabled(GateWindowBox->currentIndex() == 4);
+  const unsigned j = ElementBox->currentData().toUInt();
+  ImpedanceBox->setEnabled(ModeBox->currentIndex() == int(TTimeMode::LowPassStep) && (j == 0 || j == 3));
+  for (QWidget* w : std::initializer_list<QWidget*>{StartBox, StopBox, CentreBox, SpanBox, GateWindowBox})
+    w->setEnabled(GateBox->isChecked());
+  if (!GateBox->isChecked()) GateBetaBox->setEnabled(false);
+}
+
+TTimePlotOptions TTimeDomainDialog::Options() const {
+  TTimePlotOptions o = Initial;
+  o.Element = ElementBox->currentData().toUInt();
+  o.Transform.Mode = static_cast<TTimeMode>(ModeBox->currentIndex());
+  o.Transform.Window = {kKinds[WindowBox->currentIndex()], BetaBox->value()};
+  o.Transform.Pad = PadBox->value();
+  o.Transform.VelocityFactor = VelocityBox->value();
+  o.Distance = AxisBox->currentIndex() == 1;
+  o.Impedance = ImpedanceBox->isChecked();
+  o.GateOn = GateBox->isChecked();
+  o.Gate = {StartBox->value() * 1e-9, StopBox->value() * 1e-9, {kKinds[GateWindowBox->currentIndex()], GateBetaBox->value()}};
+  if (!(o.Gate.Stop > o.Gate.Start)) o.Gate.Stop = o.Gate.Start + SpanBox->minimum() * 1e-9;
+  return o;
+}

@@ -1,0 +1,70 @@
+// The frame's time-domain commands: the settings of a time-domain plot and
+// gating, which makes the plot's gated element the current data set.
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QUndoStack>
+
+#include "CommandTable.h"
+#include "calc/TimeDomainData.h"
+#include "data/Data.h"
+#include "dialogs/TimeDomainDialog.h"
+#include "plots/TimePlot.h"
+#include "shell/Frame.h"
+#include "shell/FrameText.h"
+#include "table/DataSteps.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+TTimePlot* TMyMDIFrame::TimePlotWindow() const {
+  if (auto* active = qobject_cast<TTimePlot*>(ActiveChild())) return active;
+  for (QWidget* window : ChildWindows())
+    if (auto* plot = qobject_cast<TTimePlot*>(window)) return plot;
+  return nullptr;
+}
+
+void TMyMDIFrame::CMTimeSettings() {
+  TTimePlot* plot = TimePlotWindow();
+  if (!plot || !MainData) {
+    QMessageBox box(QMessageBox::Information, Text(9600), Text(9603), QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  TTimeDomainDialog dialog(this, plot->Options(), MainData->IsTwoPort() ? 4u : 1u);
+  if (dialog.exec() == QDialog::Accepted) plot->SetOptions(dialog.Options());
+}
+
+bool TMyMDIFrame::CMApplyGate() {
+  TTimePlot* plot = TimePlotWindow();
+  const auto refuse = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Information, Text(9602), text, QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  };
+  if (!plot || !MainData) return refuse(Text(9603));
+  const TTimePlotOptions& options = plot->Options();
+  if (!options.GateOn) return refuse(Text(9604));
+  // The gated element is worked out on a copy: a fault leaves the data set as it was.
+  TData gated = *MainData;
+  const std::string fault = GateElement(gated, options.Element, options.Transform, options.Gate);
+  if (!fault.empty()) return refuse(QString::fromStdString(Sprintf(LoadString(9605), fault.c_str())));
+  TSamples before = ReadSamples(*MainData);
+  TSamples after = ReadSamples(gated);
+  WriteSamples(*MainData, after);
+  Undo->push(new TSamplesStep(STEP_GATE, std::move(before), std::move(after)));
+  RefreshAll();
+  ShowDataStatus();
+  return true;
+}
+
+bool TMyMDIFrame::DataGated() const {
+  for (int k = 0; k < Undo->index(); ++k)
+    if (dynamic_cast<const TSamplesStep*>(Undo->command(k))) return true;
+  return false;
+}
+
+void TMyMDIFrame::ShowDataStatus() {
+  const bool gated = DataGated();
+  if (gated == StatusGated) return;
+  StatusGated = gated;
+  SetStatus(gated ? 9601 : 25);
+}

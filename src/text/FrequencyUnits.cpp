@@ -1,0 +1,35 @@
+#include "text/FrequencyUnits.h"
+
+#include <cmath>
+
+#include "text/Format.h"
+
+TShownFrequency ShownFrequency(TFrequencyUnit unit, double largestMHz) {
+  const bool giga = unit == TFrequencyUnit::GHz ||
+                    (unit == TFrequencyUnit::Auto && std::fabs(largestMHz) >= kAutoGigahertzMHz);
+  if (!giga) return {};
+  return {1000.0, "GHz", "ГГц"};
+}
+
+std::string FrequencyNumber(double mhz, const TShownFrequency& shown) {
+  if (!shown.Gigahertz()) return Sprintf("%.3f", mhz);
+  std::string text = Sprintf("%.6f", shown.Of(mhz));
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos && std::isfinite(mhz))
+    while (text.size() > point + 4 && text.back() == '0') text.pop_back();
+  return text;
+}
+
+std::string ShortNumber(double v, std::size_t maxChars) {
+  std::string text;
+  for (int digits = 9; digits >= 1; --digits) {
+    text = Gcvt(v, digits);
+    if (text.size() <= maxChars) return text;
+  }
+  return text;
+}
+
+std::string DelayText(double ns, int digits) {
+  if (std::isfinite(ns) && ns != 0.0 && std::fabs(ns) < 1.0) return Gcvt(ns * 1000.0, digits) + " пс";
+  return Gcvt(ns, digits) + " нс";
+}

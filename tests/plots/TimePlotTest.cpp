@@ -1,0 +1,152 @@
+// The time-domain plot: the curve of a line with two discontinuities, the
+// axis units, markers on the two reflections read their distance apart, the
+// note on resampling, the gate in the picture and the settings dialog.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <numbers>
+
+#include "PlotFixture.h"
+#include "calc/TimeDomainData.h"
+#include "data/Data.h"
+#include "dialogs/TimeDomainDialog.h"
+#include "plots/TimePlot.h"
+#include "ui/Commands.h"
+
+namespace {
+
+// One-port, Rg 50 Ω, DC … 10 GHz in 1001 lines (MHz): reflections 0.2 at
+// 2 ns and −0.15 at 6 ns round trip.
+std::unique_ptr<TData> TwoSteps(float firstMHz = 0.0f) {
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i <= 1000; ++i) {
+    const float f = firstMHz + (10000.0f - firstMHz) * float(i) / 1000.0f;
+    const double w = 2 * std::numbers::pi * double(f) * 1e6;
+    const std::complex<double> s =
+        0.2 * std::exp(std::complex<double>(0, -w * 2e-9)) - 0.15 * std::exp(std::complex<double>(0, -w * 6e-9));
+    data->AddFrequence(f, s, 0.0, 0.0, 0.0);
+  }
+  data->CountFrequence = 1001;
+  return data;
+}
+
+class TimePlotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Commands().Reset();
+    TTimePlot::LastOptions() = {};
+    MainData = TwoSteps();
+  }
+  void TearDown() override { MainData.reset(); }
+  std::unique_ptr<TTimePlot> Open() {
+    auto plot = std::make_unique<TTimePlot>(nullptr, 0, QStringLiteral("Временная область"));
+    plot->resize(1000, 700);
+    return plot;
+  }
+  TMessageRecorder frame;
+};
+
+TEST(TimeAxis, UnitsAndValues) {
+  EXPECT_EQ(TimeAxisUnit(false, 100e-9), TTimeAxisUnit::Nanoseconds);
+  EXPECT_EQ(TimeAxisUnit(false, 1.5e-9), TTimeAxisUnit::Picoseconds);  // half period 0.75 ns
+  EXPECT_EQ(TimeAxisUnit(true, 1e-12), TTimeAxisUnit::Metres);
+  EXPECT_DOUBLE_EQ(TimeAxisValue(2e-9, TTimeAxisUnit::Nanoseconds, true, 0.66), 2.0);
+  EXPECT_DOUBLE_EQ(TimeAxisValue(2e-9, TTimeAxisUnit::Picoseconds, true, 0.66), 2000.0);
+  EXPECT_NEAR(TimeAxisValue(2e-9, TTimeAxisUnit::Metres, true, 0.66), 0.19786302228, 1e-12);
+  EXPECT_NEAR(TimeAxisValue(2e-9, TTimeAxisUnit::Metres, false, 0.66), 0.39572604456, 1e-12);
+}
+
+TEST_F(TimePlotTest, StepShowsBothImpedancesOfTheLine) {
+  TTimePlotOptions options;
+  options.Impedance = true;
+  TTimeResponse response;
+  const TPointArray curve = TimeCurve(*MainData, options, TTimeAxisUnit::Nanoseconds, response);
+  ASSERT_EQ(curve.size(), 2000u);
+  EXPECT_FALSE(response.Resampled);
+  const auto at = [&](double ns) {
+    return std::lower_bound(curve.begin(), curve.end(), float(ns), [](const TPoint& p, float x) { return p.X < x; })->Y;
+  };
+  // 50 Ω, then 75 Ω (ρ = 0.2), then ρ = 0.05: 50·1.05/0.95 = 55.263 Ω.
+  EXPECT_NEAR(at(1.0), 50.0, 0.01);
+  EXPECT_NEAR(at(4.0), 75.0, 0.01);
+  EXPECT_NEAR(at(9.0), 50.0 * 1.05 / 0.95, 0.01);
+}
+
+TEST_F(TimePlotTest, MarkersOnTwoPeaksReadTheDistanceBetweenThem) {
+  TTimePlot::LastOptions().Transform.Mode = TTimeMode::LowPassImpulse;
+  TTimePlot::LastOptions().Distance = true;
+  auto plot = Open();
+  EXPECT_EQ(plot->XUnit(), "m");
+  EXPECT_EQ(plot->NamePlots, "h");
+  // The whole positive half period: 0 … 50 ns, 0 … 4.95 m at vf 0.66.
+  EXPECT_NEAR(plot->fFmin, 0.0, 1e-6);
+  EXPECT_NEAR(plot->fFmax, DistanceOf(50e-9, true, 0.66), 1e-5);
+  ASSERT_TRUE(plot->MarkerToPeak(true));  // marker 1: the highest peak, 2 ns
+  ASSERT_TRUE(plot->AddMarker());
+  ASSERT_TRUE(plot->MarkerToPeak(false));  // the negative reflection at 6 ns
+  ASSERT_TRUE(plot->ToggleDelta());
+  const auto readings = plot->MarkerReadings();
+  ASSERT_EQ(readings.size(), 2u);
+  EXPECT_NEAR(readings[0].F, DistanceOf(2e-9, true, 0.66), 1e-5);
+  EXPECT_NEAR(readings[0].Value, 0.2, 1e-5);  // S is stored in float
+  EXPECT_NEAR(readings[1].Value, -0.15, 1e-5);
+  // 4 ns of round trip: 0.396 m between the two discontinuities.
+  EXPECT_NEAR(readings[1].DeltaF, DistanceOf(4e-9, true, 0.66), 1e-5);
+  const QString legend = plot->MarkerLegend().join(QLatin1Char('\n'));
+  EXPECT_TRUE(legend.contains(QStringLiteral("Δl = 0.396 m"))) << legend.toStdString();
+  // The table does not follow: the time plot's points are not data lines.
+  EXPECT_FALSE(plot->StepsTable());
+}
+
+TEST_F(TimePlotTest, ResamplingIsSaidInTheNoteAndDescription) {
+  auto plot = Open();
+  EXPECT_FALSE(plot->PlotNote().contains(QStringLiteral("пересчитано")));
+  MainData = TwoSteps(5.0f);  // lines half a step off the harmonics
+  plot->Message(UM_REFRESHNOTIFY, 0, 0);
+  EXPECT_TRUE(plot->Response().Resampled);
+  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("пересчитано на сетку")));
+  EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("пересчитано на сетку")));
+}
+
+TEST_F(TimePlotTest, TheGateIsDrawnAndTheDialogKeepsItsPairsTogether) {
+  auto plot = Open();
+  const QImage before = plot->Render(1000, 700);
+  TTimePlotOptions options = plot->Options();
+  options.GateOn = true;
+  options.Gate = GateFromCentre(2e-9, 2e-9);
+  plot->SetOptions(options);
+  const QImage after = plot->Render(1000, 700);
+  // The gate's colour appears only with the gate.
+  const auto count = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(0, 200, 255);
+    return n;
+  };
+  EXPECT_EQ(count(before), 0);
+  EXPECT_GT(count(after), 20);
+  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("строб 1 … 3 нс"))) << plot->PlotNote().toStdString();
+
+  TTimeDomainDialog dialog(nullptr, plot->Options(), 1);
+  EXPECT_EQ(dialog.ElementBox->count(), 1);
+  dialog.CentreBox->setValue(6.0);
+  EXPECT_DOUBLE_EQ(dialog.StartBox->value(), 5.0);
+  EXPECT_DOUBLE_EQ(dialog.StopBox->value(), 7.0);
+  dialog.StopBox->setValue(8.0);
+  EXPECT_DOUBLE_EQ(dialog.SpanBox->value(), 3.0);
+  dialog.ModeBox->setCurrentIndex(int(TTimeMode::BandPassImpulse));
+  const TTimePlotOptions chosen = dialog.Options();
+  EXPECT_EQ(chosen.Transform.Mode, TTimeMode::BandPassImpulse);
+  EXPECT_NEAR(chosen.Gate.Start, 5e-9, 1e-15);
+  EXPECT_NEAR(chosen.Gate.Stop, 8e-9, 1e-15);
+  plot->SetOptions(chosen);
+  EXPECT_EQ(plot->NamePlots, "|h|");
+}
+
+}  // namespace
