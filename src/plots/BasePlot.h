@@ -259,7 +259,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // antialiased from exact positions, decimated per pixel column as the
   // plain curves are, point squares where the points stand apart.
   void PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                  QPoint half, const QColor& background);
+                  QPoint half, const QColor& background, const QRect& frame);
   // The label "j.k" of series n beside one of its points.
   void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                         const QColor& background);

@@ -447,7 +447,9 @@ std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame) 
   return lines;
 }
 
-std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) {
+namespace {
+template <class Path>
+std::vector<QPolygonF> ClipPolylines(const Path& path, const QRect& frame) {
   const QRectF edges = FrameEdges(frame);
   std::vector<QPolygonF> out;
   std::size_t start = 0;
@@ -472,6 +474,11 @@ std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& fra
   }
   return out;
 }
+}  // namespace
+
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) { return ClipPolylines(path, frame); }
+
+std::vector<QPolygonF> ClippedPolylines(const TCurvePathF& path, const QRect& frame) { return ClipPolylines(path, frame); }
 
 namespace {
 bool Touch(TSpan a, TSpan b, int minGap) {

@@ -32,11 +32,7 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series
   if (plot.IsSmooth) {
     // Exact positions, pixel k centred on k: the painter is shifted half a pixel.
     const TCurvePathF path = CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
-    std::size_t start = 0;
-    for (std::size_t end : path.Ends) {
-      dc.drawPolyline(path.Vertices.data() + start, int(end - start));
-      start = end;
-    }
+    for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
     return;
   }
   const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
