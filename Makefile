@@ -5,6 +5,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+FUZZ_SEED  ?= 1
 # ccache, when installed, shares compiled objects between builds and checkouts.
 CCACHE     := $(shell command -v ccache 2>/dev/null)
 ifneq ($(CCACHE),)
@@ -45,7 +46,7 @@ bench: build
 	cmake --build $(BUILD) --target benches -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
-fuzz: deps
+fuzz: deps $(BUILD)/build.ninja
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DKOLDRAN_CORE_ONLY=ON -DKOLDRAN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -53,6 +54,8 @@ fuzz: deps
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_datafile -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_touchstone -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/touchstone.dict \
 	  $(FUZZ_BUILD)/corpus-touchstone tests/fuzz/corpus-touchstone tests/data/fixtures/touchstone
+	cmake --build $(BUILD) -j $(JOBS) --target koldran
+	python3 tests/fuzz/cli_fuzz.py --program $(BUILD)/koldran --seed $(FUZZ_SEED) --seconds $(FUZZ_SECONDS)
 
 install: build
 	cmake --install $(BUILD)

@@ -90,6 +90,19 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_TIMEDOMAIN, "Временная область", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_TIMESETTINGS, "Параметры временной области ...", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_APPLYGATE, "Применить стробирование", D, nullptr, false, false, {nullptr, nullptr}},
+      // Network arithmetic on the current data set, and the chain-matrix view.
+      {CM_NETCASCADE, "Каскад с ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETDEEMBEDIN, "Исключить на входе ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETDEEMBEDOUT, "Исключить на выходе ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETFLIP, "Поменять порты местами", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_NETRESAMPLE, "Привести к сетке ...", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_AVIEW, "A - матрица", T, nullptr, false, false, {nullptr, nullptr}},
+      // Amplifier two-ports: their plots, and their circles on the active Smith chart.
+      {CM_STABILITYPLOT, "Устойчивость (K, μ)", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINPLOT, "Усиление (Gmax, U), дБ", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
+      {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

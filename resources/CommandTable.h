@@ -95,4 +95,17 @@ enum TCommandId : int {
   CM_TIMEDOMAIN = 4800,       // a plot of one element's response against time or distance
   CM_TIMESETTINGS = 4801,     // the settings of the active (or first) time-domain plot
   CM_APPLYGATE = 4802,        // that plot's gated data become the current data set
+  // Network arithmetic on the current two-port, in "&Данные".
+  CM_NETCASCADE = 4700,       // the data followed by a two-port read from a file
+  CM_NETDEEMBEDIN = 4701,     // a fixture read from a file taken off port 1
+  CM_NETDEEMBEDOUT = 4702,    // … off port 2
+  CM_NETFLIP = 4703,          // ports swapped
+  CM_NETRESAMPLE = 4704,      // onto another file's frequencies or a typed linear grid
+  CM_AVIEW = 4710,            // the table shows the chain (ABCD) matrix
+  // Amplifier two-ports: stability and gain.
+  CM_STABILITYPLOT = 4600,    // K, μ, μ′ (|Δ|, B1) against frequency
+  CM_GAINPLOT = 4601,         // Gmax (MAG or MSG), U, |S21|² in dB
+  CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
+  CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
+  CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
 };

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "calc/Cascade.h"
 #include "calc/Conversions.h"
 
 namespace {
@@ -28,6 +29,18 @@ std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, 
     add(z.real());
     add(z.imag());
   };
+  if (modeView == ViewA) {
+    std::optional<Chain2> abcd;
+    if (data.CountPlots == 4) {
+      Matrix2 s;
+      for (unsigned k = 0; k < 4; ++k) s[k] = SampleAt(data, k, i);
+      abcd = SToAbcd(s, data.Rg);
+    }
+    if (!abcd && exported) values.assign(8, static_cast<float>(kInfinity));
+    else
+      for (const Complex& z : abcd ? *abcd : Chain2{}) addPair(z);
+    return values;
+  }
   if (modeView == ViewZ || modeView == ViewY) {
     const double rg = data.Rg;
     const bool z = modeView == ViewZ;
@@ -56,3 +69,4 @@ std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, 
   }
   return values;
 }
+

@@ -61,15 +61,30 @@ TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
   line->setGeometry(du(5, 104, 257, 1));
 
   // Every series on the left, the drawn ones on the right.
-  const size_t count = std::min<size_t>(MainData ? MainData->CountPlots : Plots.size(),
-                                        Plots.size());
+  const size_t count = owner->SelectionCount();
   for (size_t i = 0; i < count; ++i) {
     const TPlot& plot = Plots[i];
-    const QString name = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+    const QString name = owner->SelectionName(i);
+    Names << name;
     PList1->addItem(name);
     if (plot.IsShow != 0) PList2->addItem(name);
   }
   PText->setText(QString::fromUtf8("Выберите отображаемые графики."));
+}
+
+std::size_t TPlotSelection::SelectionCount() {
+  const std::vector<TPlot>& plots = SelectionSeries();
+  return std::min<size_t>(MainData ? MainData->CountPlots : plots.size(), plots.size());
+}
+
+QString TPlotSelection::SelectionName(std::size_t n) {
+  const TPlot& plot = SelectionSeries()[n];
+  return QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+}
+
+int TPlotsDlg::IndexOf(const QString& text) const {
+  const qsizetype k = Names.indexOf(text);
+  return k >= 0 ? int(k) : GetName(text);
 }
 
 int TPlotsDlg::GetName(const QString& text) {
@@ -85,7 +100,7 @@ void TPlotsDlg::IdAdd() {
   if (selected.isEmpty()) return;
   const QString name = selected.front()->text();
   if (!PList2->findItems(name, Qt::MatchExactly).isEmpty()) return;
-  const int index = GetName(name);
+  const int index = IndexOf(name);
   if (size_t(index) < Plots.size()) Plots[index].IsShow = 1;
   PList2->insertItem(std::min(index, PList2->count()), name);
 }
@@ -94,7 +109,7 @@ void TPlotsDlg::IdRemove() {
   const QList<QListWidgetItem*> selected = PList2->selectedItems();
   if (selected.isEmpty()) return;
   const int row = PList2->row(selected.front());
-  const int index = GetName(selected.front()->text());
+  const int index = IndexOf(selected.front()->text());
   if (size_t(index) < Plots.size()) Plots[index].IsShow = 0;
   delete PList2->takeItem(row);
   // The entry that followed the removed one becomes the selected one.

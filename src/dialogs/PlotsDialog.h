@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <vector>
 
@@ -19,6 +20,10 @@ class TPlotSelection {
  public:
   virtual QWidget* SelectionWindow() = 0;
   virtual std::vector<TPlot>& SelectionSeries() = 0;
+  // How many series the dialog lists, and the name of series n: the matrix
+  // elements "1.1" … of the data set by default.
+  virtual std::size_t SelectionCount();
+  virtual QString SelectionName(std::size_t n);
 
  protected:
   ~TPlotSelection() = default;
@@ -44,4 +49,7 @@ class TPlotsDlg : public QDialog {
 
  private:
   std::vector<TPlot>& Plots;
+  QStringList Names;  // of the series the dialog lists, by index
+  // Series index of a listed name (GetName for names not listed).
+  int IndexOf(const QString& text) const;
 };

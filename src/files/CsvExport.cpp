@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "calc/Stability.h"
 #include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
 #include "text/Format.h"
@@ -33,6 +34,11 @@ unsigned CsvElements(const TData& data) { return data.IsTwoPort() ? 4u : 1u; }
 
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
   std::vector<std::string> names{"f [MHz]"};
+  if (modeView == ViewA) {
+    for (const char* name : {"Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]", "Re C [S]", "Im C [S]", "Re D", "Im D"})
+      names.push_back(name);
+    return names;
+  }
   const unsigned elements = CsvElements(data);
   for (unsigned k = 0; k < elements; ++k) {
     const auto [r, c] = IntToS(k, elements);
@@ -57,7 +63,8 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
   std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
-  const std::vector<float> view = ViewValues(data, i, modeView, CsvElements(data), TViewRule::Export);
+  const std::vector<float> view =
+      ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data), TViewRule::Export);
   values.insert(values.end(), view.begin(), view.end());
   return values;
 }
@@ -88,8 +95,8 @@ std::string CsvText(const TData& data, unsigned modeView) {
   return DelimitedText(data, modeView, lines, ',');
 }
 
-TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path) {
-  return WriteFileAtomically(CsvText(data, modeView), path);
+TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path, bool replaceReadOnly) {
+  return WriteFileAtomically(CsvText(data, modeView), path, replaceReadOnly);
 }
 
 namespace {
@@ -99,7 +106,31 @@ std::string DoubleField(double value) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
   return std::string(buffer, result.ptr);
 }
+
+// A double as "%.9g" with "." as decimal point; "inf", "-inf" and "nan" as they are.
+std::string GainNumber(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+  return std::string(buffer, result.ptr);
+}
 }  // namespace
+
+std::string GainCsvText(const TData& data) {
+  if (!data.IsTwoPort()) return {};
+  const TStabilityColumns c = StabilityColumns(data);
+  std::string out;
+  AppendLine(out, {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
+  for (size_t i = 0; i < c.K.size(); ++i)
+    AppendLine(out,
+               {CsvNumber(data.Frequence[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
+                GainNumber(c.DeltaModul[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
+               ',');
+  return out;
+}
+
+TSaveResult WriteGainCsvFile(const TData& data, const std::string& path) {
+  return WriteFileAtomically(GainCsvText(data), path);
+}
 
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault) {
   const unsigned elements = CsvElements(data);

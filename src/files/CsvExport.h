@@ -3,7 +3,8 @@
 // with enough digits ("%.9g") to give back the same float when read. The
 // numbers are the table's except where the table's own rules would not give
 // the value back (TViewRule::Export): arg S is atan2(im, re), and a Z or Y
-// with no finite value (open, short, singular matrix) is written "inf".
+// with no finite value (open, short, singular matrix) is written "inf", and
+// so is the chain matrix of a line whose S21 is 0.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@
 unsigned CsvElements(const TData& data);
 // Column names with units: "f [MHz]", then per element "|S11|" and
 // "arg S11 [deg]", "Re Z11 [Ohm]" and "Im Z11 [Ohm]", or "Re Y11 [S]" and
-// "Im Y11 [S]".
+// "Im Y11 [S]"; the A view has "Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]",
+// "Re C [S]", "Im C [S]", "Re D" and "Im D" (a two-port's chain matrix).
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView);
 // The frequency of line i and the numbers of the view, as they are written
 // (+infinity for "inf").
@@ -27,13 +29,15 @@ std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
 std::string CsvNumber(float value);
 // The header line and the given lines, fields separated by `separator`
 // (',' for CSV, '\t' for the clipboard), each line ending in "\n". A field
-// holding the separator, a quote or a line break is quoted.
+// holding the separator, a quote or a line break is quoted. A line without a
+// chain matrix (S21 = 0) has "inf" in each number field of the A view.
 std::string DelimitedText(const TData& data, unsigned modeView, const std::vector<unsigned>& lines,
                           char separator);
 // The header and every line of the data set, comma separated, UTF-8.
 std::string CsvText(const TData& data, unsigned modeView);
 // Writes CsvText to `path` through the atomic replacement of data files.
-TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path);
+// (`replaceReadOnly` as there).
+TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path, bool replaceReadOnly = false);
 
 // The time domain as CSV: "t [ns]", then per element (as CsvElements) its
 // response ("S11 step", "S11 impulse" or "|S11 impulse|" for band-pass) and,
@@ -43,3 +47,10 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
 // Writes TimeDomainCsvText to `path` through the atomic replacement of data files.
 TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);
+// The figures of merit of a two-port, one line per frequency line: "f [MHz]",
+// "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
+// double with 9 significant digits; "inf" and "-inf" where a value is
+// infinite, "nan" where it has none. Empty for a one-port.
+std::string GainCsvText(const TData& data);
+// Writes GainCsvText to `path` through the atomic replacement of data files.
+TSaveResult WriteGainCsvFile(const TData& data, const std::string& path);

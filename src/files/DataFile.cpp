@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
+#include "Strings.h"
 #include "text/Plural.h"
 
 namespace {
@@ -172,14 +174,34 @@ TLoadResult NotFinite(const std::string& name) {
   return Fail(TFileError::Malformed, name, "в файле есть нечисловые значения (бесконечность или NaN).");
 }
 
-// Hands out the filled data set, or refuses it when a number is not finite.
-TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
-  bool finite = AllFinite(data->Frequence.data(), data->Frequence.size());
-  for (const auto& list : data->Matrix) finite = finite && AllFinite(list.data(), 2 * list.size());
+// The first frequency line (counted from 1) with a sample whose modulus is
+// no float, or 0 when there is none.
+std::size_t FirstTooLarge(const TData& data) {
+  std::size_t first = 0;
+  for (const auto& list : data.Matrix)
+    for (std::size_t i = 0; i < list.size() && (first == 0 || i + 1 < first); ++i)
+      if (!MagnitudeFitsFloat(list[i])) {
+        first = i + 1;
+        break;
+      }
+  return first;
+}
+
+// Hands out the filled data set, or refuses it when a number is not finite
+// or a sample's modulus is not a float.
+TLoadResult Checked(std::unique_ptr<TData> data, bool finite, const std::string& name) {
   if (!finite) return NotFinite(name);
+  if (const std::size_t line = FirstTooLarge(*data))
+    return Fail(TFileError::Malformed, name, "частотная точка " + std::to_string(line) + ": " + LoadString(9700));
   TLoadResult r;
   r.Data = std::move(data);
   return r;
+}
+
+TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
+  bool finite = AllFinite(data->Frequence.data(), data->Frequence.size());
+  for (const auto& list : data->Matrix) finite = finite && AllFinite(list.data(), 2 * list.size());
+  return Checked(std::move(data), finite, name);
 }
 
 
@@ -187,7 +209,7 @@ TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
 bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset, int& err) {
   auto* p = static_cast<char*>(buffer);
   while (size > 0) {
-    const ssize_t r = ::pread(fd, p, size, offset);
+    const ssize_t r = FilePread(fd, p, size, offset);
     if (r < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -219,6 +241,14 @@ bool ReadList(int fd, off_t& offset, std::size_t count, std::vector<T>& list, bo
 
 }  // namespace
 
+TFilePread FilePread = &::pread;
+
+bool MagnitudeFitsFloat(TComplexPoint p) {
+  const double x = p.X, y = p.Y;
+  const double largest = std::numeric_limits<float>::max();
+  return x * x + y * y <= largest * largest;
+}
+
 // The cause of a failed file operation, in the program's language.
 std::string FileErrorCause(int err) {
   switch (err) {
@@ -231,6 +261,8 @@ std::string FileErrorCause(int err) {
     case EROFS: return "файловая система только для чтения";
     case EDQUOT: return "превышена квота";
     case EFBIG: return "файл слишком велик";
+    case ELOOP: return LoadString(9703);
+    case ENAMETOOLONG: return LoadString(9704);
     default: return std::strerror(err);
   }
 }
@@ -324,66 +356,149 @@ TLoadResult ReadDataFile(const std::string& path) {
     if (err != 0) return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
     return Fail(TFileError::Malformed, path, "файл укоротился во время чтения.");
   }
-  if (!finite) return NotFinite(path);
-  TLoadResult r;
-  r.Data = std::move(data);
-  return r;
+  return Checked(std::move(data), finite, path);
 }
 
-TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path) {
-  auto fail = [&](const char* what, int err) {
-    TSaveResult r;
-    r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: " + what + ": " + FileErrorCause(err) + ".";
-    return r;
-  };
-  // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.
-  mode_t mode;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("нельзя создать временный файл", errno);
+namespace {
+
+// Writes every byte to `fd`; false with `err` set on a failure.
+bool WriteAll(int fd, const std::string& bytes, int& err) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = ::write(fd, p, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail("ошибка записи", err);
+      err = errno;
+      return false;
     }
     p += written;
     left -= static_cast<std::size_t>(written);
   }
+  return true;
+}
+
+// The file a write to `path` must change: symbolic links followed to the
+// end of their chain, a relative link's text taken from the link's own
+// folder. A name that does not exist (yet) is its own target. Empty with
+// `err` set when the chain does not end (ELOOP) or a link cannot be read.
+std::string WriteTarget(const std::string& path, int& err) {
+  std::string target = path;
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string text(4096, '\0');
+    const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
+    if (n < 0) {
+      err = errno;
+      return {};
+    }
+    text.resize(static_cast<std::size_t>(n));
+    if (!text.empty() && text.front() != '/') {
+      const std::size_t slash = target.find_last_of('/');
+      if (slash != std::string::npos) text = target.substr(0, slash + 1) + text;
+    }
+    target = text;
+  }
+  err = ELOOP;
+  return {};
+}
+
+}  // namespace
+
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // A name that does not exist yet may still be a link that ends at the other one.
+  int err = 0;
+  const std::string ta = WriteTarget(a, err), tb = WriteTarget(b, err);
+  if (ta.empty() || tb.empty()) return false;
+  std::error_code ec;
+  const auto ca = std::filesystem::weakly_canonical(ta, ec);
+  if (ec) return false;
+  const auto cb = std::filesystem::weakly_canonical(tb, ec);
+  return !ec && ca == cb;
+}
+
+TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path, bool replaceReadOnly) {
+  auto refuse = [&](TFileError error, const std::string& why) {
+    TSaveResult r;
+    r.Error = error;
+    r.Message = "Файл \"" + path + "\" не записан: " + why;
+    return r;
+  };
+  auto fail = [&](const char* what, int err) {
+    return refuse(TFileError::WriteFailed, std::string(what) + ": " + FileErrorCause(err) + ".");
+  };
+  // A symbolic link stays a link: the file it points to is replaced, from its own folder.
+  int err = 0;
+  const std::string target = WriteTarget(path, err);
+  if (target.empty()) return refuse(TFileError::WriteFailed, FileErrorCause(err) + ".");
+  // Keep the permissions of the file being replaced; new files get the usual 0666 & ~umask.
+  mode_t mode;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+      // A device or a pipe takes the bytes as they come; renaming over it
+      // would destroy the node. A pipe nobody reads is refused at once
+      // (O_NONBLOCK) instead of waiting for a reader.
+      const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0) {
+        if (errno == ENXIO && S_ISFIFO(st.st_mode)) return refuse(TFileError::WriteFailed, LoadString(9701));
+        return fail("нельзя открыть файл", errno);
+      }
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      const bool written = WriteAll(fd, bytes, err);
+      if (::close(fd) != 0 && written) err = errno;
+      if (!written || err != 0) return fail("ошибка записи", err);
+      return {};
+    }
+    if (S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode))
+      return refuse(TFileError::NotAFile, "это не обычный файл.");
+    // The mode bits, not access(): root may write anything, yet a file
+    // marked read-only is meant to stay as it is unless the user says so.
+    if (!replaceReadOnly && IsReadOnlyFile(target))
+      return refuse(TFileError::ReadOnly, LoadString(9702));
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail("нельзя создать временный файл", errno);
+  if (!WriteAll(fd, bytes, err)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail("ошибка записи", err);
+  }
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-    const int err = errno;
+    err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
     return fail("ошибка записи", err);
   }
   if (::close(fd) != 0) {
-    const int err = errno;
+    err = errno;
     ::unlink(temp.c_str());
     return fail("ошибка записи", err);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
     ::unlink(temp.c_str());
     return fail("нельзя заменить файл", err);
   }
   return {};
 }
 
-TSaveResult WriteDataFile(const TData& data, const std::string& path) {
+TSaveResult WriteDataFile(const TData& data, const std::string& path, bool replaceReadOnly) {
   // The line count is a signed 16-bit field of the record: a longer set is
   // refused before anything is written and pointed to a Touchstone file.
   if (data.Frequence.size() > static_cast<std::size_t>(kMaxDevLines)) {
@@ -395,5 +510,5 @@ TSaveResult WriteDataFile(const TData& data, const std::string& path) {
                                              : "запишите данные в файл \".s1p\" или \".ts\".");
     return r;
   }
-  return WriteFileAtomically(EncodeDataFile(data), path);
+  return WriteFileAtomically(EncodeDataFile(data), path, replaceReadOnly);
 }

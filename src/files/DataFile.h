@@ -2,6 +2,8 @@
 // the element count K, N frequencies and four blocks of N complex samples.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -10,7 +12,9 @@
 #include "data/Data.h"
 
 // NotAFile: the path names a folder, a pipe or a device; the message says which.
-enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile, Cancelled };
+// ReadOnly: the file to be replaced has no write permission bit; the writers
+// replace it only when the caller says so (the user confirmed).
+enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile, Cancelled, ReadOnly };
 
 // Shared between a reader running on a worker thread and the window waiting
 // for it: the reader publishes the share of the file read so far and stops,
@@ -45,8 +49,28 @@ TLoadResult ReadDataFile(const std::string& path);
 // Writes to a temporary file beside `path` and renames it over `path` once
 // every byte is written and flushed; the previous file survives any failure.
 // Refuses a data set of more than 32767 lines (the record counts in 16 bits).
-TSaveResult WriteDataFile(const TData& data, const std::string& path);
+TSaveResult WriteDataFile(const TData& data, const std::string& path, bool replaceReadOnly = false);
+// True when |p| (computed in double) is a finite float: both parts may be
+// floats while the modulus, 3e38 + j3e38 for one, is not.
+bool MagnitudeFitsFloat(TComplexPoint p);
+// True when `path` (links followed) is a regular file with no write
+// permission bit: the file WriteFileAtomically refuses without `replaceReadOnly`.
+bool IsReadOnlyFile(const std::string& path);
+// True when `a` and `b` name one existing file: the same device and inode
+// (links of either kind followed), or the same path once symbolic links are
+// resolved.
+bool SameFile(const std::string& a, const std::string& b);
 // The cause of a failed file operation (an errno value), in the program's language.
 std::string FileErrorCause(int err);
+// The system call both readers read file contents with (pread). Tests put a
+// stand-in here that plays another program shortening the file meanwhile.
+using TFilePread = ssize_t (*)(int fd, void* buffer, std::size_t size, off_t offset);
+extern TFilePread FilePread;
 // The same atomic replacement for any file contents (used by other formats).
-TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path);
+// What `path` names decides how: a symbolic link is followed and the file it
+// ends at is replaced from its own folder (the link stays); a character
+// device or a pipe is written to directly, never replaced (a pipe nobody
+// reads is refused); a block device or a socket is refused; a regular file
+// with no write permission bit is refused (TFileError::ReadOnly) unless
+// `replaceReadOnly`, and keeps its mode when replaced.
+TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path, bool replaceReadOnly = false);

@@ -48,8 +48,8 @@ TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path) {
   return refused;
 }
 
-TSaveResult SaveDataFile(const TData& data, const std::string& path) {
-  if (SaveFormatFor(path) == TFileFormat::Dev) return WriteDataFile(data, path);
+TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replaceReadOnly) {
+  if (SaveFormatFor(path) == TFileFormat::Dev) return WriteDataFile(data, path, replaceReadOnly);
   const int ports = TouchstonePortsFromName(path);
   const int dataPorts = data.CountPlots == 4 ? 2 : 1;
   if (ports != 0 && ports != dataPorts) {
@@ -61,5 +61,5 @@ TSaveResult SaveDataFile(const TData& data, const std::string& path) {
                 ", а имя файла говорит о " + std::to_string(ports) + "-портовой цепи.";
     return r;
   }
-  return WriteTouchstoneFile(data, path);
+  return WriteTouchstoneFile(data, path, replaceReadOnly);
 }

@@ -25,4 +25,5 @@ TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path);
 // Writes `data` in the format its extension names, atomically. A ".s1p" name
 // takes a one-port and a ".s2p" name a two-port; the other pairing is refused
 // with a message and nothing is written.
-TSaveResult SaveDataFile(const TData& data, const std::string& path);
+// A read-only file is replaced only with `replaceReadOnly` (see WriteFileAtomically).
+TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replaceReadOnly = false);

@@ -72,4 +72,4 @@ std::string EncodeTouchstone(const TData& data, int version = 1);
 // others. Refuses, writing nothing, a data set whose frequencies fall, are
 // negative or not finite (the message names the first such line and points
 // to ".dev"), and for version 2 one without frequencies.
-TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path);
+TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool replaceReadOnly = false);

@@ -11,6 +11,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include "Strings.h"
 #include "calc/Conversions.h"
 #include "text/Plural.h"
 #include "text/Visible.h"
@@ -599,6 +600,8 @@ bool TParser::FinishSet() {
     const TComplexPoint p{static_cast<float>(s[k].real()), static_cast<float>(s[k].imag())};
     if (!std::isfinite(p.X) || !std::isfinite(p.Y))
       return Fail(setLine_, "значение вне диапазона чисел одинарной точности.");
+    // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
+    if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(9700));
     matrix_[k].push_back(p);
   }
   frequence_.push_back({static_cast<float>(values_[0])});
@@ -790,7 +793,7 @@ TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
   bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size);
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t r = ::read(fd, bytes.buffer_.get() + got, size - got);
+    const ssize_t r = FilePread(fd, bytes.buffer_.get() + got, size - got, static_cast<off_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -801,6 +804,12 @@ TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
     got += static_cast<std::size_t>(r);
   }
   ::close(fd);
+  // Fewer bytes than the size seen at the start: another program has
+  // shortened the file meanwhile, and what was read is no whole file.
+  if (got < size) {
+    bytes.buffer_.reset();
+    return fail(TFileError::Malformed, "файл укоротился во время чтения");
+  }
   bytes.size_ = got;
   return failure;
 }

@@ -97,7 +97,7 @@ std::string EncodeTouchstone(const TData& data, int version) {
   return out;
 }
 
-TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path) {
+TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool replaceReadOnly) {
   const int version = IsVersionTwoName(path) ? 2 : 1;
   if (const std::string fault = Unwritable(data, version); !fault.empty()) {
     TSaveResult r;
@@ -105,5 +105,5 @@ TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path) {
     r.Message = "Файл \"" + path + "\" не записан: " + fault;
     return r;
   }
-  return WriteFileAtomically(EncodeTouchstone(data, version), path);
+  return WriteFileAtomically(EncodeTouchstone(data, version), path, replaceReadOnly);
 }

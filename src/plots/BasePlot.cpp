@@ -317,7 +317,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     const size_t count = end > BeginFrequence ? end - BeginFrequence : 0;
     if (IsSmooth) {
-      PlotSmooth(dc, map, plot, count, squarePixels, half, background, frame);
+      PlotSmooth(dc, map, plot, count, squarePixels, half, background, edges);
       DrawElementLabel(dc, c, n, elements, background);
       continue;
     }
@@ -388,40 +388,38 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                           QPoint half, const QColor& background, const QRect& frame) {
+                           QPoint half, const QColor& background, const QRectF& edges) {
   if (count == 0) return;
   const bool decimated = DrawDecimated(count, squarePixels);
   TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated);
+  // Exact positions centre pixel k on k; antialiased lines fill the pixel
+  // about its centre, k + ½.
+  for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);
   dc.save();
   dc.setRenderHint(QPainter::Antialiasing, true);
   dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
   const bool squares = !decimated && DrawPointSquares(count, squarePixels);
+  // Cut at the plot frame (pixel centres at k + ½), for outputs that ignore
+  // the clip region (SVG).
+  const QRectF frame = edges.translated(0.5, 0.5);
   if (!squares) {
-    // Cut at the plot frame (exact positions centre pixel k on k;
-    // antialiased lines fill the pixel about its centre, k + ½).
-    for (QPolygonF& line : ClippedPolylines(path, frame)) {
-      line.translate(0.5, 0.5);
-      dc.drawPolyline(line);
-    }
-    dc.restore();
-    return;
-  }
-  const QRectF edges = FrameEdges(frame);
-  std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
-    {
-      // Line by line, each followed by its point's square on the point's
-      // pixel (whole pixels, so crisp), so the next line starts over that square.
+    for (const QPolygonF& run : ClippedPolylines(path, frame)) dc.drawPolyline(run);
+  } else {
+    // Line by line, each followed by its point's square on the point's pixel
+    // (whole pixels, so crisp), so the next line starts over that square.
+    std::size_t start = 0;
+    for (std::size_t end : path.Ends) {
       for (std::size_t k = start + 1; k < end; ++k) {
-        QPointF from = path.Vertices[k - 1], to = path.Vertices[k];
-        if (ClipSegment(from, to, edges)) dc.drawLine(from + QPointF(0.5, 0.5), to + QPointF(0.5, 0.5));
-        const QPoint d(int(std::floor(path.Vertices[k].x() + 0.5)), int(std::floor(path.Vertices[k].y() + 0.5)));
+        QPointF a = path.Vertices[k - 1], b = path.Vertices[k];
+        if (ClipSegment(a, b, frame)) dc.drawLine(QLineF(a, b));
+        if (!frame.contains(path.Vertices[k])) continue;
+        const QPoint d(int(std::floor(path.Vertices[k].x())), int(std::floor(path.Vertices[k].y())));
         const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
         dc.fillRect(square, Qt::white);
         dc.fillRect(square.adjusted(1, 1, -1, -1), background);
       }
+      start = end;
     }
-    start = end;
   }
   dc.restore();
 }
@@ -627,6 +625,8 @@ TShownFrequency TBasePlot::Shown() const {
 }
 
 std::string TBasePlot::ValueWithUnit(double v) const {
+  // Infinite figures (K, MSG of a two-port without feedback) read as such.
+  if (std::isinf(v)) return std::string(v > 0 ? "∞" : "−∞") + (Unit.empty() ? "" : " " + Unit);
   if (!std::isfinite(v)) return Unit.empty() ? std::string("—") : "— " + Unit;
   if (Unit == "нс") return DelayText(v, 5);
   return Unit.empty() ? Gcvt(v, 5) : Gcvt(v, 5) + " " + Unit;

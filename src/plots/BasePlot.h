@@ -214,6 +214,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   bool MarkerToNextPeak(bool maximum);
   // What the legend adds after a marker's value (nothing here).
   virtual std::string MarkerLegendTail(const TMarkerReading&) const { return {}; }
+  // Whether series n is matrix element n (false for plots of figures such as K or Gmax).
+  virtual bool SeriesAreElements() const { return true; }
   // The name of element `plot` in the readout and the legend ("S[2.1]").
   virtual std::string MarkerQuantity(int plot) const;
   // The plot's quantity of element `plot` at data point i.
@@ -257,9 +259,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void PaintCurvesAndMarker(QPainter& dc, int w, int h);
   // Series `plot`'s `count` points of the frequency window drawn smoothly:
   // antialiased from exact positions, decimated per pixel column as the
-  // plain curves are, point squares where the points stand apart.
+  // plain curves are, point squares where the points stand apart; cut at
+  // the plot frame `edges` (device pixels).
   void PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                  QPoint half, const QColor& background, const QRect& frame);
+                  QPoint half, const QColor& background, const QRectF& edges);
   // The label "j.k" of series n beside one of its points.
   void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                         const QColor& background);
@@ -268,7 +271,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // The readout lines from the device point `device` down, in a picture of w × h pixels.
   void DrawReadout(QPainter& dc, QPoint device, int w, int h);
   // Readout of the frequency-response plots after a move.
-  void SetReadout(QPoint r);
+  virtual void SetReadout(QPoint r);
   // The readout of the active marker worked out afresh where it stands (after
   // the data under it changed).
   virtual void RefreshReadout();

@@ -18,6 +18,7 @@
 #include "calc/Markers.h"
 #include "calc/PlotMath.h"
 #include "calc/ReferenceSets.h"
+#include "calc/Stability.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
 #include "plots/References.h"
@@ -27,7 +28,14 @@
 namespace {
 
 QString Number(double v, int digits = 5) {
+  if (std::isinf(v)) return v > 0 ? QStringLiteral("∞") : QStringLiteral("−∞");
   return std::isfinite(v) ? QString::fromStdString(Gcvt(v, digits)) : QStringLiteral("—");
+}
+
+// The amplifier figures of a two-port line: K, μ, μ′ and Gmax in dB.
+void AppendAmplifierCells(QStringList& row, const TData& data, int i) {
+  const TStability st = StabilityOf(TwoPortS(data, unsigned(i)));
+  row << Number(st.K) << Number(st.Mu) << Number(st.MuPrime) << Number(DecibelOfPower(st.Gmax));
 }
 
 // R + jX as text; "∞" for an open end (S = 1).
@@ -91,15 +99,22 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     return out;
   }
   const auto frequency = [&units](double mhz) { return QString::fromStdString(FrequencyNumber(mhz, units)); };
+  // A plot of figures (K, Gmax …) rather than of elements gives its figures
+  // first; a plot of elements gives its quantity with each element.
+  const bool perElement = plot.SeriesAreElements();
+  const unsigned figures = perElement ? 0u : unsigned(plot.Plots.size());
+  // A two-port also reads K, μ, μ′ and Gmax at every marker.
+  const bool amplifier = data.IsTwoPort();
   QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + QString::fromUtf8(units.Russian)};
+  for (unsigned n = 0; n < figures; ++n) header << QString::fromStdString(plot.MarkerQuantity(int(n))) + unit;
   for (unsigned j = 0; j < elements; ++j) {
-    const TPlot& series = plot.Plots[j];
-    const QString element = QStringLiteral("%1.%2").arg(series.Koeff1).arg(series.Koeff2);
-    header << QString::fromStdString(plot.MarkerQuantity(int(j))) + unit
-           << QStringLiteral("|S[%1]|, дБ").arg(element) << QStringLiteral("arg S[%1], °").arg(element);
+    const QString element = QStringLiteral("%1.%2").arg(j / 2 + 1).arg(j % 2 + 1);
+    if (perElement) header << QString::fromStdString(plot.MarkerQuantity(int(j))) + unit;
+    header << QStringLiteral("|S[%1]|, дБ").arg(element) << QStringLiteral("arg S[%1], °").arg(element);
     if (reflection(j))
       header << QStringLiteral("КСВ[%1]").arg(element) << QStringLiteral("Z[%1], Ом").arg(element);
   }
+  if (amplifier) header << QStringLiteral("K") << QStringLiteral("μ") << QStringLiteral("μ′") << QStringLiteral("Gmax, дБ");
   TMarkerTableRows out;
   out.Cells.push_back(header);
   // The cells of one element: the plot's quantity, |S| in dB, arg S
@@ -107,8 +122,8 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   // standing-wave ratio and the impedance at `rg`.
   auto cellsOf = [&](QStringList& row, unsigned j, double value, Complex s, double rg) {
     const double modul = Modul(s);
-    row << (delay && std::isfinite(value) ? QString::fromStdString(DelayText(value, 5)) : Number(value))
-        << Number(DecibelOf(modul)) << Number(ArgDegrees(s));
+    if (perElement) row << (delay && std::isfinite(value) ? QString::fromStdString(DelayText(value, 5)) : Number(value));
+    row << Number(DecibelOf(modul)) << Number(ArgDegrees(s));
     if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
   };
   // The references as the plot draws them: renormalised to the current Rg,
@@ -123,7 +138,9 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
                     frequency(r.F)};
+    for (unsigned n = 0; n < figures; ++n) row << Number(plot.MarkerValue(int(n), i));
     for (unsigned j = 0; j < elements; ++j) cellsOf(row, j, plot.MarkerValue(int(j), i), data.S(j, unsigned(i)), data.Rg);
+    if (amplifier) AppendAmplifierCells(row, data, i);
     out.Cells.push_back(row);
     out.Markers.push_back(r.Number);
     // Below it, each reference at its line nearest the marker's frequency,
@@ -135,11 +152,18 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       QStringList refRow{QString::fromStdString(reference.Name),
                          p >= 0 ? frequency(ref.Frequence[p].X) : Number(NAN)};
       const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
+      for (unsigned n = 0; n < figures; ++n) refRow << Number(n < values.size() ? values[n] : NAN);
       for (unsigned j = 0; j < elements; ++j) {
-        if (j < values.size() && j < ref.ElementLists() && ReferenceHasElement(reference, j))
-          cellsOf(refRow, j, values[j], ref.S(j, unsigned(p)), ref.Rg);
+        if (p >= 0 && (!perElement || j < values.size()) && j < ref.ElementLists() && ReferenceHasElement(reference, j))
+          cellsOf(refRow, j, j < values.size() ? values[j] : NAN, ref.S(j, unsigned(p)), ref.Rg);
         else
-          for (int n = reflection(j) ? 5 : 3; n > 0; --n) refRow << Number(NAN);
+          for (int n = (reflection(j) ? 5 : 3) - (perElement ? 0 : 1); n > 0; --n) refRow << Number(NAN);
+      }
+      if (amplifier) {
+        if (p >= 0 && ref.IsTwoPort())
+          AppendAmplifierCells(refRow, ref, p);
+        else
+          for (int n = 0; n < 4; ++n) refRow << Number(NAN);
       }
       out.Cells.push_back(refRow);
       out.Markers.push_back(r.Number);

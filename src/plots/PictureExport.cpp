@@ -10,6 +10,7 @@
 
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
+#include "ui/FileNames.h"
 
 TPictureFormat PictureFormatFor(const QString& path) {
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return TPictureFormat::Svg;
@@ -65,15 +66,16 @@ QByteArray PictureBytes(TBasePlot& plot, TPictureFormat format, QSize size) {
   return buffer.data();
 }
 
-bool SavePicture(TBasePlot& plot, const QString& path, TPictureFormat format, QSize size, QString* error) {
+bool SavePicture(TBasePlot& plot, const QString& path, TPictureFormat format, QSize size, QString* error,
+                 bool replaceReadOnly) {
   const QByteArray bytes = PictureBytes(plot, format, size);
   if (bytes.isEmpty()) {
     if (error) *error = QStringLiteral("Файл \"%1\" не записан: рисунок не получился.").arg(path);
     return false;
   }
-  const TSaveResult saved = WriteFileAtomically(bytes.toStdString(), QFile::encodeName(path).toStdString());
+  const TSaveResult saved = WriteFileAtomically(bytes.toStdString(), FileNameBytes(path).toStdString(), replaceReadOnly);
   if (!saved) {
-    if (error) *error = QString::fromStdString(saved.Message);
+    if (error) *error = FileNameFromBytes(QByteArray::fromStdString(saved.Message));
     return false;
   }
   return true;

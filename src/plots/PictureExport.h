@@ -24,4 +24,6 @@ QByteArray PictureBytes(TBasePlot& plot, TPictureFormat format, QSize size);
 // Writes the picture to `path` as data files are written: a temporary file
 // beside it, renamed over it once complete; the previous file survives a
 // failure. False with `error` naming the file and the cause.
-bool SavePicture(TBasePlot& plot, const QString& path, TPictureFormat format, QSize size, QString* error);
+// A read-only file is replaced only with `replaceReadOnly`.
+bool SavePicture(TBasePlot& plot, const QString& path, TPictureFormat format, QSize size, QString* error,
+                 bool replaceReadOnly = false);

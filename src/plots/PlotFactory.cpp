@@ -1,6 +1,7 @@
 #include "plots/PlotFactory.h"
 
 #include "CommandTable.h"
+#include "plots/AmplifierPlots.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
@@ -25,6 +26,8 @@ QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent) 
     case CM_SUNWRAPPED: return new TSUnwrapped(parent, 0, title);
     case CM_GROUPDELAY: return new TGroupDelay(parent, 0, title);
     case CM_TIMEDOMAIN: return new TTimePlot(parent, 0, title);
+    case CM_STABILITYPLOT: return new TStabilityPlot(parent, 0, title);
+    case CM_GAINPLOT: return new TGainPlot(parent, 0, title);
     default: return nullptr;
   }
 }

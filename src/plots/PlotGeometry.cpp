@@ -448,15 +448,15 @@ std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame) 
 }
 
 namespace {
-template <class Path>
-std::vector<QPolygonF> ClipPolylines(const Path& path, const QRect& frame) {
-  const QRectF edges = FrameEdges(frame);
+template <class Point>
+std::vector<QPolygonF> CutPolylines(const std::vector<Point>& vertices, const std::vector<std::size_t>& ends,
+                                    const QRectF& edges) {
   std::vector<QPolygonF> out;
   std::size_t start = 0;
-  for (std::size_t end : path.Ends) {
+  for (std::size_t end : ends) {
     QPolygonF run;
     for (std::size_t k = start + 1; k < end; ++k) {
-      const QPointF from = path.Vertices[k - 1], to = path.Vertices[k];
+      const QPointF from = vertices[k - 1], to = vertices[k];
       QPointF a = from, b = to;
       if (!ClipSegment(a, b, edges)) continue;
       if (run.isEmpty() || a != from || run.back() != a) {
@@ -476,9 +476,13 @@ std::vector<QPolygonF> ClipPolylines(const Path& path, const QRect& frame) {
 }
 }  // namespace
 
-std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) { return ClipPolylines(path, frame); }
+std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame) {
+  return CutPolylines(path.Vertices, path.Ends, FrameEdges(frame));
+}
 
-std::vector<QPolygonF> ClippedPolylines(const TCurvePathF& path, const QRect& frame) { return ClipPolylines(path, frame); }
+std::vector<QPolygonF> ClippedPolylines(const TCurvePathF& path, const QRectF& edges) {
+  return CutPolylines(path.Vertices, path.Ends, edges);
+}
 
 namespace {
 bool Touch(TSpan a, TSpan b, int minGap) {

@@ -204,8 +204,8 @@ std::vector<QLineF> ClippedSegments(const TCurvePath& path, const QRect& frame);
 // The polylines cut at `frame`: a polyline that leaves the frame ends at its
 // edge and one that comes back starts there (dashes run on along each).
 std::vector<QPolygonF> ClippedPolylines(const TCurvePath& path, const QRect& frame);
-// The same for exact positions.
-std::vector<QPolygonF> ClippedPolylines(const TCurvePathF& path, const QRect& frame);
+// The same for exact positions, cut at `edges`.
+std::vector<QPolygonF> ClippedPolylines(const TCurvePathF& path, const QRectF& edges);
 // The frame of a QRect as the rectangle whose edges are its edge pixels.
 inline QRectF FrameEdges(const QRect& r) { return QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom())); }
 

@@ -32,7 +32,8 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series
   if (plot.IsSmooth) {
     // Exact positions, pixel k centred on k: the painter is shifted half a pixel.
     const TCurvePathF path = CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
-    for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
+    // Cut at the plot frame, for outputs that ignore the clip region (SVG).
+    for (const QPolygonF& run : ClippedPolylines(path, FrameEdges(PlotSquare(c)))) dc.drawPolyline(run);
     return;
   }
   const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));

@@ -17,6 +17,7 @@
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "plots/TextColour.h"
+#include "plots/AmplifierCircles.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
@@ -240,6 +241,7 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
     DrawChartCurve(dc, curve);
   }
+  if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);
   // Under the marker, so that the inverted marker still shows over it.
   dc.resetTransform();
   if (IsVswr && First == 0) PaintVswrCircle(dc, c);
@@ -477,6 +479,12 @@ bool TSmitPlot::Message(int msg, quint32 wParam, qint32 lParam) {
     case UM_SETPOLAR: IsPolar = on; break;
     case UM_SETVSWR: IsVswr = on; break;
     case UM_WHOLECHART: View = {}; break;
+    case UM_SETSTABILITYCIRCLES: IsStabilityCircles = on; break;
+    case UM_SETGAINCIRCLES: IsGainCircles = on; break;
+    case UM_SETGAINCIRCLESTEP:
+      if (wParam < 1 || wParam > 100) return false;
+      GainCircleStep = wParam / 10.0;
+      break;
     default: {
       const bool handled = TBasePlot::Message(msg, wParam, lParam);
       Describe();
@@ -492,6 +500,9 @@ bool TSmitPlot::Message(int msg, quint32 wParam, qint32 lParam) {
 
 void TSmitPlot::PublishCommands(bool active) const {
   for (int id : kChartCommands) Commands().Enable(id, active);
+  // The amplifier circles need a two-port.
+  const bool twoPort = active && MainData && MainData->IsTwoPort();
+  for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) Commands().Enable(id, twoPort);
   if (active) TickCommands();
 }
 
@@ -501,6 +512,8 @@ void TSmitPlot::TickCommands() const {
   commands.Check(CM_CAPTIONS, IsCaption == 1);
   commands.Check(CM_POLAR, IsPolar == 1);
   commands.Check(CM_VSWRCIRCLE, IsVswr == 1);
+  commands.Check(CM_STABILITYCIRCLES, IsStabilityCircles == 1);
+  commands.Check(CM_GAINCIRCLES, IsGainCircles == 1);
 }
 
 QStringList TSmitPlot::ChartDescription() const {
@@ -517,6 +530,11 @@ QStringList TSmitPlot::ChartDescription() const {
     lines << QStringLiteral("Подписи: ") + texts.join(QLatin1Char(' '));
   }
   if (IsVswr && MarkerModul() >= 0.0) lines << VswrText(MarkerModul());
+  const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
+  if (line >= 0)
+    lines << AmplifierCircleLines(TwoPortS(*MainData, unsigned(line)),
+                                  {IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep},
+                                  MainData->Frequence[line].X);
   return lines;
 }
 
@@ -683,3 +701,74 @@ bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device)
 }
 
 QRect TSmitPlot::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }
+
+// ---- amplifier circles of a two-port ----
+
+namespace {
+const QColor kSourceColour(0, 200, 255);  // source plane: stability and available gain
+const QColor kLoadColour(255, 90, 255);   // load plane: stability and operating power gain
+}  // namespace
+
+int TSmitPlot::AmplifierCircleLine() const {
+  if (!MainData || !MainData->IsTwoPort() || MainData->Frequence.empty()) return -1;
+  const int last = int(MainData->Frequence.size()) - 1;
+  int plot = 0, i = -1;
+  if (ActivePoint(plot, i)) return std::clamp(i, 0, last);
+  if (MarkerOnePlaced && ModeView == 2) {
+    const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, ExactLevelPoint);
+    if (nearest.Frequence >= 0) return std::min(nearest.Frequence, last);
+  }
+  return std::min(int(BeginFrequence), last);
+}
+
+void TSmitPlot::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) {
+  const int line = AmplifierCircleLine();
+  if (line < 0) return;
+  const Matrix2 s = TwoPortS(*MainData, unsigned(line));
+  const TAmplifierCircleOptions options{IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep};
+  const TAmplifierCircles circles = AmplifierCircles(s, options, c, View);
+  dc.save();
+  dc.resetTransform();
+  dc.setRenderHint(QPainter::Antialiasing, true);
+  const auto colour = [](TAmplifierCircles::TPlane plane) {
+    return plane == TAmplifierCircles::Source ? kSourceColour : kLoadColour;
+  };
+  // The unstable side hatched inside the chart, the circle drawn solid.
+  for (const TAmplifierCircles::TStabilityArea& area : circles.Stability) {
+    const QColor col = colour(area.Circle.Plane);
+    dc.setPen(Qt::NoPen);
+    dc.setBrush(QBrush(col, area.Circle.Plane == TAmplifierCircles::Source ? Qt::BDiagPattern : Qt::FDiagPattern));
+    dc.drawPath(area.Unstable);
+    dc.setBrush(Qt::NoBrush);
+    dc.setPen(Cosmetic(col));
+    dc.drawEllipse(area.Circle.Centre, area.Circle.Radius, area.Circle.Radius);
+  }
+  // Gain circles dashed, each with its gain; the optimum match as a cross.
+  const QFontMetricsF fm(font());
+  dc.setFont(font());
+  for (const TAmplifierCircles::TCircle& circle : circles.Gain) {
+    dc.setPen(Cosmetic(colour(circle.Plane), Qt::DashLine));
+    dc.drawEllipse(circle.Centre, circle.Radius, circle.Radius);
+    const QString text = QString::fromStdString(Gcvt(circle.GainDb, 3));
+    dc.drawText(circle.Centre + QPointF(-fm.horizontalAdvance(text) / 2, -circle.Radius - 2), text);
+  }
+  for (const TAmplifierCircles::TMatchPoint& point : circles.Optimum) {
+    dc.setPen(Cosmetic(colour(point.Plane)));
+    const double r = 5.0;
+    dc.drawLine(point.Device + QPointF(-r, -r), point.Device + QPointF(r, r));
+    dc.drawLine(point.Device + QPointF(-r, r), point.Device + QPointF(r, -r));
+    dc.drawText(point.Device + QPointF(r + 2, -r), point.Plane == TAmplifierCircles::Source ? QStringLiteral("Γs,opt")
+                                                                                            : QStringLiteral("ΓL,opt"));
+  }
+  // What the circles show, in the lower left corner.
+  QStringList lines = AmplifierCircleLines(s, options, MainData->Frequence[line].X);
+  lines.prepend(QStringLiteral("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  dc.setBackgroundMode(Qt::OpaqueMode);
+  dc.setBackground(ToQColor(BackGroundBrush));
+  dc.setPen(QColor(220, 220, 220));
+  const double lineHeight = fm.height();
+  for (int k = 0; k < lines.size(); ++k)
+    dc.drawText(QPointF(4, c.h - 4 - (lines.size() - k - 1) * lineHeight - fm.descent()), lines[k]);
+  dc.restore();
+}

@@ -24,6 +24,10 @@ class TSmitPlot : public TBasePlot {
   std::int16_t IsPolar = 0;    // "Полярная сетка"
   std::int16_t IsVswr = 0;     // "Окружность КСВ" through the marker
   TSmithView View;             // magnification; the whole chart at start
+  // Amplifier circles of a two-port at the active marker's frequency, off in a new chart.
+  std::int16_t IsStabilityCircles = 0;  // "Круги устойчивости"
+  std::int16_t IsGainCircles = 0;       // "Круги усиления"
+  double GainCircleStep = 1.0;          // dB between the gain circles
   // The marker positions in logical units without rounding: the level point
   // (ActivePointLabel is it rounded) and 100·Γ of the selected data point in
   // label mode (ActivePointLevel is it truncated). A magnified chart draws
@@ -48,6 +52,10 @@ class TSmitPlot : public TBasePlot {
   // What the options and the magnification add to the picture, one line
   // each, for readers that cannot see it (empty with everything off).
   QStringList ChartDescription() const;
+  // The data point whose two-port the amplifier circles show: the active
+  // marker's, the line nearest a level-mode marker, or the window's first
+  // line while no marker was placed; −1 without two-port data.
+  int AmplifierCircleLine() const;
 
   // The readout of marker 1 from its place (level mode) or data point (label mode).
   void SetChartReadout();
@@ -85,6 +93,7 @@ class TSmitPlot : public TBasePlot {
   void PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCoordinates& c);
   void PaintCaptions(QPainter& dc, const TSmithCoordinates& c);
   void PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c);
+  void PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c);
   void PaintReadout(QPainter& dc, const TSmithCoordinates& c);
   // A new view: the accessible description follows and the window repaints.
   void SetView(const TSmithView& view);

@@ -5,12 +5,17 @@
 #include <cfloat>
 #include <cmath>
 
+#include "calc/Cascade.h"
 #include "calc/Renorm.h"
+#include "calc/ViewValues.h"
 #include "data/Data.h"
 #include "files/CsvExport.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "shell/Printing.h"
+#include "text/Format.h"
+#include "ui/FileNames.h"
+#include "Strings.h"
 
 #ifndef KOLDRAN_VERSION
 #define KOLDRAN_VERSION "1.0"
@@ -41,9 +46,18 @@ const TToolkitOption* ToolkitOption(const QString& arg) {
   return nullptr;
 }
 
-std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalName(const QString& path) { return FileNameBytes(path).toStdString(); }
 
-QString FromCore(const std::string& text) { return QString::fromStdString(text); }
+// The core's messages quote names as their bytes; they are kept as they are.
+QString FromCore(const std::string& text) { return FileNameFromBytes(QByteArray::fromStdString(text)); }
+
+// True, with the message in `error`, when the output `out` is the input
+// file: writing it would destroy the data before (or while) it is read.
+bool IsTheInput(const QString& in, const QString& out, QString& error) {
+  if (!SameFile(LocalName(in), LocalName(out))) return false;
+  error = FromCore(Sprintf(LoadString(9705), LocalName(out).c_str()));
+  return true;
+}
 
 // The reader's message, or the program's own text when the reader gave none.
 QString LoadFailure(const TLoadResult& result, const QString& path) {
@@ -63,6 +77,25 @@ int Written(const TSaveResult& saved, const QString& path, QString& error) {
   if (saved) return 0;
   error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(path) : FromCore(saved.Message);
   return 1;
+}
+
+// The network operations: option, operation, and the names it waits for.
+struct TNetworkOption {
+  const char* Name;
+  TNetworkOperation Operation;
+  const char* Usage;
+};
+constexpr TNetworkOption NetworkOptions[] = {
+    {"cascade", TNetworkOperation::Cascade, "ВХОД1 ВХОД2 ВЫХОД"},
+    {"deembed-in", TNetworkOperation::DeembedIn, "ОСНАСТКА ВХОД ВЫХОД"},
+    {"deembed-out", TNetworkOperation::DeembedOut, "ОСНАСТКА ВХОД ВЫХОД"},
+    {"flip", TNetworkOperation::Flip, "ВХОД ВЫХОД"},
+    {"resample", TNetworkOperation::Resample, "ВХОД СЕТКА ВЫХОД"},
+};
+
+// A file name the writers know the format of: ".dev", ".s1p", ".s2p", ".snp", ".ts".
+bool KnownOutputFormat(const QString& path) {
+  return TouchstonePortsFromName(LocalName(path)) >= 0 || path.endsWith(QStringLiteral(".dev"), Qt::CaseInsensitive);
 }
 
 TCommandLine Fail(const QString& why) {
@@ -122,6 +155,10 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption window(QStringLiteral("window"), QString(), QStringLiteral("NAME"));
   const QCommandLineOption pad(QStringLiteral("pad"), QString(), QStringLiteral("N"));
   parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad});
+  QList<QCommandLineOption> network;
+  for (const TNetworkOption& option : NetworkOptions)
+    network << QCommandLineOption(QString::fromLatin1(option.Name), QString(), QStringLiteral("IN"));
+  parser.addOptions(network);
 
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
@@ -139,6 +176,41 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   if (parser.isSet(version)) {
     line.Mode = TRunMode::Version;
+    return line;
+  }
+  // Network arithmetic: one operation alone, its files after it.
+  for (qsizetype n = 0; n < network.size(); ++n) {
+    if (!parser.isSet(network[n])) continue;
+    const TNetworkOption& option = NetworkOptions[n];
+    const QString name = QStringLiteral("--") + QString::fromLatin1(option.Name);
+    for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view})
+      if (parser.isSet(other))
+        return Fail(QStringLiteral("%1 не применяется вместе с --%2").arg(name, other.names().first()));
+    for (qsizetype m = 0; m < network.size(); ++m)
+      if (m != n && parser.isSet(network[m]))
+        return Fail(QStringLiteral("%1 не применяется вместе с --%2").arg(name, network[m].names().first()));
+    const bool flip = option.Operation == TNetworkOperation::Flip;
+    if (names.size() != (flip ? 1 : 2) || parser.values(network[n]).size() != 1)
+      return Fail(QStringLiteral("%1 ждёт %2 имени файла: koldran %1 %3")
+                      .arg(name, flip ? QStringLiteral("два") : QStringLiteral("три"), QString::fromUtf8(option.Usage)));
+    line.Mode = TRunMode::Network;
+    line.Operation = option.Operation;
+    line.Out = names.last();
+    switch (option.Operation) {
+      case TNetworkOperation::Cascade:
+      case TNetworkOperation::Resample:
+        line.In = parser.value(network[n]);
+        line.Operand = names.first();
+        break;
+      case TNetworkOperation::DeembedIn:
+      case TNetworkOperation::DeembedOut:
+        line.Operand = parser.value(network[n]);
+        line.In = names.first();
+        break;
+      case TNetworkOperation::Flip:
+        line.In = parser.value(network[n]);
+        break;
+    }
     return line;
   }
   if (parser.isSet(convert) && parser.isSet(report))
@@ -163,11 +235,14 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     if (parser.isSet(renormalize)) {
       bool ok = false;
       const double ohms = parser.value(renormalize).toDouble(&ok);
-      if (!ok || !std::isfinite(ohms) || ohms <= 0 || ohms > FLT_MAX)
+      // Checked as it is stored, a float: 1e-50 would be a zero resistance
+      // and 1e39 an infinite one, as the renormalisation dialog refuses them.
+      const float stored = static_cast<float>(ohms);
+      if (!ok || !std::isfinite(stored) || !(stored > 0.0f))
         return Fail(QStringLiteral("сопротивление генератора «%1» должно быть числом > 0 (Ом)")
                         .arg(parser.value(renormalize)));
       line.Renormalize = true;
-      line.Ohms = static_cast<float>(ohms);
+      line.Ohms = stored;
     }
     return line;
   }
@@ -185,12 +260,14 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return line;
   }
   if (parser.isSet(csv)) {
-    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y")};
+    // The table's four views, then the amplifier figures (kCsvViewGain).
+    const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("a"),
+                               QStringLiteral("gain")};
     const QStringList times = {QStringLiteral("tdr-impulse"), QStringLiteral("tdr-step"),
                                QStringLiteral("tdr-bandpass")};
     const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
     if (!views.contains(kind) && !times.contains(kind))
-      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y, tdr-step, tdr-impulse или tdr-bandpass")
+      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y, a, gain, tdr-step, tdr-impulse или tdr-bandpass")
                       .arg(parser.value(view)));
     line.TimeDomain = times.contains(kind);
     if ((parser.isSet(window) || parser.isSet(pad)) && !line.TimeDomain)
@@ -233,8 +310,12 @@ QString HelpText() {
       "  koldran [ФАЙЛ]\n"
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
-      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y] ФАЙЛ\n"
+      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
       "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
+      "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
+      "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
+      "  koldran --flip ВХОД ВЫХОД\n"
+      "  koldran --resample ВХОД СЕТКА ВЫХОД\n"
       "\n"
       "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы.\n"
@@ -255,7 +336,11 @@ QString HelpText() {
       "                           разомкнутого входа, Y короткозамкнутого и Z или Y вырожденной\n"
       "                           матрицы (в таблице 0) пишутся как inf\n"
       "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
-      "                           или y (Re и Im Y, См)\n"
+      "                           или y (Re и Im Y, См), a (A-матрица четырехполюсника: A, B в Ом,\n"
+      "                           C в См, D; строка без A-матрицы (S21 = 0) пишется как inf);\n"
+      "                           gain - устойчивость и усиление\n"
+      "                           четырёхполюсника: K, mu, mu', |Delta|, B1, Gmax и U в дБ\n"
+      "                           (inf - бесконечность)\n"
       "                           tdr-step, tdr-impulse, tdr-bandpass: временная область - время\n"
       "                           в нс и переходная или импульсная характеристика каждого элемента\n"
       "                           (полосовая - модуль импульсной), для отражений в переходной и\n"
@@ -264,6 +349,17 @@ QString HelpText() {
       "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"
       "  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"
       "                           по умолчанию 1)\n"
+      "\n"
+      "Действия над четырехполюсниками (без окна; результат на частотах и при сопротивлении\n"
+      "генератора первого файла данных, формат ВЫХОДА по расширению):\n"
+      "  --cascade ВХОД1 ВХОД2 ВЫХОД       каскад: ВХОД1, за ним ВХОД2\n"
+      "  --deembed-in ОСНАСТКА ВХОД ВЫХОД  исключить ОСНАСТКУ на входе (порт 1) ВХОДА\n"
+      "  --deembed-out ОСНАСТКА ВХОД ВЫХОД исключить ОСНАСТКУ на выходе (порт 2) ВХОДА\n"
+      "  --flip ВХОД ВЫХОД                 поменять порты местами\n"
+      "  --resample ВХОД СЕТКА ВЫХОД       привести ВХОД к частотам файла СЕТКА (линейная\n"
+      "                                    интерполяция, без выхода за края данных)\n"
+      "Второй файл при другом сопротивлении генератора сначала перенормируется, на других\n"
+      "частотах - интерполируется на частоты первого.\n"
       "\n"
       "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
       "Выходной файл либо записан целиком, либо не тронут.\n");
@@ -279,6 +375,7 @@ int RunConvert(const TCommandLine& line, QString& error) {
                 .arg(line.Out);
     return 1;
   }
+  if (IsTheInput(line.In, line.Out, error)) return 1;
   const std::unique_ptr<TData> data = Load(line.In, error);
   if (!data) return 1;
   if (line.Renormalize) {
@@ -290,6 +387,7 @@ int RunConvert(const TCommandLine& line, QString& error) {
 }
 
 int RunReport(const TCommandLine& line, QString& error) {
+  if (IsTheInput(line.File, line.Pdf, error)) return 1;
   MainData = Load(line.File, error);
   if (!MainData) return 1;
   ModePrint = static_cast<std::uint16_t>(line.Report);
@@ -304,8 +402,58 @@ int RunReport(const TCommandLine& line, QString& error) {
 }
 
 int RunCsv(const TCommandLine& line, QString& error) {
+  if (IsTheInput(line.File, line.Csv, error)) return 1;
   const std::unique_ptr<TData> data = Load(line.File, error);
   if (!data) return 1;
+  if (line.View == ViewA && !data->IsTwoPort()) {
+    error = QStringLiteral("Файл \"%1\" не записан: A-матрица есть только у четырехполюсника, а \"%2\" - двухполюсник.")
+                .arg(line.Csv, line.File);
+    return 1;
+  }
   if (line.TimeDomain) return Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv)), line.Csv, error);
+  if (line.View == kCsvViewGain) {
+    if (!data->IsTwoPort()) {
+      error = QStringLiteral("Файл \"%1\" содержит двухполюсник: устойчивость и усиление (--view gain) "
+                             "считаются только для четырёхполюсника.")
+                  .arg(line.File);
+      return 1;
+    }
+    return Written(WriteGainCsvFile(*data, LocalName(line.Csv)), line.Csv, error);
+  }
   return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
+}
+
+int RunNetwork(const TCommandLine& line, QString& error) {
+  if (!KnownOutputFormat(line.Out)) {
+    error = QStringLiteral("Файл \"%1\" не записан: формат не виден по расширению "
+                           "(нужно .dev, .s1p, .s2p или .ts).")
+                .arg(line.Out);
+    return 1;
+  }
+  // Neither data file may be overwritten by the result.
+  if (IsTheInput(line.In, line.Out, error)) return 1;
+  if (line.Operation != TNetworkOperation::Flip && IsTheInput(line.Operand, line.Out, error)) return 1;
+  const std::unique_ptr<TData> data = Load(line.In, error);
+  if (!data) return 1;
+  std::unique_ptr<TData> operand;
+  if (line.Operation != TNetworkOperation::Flip) {
+    operand = Load(line.Operand, error);
+    if (!operand) return 1;
+  }
+  const std::string operandName = line.Operand.toStdString();
+  TNetworkResult result;
+  switch (line.Operation) {
+    case TNetworkOperation::Cascade: result = CascadeData(*data, *operand, operandName); break;
+    case TNetworkOperation::DeembedIn: result = DeembedInData(*data, *operand, operandName); break;
+    case TNetworkOperation::DeembedOut: result = DeembedOutData(*data, *operand, operandName); break;
+    case TNetworkOperation::Flip: result = FlipData(*data); break;
+    case TNetworkOperation::Resample:
+      result = ResampleData(*data, FrequencyGrid(*operand), line.In.toStdString());
+      break;
+  }
+  if (!result) {
+    error = QStringLiteral("Файл \"%1\" не записан: %2").arg(line.Out, FromCore(result.Reason));
+    return 1;
+  }
+  return Written(SaveDataFile(*result.Data, LocalName(line.Out)), line.Out, error);
 }

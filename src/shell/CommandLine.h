@@ -3,8 +3,10 @@
 // reason on standard error):
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
-//   koldran --csv OUT.csv [--view s|z|y] FILE
+//   koldran --csv OUT.csv [--view s|z|y|a|gain] FILE
 //   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N] FILE
+//   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
+//           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
 //   koldran --help | --version
 #pragma once
 
@@ -20,10 +22,23 @@ enum class TRunMode {
   Convert,  // a data file converted to another format (no display)
   Report,   // the printed report as a PDF file (offscreen fonts, no display)
   Csv,      // the table's numbers as a CSV file (no display)
+  Network,  // two-port arithmetic on data files, the result written (no display)
   Help,
   Version,
   Error,    // arguments that make no sense; Message says why
 };
+
+// The operations of TRunMode::Network.
+enum class TNetworkOperation {
+  Cascade,     // --cascade IN1 IN2 OUT: IN1 followed by IN2
+  DeembedIn,   // --deembed-in FIX IN OUT: fixture FIX taken off port 1 of IN
+  DeembedOut,  // --deembed-out FIX IN OUT: fixture FIX taken off port 2 of IN
+  Flip,        // --flip IN OUT: ports swapped
+  Resample,    // --resample IN GRIDFILE OUT: IN on the frequencies of GRIDFILE
+};
+
+// --view gain: stability factors and gains instead of a view of the table.
+constexpr unsigned kCsvViewGain = 5;
 
 struct TCommandLine {
   TRunMode Mode = TRunMode::Window;
@@ -34,9 +49,11 @@ struct TCommandLine {
   unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ
   QString Pdf;          // --pdf OUT.pdf
   QString Csv;          // --csv OUT.csv
-  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y
+  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port
   bool TimeDomain = false;  // --view tdr-…: the time domain instead of the table
   TTimeOptions Time;        // its mode, --window and --pad
+  TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:
+  QString Operand;      // IN2, FIX or GRIDFILE (In is IN1 or IN, Out is OUT)
   QString Message;      // the fault when Mode is Error
 };
 
@@ -58,3 +75,4 @@ QString VersionText();
 int RunConvert(const TCommandLine& line, QString& error);
 int RunReport(const TCommandLine& line, QString& error);
 int RunCsv(const TCommandLine& line, QString& error);
+int RunNetwork(const TCommandLine& line, QString& error);

@@ -7,9 +7,11 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUndoStack>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -89,6 +91,8 @@ unsigned PlotTitleId(int id) {
     case CM_SUNWRAPPED: return 28;
     case CM_GROUPDELAY: return 29;
     case CM_TIMEDOMAIN: return 9600;
+    case CM_STABILITYPLOT: return 9400;
+    case CM_GAINPLOT: return 9401;
     default: return 0;
   }
 }
@@ -141,6 +145,9 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   });
 
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
+  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateNetworkCommands);
+  // Lines typed into an empty data set count as soon as the popup opens.
+  if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::UpdateNetworkCommands);
 
   pStaticThis = this;
   resize(800, 600);
@@ -248,6 +255,18 @@ void TMyMDIFrame::SetInitState() {
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
   for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
+  EnableAmplifierPlots();
+}
+
+void TMyMDIFrame::EnableAmplifierPlots() {
+  // Two-port data only, and each open at most once (a data set received over
+  // D-Bus leaves the windows open).
+  const bool twoPort = MainData && MainData->IsTwoPort();
+  for (const auto& [id, name] : {std::pair{CM_STABILITYPLOT, "StabilityPlot"}, std::pair{CM_GAINPLOT, "GainPlot"}}) {
+    bool open = false;
+    for (QWidget* window : ChildWindows()) open = open || window->objectName() == QLatin1String(name);
+    Commands().Enable(id, twoPort && !open);
+  }
 }
 
 // ---------------------------------------------------------------- children
@@ -255,7 +274,7 @@ void TMyMDIFrame::SetInitState() {
 bool TMyMDIFrame::IsTableTitle(const QString& title) {
   const QString head = title.left(11);
   return head == QStringLiteral("S - матрица") || head == QStringLiteral("Y - матрица") ||
-         head == QStringLiteral("Z - матрица");
+         head == QStringLiteral("Z - матрица") || head == QStringLiteral("A - матрица");
 }
 
 QList<QWidget*> TMyMDIFrame::ChildWindows() const {
@@ -302,6 +321,7 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
 }
 
 void TMyMDIFrame::CreateChild() {
+  UpdateNetworkCommands();
   if (!MainData) return;
   auto* table = new TChildTable;
   table->Undo = Undo;
@@ -321,14 +341,44 @@ void TMyMDIFrame::OpenPlot(int id) {
     box.exec();
     return;
   }
+  if ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !MainData->IsTwoPort()) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(9404), QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
   const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
   if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
     ApplyPlotSettings(plot);
-    AddChild(plot);
+    PlacePlots(AddChild(plot));
+  }
+}
+
+void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
+  // A window the user has moved or sized, or one maximised or minimised,
+  // keeps its place; the new plot and those still where they were put share
+  // the area beside the table.
+  const char* placed = "koldranPlace";
+  QRect table;
+  QList<QMdiSubWindow*> plots;
+  for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::CreationOrder)) {
+    if (sub->isHidden() || !sub->widget()) continue;
+    if (sub->isMaximized()) return;
+    if (IsTableTitle(sub->widget()->windowTitle())) {
+      if (!sub->isMinimized()) table = sub->geometry();
+      continue;
+    }
+    if (sub->isMinimized()) continue;
+    if (sub == added || sub->property(placed).toRect() == sub->geometry()) plots << sub;
+  }
+  const std::vector<QRect> places = PlotPlaces(ClientWnd->viewport()->rect(), table, int(plots.size()));
+  for (qsizetype k = 0; k < plots.size() && size_t(k) < places.size(); ++k) {
+    plots[k]->setGeometry(places[size_t(k)]);
+    plots[k]->setProperty(placed, plots[k]->geometry());
   }
 }
 
 void TMyMDIFrame::RefreshAll() {
+  UpdateNetworkCommands();
   if (GetChildCount() <= 1) return;
   for (QWidget* window : ChildWindows()) {
     SendMessage(window, UM_REFRESHNOTIFY);
@@ -381,6 +431,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
     case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
     case CM_TIMEDOMAIN:
+    case CM_STABILITYPLOT: case CM_GAINPLOT:
       OpenPlot(id);
       break;
     case CM_TIMESETTINGS: CMTimeSettings(); break;
@@ -389,6 +440,10 @@ void TMyMDIFrame::Command(int id) {
     case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
     case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
     case CM_YVIEW: SendMessage(ActiveChild(), UM_YDEFINITION); break;
+    case CM_AVIEW: SendMessage(ActiveChild(), UM_ADEFINITION); break;
+    case CM_NETCASCADE: case CM_NETDEEMBEDIN: case CM_NETDEEMBEDOUT: case CM_NETFLIP: case CM_NETRESAMPLE:
+      CMNetwork(id);
+      break;
     case CM_LABEL:
       if (SendMessage(ActiveChild(), UM_SETLABEL)) Settings::SetNumber(SettingKey::PlotMarker, 1);
       break;
@@ -408,6 +463,9 @@ void TMyMDIFrame::Command(int id) {
     case CM_POLAR: ToggleCheck(CM_POLAR, UM_SETPOLAR); break;
     case CM_VSWRCIRCLE: ToggleCheck(CM_VSWRCIRCLE, UM_SETVSWR); break;
     case CM_WHOLECHART: SendMessage(ActiveChild(), UM_WHOLECHART); break;
+    case CM_STABILITYCIRCLES: ToggleCheck(CM_STABILITYCIRCLES, UM_SETSTABILITYCIRCLES); break;
+    case CM_GAINCIRCLES: ToggleCheck(CM_GAINCIRCLES, UM_SETGAINCIRCLES); break;
+    case CM_GAINCIRCLESTEP: CMGainCircleStep(); break;
     case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
     case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
     case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;
@@ -457,6 +515,22 @@ void TMyMDIFrame::Command(int id) {
   DebugDump();
 }
 
+void TMyMDIFrame::CMGainCircleStep() {
+  QInputDialog dialog(this);
+  dialog.setWindowTitle(Text(9402));
+  dialog.setLabelText(Text(9403));
+  dialog.setInputMode(QInputDialog::DoubleInput);
+  dialog.setDoubleRange(0.1, 10.0);
+  dialog.setDoubleDecimals(1);
+  dialog.setDoubleStep(0.5);
+  const double remembered = Settings::Number(SettingKey::AmplifierGainStep, 1, 100).value_or(10) / 10.0;
+  dialog.setDoubleValue(remembered);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int tenths = int(std::lround(dialog.doubleValue() * 10.0));
+  if (SendMessage(ActiveChild(), UM_SETGAINCIRCLESTEP, quint32(tenths)))
+    Settings::SetNumber(SettingKey::AmplifierGainStep, tenths);
+}
+
 void TMyMDIFrame::ToggleCheck(int id, int message) {
   // Unticked: tick it and switch on (1); ticked: untick and switch off (0).
   const bool on = !Commands().IsChecked(id);
@@ -496,6 +570,7 @@ void TMyMDIFrame::customEvent(QEvent* event) {
       RefreshAll();
       break;
     case UM_MAKECHILD:
+      UpdateNetworkCommands();
       // One table window at a time: a data set replaced while the table is open reuses it.
       if (!GetTableHandle()) CreateChild();
       DebugDump();

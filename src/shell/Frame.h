@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "shell/BackgroundLoad.h"
 #include "text/FrequencyUnits.h"
@@ -35,10 +37,15 @@ class TMyMDIFrame : public QMainWindow {
 
   // The status line plus every open table and plot window.
   unsigned GetChildCount() const;
-  // The table window (titled "S - матрица", "Z - матрица" or "Y - матрица"); null if none.
+  // The table window (titled "S - матрица", "Z - матрица", "Y - матрица" or
+  // "A - матрица"); null if none.
   QWidget* GetTableHandle() const;
   // Enables the commands that need a data set.
   void SetInitState();
+  // "Шаг кругов усиления ...": asks the step in dB for the active chart.
+  void CMGainCircleStep();
+  // The two amplifier plot commands: enabled for two-port data while no window of theirs is open.
+  void EnableAmplifierPlots();
   // Opens a table window on MainData.
   void CreateChild();
   // The open table and plot windows: the active one first, then the others
@@ -166,6 +173,21 @@ class TMyMDIFrame : public QMainWindow {
   // to be saved), false on "Отказ" or a save that did not happen.
   bool SaveChanges();
 
+  // ---- network arithmetic (FrameNetwork.cpp) ----
+  // "Каскад с ...", "Исключить на входе ...", "Исключить на выходе ...",
+  // "Поменять порты местами", "Привести к сетке ...".
+  void CMNetwork(int id);
+  // The operations after their dialogs: the operand read from `path` (the
+  // grid's file for resampling). False after a message naming the file, the
+  // line or the frequency, with the data set and the windows as they were.
+  bool NetworkWithFile(int id, const QString& path);
+  // Resampling onto `grid` (MHz), named `what` in the status line and undo.
+  bool ResampleTo(const std::vector<float>& grid, const QString& what);
+  bool FlipPorts();
+  // The network commands follow the data set: two-port operations only for a
+  // two-port, the chain-matrix view only while a table window is active.
+  void UpdateNetworkCommands();
+
   // ---- remembered settings, recent files, dropped files (FrameSettings.cpp) ----
   // Puts the remembered frame geometry and report type in force.
   void RestoreSettings();
@@ -190,6 +212,9 @@ class TMyMDIFrame : public QMainWindow {
   void SetStatus(unsigned stringId);
   void CloseAllChildren();
   QMdiSubWindow* AddChild(QWidget* window);
+  // A new plot window and the plots still where they were put share the MDI
+  // area beside the table (PlotPlaces).
+  void PlacePlots(QMdiSubWindow* added);
   void ChooseColour(int message);
   void ToggleCheck(int id, int message);
   bool ReceiptBlocked() const;
@@ -204,6 +229,14 @@ class TMyMDIFrame : public QMainWindow {
   void UndoTexts();
   void AfterUndoStep(int line, float oldRg);
   void FillRecentMenu();
+  // MainData becomes `result`, one undo step named `what`; every window
+  // shows it and the status line says what was done.
+  void ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what);
+  // The file's status text followed by string `textId` ("Выполнено: %1.",
+  // "Отменено: %1.") naming the network operation `what`.
+  void NetworkStatus(unsigned textId, const QString& what);
+  // The message of refused network operation `id` (undo name `what`), with the reason.
+  void ShowNetworkRefusal(int id, const QString& what, const std::string& reason);
 
   QMenu* WindowMenu = nullptr;
   QList<QAction*> WindowListActions;

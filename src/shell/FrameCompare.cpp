@@ -25,9 +25,9 @@ void ShowReferences(const QList<QWidget*>& windows) {
 void TMyMDIFrame::CMCompare() {
   if (!MainData) return;
   QFileDialog dialog(this, QStringLiteral("Сравнить с"));
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
+  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
   dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
   const QFileInfo current(FileName);
   if (current.dir().exists()) dialog.setDirectory(current.dir());
@@ -52,7 +52,7 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   // the comparison as it was.
   std::vector<TReferenceSet> added;
   for (const QString& path : paths) {
-    TLoadResult result = ReadDataSet(path, QFile::encodeName(path).toStdString());
+    TLoadResult result = ReadDataSet(path, LocalPath(path));
     if (!result) {
       ShowLoadFailure(result, path);
       return false;

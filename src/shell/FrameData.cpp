@@ -8,6 +8,11 @@
 #include <QThread>
 #include <QUndoStack>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "Strings.h"
 #include "data/Data.h"
 #include "dialogs/AboutDialog.h"
@@ -20,6 +25,7 @@
 #include "shell/StatusLine.h"
 #include "table/DataSteps.h"
 #include "text/Format.h"
+#include "text/Visible.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
 
@@ -30,6 +36,23 @@ void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
   dialog.setLabelText(QFileDialog::Accept, acceptText);
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
+}
+
+bool AllowWrite(QWidget* parent, const QString& caption, const QString& path, bool& replaceReadOnly) {
+  replaceReadOnly = false;
+  if (!IsReadOnlyFile(LocalPath(path))) return true;
+  QMessageBox box(QMessageBox::Question, caption,
+                  FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9708), LocalPath(path).c_str()))),
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::No);
+  replaceReadOnly = box.exec() == QMessageBox::Yes;
+  return replaceReadOnly;
+}
+
+void SaveFileDialog(QFileDialog& dialog) {
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  LabelFileDialog(dialog, QStringLiteral("&Записать"));
 }
 
 void TMyMDIFrame::SetStatus(unsigned stringId) {
@@ -76,10 +99,18 @@ void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path
   // A read the user cancelled needs no message.
   if (result.Error == TFileError::Cancelled) return;
   // String 11 is for a name that names nothing; a file that is there but
-  // cannot be read (a folder, a pipe, a device, no access) gets the reader's
-  // own reason.
-  const bool missing = !QFileInfo::exists(path);
-  const QString text = missing || result.Message.empty() ? Text(11) : QString::fromStdString(result.Message);
+  // cannot be read (a folder, a pipe, a device, no access, a file that
+  // shrank) and a name the system refuses (too long) get the reader's own
+  // reason. So does a name with a control character (a line break in a
+  // path from the server), which is shown with its characters made visible.
+  const std::string local = LocalPath(path);
+  struct stat st {};
+  const bool controls = std::any_of(local.begin(), local.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  const bool missing = result.Error == TFileError::CannotOpen && ::lstat(local.c_str(), &st) != 0 &&
+                       (errno == ENOENT || errno == ENOTDIR) && !controls;
+  QString text = missing || result.Message.empty() ? Text(11) : FileNameFromBytes(QByteArray::fromStdString(result.Message));
+  if (!missing && (controls || local.size() > 200))
+    text.replace(path, FileNameFromBytes(QByteArray::fromStdString(VisibleText(local, 120))));
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"), text, QMessageBox::Ok, this);
   box.exec();
 }
@@ -160,11 +191,13 @@ void TMyMDIFrame::CMFileSave() {
 
 bool TMyMDIFrame::SaveFile(const QString& path) {
   if (!MainData) return false;
-  const TSaveResult result = SaveDataFile(*MainData, LocalPath(path));
+  bool replaceReadOnly = false;
+  if (!AllowWrite(this, QStringLiteral("Запись данных"), path, replaceReadOnly)) return false;
+  const TSaveResult result = SaveDataFile(*MainData, LocalPath(path), replaceReadOnly);
   if (!result) {
     // The writer's message names the file and the cause.
     const QString text = result.Message.empty() ? QStringLiteral("Файл \"%1\" не записан: ошибка записи.").arg(path)
-                                                : QString::fromStdString(result.Message);
+                                                : FileNameFromBytes(QByteArray::fromStdString(result.Message));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"), text, QMessageBox::Ok, this);
     box.exec();
     return false;
@@ -234,6 +267,16 @@ void TMyMDIFrame::ReceivedData(const QString& path) {
 }
 
 void TMyMDIFrame::ApplyReceivedData(const QString& path) {
+  // The server runs in a working folder of its own: a relative path would be
+  // taken from the program's, which need not be the same.
+  if (!path.startsWith(QLatin1Char('/'))) {
+    const std::string shown = VisibleText(LocalPath(path), 120);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"),
+                    FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9707), shown.c_str()))),
+                    QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
   TLoadResult result = ReadDataSet(path, LocalPath(path));
   if (!result) {
     ShowLoadFailure(result, path);

@@ -32,12 +32,6 @@ QString BesideDataFile(const QString& fileName, const QString& suffix) {
   return info.dir().filePath(base + QLatin1Char('.') + suffix);
 }
 
-void SaveDialog(QFileDialog& dialog) {
-  LabelFileDialog(dialog, QStringLiteral("&Записать"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-}
-
 }  // namespace
 
 void TMyMDIFrame::UpdateExportCommands() {
@@ -57,7 +51,7 @@ void TMyMDIFrame::CMSavePicture() {
   const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
                 pdf = QStringLiteral("PDF (*.pdf)");
   QFileDialog dialog(this, QStringLiteral("Сохранить рисунок"));
-  SaveDialog(dialog);
+  SaveFileDialog(dialog);
   dialog.setNameFilters({png, svg, pdf});
   Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
   const auto formatOf = [&](const QString& filter) {
@@ -83,7 +77,9 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return false;
   QString why;
-  if (SavePicture(*plot, path, PictureFormatFor(path), size, &why)) return true;
+  bool replaceReadOnly = false;
+  if (!AllowWrite(this, QStringLiteral("Сохранить рисунок"), path, replaceReadOnly)) return false;
+  if (SavePicture(*plot, path, PictureFormatFor(path), size, &why, replaceReadOnly)) return true;
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Сохранить рисунок"), why, QMessageBox::Ok, this);
   box.exec();
   return false;
@@ -94,7 +90,7 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
 void TMyMDIFrame::CMExportCsv() {
   if (!IsFull || !MainData) return;
   QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"));
-  SaveDialog(dialog);
+  SaveFileDialog(dialog);
   dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   Settings::OfferFile(dialog, SettingKey::FolderCsv, FileName, BesideDataFile(FileName, QStringLiteral("csv")));
@@ -105,10 +101,12 @@ void TMyMDIFrame::CMExportCsv() {
 
 bool TMyMDIFrame::ExportCsvFile(const QString& path) {
   if (!MainData) return false;
-  const TSaveResult result = WriteCsvFile(*MainData, ExportView(), QFile::encodeName(path).toStdString());
+  bool replaceReadOnly = false;
+  if (!AllowWrite(this, QStringLiteral("Экспорт в CSV"), path, replaceReadOnly)) return false;
+  const TSaveResult result = WriteCsvFile(*MainData, ExportView(), LocalPath(path), replaceReadOnly);
   if (result) return true;
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Экспорт в CSV"), QString::fromStdString(result.Message),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Экспорт в CSV"),
+                  FileNameFromBytes(QByteArray::fromStdString(result.Message)), QMessageBox::Ok, this);
   box.exec();
   return false;
 }

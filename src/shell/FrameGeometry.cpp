@@ -1,5 +1,8 @@
 #include "shell/FrameGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 TFrameLayout FrameLayout(int W, int H) {
   TFrameLayout layout;
   layout.MdiClient = QRect(0, 0, W, qMax(0, H - StatusLineHeight));
@@ -38,4 +41,45 @@ QLine WithoutEndPoint(const QLine& line) {
   const int dx = (line.x2() > line.x1()) - (line.x2() < line.x1());
   const int dy = (line.y2() > line.y1()) - (line.y2() < line.y1());
   return QLine(line.p1(), line.p2() - QPoint(dx, dy));
+}
+
+std::vector<QRect> PlotPlaces(const QRect& area, const QRect& table, int count) {
+  if (count <= 0 || area.isEmpty()) return {};
+  QRect region = area;
+  if (!table.isEmpty()) {
+    const QRect beside(table.right() + 1, area.top(), area.right() - table.right(), area.height());
+    const QRect below(area.left(), table.bottom() + 1, area.width(), area.bottom() - table.bottom());
+    if (beside.width() >= kPlotMinWidth)
+      region = beside;
+    else if (below.height() >= kPlotMinHeight)
+      region = below;
+  }
+  // The column count whose cells come nearest to 3 wide by 2 high.
+  int columns = 1;
+  double bestMiss = 1e300;
+  for (int c = 1; c <= count; ++c) {
+    const int rows = (count + c - 1) / c;
+    const double aspect = (double(region.width()) / c) / (double(region.height()) / rows);
+    const double miss = std::fabs(std::log(aspect / 1.5));
+    if (miss < bestMiss - 1e-12) {
+      bestMiss = miss;
+      columns = c;
+    }
+  }
+  const int rows = (count + columns - 1) / columns;
+  std::vector<QRect> places;
+  for (int k = 0; k < count; ++k) {
+    const int c = k % columns, r = k / columns;
+    const int x0 = region.left() + region.width() * c / columns, x1 = region.left() + region.width() * (c + 1) / columns;
+    const int y0 = region.top() + region.height() * r / rows, y1 = region.top() + region.height() * (r + 1) / rows;
+    places.emplace_back(x0, y0, x1 - x0, y1 - y0);
+  }
+  return places;
+}
+
+QRect ToolWindowPlace(const QRect& area, QSize size) {
+  constexpr int inset = 8;
+  const QSize room(std::max(1, area.width() - 2 * inset), std::max(1, area.height() - 2 * inset));
+  const QSize fitted = size.boundedTo(room);
+  return QRect(QPoint(area.right() - inset - fitted.width() + 1, area.bottom() - inset - fitted.height() + 1), fitted);
 }

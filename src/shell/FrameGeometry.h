@@ -28,6 +28,21 @@ struct TStandardLayout {
 // pixels, the status line strip included; integer divisions drop the remainder.
 TStandardLayout StandardLayout(int W, int H);
 
+// Places for `count` plot windows in the MDI area `area` beside the table
+// window `table` (an empty rectangle when there is none): the table keeps its
+// place and the plots share the rest, right of the table when at least
+// kPlotMinWidth pixels remain there, otherwise below it when at least
+// kPlotMinHeight remain, otherwise the whole area; in a grid of columns and
+// rows whose cells come nearest to 3:2, filled row by row.
+inline constexpr int kPlotMinWidth = 320;
+inline constexpr int kPlotMinHeight = 200;
+std::vector<QRect> PlotPlaces(const QRect& area, const QRect& table, int count);
+
+// Where a tool window of `size` first opens: inside `area` (the frame's MDI
+// area on the screen), at its lower right corner, 8 pixels in; a window
+// larger than the area is shrunk to it.
+QRect ToolWindowPlace(const QRect& area, QSize size);
+
 // One line of the status panel's bevel in the colour it is drawn with.
 struct TBevelLine {
   QLine Line;

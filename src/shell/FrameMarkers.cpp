@@ -15,6 +15,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "shell/Frame.h"
+#include "shell/FrameGeometry.h"
 #include "text/Format.h"
 
 namespace {
@@ -47,7 +48,8 @@ bool TMyMDIFrame::MarkerAtFrequenceText(QWidget* window, const QString& text) {
     box.exec();
     return false;
   }
-  return plot->MarkerAtFrequence(f);
+  // Typed in the unit the plot shows.
+  return plot->MarkerAtFrequence(f * plot->Shown().PerUnit);
 }
 
 void TMyMDIFrame::CMMarker(int id) {
@@ -55,6 +57,12 @@ void TMyMDIFrame::CMMarker(int id) {
   if (id == CM_MARKERTABLE) {
     TMarkerTable* table = MarkerTable();
     if (plot) table->SetPlot(plot);
+    // First shown inside the frame's window area, at its lower right.
+    if (!table->isVisible() && !table->property("koldranPlaced").toBool()) {
+      const QRect area(ClientWnd->viewport()->mapToGlobal(QPoint(0, 0)), ClientWnd->viewport()->size());
+      table->setGeometry(ToolWindowPlace(area, table->size()));
+      table->setProperty("koldranPlaced", true);
+    }
     table->show();
     table->raise();
     table->activateWindow();

@@ -9,6 +9,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <utility>
 
 #include "data/Data.h"
@@ -59,6 +62,8 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
                                                {SettingKey::SmithVswr, UM_SETVSWR}};
   for (const auto& [key, message] : chart)
     if (const auto on = Settings::Flag(key)) SendMessage(plot, message, *on, *on);
+  if (const auto step = Settings::Number(SettingKey::AmplifierGainStep, 1, 100))
+    SendMessage(plot, UM_SETGAINCIRCLESTEP, quint32(*step));
 }
 
 // ---------------------------------------------------------------- recent files
@@ -93,7 +98,10 @@ void TMyMDIFrame::FillRecentMenu() {
 }
 
 void TMyMDIFrame::OpenRecentFile(const QString& path) {
-  if (QFileInfo(path).isFile()) {
+  // Only a name that names nothing any more is gone; anything else there (a
+  // folder, a pipe, a file that cannot be read) is read and the reader says why not.
+  struct stat st {};
+  if (::stat(LocalPath(path).c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
     OpenFile(path);
     DebugDump();
     return;
@@ -102,9 +110,9 @@ void TMyMDIFrame::OpenRecentFile(const QString& path) {
   files.removeAll(path);
   Settings::SetTexts(SettingKey::RecentFiles, files);
   FillRecentMenu();
-  const QByteArray name = path.toUtf8();
+  const QByteArray name = LocalPath(path).c_str();
   QMessageBox box(QMessageBox::Information, QStringLiteral("Загрузка данных"),
-                  QString::fromStdString(Sprintf(LoadString(9106), name.constData())), QMessageBox::Ok, this);
+                  FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9106), name.constData()))), QMessageBox::Ok, this);
   box.exec();
 }
 

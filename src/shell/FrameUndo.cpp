@@ -74,8 +74,10 @@ void TMyMDIFrame::CMUndo() {
   const auto* step = static_cast<const TDataStep*>(Undo->command(Undo->index() - 1));
   const int line = step->Line();
   const float oldRg = MainData->Rg;
+  const QString network = dynamic_cast<const TNetworkStep*>(step) ? step->text() : QString();
   Undo->undo();
   AfterUndoStep(line, oldRg);
+  if (!network.isEmpty()) NetworkStatus(9518, network);
 }
 
 void TMyMDIFrame::CMRedo() {
@@ -83,8 +85,10 @@ void TMyMDIFrame::CMRedo() {
   const auto* step = static_cast<const TDataStep*>(Undo->command(Undo->index()));
   const int line = step->Line();
   const float oldRg = MainData->Rg;
+  const QString network = dynamic_cast<const TNetworkStep*>(step) ? step->text() : QString();
   Undo->redo();
   AfterUndoStep(line, oldRg);
+  if (!network.isEmpty()) NetworkStatus(9507, network);
 }
 
 void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {

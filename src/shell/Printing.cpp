@@ -22,6 +22,8 @@
 #include "files/DataFile.h"
 #include "dialogs/PrintDialog.h"
 #include "table/FontMeasure.h"
+#include "shell/FrameText.h"
+#include "ui/FileNames.h"
 #include "ui/Settings.h"
 
 namespace {
@@ -61,6 +63,28 @@ QString CupsSubmitError() {
   return why;
 }
 
+// The frequency cell of line i: the number cell where it is written in
+// fixed notation (up to 999.999 MHz), otherwise fixed with two decimals as
+// the table's frequency list writes it; more decimals (up to six) where that
+// would read the same as a neighbouring line.
+std::string FrequencyCellText(const TData& data, unsigned i) {
+  const auto text = [&data](unsigned k, int decimals) {
+    const float f = data.Frequence[k].X;
+    const std::string cell = FormatNumberText(f);
+    const bool large = std::isfinite(f) && std::fabs(f) >= 999.999f;
+    return large ? Sprintf("%.*f", decimals, double(f)) : cell;
+  };
+  const unsigned lines = LineCount(data);
+  int decimals = 2;
+  for (; decimals < 6; ++decimals) {
+    const std::string own = text(i, decimals);
+    const bool before = i > 0 && data.Frequence[i - 1].X != data.Frequence[i].X && text(i - 1, decimals) == own;
+    const bool after = i + 1 < lines && data.Frequence[i + 1].X != data.Frequence[i].X && text(i + 1, decimals) == own;
+    if (!before && !after) break;
+  }
+  return text(i, decimals);
+}
+
 }  // namespace
 
 std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
@@ -70,7 +94,8 @@ std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasu
     row += FormatNumber(static_cast<float>(value), measure);
     row += ' ';
   };
-  cell(data.Frequence[Current].X);
+  row += FormatCaption(FrequencyCellText(data, Current), measure);
+  row += ' ';
   const bool twoPort = data.IsTwoPort();
   const double rg = data.Rg;
   switch (ReportKind(ModePrint)) {
@@ -223,7 +248,8 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
   return true;
 }
 
-bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error) {
+bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error,
+                      bool replaceReadOnly) {
   // The document is made in memory and written like a data file: to a
   // temporary file beside the target, renamed over it only when every byte
   // is on disk. A failure leaves the previous file as it was.
@@ -241,9 +267,9 @@ bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString&
     }
   }
   const TSaveResult saved =
-      WriteFileAtomically(pdf.data().toStdString(), QFile::encodeName(pdfPath).toStdString());
+      WriteFileAtomically(pdf.data().toStdString(), FileNameBytes(pdfPath).toStdString(), replaceReadOnly);
   if (!saved) {
-    if (error) *error = QString::fromStdString(saved.Message);
+    if (error) *error = FileNameFromBytes(QByteArray::fromStdString(saved.Message));
     return false;
   }
   return true;
@@ -265,8 +291,9 @@ void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QStr
       frame, QStringLiteral("Печать"), problem + QStringLiteral("\nСохранить отчёт в файл PDF?"),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   if (answer != QMessageBox::Yes) return;
+  // The program's own save dialog, as every other file dialog of it.
   QFileDialog dialog(frame, QStringLiteral("Сохранить отчёт в файл PDF"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  SaveFileDialog(dialog);
   dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   const QString base = QFileInfo(fileName).completeBaseName();
@@ -276,8 +303,11 @@ void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QStr
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
   Settings::RememberFolder(SettingKey::FolderPdf, path);
+  bool replaceReadOnly = false;
+  if (!AllowWrite(frame, QStringLiteral("Печать"), path, replaceReadOnly)) return;
   QString why;  // names the file and the cause
-  if (!PrintReportToPdf(path, mode, fileName, &why)) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
+  if (!PrintReportToPdf(path, mode, fileName, &why, replaceReadOnly))
+    QMessageBox::warning(frame, QStringLiteral("Печать"), why);
 }
 
 }  // namespace

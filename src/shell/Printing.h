@@ -77,8 +77,9 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
 // Writes the report to a PDF file the way data files are written: the
 // previous file stays as it was unless the whole report reached the disk.
 // On failure `error` names the file and the cause.
+// A read-only file is replaced only with `replaceReadOnly`.
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName,
-                      QString* error = nullptr);
+                      QString* error = nullptr, bool replaceReadOnly = false);
 
 // The default printer (the default CUPS destination), or null when none is set.
 std::unique_ptr<QPrinter> GetPrinterDC();

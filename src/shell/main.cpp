@@ -12,17 +12,20 @@
 
 #include "shell/App.h"
 #include "shell/CommandLine.h"
+#include "ui/FileNames.h"
 
 namespace {
 
+// The arguments with names kept as their bytes (see FileNameFromBytes).
 QStringList Arguments(int argc, char** argv) {
   QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  for (int i = 0; i < argc; ++i) args << FileNameFromBytes(QByteArray(argv[i]));
   return args;
 }
 
+// Texts are UTF-8; a file name in them goes out as its own bytes.
 void Print(std::FILE* to, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), to);
+  std::fputs(FileNameBytes(text).constData(), to);
   std::fflush(to);
 }
 
@@ -60,6 +63,7 @@ int RunWithoutWindow(int argc, char** argv) {
     case TRunMode::Convert: status = RunConvert(line, error); break;
     case TRunMode::Report: status = RunReport(line, error); break;
     case TRunMode::Csv: status = RunCsv(line, error); break;
+    case TRunMode::Network: status = RunNetwork(line, error); break;
     case TRunMode::Error: status = 1; error = line.Message; break;
     case TRunMode::Window: break;
   }
@@ -77,8 +81,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("koldran"));
   QTranslator qtTexts;
   InstallQtTexts(qtTexts);
-  // The toolkit has taken its own options (-platform, -style …) out by now.
-  const TCommandLine line = ParseCommandLine(QApplication::arguments());
+  // The toolkit has taken its own options (-platform, -style …) out of argv by now.
+  const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
   if (line.Mode != TRunMode::Window) {
     Print(stderr, QStringLiteral("koldran: %1\n").arg(line.Message));
     return 1;

@@ -332,13 +332,23 @@ void TChildTable::SetViewCommands() const {
   Commands().Enable(CM_SVIEW, ModeView != 1);
   Commands().Enable(CM_ZVIEW, ModeView != 2);
   Commands().Enable(CM_YVIEW, ModeView != 3);
+  Commands().Enable(CM_AVIEW, ModeView != 4 && MainData && MainData->IsTwoPort());
 }
 
 void TChildTable::SetSDefinition() { SetView(1, "S - матрица"); }
 void TChildTable::SetZDefinition() { SetView(2, "Z - матрица"); }
 void TChildTable::SetYDefinition() { SetView(3, "Y - матрица"); }
+void TChildTable::SetADefinition() {
+  if (MainData && MainData->IsTwoPort()) SetView(4, "A - матрица");
+  else SetSDefinition();
+}
 
 void TChildTable::ReShow() {
+  // A one-port has no chain matrix: a data set replaced by one shows S.
+  if (ModeView == 4 && !(MainData && MainData->IsTwoPort())) {
+    SetSDefinition();
+    return;
+  }
   ResetTable();
   SetupWindow();
 }
@@ -521,6 +531,7 @@ void TChildTable::customEvent(QEvent* event) {
     case UM_SDEFINITION: SetSDefinition(); break;
     case UM_ZDEFINITION: SetZDefinition(); break;
     case UM_YDEFINITION: SetYDefinition(); break;
+    case UM_ADEFINITION: SetADefinition(); break;
     case UM_RESHOW: ReShow(); break;
     default: event->ignore(); return;
   }

@@ -126,6 +126,7 @@ class TChildTable : public QWidget {
   void SetSDefinition();  // 5001: S view
   void SetZDefinition();  // 5003: Z view
   void SetYDefinition();  // 5002: Y view
+  void SetADefinition();  // chain-matrix view of a two-port (S view for a one-port)
   void ReShow();          // 7500: refill, row 0 selected
   void SetFrequence(unsigned i);  // 3090: select row i in both lists
 
@@ -158,7 +159,7 @@ class TChildTable : public QWidget {
   // Where edits, insertions and deletions are recorded as undoable steps;
   // null records nothing.
   QUndoStack* Undo = nullptr;
-  // 1 = S matrix, 2 = Z matrix, 3 = Y matrix.
+  // 1 = S matrix, 2 = Z matrix, 3 = Y matrix, 4 = chain (ABCD) matrix.
   unsigned ModeView = 1;
 
  protected:

@@ -115,3 +115,21 @@ void TSamplesStep::redo() {
   if (MainData && !Done) WriteSamples(*MainData, After);
   Done = false;
 }
+
+// ----------------------------------------------------- network operations
+
+TNetworkStep::TNetworkStep(TData before, const QString& text) : TDataStep(STEP_NETWORK), Other(std::move(before)) {
+  setText(text);
+}
+
+void TNetworkStep::redo() {
+  if (Done) {
+    Done = false;
+    return;
+  }
+  Swap();
+}
+
+void TNetworkStep::Swap() {
+  if (MainData) std::swap(*MainData, Other);
+}

@@ -17,6 +17,7 @@ enum TStepName : unsigned {
   STEP_DELETELINE = 9104,
   STEP_RENORMALISE = 9105,
   STEP_GATE = 9602,
+  STEP_NETWORK = 9500,  // network arithmetic; the step is named by what was done
 };
 
 // One frequency line: its frequency and a sample of each element list.
@@ -108,4 +109,21 @@ class TRenormStep : public TDataStep {
  private:
   TSamples Before;
   float AfterRg;
+};
+
+// A network operation (cascade, de-embedding, ports swapped, resampling)
+// replaced the whole data set. The step keeps the other state of the data
+// set, and undo and redo swap it with MainData's contents, so a step costs one
+// copy of the data set and gives back the same bits either way.
+class TNetworkStep : public TDataStep {
+ public:
+  // `before`: the data set as it was; MainData holds the result already.
+  TNetworkStep(TData before, const QString& text);
+  void undo() override { Swap(); }
+  void redo() override;
+  int Line() const override { return -1; }
+
+ private:
+  void Swap();
+  TData Other;
 };

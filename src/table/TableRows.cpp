@@ -17,6 +17,14 @@ unsigned ShownElements(unsigned countPlots) { return std::min(countPlots, 4u); }
 }  // namespace
 
 std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasure& measure) {
+  if (modeView == ViewA) {
+    std::string text;
+    for (const char* name : {"A", "B", "C", "D"}) {
+      text += FormatCaption(Sprintf("Re[%s]", name), measure);
+      text += FormatCaption(Sprintf("Im[%s]", name), measure);
+    }
+    return text;
+  }
   const char* first = "|S%d.%d|";
   const char* second = "arg(S%d.%d)";
   if (modeView == ViewZ) {
@@ -43,7 +51,8 @@ std::string FrequenceRowText(const TData& data, unsigned i) {
 
 std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const TTextMeasure& measure) {
   std::string text = " ";
-  for (const float value : ViewValues(data, i, modeView, ShownElements(data.CountPlots)))
+  const unsigned elements = modeView == ViewA ? 4u : ShownElements(data.CountPlots);
+  for (const float value : ViewValues(data, i, modeView, elements))
     text += FormatNumber(value, measure);
   return text;
 }

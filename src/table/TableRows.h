@@ -11,7 +11,8 @@
 
 // Header of the matrix list: two headers per element ("|S%d.%d|" and
 // "arg(S%d.%d)", "Re[Z%d.%d]" and "Im[Z%d.%d]", or "Re[Y%d.%d]" and
-// "Im[Y%d.%d]"), each widened to the reference width.
+// "Im[Y%d.%d]"), each widened to the reference width; the A view has
+// "Re[A]", "Im[A]" … "Re[D]", "Im[D]" (the chain matrix of a two-port).
 std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasure& measure);
 // Frequency list row of line i: frequency (MHz) and КБВ, "%-2.2f      %-1.2f".
 std::string FrequenceRowText(const TData& data, unsigned i);
@@ -19,7 +20,8 @@ std::string FrequenceRowText(const TData& data, unsigned i);
 unsigned WidestFrequenceRow(const TData& data);
 // Matrix list row of line i: " " and one FormatNumber cell per value; S view
 // |S| and arg S of each element, Z view Re and Im of Z (ohms), Y view Re and
-// Im of Y (siemens); the two-port formulas only when CountPlots is 4.
+// Im of Y (siemens); the two-port formulas only when CountPlots is 4; A view
+// Re and Im of A, B (ohms), C (siemens) and D, zeros where S21 = 0.
 std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const TTextMeasure& measure);
 
 struct TRect {

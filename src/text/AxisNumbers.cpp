@@ -38,6 +38,9 @@ std::vector<std::string> AxisNumbers(const std::vector<double>& values, double s
     for (double v : values) {
       texts.push_back(AxisNumber(v, digits, zero));
       if (texts.size() >= 2 && texts[texts.size() - 1] == texts[texts.size() - 2]) distinct = false;
+      // A number reads its grid line's value to a thousandth of a step
+      // (87.25 GHz is not "87.2").
+      if (std::fabs(std::strtod(texts.back().c_str(), nullptr) - v) > std::fabs(step) * 1e-3) distinct = false;
     }
     if (distinct) break;
   }

@@ -19,6 +19,7 @@ enum TMessageId : int {
   UM_SDEFINITION = 5001,        // table shows S
   UM_YDEFINITION = 5002,        // table shows Y
   UM_ZDEFINITION = 5003,        // table shows Z
+  UM_ADEFINITION = 4740,        // table shows the chain (ABCD) matrix
   UM_REFRESHNOTIFY = 6300,      // rebuild from the data set; table → frame asks a refresh of all
   UM_RESHOW = 7500,             // the table refills itself
   UM_MAKECHILD = 7932,          // posted by the frame to itself: open the table window
@@ -29,6 +30,10 @@ enum TMessageId : int {
   UM_SETVSWR = 3403,            // circle of constant standing wave ratio through the marker
   UM_WHOLECHART = 3404,         // back to the whole chart (no magnification)
   UM_SETSMOOTH = 3500,          // wParam: curves antialiased from exact positions (1) or the plain pixel look (0)
+  // Smith chart of a two-port: amplifier circles at the marker's frequency.
+  UM_SETSTABILITYCIRCLES = 4602,  // wParam: source and load stability circles on (1) or off (0)
+  UM_SETGAINCIRCLES = 4603,       // wParam: gain circles and the optimum match on (1) or off (0)
+  UM_SETGAINCIRCLESTEP = 4604,    // wParam: step between the gain circles in tenths of a dB (1 … 100)
 };
 
 class TMessageEvent : public QEvent {

@@ -3,20 +3,59 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "Strings.h"
+#include "text/Format.h"
 #include "ui/FileNames.h"
 
 namespace {
 
-QSettings Store() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("koldran"),
-                   QStringLiteral("koldran"));
+// The settings file: $XDG_CONFIG_HOME/koldran/koldran.conf (~/.config/…).
+QString StoreFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/koldran/koldran.conf");
+}
+
+// The settings, or null when the file is there but is no regular file: a
+// pipe would keep the program waiting for a writer at start, and a device
+// or a folder is not ours to read or replace. Then every reader gives its
+// default, nothing is written, and standard error tells so once.
+std::unique_ptr<QSettings> Store() {
+  const QString file = StoreFile();
+  const QByteArray bytes = FileNameBytes(file);
+  struct stat st {};
+  if (::stat(bytes.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    static bool told = false;
+    if (!told) {
+      std::fprintf(stderr, "koldran: %s\n", Sprintf(LoadString(9706), bytes.constData()).c_str());
+      told = true;
+    }
+    return nullptr;
+  }
+  // This one file only (the native format's further files under /etc/xdg are not read).
+  return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+QVariant Value(const char* key) {
+  const auto store = Store();
+  return store ? store->value(QLatin1String(key)) : QVariant();
+}
+
+void Put(const char* key, const QVariant& value) {
+  if (const auto store = Store()) store->setValue(QLatin1String(key), value);
 }
 
 // A value stored by this program is text (the file is plain text); a foreign
 // file may hold anything, so only what reads back as expected counts.
 std::optional<QString> Raw(const char* key) {
-  const QVariant value = Store().value(QLatin1String(key));
+  const QVariant value = Value(key);
   if (!value.isValid() || value.metaType().id() != QMetaType::QString) return std::nullopt;
   return value.toString();
 }
@@ -53,27 +92,23 @@ std::optional<QColor> Colour(const char* key) {
 QString Text(const char* key) { return Raw(key).value_or(QString()); }
 
 QStringList Texts(const char* key) {
-  const QVariant value = Store().value(QLatin1String(key));
+  const QVariant value = Value(key);
   if (value.metaType().id() == QMetaType::QStringList) return value.toStringList();
   if (value.metaType().id() == QMetaType::QString) return {value.toString()};  // a list of one
   return {};
 }
 
 QByteArray Bytes(const char* key) {
-  const QVariant value = Store().value(QLatin1String(key));
+  const QVariant value = Value(key);
   return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
 }
 
-void SetFlag(const char* key, bool value) {
-  Store().setValue(QLatin1String(key), value ? QStringLiteral("true") : QStringLiteral("false"));
-}
-void SetNumber(const char* key, int value) { Store().setValue(QLatin1String(key), QString::number(value)); }
-void SetColour(const char* key, const QColor& value) {
-  Store().setValue(QLatin1String(key), value.name(QColor::HexRgb));
-}
-void SetText(const char* key, const QString& value) { Store().setValue(QLatin1String(key), value); }
-void SetTexts(const char* key, const QStringList& value) { Store().setValue(QLatin1String(key), value); }
-void SetBytes(const char* key, const QByteArray& value) { Store().setValue(QLatin1String(key), value); }
+void SetFlag(const char* key, bool value) { Put(key, value ? QStringLiteral("true") : QStringLiteral("false")); }
+void SetNumber(const char* key, int value) { Put(key, QString::number(value)); }
+void SetColour(const char* key, const QColor& value) { Put(key, value.name(QColor::HexRgb)); }
+void SetText(const char* key, const QString& value) { Put(key, value); }
+void SetTexts(const char* key, const QStringList& value) { Put(key, value); }
+void SetBytes(const char* key, const QByteArray& value) { Put(key, value); }
 
 std::uint32_t ToColorRef(const QColor& c) {
   return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
@@ -84,7 +119,9 @@ QColor FromColorRef(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 
 
 QString Folder(const char* key) {
   const QString folder = Text(key);
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+  struct stat st {};
+  return !folder.isEmpty() && ::stat(FileNameBytes(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) ? folder
+                                                                                                       : QString();
 }
 
 void RememberFolder(const char* key, const QString& chosenFile) {

@@ -244,3 +244,23 @@ TEST(CsvExport, WrittenAtomicallyAndAFailureKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   fs::remove_all(dir);
 }
+
+// The amplifier figures: the header, the numbers of a matched attenuator and
+// of a unilateral amplifier (worked values in tests/calc/StabilityTest.cpp),
+// and "inf" where a figure is infinite; nothing for a one-port.
+TEST(CsvExport, GainFiguresOfATwoPort) {
+  TData d(4, 50.0f);
+  d.AddFrequence(100.0f, 0.0, 0.5, 0.5, 0.0);   // 6 dB attenuator
+  d.AddFrequence(200.0f, 0.5, 0.0, 4.0, 0.5);   // unilateral: K = ∞, Gmax = U = 16/0.75² = 28.444 (14.5400 dB)
+  d.CountFrequence = 2;
+  const std::string text = GainCsvText(d);
+  EXPECT_EQ(text,
+            "f [MHz],K,mu,mu',|Delta|,B1,Gmax [dB],U [dB]\n"
+            "100,2.125,4,4,0.25,0.9375,-6.02059991,-inf\n"
+            "200,inf,2,2,0.25,0.9375,14.5399746,14.5399746\n");
+  TData one(1, 50.0f);
+  one.Frequence.push_back({100.0f});
+  one.Matrix[0].push_back({0.5f, 0.0f});
+  one.CountFrequence = 1;
+  EXPECT_EQ(GainCsvText(one), "");
+}

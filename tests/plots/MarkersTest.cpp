@@ -271,14 +271,15 @@ TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0].mid(0, 7), (QStringList{"№", "f, МГц", "| S |[1.1]", "|S[1.1]|, дБ", "arg S[1.1], °",
                                              "КСВ[1.1]", "Z[1.1], Ом"}));
-  EXPECT_EQ(cells[0].size(), 2 + 4 * 3 + 2 * 2);
+  // A two-port's K, μ, μ′ and Gmax close each row.
+  EXPECT_EQ(cells[0].size(), 2 + 4 * 3 + 2 * 2 + 4);
   // S11 = 0.5 + j0.5 at 50 Ω: −3.0103 dB, 45°, ratio 5.8284, Z = 50 + j100.
   EXPECT_EQ(cells[1].mid(0, 7), (QStringList{"1", "120.000", "0.70711", "-3.0103", "45", "5.8284", "50 + j100"}));
   EXPECT_EQ(cells[2].value(1), QStringLiteral("160.000"));
   // S22 = −j0.5: Z = 50·(1 − j0.5)/(1 + j0.5) = 30 − j40, arg S = −90°
-  // (atan2, not the table window's 0 for a zero real part), ratio 3.
-  EXPECT_EQ(cells[2].back(), QStringLiteral("30 − j40"));
-  EXPECT_EQ(cells[2].mid(cells[2].size() - 4), (QStringList{"-6.0206", "-90", "3", "30 − j40"}));
+  // (atan2, not the table window's 0 for a zero real part), ratio 3; then
+  // the two-port's K, μ, μ′ and Gmax.
+  EXPECT_EQ(cells[2].mid(cells[2].size() - 8, 4), (QStringList{"-6.0206", "-90", "3", "30 − j40"}));
 
   TMarkerTable table(nullptr);
   table.SetPlot(plot.get());

@@ -169,7 +169,7 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   table.SetPlot(&plot);
   table.show();
   QTableWidget& list = *table.PTable;
-  const int columns = 2 + 4 * 3 + 2 * 2;
+  const int columns = 2 + 4 * 3 + 2 * 2 + 4;  // and K, μ, μ′, Gmax of the two-port
   ASSERT_EQ(list.columnCount(), columns);
   ASSERT_EQ(list.rowCount(), 6);  // per marker: its row, then one per reference
   auto text = [&](int row, int col) { return list.item(row, col) ? list.item(row, col)->text() : QString(); };

@@ -94,6 +94,7 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
       {{"koldran", "--csv", "x.csv", "a.s2p"}, TRunMode::Csv, ""},
       {{"koldran", "--csv", "x.csv", "--view", "Y", "a.s2p"}, TRunMode::Csv, ""},
       {{"koldran", "--csv", "x.csv", "--view", "vswr", "a.s2p"}, TRunMode::Error, "вид таблицы «vswr»"},
+      {{"koldran", "--csv", "x.csv", "--view", "gain", "a.s2p"}, TRunMode::Csv, ""},
       {{"koldran", "--csv", "x.csv"}, TRunMode::Error, "--csv ждёт одно имя"},
       {{"koldran", "--view", "z", "a.s2p"}, TRunMode::Error, "только вместе с --csv"},
       {{"koldran", "--csv", "x.csv", "--report", "s", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "не применяется вместе"},
@@ -207,6 +208,28 @@ TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), CsvText(*Load(Samples + "twoport.s2p"), number)) << view;
   }
+}
+
+// --view gain: the two-port's figures of merit through the same writer as the
+// window's; a one-port is refused with its reason and no file.
+TEST(CommandLine, GainFiguresOfATwoPortWithoutDisplay) {
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("gain.csv"));
+  const TRun run = RunKoldran({"--csv", csv, "--view", "gain", Samples + "twoport.s2p"}, dir.path());
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string text = file.readAll().toStdString();
+  EXPECT_EQ(text, GainCsvText(*Load(Samples + "twoport.s2p")));
+  EXPECT_EQ(text.substr(0, text.find('\n')), "f [MHz],K,mu,mu',|Delta|,B1,Gmax [dB],U [dB]");
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv", "x.csv", "--view", "GAIN", "a.s2p"}).View, kCsvViewGain);
+
+  const QString refused = dir.filePath(QStringLiteral("one.csv"));
+  const TRun one = RunKoldran({"--csv", refused, "--view", "gain", Samples + "oneport.s1p"}, dir.path());
+  EXPECT_EQ(one.Status, 1);
+  EXPECT_TRUE(one.Err.contains(QStringLiteral("двухполюсник"))) << one.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(refused));
+  EXPECT_TRUE(RunKoldran({"--help"}, dir.path()).Out.contains(QStringLiteral("--view s|z|y|gain")));
 }
 
 TEST(CommandLine, ToolkitOptionsKeepTheWindow) {

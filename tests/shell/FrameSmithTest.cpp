@@ -60,12 +60,15 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_NE(settings, nullptr);
   QStringList texts;
   for (QAction* a : settings->actions()) texts << a->text();
-  // After them only the curve smoothing switch and the frequency units, a popup of its own.
+  // The chart's own switches.
   const qsizetype chart = texts.indexOf("Сетка Y");
   ASSERT_GE(chart, 3);
   EXPECT_EQ(texts.mid(chart, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
-  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Сглаживание", "Единицы частоты"}));
+  // Then "Сглаживание", the frequency units (a popup of its own) and the
+  // amplifier circles of a two-port's chart.
+  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Сглаживание", "Единицы частоты", "Круги устойчивости",
+                                               "Круги усиления", "Шаг кругов усиления ..."}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
   EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.

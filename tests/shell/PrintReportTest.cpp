@@ -2,6 +2,8 @@
 // and read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -107,6 +109,30 @@ TEST(MakePrintData, RowsOfEveryReportKind) {
   // A one-port kept in two element lists prints element 0 alone.
   MainData = OnePort(2);
   EXPECT_EQ(MakePrintData(1, 2, measure), Row({"20.000", "150.000", "0.000"}));
+  MainData.reset();
+}
+
+TEST(MakePrintData, FrequencyColumnTellsEveryLineApart) {
+  // 75 … 110 GHz lines 100 MHz apart (three significant digits read
+  // "+1.02e+05" on eleven lines running), and two lines 1 kHz apart.
+  auto data = std::make_unique<TData>(4, 50.0f);
+  for (int i = 0; i <= 350; ++i) data->AddFrequence(75000.0f + 100.0f * i, 0.5, 0.0, 0.0, 0.5);
+  data->AddFrequence(110000.5f, 0.5, 0.0, 0.0, 0.5);
+  data->CountFrequence = 352;
+  MainData = std::move(data);
+  const TFixedMeasure measure;
+  const auto frequency = [&](unsigned i) {
+    const std::string row = MakePrintData(i, 1, measure);
+    return Alltrim(row.substr(0, row.find(' ', 1)));
+  };
+  std::set<std::string> seen;
+  for (unsigned i = 0; i < 352; ++i) EXPECT_TRUE(seen.insert(frequency(i)).second) << frequency(i);
+  EXPECT_EQ(frequency(0), "75000.00");
+  EXPECT_EQ(frequency(270), "102000.00");
+  EXPECT_EQ(frequency(351), "110000.50");
+  // The other cells keep their format.
+  EXPECT_EQ(MakePrintData(0, 1, measure), Row({"75000.00", "0.500", "0.000", "0.000", "0.000", "0.000", "0.000",
+                                                "0.500", "0.000"}));
   MainData.reset();
 }
 

@@ -1,11 +1,15 @@
 // Renders every plot kind of a data file into PNG images, as the windows
 // paint them, so that axis numbers, curves and readouts can be looked at
 // without starting the program.
-// Usage: plotgallery FILE OUTDIR WIDTH HEIGHT [label|markers]
+// Usage: plotgallery FILE OUTDIR WIDTH HEIGHT [label|markers] [auto] [ghz] [compare=FILE] [svg] [pdf]
 //   "label" puts the marker in label mode on the middle point of element 1.1.
 //   "markers" narrows the frequency window to its middle half, puts marker 1
 //   on the maximum of the last element there, marker 2 on its minimum and a
 //   delta marker 3 at the middle frequency, and also renders the marker table.
+//   "auto" fits the value axis of the plots against frequency; "ghz" shows
+//   frequencies in GHz (the setting of this run only, XDG_CONFIG_HOME decides
+//   where it is kept); "compare=FILE" draws FILE as a comparison; "svg" and
+//   "pdf" also save the pictures in those formats.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -19,7 +23,10 @@
 #include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
+#include "plots/PictureExport.h"
 #include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
+#include "calc/ReferenceSets.h"
 #include "ui/Messages.h"
 
 int main(int argc, char** argv) {
@@ -39,8 +46,24 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(out);
   const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
-  const bool label = argc > 5 && std::string(argv[5]) == "label";
-  const bool markers = argc > 5 && std::string(argv[5]) == "markers";
+  bool label = false, markers = false, fit = false, svg = false, pdf = false;
+  for (int k = 5; k < argc; ++k) {
+    const std::string option = argv[k];
+    label |= option == "label";
+    markers |= option == "markers";
+    fit |= option == "auto";
+    svg |= option == "svg";
+    pdf |= option == "pdf";
+    if (option == "ghz") SetFrequencyUnitSetting(TFrequencyUnit::GHz);
+    if (option.rfind("compare=", 0) == 0) {
+      TLoadResult reference = LoadDataFile(option.substr(8).c_str());
+      if (!reference) {
+        std::fprintf(stderr, "plotgallery: %s\n", reference.Message.c_str());
+        return 1;
+      }
+      References.emplace_back(option.substr(8), std::move(reference.Data));
+    }
+  }
   MACHTAB scale{};
   Machtab = &scale;
   struct TKind {
@@ -51,12 +74,13 @@ int main(int argc, char** argv) {
                          {CM_ZMODUL, 17},   {CM_ZFASE, 18},      {CM_ZREAL, 19},      {CM_ZIMAGE, 20},
                          {CM_YMODUL, 21},   {CM_YFASE, 22},      {CM_YREAL, 23},      {CM_YIMAGE, 24},
                          {CM_SDECIBEL, 26}, {CM_SVSWR, 27},      {CM_SUNWRAPPED, 28}, {CM_GROUPDELAY, 29},
-                         {CM_SMITH, 0}};
+                         {CM_SMITH, 0},     {CM_STABILITYPLOT, 9400}, {CM_GAINPLOT, 9401}};
   for (const TKind& kind : kinds) {
     const QString title = kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : QStringLiteral("Годограф S");
     auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(kind.Command, title, nullptr));
     if (!plot) continue;
     plot->resize(w, h);
+    if (fit && plot->CanAutoScale()) plot->AutoScale();
     if (label) {
       plot->Message(UM_SETLABEL, 0, 0);
       plot->ActiveFrequence = static_cast<std::int16_t>(MainData->Frequence.size() / 2);
@@ -79,10 +103,14 @@ int main(int argc, char** argv) {
       TMarkerTable table(nullptr);
       table.SetPlot(plot);
       table.resize(900, 160);
+      table.Fill();
       table.grab().save(QStringLiteral("%1/%2-table.png").arg(out).arg(kind.Command));
     }
     const QString path = QStringLiteral("%1/%2-%3x%4.png").arg(out).arg(kind.Command).arg(w).arg(h);
     plot->Render(w, h).save(path);
+    QString why;
+    if (svg) SavePicture(*plot, QString(path).replace(".png", ".svg"), TPictureFormat::Svg, QSize(w, h), &why);
+    if (pdf) SavePicture(*plot, QString(path).replace(".png", ".pdf"), TPictureFormat::Pdf, QSize(w, h), &why);
     std::printf("%s  %s\n", qPrintable(path), qPrintable(plot->accessibleDescription()));
     delete plot;
   }

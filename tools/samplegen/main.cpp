@@ -7,11 +7,17 @@
 //   big32767.dev   the same filter on 32767 lines from 500 to 1500 MHz;
 //   wband.s2p      a W-band bandpass filter (Butterworth, 92.5 GHz centre,
 //                  20 GHz bandwidth, resonators of Q 300), Touchstone,
-//                  351 lines 75..110 GHz.
+//                  351 lines 75..110 GHz;
+//   fet.s2p        a microwave field-effect transistor (small-signal equivalent
+//                  circuit with source inductance), Touchstone, 231 lines
+//                  1..24 GHz: conditionally stable (K < 1) up to about 16 GHz,
+//                  unconditionally stable above, for the stability and gain views.
 // Usage: samplegen [output directory]   (default: resources/samples)
 //        samplegen --lines N FILE       the bandpass filter on N lines from 500
 //                                       to 1500 MHz, in the format FILE's
 //                                       extension names (".s2p", ".ts" or ".dev")
+//        samplegen --transistor [N] FILE the transistor of fet.s2p on N lines
+//                                       (default 231) from 1 to 24 GHz
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -72,6 +78,41 @@ TData TwoPort(int lines, double fromMHz, double toMHz, double centreMHz = 1000.0
   return d;
 }
 
+// A field-effect transistor in common source from its small-signal
+// equivalent circuit: the intrinsic device as admittances (gate-source
+// capacitance with its charging resistance, feedback capacitance, delayed
+// transconductance, output resistance and capacitance), then the series
+// gate, drain and source resistances and lead inductances as impedances. The
+// source inductance is the feedback that makes it conditionally stable over
+// most of the band.
+Matrix2 Transistor(double fMHz) {
+  const double w = kTwoPi * fMHz * 1e6;
+  const Complex j(0.0, 1.0);
+  const double cgs = 0.3e-12, cgd = 0.03e-12, cds = 0.08e-12, gm = 0.06, tau = 2e-12, rds = 300.0, ri = 2.0;
+  const double rg = 1.0, rd = 2.0, rs = 1.0, lg = 0.3e-9, ld = 0.3e-9, ls = 0.05e-9;
+  const Complex charge = 1.0 + j * w * cgs * ri;
+  const Matrix2 y{j * w * cgs / charge + j * w * cgd, -j * w * cgd, gm * std::exp(-j * w * tau) / charge - j * w * cgd,
+                  1.0 / rds + j * w * (cds + cgd)};
+  const Complex det = y[0] * y[3] - y[1] * y[2];
+  const Complex zs = rs + j * w * ls;
+  const Matrix2 z{y[3] / det + rg + j * w * lg + zs, -y[1] / det + zs, -y[2] / det + zs,
+                  y[0] / det + rd + j * w * ld + zs};
+  Matrix2 s{};
+  ZToS2(z, kRg, s);
+  return s;
+}
+
+TData TransistorData(int lines) {
+  TData d(4, static_cast<float>(kRg));
+  for (int i = 0; i < lines; ++i) {
+    const double f = 1000.0 + 23000.0 * i / (lines - 1);
+    const Matrix2 s = Transistor(f);
+    d.AddFrequence(static_cast<float>(f), s[0], s[1], s[2], s[3]);
+  }
+  d.CountFrequence = static_cast<std::int32_t>(lines);
+  return d;
+}
+
 TData OnePort() {
   const double r = 10.0, l = 100e-9, c = 1.0 / (std::pow(kTwoPi * 100e6, 2.0) * l);
   TData d(1, static_cast<float>(kRg));
@@ -109,13 +150,23 @@ int main(int argc, char** argv) {
     }
     return Save(TwoPort(static_cast<int>(lines), 500.0, 1500.0), argv[3]) ? 0 : 1;
   }
+  if (argc > 1 && std::string(argv[1]) == "--transistor") {
+    const long lines = argc == 3 ? 231 : argc == 4 ? std::strtol(argv[2], nullptr, 10) : 0;
+    if (lines < 2 || lines > kMaxLines) {
+      std::fprintf(stderr, "samplegen: usage: samplegen --transistor [N] FILE (2 <= N <= %d)\n", int(kMaxLines));
+      return 2;
+    }
+    return Save(TransistorData(static_cast<int>(lines)), argv[argc - 1]) ? 0 : 1;
+  }
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "samplegen: usage: samplegen [FOLDER] | samplegen --lines N FILE\n");
+    std::fprintf(stderr,
+                 "samplegen: usage: samplegen [FOLDER] | samplegen --lines N FILE | samplegen --transistor [N] FILE\n");
     return 2;
   }
   const std::string dir = argc > 1 ? argv[1] : "resources/samples";
   const bool ok = Save(OnePort(), dir + "/oneport.dev") && Save(TwoPort(101, 500.0, 1500.0), dir + "/twoport.dev") &&
                   Save(TwoPort(32767, 500.0, 1500.0), dir + "/big32767.dev") &&
-                  Save(TwoPort(351, 75000.0, 110000.0, 92500.0, 20.0 / 92.5, 300.0), dir + "/wband.s2p");
+                  Save(TwoPort(351, 75000.0, 110000.0, 92500.0, 20.0 / 92.5, 300.0), dir + "/wband.s2p") &&
+                  Save(TransistorData(231), dir + "/fet.s2p");
   return ok ? 0 : 1;
 }

@@ -1,0 +1,162 @@
+// The frame's network arithmetic: the current two-port cascaded with another
+// read from a file, a fixture read from a file taken off either port, the
+// ports swapped, and the data set resampled onto another grid. Each is one
+// undo step; a refused operation changes nothing.
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUndoStack>
+
+#include "CommandTable.h"
+#include "calc/Cascade.h"
+#include "data/Data.h"
+#include "dialogs/GridDialog.h"
+#include "files/Loader.h"
+#include "shell/Frame.h"
+#include "shell/FrameText.h"
+#include "shell/StatusLine.h"
+#include "table/ChildTable.h"
+#include "table/DataSteps.h"
+#include "ui/Commands.h"
+
+namespace {
+
+// The undo step's name of each operation with a file, "%1" the file's name.
+unsigned StepTextId(int id) {
+  switch (id) {
+    case CM_NETCASCADE: return 9501;
+    case CM_NETDEEMBEDIN: return 9502;
+    case CM_NETDEEMBEDOUT: return 9503;
+    case CM_NETFLIP: return 9504;
+    default: return 9505;
+  }
+}
+
+// A menu text as a caption: without the mnemonic and the trailing " ...".
+QString CommandCaption(int id) {
+  const QAction* action = Commands().Action(id);
+  QString text = action ? action->text() : QString();
+  text.remove(QLatin1Char('&'));
+  if (text.endsWith(QStringLiteral(" ..."))) text.chop(4);
+  return text;
+}
+
+QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+void TMyMDIFrame::UpdateNetworkCommands() {
+  const bool lines = MainData && !MainData->Frequence.empty();
+  const bool twoPort = MainData && MainData->IsTwoPort();
+  for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP})
+    Commands().Enable(id, twoPort && lines);
+  Commands().Enable(CM_NETRESAMPLE, lines);
+  // The view commands are the table window's: with a plot active the chain
+  // matrix view is greyed like the other three.
+  const auto* table = qobject_cast<const TChildTable*>(ActiveChild());
+  Commands().Enable(CM_AVIEW, table && twoPort && table->ModeView != 4);
+}
+
+void TMyMDIFrame::CMNetwork(int id) {
+  if (!MainData || Loading) return;
+  if (id == CM_NETFLIP) {
+    FlipPorts();
+    return;
+  }
+  // The program's own file dialog, in the folder of the current file.
+  const auto chooseFile = [this](const QString& caption) {
+    QFileDialog dialog(this, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
+    dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
+    const QFileInfo current(FileName);
+    if (current.dir().exists()) dialog.setDirectory(current.dir());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+  };
+  if (id == CM_NETRESAMPLE) {
+    const std::vector<float> grid = FrequencyGrid(*MainData);
+    TGridDialog dialog(this, grid.front(), grid.back(), static_cast<long long>(grid.size()));
+    dialog.ChooseFile = [&] { return chooseFile(CommandCaption(id)); };
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.UsesFile()) NetworkWithFile(id, dialog.FilePath());
+    else ResampleTo(dialog.Grid(), dialog.GridText());
+    return;
+  }
+  const QString path = chooseFile(CommandCaption(id));
+  if (!path.isEmpty()) NetworkWithFile(id, path);
+}
+
+bool TMyMDIFrame::NetworkWithFile(int id, const QString& path) {
+  if (!MainData || Loading) return false;
+  // The operand is read completely (and may be cancelled) before anything changes.
+  TLoadResult loaded = ReadDataSet(path, LocalPath(path));
+  if (!loaded) {
+    ShowLoadFailure(loaded, path);
+    return false;
+  }
+  if (!MainData) return false;
+  const QString what = Text(StepTextId(id)).arg(FileNameOf(path));
+  const std::string name = FileNameOf(path).toStdString();
+  TNetworkResult result;
+  switch (id) {
+    case CM_NETCASCADE: result = CascadeData(*MainData, *loaded.Data, name); break;
+    case CM_NETDEEMBEDIN: result = DeembedInData(*MainData, *loaded.Data, name); break;
+    case CM_NETDEEMBEDOUT: result = DeembedOutData(*MainData, *loaded.Data, name); break;
+    default: result = ResampleData(*MainData, FrequencyGrid(*loaded.Data), FileNameOf(FileName).toStdString()); break;
+  }
+  if (!result) {
+    ShowNetworkRefusal(id, what, result.Reason);
+    return false;
+  }
+  ApplyNetworkResult(std::move(result.Data), what);
+  return true;
+}
+
+bool TMyMDIFrame::ResampleTo(const std::vector<float>& grid, const QString& what) {
+  if (!MainData) return false;
+  TNetworkResult result = ResampleData(*MainData, grid, FileNameOf(FileName).toStdString());
+  if (!result) {
+    ShowNetworkRefusal(CM_NETRESAMPLE, what, result.Reason);
+    return false;
+  }
+  ApplyNetworkResult(std::move(result.Data), what);
+  return true;
+}
+
+bool TMyMDIFrame::FlipPorts() {
+  if (!MainData) return false;
+  const QString what = Text(StepTextId(CM_NETFLIP));
+  TNetworkResult result = FlipData(*MainData);
+  if (!result) {
+    ShowNetworkRefusal(CM_NETFLIP, what, result.Reason);
+    return false;
+  }
+  ApplyNetworkResult(std::move(result.Data), what);
+  return true;
+}
+
+void TMyMDIFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what) {
+  // MainData keeps its object (nothing points into it across this) and takes
+  // the result's contents; the data set before goes into the undo step.
+  std::swap(*MainData, *result);
+  Undo->push(new TNetworkStep(std::move(*result), what));
+  RefreshAll();
+  NetworkStatus(9507, what);
+}
+
+void TMyMDIFrame::NetworkStatus(unsigned textId, const QString& what) {
+  SetStatus(25);
+  PlotLine->SetText(PlotLine->GetText() + QStringLiteral("   ") + Text(textId).arg(what));
+}
+
+void TMyMDIFrame::ShowNetworkRefusal(int id, const QString& what, const std::string& reason) {
+  QString why = QString::fromStdString(reason);
+  if (!why.isEmpty()) why[0] = why[0].toUpper();
+  QMessageBox box(QMessageBox::Warning, CommandCaption(id), Text(9508).arg(what, why), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("NetworkRefusal"));
+  box.exec();
+}
