@@ -50,11 +50,15 @@ void BM_BuildSeries(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 
+// Curves antialiased from exact positions ("Сглаживание", the default)
+// unless `smooth` is false (the plain pixel look); target under 40 ms per
+// frequency plot and 60 ms for the chart either way.
 template <class T>
-void PaintPlot(benchmark::State& state, bool marker) {
+void PaintPlot(benchmark::State& state, bool marker, bool smooth = true) {
   LoadBigTwoPort();
   T plot(nullptr, 0, "plot");
   plot.resize(1200, 800);
+  plot.IsSmooth = smooth ? 1 : 0;
   // A value range that holds the curves, as the user would set it.
   plot.fSmin = -1.0f;
   plot.fSmax = 1.0f;
@@ -78,6 +82,10 @@ BENCHMARK(BM_PaintSModul)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerStepSReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmith)->Unit(benchmark::kMillisecond);
+void BM_PaintSModulPlain(benchmark::State& state) { PaintPlot<TSModul>(state, false, false); }
+void BM_PaintSmithPlain(benchmark::State& state) { PaintPlot<TSmitPlot>(state, false, false); }
+BENCHMARK(BM_PaintSModulPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmithPlain)->Unit(benchmark::kMillisecond);
 
 // Peak search over one curve of the whole data (target under 2 ms): the
 // maximum, then the next lower peak from it.

@@ -21,6 +21,7 @@
 #include "calc/ReferenceSets.h"
 #include "plots/PlotSettings.h"
 #include "plots/References.h"
+#include "plots/TextColour.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -260,7 +261,7 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   PaintCurvesAndMarker(dc, w, h);
   if (!Readout.isEmpty()) {
     dc.save();
-    DrawReadout(dc, c.ToDevice(10, 1200));
+    DrawReadout(dc, c.ToDevice(10, 1200), w, h);
     dc.restore();
   }
 }
@@ -434,7 +435,8 @@ void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t
   const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
   if (x == kNoPlace || y == kNoPlace || x < 0 || x > 1000 || y < 0 || y > 1000) return;
   const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
-  DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ToQColor(lColor), background);
+  DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ReadableColour(ToQColor(lColor), background, ToQColor(AxesPen)),
+             background);
 }
 
 void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
@@ -462,13 +464,14 @@ void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
   }
 }
 
-void TBasePlot::DrawReadout(QPainter& dc, QPoint device) {
+void TBasePlot::DrawReadout(QPainter& dc, QPoint device, int w, int h) {
   dc.resetTransform();
-  dc.setFont(font());
+  dc.setFont(TextFont(w, h, kLegendScale));
   const QFontMetrics fm(dc.font());
+  const QColor background = ToQColor(BackGroundBrush);
+  const QColor colour = ReadableColour(ToQColor(kYellow), background, ToQColor(AxesPen));
   for (int line = 0; line < Readout.size(); ++line)
-    DrawTextAt(dc, device + QPoint(0, line * fm.height()), Readout[line], ToQColor(kYellow),
-               ToQColor(BackGroundBrush));
+    DrawTextAt(dc, device + QPoint(0, line * fm.height()), Readout[line], colour, background);
 }
 
 QImage TBasePlot::Render(int w, int h) {
@@ -575,6 +578,11 @@ void TBasePlot::SetReadout(QPoint r) {
   text += ValueWithUnit(v);
   text += "  ";
   Readout = QStringList{QString::fromStdString(text)};
+}
+
+void TBasePlot::RefreshReadout() {
+  if (ActiveMarker != 1) return SetOtherReadout();
+  SetReadout(ModeView == 2 ? ActivePointLabel : ActivePointLevel);
 }
 
 void TBasePlot::ShowMarker() {
@@ -799,6 +807,7 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
       // Whether the window showed the whole data set before it changed.
       const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
       const bool whole = BeginFrequence == 0 && CountFrequence >= before;
+      const bool shown = First == 0 && !Readout.isEmpty();
       ForgetReferenceSeries();
       Plots.clear();
       AddPlot();
@@ -806,6 +815,13 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
       FollowMarkers();
       // New data in another range: fitted again when plots are fitted on opening.
       if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
+      if (shown && First == 0) {
+        // Fresh data (a refresh from the calculation server) keeps the
+        // marker's readout, read off the new values (a new scale takes it away).
+        RefreshReadout();
+        ShowMarker();
+        return true;
+      }
       break;
     }
     case UM_AUTOSCALE:

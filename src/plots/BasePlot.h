@@ -212,6 +212,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // the frequency window, or to the next lower peak (higher valley).
   bool MarkerToPeak(bool maximum);
   bool MarkerToNextPeak(bool maximum);
+  // What the legend adds after a marker's value (nothing here).
+  virtual std::string MarkerLegendTail(const TMarkerReading&) const { return {}; }
   // Whether series n is matrix element n (false for plots of figures such as K or Gmax).
   virtual bool SeriesAreElements() const { return true; }
   // The name of element `plot` in the readout and the legend ("S[2.1]").
@@ -266,9 +268,13 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
                         const QColor& background);
   // Draws the marker of the current mode with the inverting composition.
   virtual void DrawMarker(QPainter& dc, int w, int h);
-  void DrawReadout(QPainter& dc, QPoint device);
+  // The readout lines from the device point `device` down, in a picture of w × h pixels.
+  void DrawReadout(QPainter& dc, QPoint device, int w, int h);
   // Readout of the frequency-response plots after a move.
   virtual void SetReadout(QPoint r);
+  // The readout of the active marker worked out afresh where it stands (after
+  // the data under it changed).
+  virtual void RefreshReadout();
   // Puts the readout into the accessible description and repaints.
   void ShowMarker();
   void RepaintWithoutReadout();
@@ -286,8 +292,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // Marker 1 as a level-mode crosshair: frequency and value; false where the
   // position has no frequency.
   virtual bool LevelReading(double& f, double& v) const;
-  // The device rectangle whose top-right corner holds the legend.
+  // The device rectangle whose top-right corner holds the legend, or its
+  // bottom-right corner where LegendAtBottom.
   virtual QRect LegendArea(int w, int h) const;
+  virtual bool LegendAtBottom() const { return false; }
   // Flags on the data points and the legend.
   void PaintMarkers(QPainter& dc, int w, int h);
   // Key or pointer moves of an active further marker.

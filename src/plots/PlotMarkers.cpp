@@ -12,6 +12,8 @@
 #include "calc/Markers.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
+#include "plots/References.h"
+#include "plots/TextColour.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
@@ -146,7 +148,7 @@ QStringList TBasePlot::MarkerLegend() const {
     else
       text = Sprintf("%d: %s = %s %s  %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
                      shown.Latin, quantity.c_str()) + ValueWithUnit(r.Value);
-    lines << QString::fromStdString(text);
+    lines << QString::fromStdString(text + MarkerLegendTail(r));
   }
   return lines;
 }
@@ -394,12 +396,17 @@ QRect TBasePlot::LegendArea(int w, int h) const {
 void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
-  QFont small = font();
-  small.setPixelSize(std::clamp(h / 45, 9, 14));
+  // Grows with the picture, as the axis numbers do.
+  const QFont small = TextFont(w, h, kLegendScale);
   dc.setFont(small);
   const QFontMetrics fm(small);
-  const QColor background = ToQColor(BackGroundBrush);
-  const QColor yellow(255, 255, 0);
+  const QColor background = ToQColor(BackGroundBrush), axes = ToQColor(AxesPen);
+  // The active marker in yellow, the others in white, each only where it
+  // stands out from the background.
+  const QColor yellow = ReadableColour(QColor(255, 255, 0), background, axes);
+  QColor plain = ReadableColour(Qt::white, background, axes);
+  // Where both fell back to the axis colour: black or white for the others.
+  if (plain == yellow) plain = ReadableColour(Qt::white, background, Qt::white);
   const std::vector<TMarkerReading> readings = MarkerReadings();
   // Flags: a triangle pointing at the data point, its number above it.
   const int half = std::max(4, fm.height() / 3);
@@ -407,7 +414,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
     QPoint d;
     if (r.Frequence < 0 || !MarkerDevicePoint(r.Plot, r.Frequence, w, h, d)) continue;
     const QColor colour = r.Plot >= 0 && size_t(r.Plot) < Plots.size() ? ToQColor(Plots[r.Plot].PlotColor) : Qt::white;
-    const QColor edge = r.Active ? yellow : QColor(Qt::white);
+    const QColor edge = r.Active ? yellow : plain;
     dc.setPen(edge);
     dc.setBrush(colour);
     dc.drawPolygon(QPolygon({d, d + QPoint(-half, -2 * half), d + QPoint(half, -2 * half)}));
@@ -426,13 +433,19 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   const int pad = 3;
   const QRect area = LegendArea(w, h);
   QRect box(0, 0, textWidth + 2 * pad, int(lines.size()) * fm.height() + 2 * pad);
-  box.moveTopRight(area.topRight() + QPoint(-2, 2));
+  if (LegendAtBottom())
+    box.moveBottomRight(area.bottomRight() + QPoint(-2, -2));
+  else
+    box.moveTopRight(area.topRight() + QPoint(-2, 2));
   if (box.left() < 1) box.moveLeft(1);
+  // Never over the legend of the compared data sets: below it.
+  const QRect references = ReferenceLegendBox(w, h);
+  if (!references.isNull() && box.intersects(references.adjusted(-2, -2, 2, 2))) box.moveTop(references.bottom() + 4);
   dc.setPen(QColor(128, 128, 128));
   dc.setBrush(background);
   dc.drawRect(box);
   for (int k = 0; k < lines.size(); ++k) {
-    dc.setPen(size_t(k) < readings.size() && readings[k].Active ? yellow : QColor(Qt::white));
+    dc.setPen(size_t(k) < readings.size() && readings[k].Active ? yellow : plain);
     dc.drawText(QPoint(box.left() + pad, box.top() + pad + k * fm.height() + fm.ascent()), lines[k]);
   }
 }

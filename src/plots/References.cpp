@@ -12,6 +12,7 @@
 #include "plots/BasePlot.h"
 #include "plots/PlotGeometry.h"
 #include "plots/SmitPlot.h"
+#include "plots/TextColour.h"
 
 namespace {
 
@@ -72,35 +73,53 @@ void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& serie
   DrawChartCurve(dc, curve);
 }
 
-void PaintLegend(QPainter& dc, int w, int h, const QColor& background) {
-  dc.resetTransform();
-  // Readable at any window or picture size.
-  QFont font;
-  font.setPixelSize(std::clamp(h / 45, 10, 28));
-  dc.setFont(font);
-  const QFontMetrics fm(dc.font());
-  const int sample = 4 * fm.averageCharWidth();
-  int textWidth = 0;
+// The legend's font metrics, dash sample length and padding, pixels.
+struct TLegendLayout {
+  QFont Font;
+  int Sample = 0, Pad = 0, TextWidth = 0, LineHeight = 0;
+};
+TLegendLayout LegendLayout(int w, int h) {
+  TLegendLayout l;
+  // Grows with the picture, as the axis numbers do.
+  l.Font = TextFont(w, h, kLegendScale);
+  const QFontMetrics fm(l.Font);
+  l.Sample = 4 * fm.averageCharWidth();
   for (const TReferenceSet& r : References)
-    textWidth = std::max(textWidth, fm.horizontalAdvance(QString::fromStdString(r.Name)));
-  const int pad = std::max(2, fm.averageCharWidth() / 2);
-  const QRect box(w - (textWidth + sample + 4 * pad) - 2, 2, textWidth + sample + 4 * pad,
-                  int(References.size()) * fm.height() + 2 * pad);
+    l.TextWidth = std::max(l.TextWidth, fm.horizontalAdvance(QString::fromStdString(r.Name)));
+  l.Pad = std::max(2, fm.averageCharWidth() / 2);
+  l.LineHeight = fm.height();
+  return l;
+}
+
+void PaintLegend(QPainter& dc, int w, int h, const QColor& background, const QColor& axes) {
+  dc.resetTransform();
+  const TLegendLayout l = LegendLayout(w, h);
+  dc.setFont(l.Font);
+  const QFontMetrics fm(dc.font());
+  const QRect box = ReferenceLegendBox(w, h);
+  const QColor text = ReadableColour(Qt::white, background, axes);
   dc.setPen(QPen(QColor(128, 128, 128), 0));
   dc.setBrush(background);
   dc.drawRect(box);
   for (size_t k = 0; k < References.size(); ++k) {
-    const int y = box.top() + pad + int(k) * fm.height();
-    QPen pen(Qt::white, 1, ReferenceDash(k));
+    const int y = box.top() + l.Pad + int(k) * l.LineHeight;
+    QPen pen(text, 1, ReferenceDash(k));
     pen.setCosmetic(true);
     dc.setPen(pen);
-    dc.drawLine(box.left() + pad, y + fm.height() / 2, box.left() + pad + sample, y + fm.height() / 2);
-    dc.setPen(Qt::white);
-    dc.drawText(QPoint(box.left() + 3 * pad + sample, y + fm.ascent()), QString::fromStdString(References[k].Name));
+    dc.drawLine(box.left() + l.Pad, y + l.LineHeight / 2, box.left() + l.Pad + l.Sample, y + l.LineHeight / 2);
+    dc.setPen(text);
+    dc.drawText(QPoint(box.left() + 3 * l.Pad + l.Sample, y + fm.ascent()), QString::fromStdString(References[k].Name));
   }
 }
 
 }  // namespace
+
+QRect ReferenceLegendBox(int w, int h) {
+  if (References.empty()) return {};
+  const TLegendLayout l = LegendLayout(w, h);
+  const int width = l.TextWidth + l.Sample + 4 * l.Pad;
+  return QRect(w - width - 2, 2, width, int(References.size()) * l.LineHeight + 2 * l.Pad);
+}
 
 Qt::PenStyle ReferenceDash(std::size_t k) {
   static const Qt::PenStyle styles[kMaxReferences] = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
@@ -198,7 +217,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   }
   dc.setClipping(false);
   dc.setRenderHint(QPainter::Antialiasing, false);
-  PaintLegend(dc, w, h, ToQColor(plot.BackGroundBrush));
+  PaintLegend(dc, w, h, ToQColor(plot.BackGroundBrush), ToQColor(plot.AxesPen));
   dc.restore();
 }
 

@@ -3,6 +3,7 @@
 // current data set's reference resistance, with a legend naming the files.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <Qt>
 #include <vector>
@@ -35,6 +36,10 @@ bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference
 // are lent to the plot for the reading and are the same again afterwards.
 std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
                                           int i);
+
+// Where the legend of the references goes in a picture of w × h pixels (its
+// top-right corner); empty without references.
+QRect ReferenceLegendBox(int w, int h);
 
 // Draws every reference's curves (under the current data set's) and the legend.
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h);

@@ -16,6 +16,7 @@
 
 #include "CommandTable.h"
 #include "data/Data.h"
+#include "plots/TextColour.h"
 #include "plots/AmplifierCircles.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -190,10 +191,10 @@ void TSmitPlot::PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCo
 
 void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   dc.resetTransform();
-  QFont font = this->font();
-  font.setPixelSize(std::clamp(int(c.Scale * 4), 9, 13));
+  const QFont font = TextFont(c.w, c.h, kGridNumberScale);
   dc.setFont(font);
   const QFontMetricsF fm(font);
+  const QColor background = ToQColor(BackGroundBrush), axes = ToQColor(AxesPen);
   const QSizeF client(c.w, c.h);
   const QRectF clientRect(QPointF(0, 0), client);
   dc.setBackgroundMode(Qt::OpaqueMode);
@@ -213,9 +214,9 @@ void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
     const QRectF box = KeepInside(NumberBox(d, size, caption.Side, outward), d, client);
     if (!box.intersects(clientRect)) continue;
     switch (caption.Grid) {
-      case TNumberGrid::Impedance: dc.setPen(ToQColor(AxesPen)); break;
-      case TNumberGrid::Admittance: dc.setPen(kAdmittanceColour); break;
-      case TNumberGrid::Polar: dc.setPen(kPolarColour); break;
+      case TNumberGrid::Impedance: dc.setPen(ReadableColour(axes, background, axes)); break;
+      case TNumberGrid::Admittance: dc.setPen(ReadableColour(kAdmittanceColour, background, axes)); break;
+      case TNumberGrid::Polar: dc.setPen(ReadableColour(kPolarColour, background, axes)); break;
     }
     dc.drawText(QPointF(box.left(), box.top() + fm.ascent()), caption.Text);
   }
@@ -268,7 +269,8 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   // magnified chart leaves the top out.
   dc.resetTransform();
   const QString text = VswrText(modul);
-  const QFontMetricsF fm(font());
+  const QFont font = TextFont(c.w, c.h, kLegendScale);
+  const QFontMetricsF fm(font);
   const QSizeF size(fm.horizontalAdvance(text), fm.height());
   const QSizeF client(c.w, c.h);
   const QPointF top = GammaToDevice(c, View, {0.0, modul});
@@ -279,10 +281,10 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
                            QPointF(kBox * c.Scale, -kBox * c.Scale);
     box = KeepInside(NumberBox(marker, size, TNumberSide::Right, {}), marker, client);
   }
-  dc.setFont(font());
+  dc.setFont(font);
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
-  dc.setPen(kVswrColour);
+  dc.setPen(ReadableColour(kVswrColour, ToQColor(BackGroundBrush), ToQColor(AxesPen)));
   dc.drawText(QPointF(box.left(), box.top() + fm.ascent()), text);
   dc.restore();
 }
@@ -334,11 +336,11 @@ void TSmitPlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
   // lines of the level mode at (1 − R, R − 1) and (1 − R, R − 20); the longer
   // readout of the label mode from (1 − R, R − 1) a text line apart.
   dc.resetTransform();
-  dc.setFont(font());
+  dc.setFont(TextFont(c.w, c.h, kLegendScale));
   const QFontMetrics fm(dc.font());
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
-  dc.setPen(QColor(255, 255, 0));
+  dc.setPen(ReadableColour(QColor(255, 255, 0), ToQColor(BackGroundBrush), ToQColor(AxesPen)));
   const QPoint first = c.ToDevice(1 - c.R, c.R - 1);
   for (int line = 0; line < Readout.size(); ++line) {
     const QPoint p = ModeView == 2 ? c.ToDevice(1 - c.R, c.R - 1 - 19 * line) : first + QPoint(0, line * fm.height());
@@ -378,8 +380,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     }
     ExactLevelPoint = p;
     ActivePointLabel = p.toPoint();
-    Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, p, Radius)),
-                          QString::fromStdString(SmithArgText(NamePlots, p))};
+    SetChartReadout();
     // The table follows the data point nearest to the marker.
     const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
     if (nearest.Frequence >= 0)
@@ -410,32 +411,62 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
       case TMove::Stay: break;
     }
     ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
-    active = ActiveFrequence;
-    Readout.clear();
-    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
-        size_t(active) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPlot& plot = Plots[ActivePlot];
-      const TPoint& g = plot.PlotUniqe[active];
-      ActivePointLevel = GammaToLogical(g.X, g.Y);
-      ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
-      const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
-      const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
-      const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
-      const float f = MainData && size_t(active) < MainData->Frequence.size()
-                          ? MainData->Frequence[active].X
-                          : 0.0f;
-      Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
-              << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
-              << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
-      // What the point reads as at the data set's reference resistance.
-      const double rg = MainData ? MainData->Rg : 0.0;
-      for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f))
-        Readout << QString::fromStdString(line);
-    }
+    SetChartReadout();
     SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
   }
   ShowMarker();
   Describe();
+}
+
+void TSmitPlot::SetChartReadout() {
+  if (ModeView == 2) {
+    Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, ExactLevelPoint, Radius)),
+                          QString::fromStdString(SmithArgText(NamePlots, ExactLevelPoint))};
+    return;
+  }
+  Readout.clear();
+  const int active = ActiveFrequence;
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
+      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
+    return;
+  const TPlot& plot = Plots[ActivePlot];
+  const TPoint& g = plot.PlotUniqe[active];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
+  const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
+  const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
+  const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;
+  Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
+          << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
+          << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
+  // What a reflection reads as at the data set's reference resistance; a
+  // transmission coefficient has no impedance, standing wave ratio or Q.
+  if (!IsReflection(ActivePlot)) return;
+  const double rg = MainData ? MainData->Rg : 0.0;
+  for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f)) Readout << QString::fromStdString(line);
+}
+
+bool TSmitPlot::IsReflection(int plot) const {
+  // 1.1, and 2.2 of a two-port (as the marker table counts them).
+  return plot == 0 || (plot == 3 && MainData && MainData->IsTwoPort());
+}
+
+void TSmitPlot::RefreshReadout() {
+  if (ActiveMarker == 1)
+    SetChartReadout();
+  else
+    TBasePlot::RefreshReadout();
+}
+
+std::string TSmitPlot::MarkerLegendTail(const TMarkerReading& r) const {
+  // Every reflection marker gives the impedance of its point.
+  if (r.Frequence < 0 || !IsReflection(r.Plot) || size_t(r.Plot) >= Plots.size() ||
+      size_t(r.Frequence) >= Plots[r.Plot].PlotUniqe.size())
+    return {};
+  const TPoint& g = Plots[r.Plot].PlotUniqe[r.Frequence];
+  const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, MainData ? MainData->Rg : 0.0, r.F);
+  return lines.empty() ? std::string() : " " + lines.front();
 }
 
 // ---- options, magnification, commands ----

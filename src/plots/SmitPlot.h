@@ -57,16 +57,25 @@ class TSmitPlot : public TBasePlot {
   // line while no marker was placed; −1 without two-port data.
   int AmplifierCircleLine() const;
 
+  // The readout of marker 1 from its place (level mode) or data point (label mode).
+  void SetChartReadout();
+  void RefreshReadout() override;
+  // Whether element `plot` is a reflection (1.1, or 2.2 of a two-port).
+  bool IsReflection(int plot) const;
   // Markers read |Γ| of the marked element.
   std::string MarkerQuantity(int plot) const override;
   double MarkerValue(int plot, int i) const override;
   const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const override;
+  std::string MarkerLegendTail(const TMarkerReading& r) const override;
 
  protected:
   void DrawMarker(QPainter& dc, int w, int h) override;
   int PointAtDevice(QPoint device, int& plot) const override;
   bool MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const override;
   QRect LegendArea(int w, int h) const override;
+  // The readout holds the top-left corner and the compared data sets' legend
+  // the top-right one: the markers' legend goes to the bottom-right.
+  bool LegendAtBottom() const override { return true; }
   void FollowMarkerOne(int i) override;
   bool LevelReading(double&, double&) const override { return false; }
   void focusInEvent(QFocusEvent*) override;

@@ -76,7 +76,8 @@ QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, flo
 TGammaMap TGammaMap::Make(const TSmithCoordinates& c, const TSmithView& v, bool exact) {
   const QTransform t = SmithTransform(c, v);
   TGammaMap m;
-  m.Whole = v.IsWhole() && !exact;
+  m.Whole = v.IsWhole();
+  m.Exact = exact;
   // The chart's transforms only scale and move: device = m11·x + dx, m22·y + dy.
   m.Sx = t.m11();
   m.Dx = t.dx();
@@ -110,6 +111,7 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
   // points is first reduced to the changes without a branch per point.
   constexpr std::size_t kBlock = 512;
   QPoint changes[kBlock];
+  std::uint32_t at[kBlock];  // the point of each change in the block
   for (std::size_t start = 0; start < count; start += kBlock) {
     const std::size_t stop = std::min(count, start + kBlock);
     std::size_t n = 0;
@@ -128,6 +130,7 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
       const __m128i kept = _mm_shuffle_epi32(_mm_castpd_si128(finite), _MM_SHUFFLE(3, 3, 2, 0));
       const std::uint64_t l = std::uint64_t(_mm_cvtsi128_si64(_mm_and_si128(whole, kept)));
       changes[n] = QPoint(int(std::uint32_t(l)), int(std::uint32_t(l >> 32)));
+      at[n] = std::uint32_t(i - start);
       n += std::size_t(l != last);
       last = l;
     }
@@ -137,37 +140,42 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
     for (std::size_t i = start; i < stop; ++i) {
       const QPoint l = GammaToLogical(points[i].X, points[i].Y);
       changes[n] = l;
+      at[n] = std::uint32_t(i - start);
       n += std::size_t((l.x() != x) | (l.y() != y));
       x = l.x();
       y = l.y();
     }
     LastLogical = QPoint(x, y);
 #endif
-    for (std::size_t k = 0; k < n; ++k) AddLogical(changes[k]);
+    for (std::size_t k = 0; k < n; ++k) {
+      const TPoint& p = points[start + at[k]];
+      AddLogical(changes[k], Map.Exact ? Map.Device(p.X, p.Y) : QPointF());
+    }
   }
 }
 
-void TChartCurve::AddLogical(QPoint l) {
+void TChartCurve::AddLogical(QPoint l, QPointF exact) {
   if (Held) {
     Held = false;
     // Passed A, B, A, held B, and now A: both steps repeat the two before.
     if (l == Back[0]) return;
-    PassLogical(HeldPoint);
+    PassLogical(HeldPoint, HeldExact);
   }
   if (BackCount >= 3 && Back[0] == Back[2] && l == Back[1]) {
     Held = true;
     HeldPoint = l;
+    HeldExact = exact;
     return;
   }
-  PassLogical(l);
+  PassLogical(l, exact);
 }
 
-void TChartCurve::PassLogical(QPoint l) {
+void TChartCurve::PassLogical(QPoint l, QPointF exact) {
   Back[2] = Back[1];
   Back[1] = Back[0];
   Back[0] = l;
   BackCount = std::min(BackCount + 1, 3);
-  AddDevice(Map.FromLogical(l));
+  AddDevice(Map.Exact ? exact : Map.FromLogical(l));
 }
 
 void TChartCurve::AddOther(QPointF device, QPoint pixel) {
@@ -190,7 +198,7 @@ void TChartCurve::AddOther(QPointF device, QPoint pixel) {
 void TChartCurve::Gap() {
   if (Held) {
     Held = false;
-    PassLogical(HeldPoint);
+    PassLogical(HeldPoint, HeldExact);
   }
   BackCount = 0;
   if (Skipped && SkippedPixel != TakenPixel) Cull(SkippedPixel, SkippedAt, OutCode(SkippedPixel));

@@ -59,10 +59,13 @@ QPoint GammaPixel(const TSmithCoordinates& c, const TSmithView& v, float re, flo
 struct TGammaMap {
   bool Whole = true;
   double Sx = 1.0, Dx = 0.0, Sy = 1.0, Dy = 0.0;  // logical → device, per axis
+  // Smooth curves: positions exact on the whole chart too (a long curve still
+  // takes its points by logical units there, see TChartCurve).
+  bool Exact = false;
   static TGammaMap Make(const TSmithCoordinates& c, const TSmithView& v, bool exact = false);
   QPointF FromLogical(QPointF l) const { return {Sx * l.x() + Dx, Sy * l.y() + Dy}; }
   QPointF Device(float re, float im) const {
-    return FromLogical(Whole ? QPointF(GammaToLogical(re, im)) : GammaToLogicalF(re, im));
+    return FromLogical(Whole && !Exact ? QPointF(GammaToLogical(re, im)) : GammaToLogicalF(re, im));
   }
   // The pixel of a device position, as GammaPixel gives it.
   static QPoint Pixel(QPointF d) {
@@ -84,7 +87,8 @@ struct TGammaMap {
 // Only the first rule moves the line, by less than a pixel; where the third
 // breaks a polyline, a pixel at the break may come out otherwise. The rules
 // decide on pixels; the polylines hold the pixels (plain curves) or, with
-// `exact`, the points' own device positions (smooth curves).
+// `exact`, the points' own device positions (smooth curves; on the whole
+// chart the points are still taken by logical units, each at its own place).
 class TChartCurve {
  public:
   TChartCurve(const TGammaMap& map, QRect client, bool exact = false);
@@ -95,7 +99,7 @@ class TChartCurve {
       const QPoint l = GammaToLogical(re, im);
       if (l == LastLogical) return;
       LastLogical = l;
-      return AddLogical(l);
+      return AddLogical(l, Map.Device(re, im));
     }
     AddDevice(Map.Device(re, im));
   }
@@ -117,8 +121,10 @@ class TChartCurve {
   std::vector<std::vector<QPointF>> PolylinesF;
 
  private:
-  void AddLogical(QPoint l);
-  void PassLogical(QPoint l);
+  // A point of the whole chart in logical unit l; `exact` its exact device
+  // position (drawn instead of the unit's with an exact map).
+  void AddLogical(QPoint l, QPointF exact);
+  void PassLogical(QPoint l, QPointF exact);
   void AddOther(QPointF device, QPoint pixel);
   void Cull(QPoint p, QPointF at, int code);
   void Emit(QPoint p, QPointF at, int code);
@@ -138,6 +144,7 @@ class TChartCurve {
   int BackCount = 0;
   bool Held = false;
   QPoint HeldPoint;
+  QPointF HeldExact;
   bool Taken = false;      // a point was taken since the last break:
   QPointF TakenAt;         // its device position
   QPoint TakenPixel;

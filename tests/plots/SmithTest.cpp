@@ -94,11 +94,8 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->ActivePlot, 2);
   EXPECT_EQ(chart->ActiveFrequence, 3);
   EXPECT_EQ(chart->ActivePointLevel, QPoint(30, 0));
-  // Γ = 0.3 at Rg = 50: Z = 50·1.3/0.7 = 92.857 Ω, Y = 0.7/(1.3·50) S = 10.769 mS,
-  // КСВ = 1.3/0.7 = 1.8571, RL = −20·lg 0.3 = 10.458 dB, Q = 0; no reactance, no L or C.
-  EXPECT_EQ(chart->Readout, (QStringList{" |S[2.1]| = 0.3  ", " arg S[2.1] = 0.000000", " f = 130.000  MHz",
-                                         " Z = 92.857 + j0 Ом", " Y = 10.769 + j0 мСм",
-                                         " КСВ = 1.8571   RL = 10.458 дБ   Q = 0"}));
+  // S21 is a transmission coefficient: no impedance, standing wave ratio or Q.
+  EXPECT_EQ(chart->Readout, (QStringList{" |S[2.1]| = 0.3  ", " arg S[2.1] = 0.000000", " f = 130.000  MHz"}));
   EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 3);
   // Arrows: frequency wraps inside the window, Up and Down change the curve.
   chart->ActiveFrequence = 10;
@@ -119,6 +116,46 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
                                                 " КСВ = 5.8284   RL = 3.0103 дБ   Q = 2", " L = 79.577 нГн"}));
   // The accessible description carries the same lines.
   EXPECT_EQ(chart->accessibleDescription(), chart->Readout.join('\n'));
+  // S22 = −j0.5 is a reflection again: Z = 50·(1 − j0.5)/(1 + j0.5) = 30 − j40 Ω.
+  chart->Plots[3].IsShow = 1;
+  Key(Qt::Key_Down);  // from 1.1 round to 2.2
+  ASSERT_EQ(chart->ActivePlot, 3);
+  EXPECT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 30 - j40 Ом"));
+  // S12 (zero) reads no impedance either.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(chart->ActivePlot, 1);
+  EXPECT_EQ(chart->Readout.size(), 3);
+}
+
+TEST_F(SmithTest, ReadoutSurvivesFreshDataAndTheLegendGivesZ) {
+  // Label mode on S11 of line 4: Γ = 0.5 + j0.5.
+  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  chart->ActiveFrequence = 4;
+  chart->MoveHandling(TBasePlot::TMove::Stay);
+  ASSERT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j100 Ом"));
+  // Fresh data with S11 = 0 on every line (as from the calculation server).
+  for (TComplexPoint& s : MainData->Matrix[0]) s = {0.0f, 0.0f};
+  SendMessage(chart.get(), UM_REFRESHNOTIFY, 0, 0);
+  EXPECT_EQ(chart->First, 0);
+  EXPECT_EQ(chart->Readout.value(0), QStringLiteral(" |S[1.1]| = 0  "));
+  EXPECT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j0 Ом"));
+  EXPECT_TRUE(chart->accessibleDescription().startsWith(chart->Readout.join('\n')));
+  // The level mode's readout stays too.
+  SendMessage(chart.get(), UM_SETLEVEL, 0, 0);
+  chart->ActivePointLabel = {0, 50};
+  chart->MoveHandling(TBasePlot::TMove::Stay);
+  SendMessage(chart.get(), UM_REFRESHNOTIFY, 0, 0);
+  EXPECT_EQ(chart->Readout, (QStringList{" |S| = 0.5  ", " arg S = 90.000000"}));
+
+  // Further markers: a reflection's legend line ends with its impedance, a
+  // transmission's does not.
+  ASSERT_TRUE(chart->AddMarker());  // on S11, now matched
+  const QStringList legend = chart->MarkerLegend();
+  ASSERT_FALSE(legend.isEmpty());
+  EXPECT_TRUE(legend.back().endsWith(QString::fromUtf8("Z = 50 + j0 Ом"))) << legend.back().toStdString();
+  chart->Markers.back().Plot = 2;
+  EXPECT_FALSE(chart->MarkerLegend().back().contains(QStringLiteral("Z =")));
 }
 
 }  // namespace
