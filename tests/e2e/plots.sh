@@ -21,7 +21,8 @@ last_windows() {
 # Yellow pixels (the readout colour) in a band of the screen: x y w h.
 yellow_pixels() {
   import -window root "$E2E_WORK/screen.png" 2>/dev/null
-  convert "$E2E_WORK/screen.png" -crop "$3x$4+$1+$2" +repage -fill black +opaque "#ffff00" \
+  # Near-yellow counts too: the readout's text is antialiased.
+  convert "$E2E_WORK/screen.png" -crop "$3x$4+$1+$2" +repage -fuzz 25% -fill black +opaque "#ffff00" \
     -fill white -opaque "#ffff00" -colorspace gray -format "%[fx:round(mean*w*h)]" info:
 }
 
