@@ -16,33 +16,11 @@
 #include "files/CsvExport.h"
 #include "files/Loader.h"
 #include "shell/CommandLine.h"
+#include "shell/RunProgram.h"
 
 namespace {
 
 const QString Samples = QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/");
-const QString Program = QStringLiteral(KOLDRAN_BINARY_DIR "/koldran");
-
-struct TRun {
-  int Status = -1;
-  QString Out, Err;
-};
-
-// Runs the program with `args` in `dir` with no display of any kind.
-TRun RunKoldran(const QStringList& args, const QString& dir) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(dir);
-  process.start(Program, args);
-  EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
-  TRun run;
-  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-  return run;
-}
 
 std::unique_ptr<TData> Load(const QString& path) {
   TLoadResult r = LoadDataFile(path.toStdString());

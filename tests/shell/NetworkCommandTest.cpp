@@ -21,6 +21,7 @@
 #include "shell/CommandLine.h"
 #include "shell/FrameFixture.h"
 #include "shell/ModalDriver.h"
+#include "shell/RunProgram.h"
 #include "shell/StatusLine.h"
 #include "table/ChildTable.h"
 #include "table/FontMeasure.h"
@@ -30,28 +31,6 @@
 namespace {
 
 const QString Fixtures = QStringLiteral(KOLDRAN_SOURCE_DIR "/tests/calc/fixtures/");
-const QString Program = QStringLiteral(KOLDRAN_BINARY_DIR "/koldran");
-
-struct TRun {
-  int Status = -1;
-  QString Err;
-};
-
-// Runs the program with `args` in `dir` with no display of any kind.
-TRun RunKoldran(const QStringList& args, const QString& dir) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(dir);
-  process.start(Program, args);
-  EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
-  TRun run;
-  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-  return run;
-}
 
 std::unique_ptr<TData> Load(const QString& path) {
   TLoadResult r = LoadDataFile(path.toStdString());
