@@ -258,6 +258,10 @@ void TTimePlot::Paint(QPainter& dc, int w, int h) {
   dc.setFont(small);
   dc.setPen(Current.Resampled || !Current.Fault.empty() ? QColor(255, 160, 0) : QColor(200, 200, 200));
   const QPoint at = c.ToDevice(0, yHeight + 90);  // between the readout and the frame
-  dc.drawText(QPoint(at.x(), at.y() + QFontMetrics(small).ascent()), PlotNote());
+  // A narrow window ends the note with "…" at its right edge rather than
+  // cutting it off; the whole note is in the accessible description.
+  const QFontMetrics metrics(small);
+  const int room = std::max(0, w - at.x() - metrics.averageCharWidth());
+  dc.drawText(QPoint(at.x(), at.y() + metrics.ascent()), metrics.elidedText(PlotNote(), Qt::ElideRight, room));
   dc.restore();
 }
