@@ -397,7 +397,7 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
     return delay->Readout.value(0).toStdString();
   };
   const auto unit = [&] { return delay->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text.toStdString(); };
-  // MHz as the spec has it until the user picks another unit.
+  // MHz, the program's own unit, until the user picks another.
   EXPECT_EQ(FrequencyUnitSetting(), TFrequencyUnit::MHz);
   EXPECT_NE(readout().find(" f = 82000.000  MHz"), std::string::npos) << readout();
   EXPECT_NE(readout().find("= 5.692"), std::string::npos) << readout();
