@@ -5,16 +5,15 @@
 // stability and gain circles at a marker.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <clocale>
 #include <complex>
 #include <memory>
 #include <numbers>
 #include <random>
 
+#include "GuiBench.h"
 #include "calc/Stability.h"
 #include "data/Data.h"
 #include "plots/AmplifierPlots.h"
@@ -130,12 +129,4 @@ BENCHMARK(BM_MarkerStepSmithCircles1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

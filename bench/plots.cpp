@@ -3,16 +3,15 @@
 // (what every marker move repaints).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <clocale>
 #include <cmath>
 #include <complex>
 #include <memory>
 #include <random>
 
+#include "GuiBench.h"
 #include "calc/ReferenceSets.h"
 #include "files/DataFile.h"
 #include "plots/MarkerTable.h"
@@ -314,12 +313,4 @@ BENCHMARK(BM_MarkerStepWithTable1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -3,15 +3,14 @@
 // and painting it (target under 1 s), with the gating of that set.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
-#include <clocale>
 #include <cmath>
 #include <complex>
 #include <memory>
 #include <numbers>
 #include <vector>
 
+#include "GuiBench.h"
 #include "calc/TimeDomain.h"
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
@@ -81,12 +80,4 @@ BENCHMARK(BM_Gate1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
