@@ -19,21 +19,12 @@
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "support/PrivateDevices.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct TTempDir {
-  fs::path path;
-  TTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "koldran-write-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TTempDir() { fs::remove_all(path); }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ TLoadResult Parse(const std::string& text, const std::string& name = "test.s2p")
 }
 
 // A scratch directory removed at the end of the test.
-struct TTempDir {
-  fs::path path;
-  TTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "koldran-ts-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TTempDir() { fs::remove_all(path); }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
 void WriteText(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

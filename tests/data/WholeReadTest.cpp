@@ -13,21 +13,12 @@
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct TTempDir {
-  fs::path path;
-  TTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "koldran-whole-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TTempDir() { fs::remove_all(path); }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 void WriteText(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
