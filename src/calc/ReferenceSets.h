@@ -18,6 +18,7 @@ struct TReferenceSet {
   TReferenceSet(std::string name, std::unique_ptr<TData> data) : Name(std::move(name)), Data(std::move(data)) {}
 
   std::string Name;              // the file's name, shown in the legend
+  std::string Path;              // the file it was read from, absolute (empty when not known)
   std::unique_ptr<TData> Data;   // as read
 
   // The data renormalised to `rg` ohms (the data as read when its Rg is `rg`).

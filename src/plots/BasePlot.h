@@ -212,6 +212,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // the frequency window, or to the next lower peak (higher valley).
   bool MarkerToPeak(bool maximum);
   bool MarkerToNextPeak(bool maximum);
+  // Marker `number` (1, put in label mode, or a further one that exists) onto
+  // data point i of element `plot`, as the marker commands put it.
+  void PutMarker(int number, int plot, int i) { PlaceMarker(number, plot, i); }
   // What the legend adds after a marker's value (nothing here).
   virtual std::string MarkerLegendTail(const TMarkerReading&) const { return {}; }
   // Whether series n is matrix element n (false for plots of figures such as K or Gmax).

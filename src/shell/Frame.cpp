@@ -121,6 +121,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   Commands().Check(CM_SMOOTH, Smoothing());
   CheckFrequencyUnit();
+  Commands().Check(CM_WATCHFILE, WatchingFile());
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.
@@ -348,6 +349,7 @@ void TMyMDIFrame::OpenPlot(int id) {
   }
   const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
   if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
+    MarkPlotWindow(plot, id);
     ApplyPlotSettings(plot);
     PlacePlots(AddChild(plot));
   }
@@ -480,6 +482,9 @@ void TMyMDIFrame::Command(int id) {
     case CM_EXPORTCSV: CMExportCsv(); break;
     case CM_COPY: CMCopy(); break;
     case CM_COMPARE: CMCompare(); break;
+    case CM_SAVEWORKSPACE: CMSaveWorkspace(); break;
+    case CM_OPENWORKSPACE: CMOpenWorkspace(); break;
+    case CM_WATCHFILE: CMWatchFile(); break;
     case CM_UNCOMPARE: CMUncompare(); break;
     case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
     case CM_AUTOSCALEOPEN: {

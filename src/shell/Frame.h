@@ -21,6 +21,9 @@ class TStatusLine;
 class TDdeClient;
 class TMarkerTable;
 class TTimePlot;
+class TFileWatch;
+class QJsonObject;
+struct TWorkspace;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
@@ -198,6 +201,37 @@ class TMyMDIFrame : public QMainWindow {
   // The plot window `plot` takes the remembered colours, switches and marker mode.
   void ApplyPlotSettings(QWidget* plot);
 
+  // ---- workspaces (FrameWorkspace.cpp) ----
+  // "Сохранить рабочий вид ...", "Открыть рабочий вид ...".
+  void CMSaveWorkspace();
+  void CMOpenWorkspace();
+  // What the frame shows now, as a workspace record.
+  TWorkspace CaptureWorkspace() const;
+  // Writes the workspace to `path`; false after a message box.
+  bool SaveWorkspaceFile(const QString& path);
+  // Reads workspace `path` and, when it and its data file can be read, shows
+  // it in place of the current windows; false (with a message, nothing
+  // changed) otherwise. Missing references and windows that cannot be shown
+  // are left out and named in one note afterwards.
+  bool OpenWorkspaceFile(const QString& path);
+  // Remembers which plot command opened plot window `plot`.
+  static void MarkPlotWindow(QWidget* plot, int commandId);
+  // The limit lines of the plot windows as the workspace keeps them, and back.
+  QJsonObject WorkspaceLimits() const;
+  void ApplyWorkspaceLimits(const QJsonObject& limits);
+
+  // ---- "Следить за файлом" (FrameWatch.cpp) ----
+  static bool WatchingFile();
+  void CMWatchFile();
+  // Follows the current data file on disk while the setting is on (called
+  // whenever the data set or its file changes); `written`: the program has
+  // just written the file itself, which is no change to read back.
+  void WatchCurrentFile(bool written = false);
+  // The followed file was rewritten and has settled: read it again.
+  void WatchedFileChanged(const QString& path);
+  TFileWatch* Watch = nullptr;
+  int WatchReloads = 0;  // data sets taken from the followed file
+
  protected:
   void customEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -219,6 +253,9 @@ class TMyMDIFrame : public QMainWindow {
   void ToggleCheck(int id, int message);
   bool ReceiptBlocked() const;
   void ApplyReceivedData(const QString& path);
+  // A data set read from `path` by the server's announcement or the file
+  // watch becomes the current one; the windows stay and show it.
+  void AdoptDataSet(std::unique_ptr<TData> data, const QString& path);
   // Reads `path` (shown as given, read as `local`) while the windows stay
   // responsive; a read cancelled by the user gives TFileError::Cancelled.
   TLoadResult ReadDataSet(const QString& path, const std::string& local);
@@ -248,4 +285,5 @@ class TMyMDIFrame : public QMainWindow {
   bool Loading = false;
   TMarkerTable* PMarkerTable = nullptr;
   bool Quitting = false;
+  QTimer* WatchRetry = nullptr;  // a followed file's change waits for the frame to be free
 };

@@ -58,6 +58,7 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
       return false;
     }
     added.emplace_back(QFileInfo(path).fileName().toStdString(), std::move(result.Data));
+    added.back().Path = QFileInfo(path).absoluteFilePath().toStdString();
   }
   for (TReferenceSet& r : added) References.push_back(std::move(r));
   ShowReferences(ChildWindows());

@@ -23,6 +23,7 @@
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
+#include "shell/Workspace.h"
 #include "table/DataSteps.h"
 #include "text/Format.h"
 #include "text/Visible.h"
@@ -78,6 +79,7 @@ void TMyMDIFrame::IDNew() {
   IsFull = true;
   // The status line names the new data set's file.
   SetStatus(12);
+  WatchCurrentFile();
 }
 
 void TMyMDIFrame::CMFileOpen() {
@@ -125,6 +127,7 @@ TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& loc
 }
 
 bool TMyMDIFrame::OpenFile(const QString& path) {
+  if (IsWorkspacePath(path)) return OpenWorkspaceFile(path);
   if (Loading) {
     PendingOpen = path;  // only the newest is kept
     return false;
@@ -150,6 +153,7 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   IsFull = true;
   ClearUndo();
   AddRecentFile(path);
+  WatchCurrentFile();
   return true;
 }
 
@@ -186,6 +190,7 @@ void TMyMDIFrame::CMFileSave() {
   if (SaveFile(path)) {
     FileName = AbsoluteFileName(path);
     SetStatus(12);  // the status line names the file just written
+    WatchCurrentFile(true);  // what was just written is no change to read back
   }
 }
 
@@ -285,8 +290,12 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   // Announcements wait while the question is open (it is modal); "Отказ"
   // keeps the changed data set and drops this announcement.
   if (!SaveChanges()) return;
+  AdoptDataSet(std::move(result.Data), path);
+}
+
+void TMyMDIFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path) {
   // The windows stay open; they are refilled from the new data set below.
-  MainData = std::move(result.Data);
+  MainData = std::move(data);
   ClearUndo();
   FileName = AbsoluteFileName(path);
   SetStatus(25);
@@ -296,5 +305,6 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
     IsFull = true;
   }
   RefreshAll();
+  WatchCurrentFile();
   DebugDump();
 }

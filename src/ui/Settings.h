@@ -37,6 +37,8 @@ inline constexpr char FolderCsv[] = "folders/csv";                  // last fold
 inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z, 3 Y, 4 КСВ
 inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
 inline constexpr char FrequencyUnit[] = "units/frequency";         // 0 MHz, 1 GHz, 2 GHz from 10 GHz up
+inline constexpr char WorkspaceFolder[] = "workspace/folder";      // last folder of the workspace dialogs
+inline constexpr char WatchFile[] = "watch/dataFile";              // bool: "Следить за файлом"
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
 }  // namespace SettingKey
 

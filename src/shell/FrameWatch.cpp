@@ -1,0 +1,96 @@
+// "Следить за файлом": while it is ticked, the open data file is read again
+// whenever a writer has rewritten it, the way a data set announced by the
+// calculation server is taken (windows, markers and references stay). A file
+// that cannot be read at that moment leaves the data set as it is, with a note
+// in the status line; the next change is tried again.
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "CommandTable.h"
+#include "data/Data.h"
+#include "files/Loader.h"
+#include "shell/FileWatch.h"
+#include "shell/Frame.h"
+#include "shell/FrameText.h"
+#include "shell/StatusLine.h"
+#include "ui/Commands.h"
+#include "ui/Settings.h"
+
+bool TMyMDIFrame::WatchingFile() { return Settings::Flag(SettingKey::WatchFile).value_or(false); }
+
+void TMyMDIFrame::CMWatchFile() {
+  const bool on = !WatchingFile();
+  Settings::SetFlag(SettingKey::WatchFile, on);
+  Commands().Check(CM_WATCHFILE, on);
+  WatchCurrentFile();
+}
+
+void TMyMDIFrame::WatchCurrentFile(bool written) {
+  Commands().Check(CM_WATCHFILE, WatchingFile());
+  Commands().Enable(CM_SAVEWORKSPACE, IsFull && MainData);
+  const bool follow = WatchingFile() && IsFull && MainData && QFileInfo(FileName).isAbsolute();
+  if (!follow) {
+    if (Watch) Watch->SetPath({});
+    return;
+  }
+  if (!Watch) {
+    Watch = new TFileWatch(this);
+    connect(Watch, &TFileWatch::Settled, this, &TMyMDIFrame::WatchedFileChanged);
+    WatchRetry = new QTimer(this);
+    WatchRetry->setSingleShot(true);
+    WatchRetry->setInterval(TFileWatch::kSettleMs);
+    connect(WatchRetry, &QTimer::timeout, this, [this] { WatchedFileChanged(Watch->Path()); });
+  }
+  Watch->SetPath(FileName);
+  if (written) Watch->Rebase();
+}
+
+void TMyMDIFrame::WatchedFileChanged(const QString& path) {
+  if (!Watch || path != FileName || path != Watch->Path()) return;
+  // A dialog or a read in progress: tried again once the frame is free.
+  if (ReceiptBlocked()) {
+    WatchRetry->start();
+    return;
+  }
+  const QString name = QFileInfo(path).fileName();
+  if (IsModified()) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Koldran"), Text(9966).arg(name),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("ReloadQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    const bool reload = box.exec() == QMessageBox::Yes;
+    WatchRetry->stop();  // a change during the question is part of this answer
+    if (!reload) {
+      PlotLine->SetText(Text(9967).arg(name));
+      return;
+    }
+  }
+  TLoadResult result = ReadDataSet(path, LocalPath(path));
+  if (!result) {
+    if (result.Error != TFileError::Cancelled)
+      PlotLine->SetText(Text(9965).arg(name, FileNameFromBytes(QByteArray::fromStdString(result.Message))));
+    DebugDump();
+    return;
+  }
+  AdoptDataSet(std::move(result.Data), path);
+  ++WatchReloads;
+  // For the end-to-end tests: which version is shown, once the windows have repainted.
+  static const bool dump = qEnvironmentVariableIsSet("KOLDRAN_DEBUG_DUMP");
+  if (dump && MainData && !MainData->Frequence.empty()) {
+    const TComplexPoint first = MainData->Matrix[0].front();
+    const TComplexPoint last = MainData->Matrix[0].back();
+    const QString line = QStringLiteral("DUMP watch reload %1 lines %2 first %3 last %4")
+                             .arg(WatchReloads)
+                             .arg(MainData->Frequence.size())
+                             .arg(double(first.X), 0, 'g', 9)
+                             .arg(double(last.X), 0, 'g', 9);
+    QTimer::singleShot(0, this, [line] {
+      std::printf("%s at %lld\n", line.toUtf8().constData(), QDateTime::currentMSecsSinceEpoch());
+      std::fflush(stdout);
+    });
+  }
+}

@@ -1,0 +1,490 @@
+// The frame's workspaces: "Сохранить рабочий вид ..." writes what the frame
+// shows (data file, windows, scales, markers, references) to a ".kws" file;
+// "Открыть рабочий вид ..." and `koldran FILE.kws` read one back. Opening
+// reads and checks everything first (the workspace, the data file, the
+// references) and only then replaces the windows, so a fault changes nothing.
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CommandTable.h"
+#include "calc/Markers.h"
+#include "calc/ReferenceSets.h"
+#include "calc/Renorm.h"
+#include "data/Data.h"
+#include "files/DataFile.h"
+#include "files/Loader.h"
+#include "plots/BasePlot.h"
+#include "plots/MarkerTable.h"
+#include "plots/PlotGeometry.h"
+#include "plots/SmitPlot.h"
+#include "plots/TimePlot.h"
+#include "shell/Frame.h"
+#include "shell/FrameText.h"
+#include "shell/StatusLine.h"
+#include "shell/Workspace.h"
+#include "table/DataSteps.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
+#include "ui/Settings.h"
+
+namespace {
+
+constexpr char kPlotProperty[] = "koldranPlot";  // the plot command that opened a window
+constexpr qint64 kMaxWorkspaceBytes = 16 << 20;
+
+QString Caption() { return Text(9950).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")); }
+
+const std::pair<TTimeMode, const char*> kModes[] = {{TTimeMode::LowPassStep, "lowpass-step"},
+                                                    {TTimeMode::LowPassImpulse, "lowpass-impulse"},
+                                                    {TTimeMode::BandPassImpulse, "bandpass-impulse"}};
+const std::pair<TWindowKind, const char*> kKinds[] = {{TWindowKind::Rectangular, "rect"},
+                                                      {TWindowKind::Hann, "hann"},
+                                                      {TWindowKind::Hamming, "hamming"},
+                                                      {TWindowKind::Blackman, "blackman"},
+                                                      {TWindowKind::Kaiser, "kaiser"}};
+
+QString WindowName(TWindowKind kind) {
+  for (const auto& [k, name] : kKinds)
+    if (k == kind) return QString::fromLatin1(name);
+  return QStringLiteral("kaiser");
+}
+TWindowKind WindowKindOf(const QString& name) {
+  for (const auto& [k, n] : kKinds)
+    if (name == QLatin1String(n)) return k;
+  return TWindowKind::Kaiser;
+}
+
+TWorkspaceTime TimeRecord(const TTimePlotOptions& o) {
+  TWorkspaceTime t;
+  for (const auto& [mode, name] : kModes)
+    if (mode == o.Transform.Mode) t.Mode = QString::fromLatin1(name);
+  t.Window = WindowName(o.Transform.Window.Kind);
+  t.Beta = o.Transform.Window.Beta;
+  t.Pad = o.Transform.Pad;
+  t.VelocityFactor = o.Transform.VelocityFactor;
+  t.Element = int(o.Element);
+  t.Distance = o.Distance;
+  t.Impedance = o.Impedance;
+  t.GateOn = o.GateOn;
+  t.GateStart = o.Gate.Start;
+  t.GateStop = o.Gate.Stop;
+  t.GateWindow = WindowName(o.Gate.Window.Kind);
+  t.GateBeta = o.Gate.Window.Beta;
+  return t;
+}
+
+TTimePlotOptions TimeOptions(const TWorkspaceTime& t) {
+  TTimePlotOptions o;
+  for (const auto& [mode, name] : kModes)
+    if (t.Mode == QLatin1String(name)) o.Transform.Mode = mode;
+  o.Transform.Window = {WindowKindOf(t.Window), t.Beta};
+  o.Transform.Pad = t.Pad;
+  o.Transform.VelocityFactor = t.VelocityFactor;
+  o.Element = unsigned(t.Element);
+  o.Distance = t.Distance;
+  o.Impedance = t.Impedance;
+  o.GateOn = t.GateOn;
+  o.Gate = {t.GateStart, t.GateStop, {WindowKindOf(t.GateWindow), t.GateBeta}};
+  return o;
+}
+
+// The data point of `plot` whose horizontal value is nearest to `x`; −1 without points.
+int NearestPoint(const TBasePlot& plot, double x) {
+  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
+  int best = -1;
+  double distance = 0.0;
+  for (int i = 0; i < points; ++i) {
+    const double d = std::abs(plot.PointX(i) - x);
+    if (best < 0 || d < distance) {
+      best = i;
+      distance = d;
+    }
+  }
+  return best;
+}
+
+TWorkspaceWindow PlotRecord(TBasePlot& plot) {
+  TWorkspaceWindow w;
+  w.Title = plot.windowTitle();
+  w.FMin = plot.fFmin;
+  w.FMax = plot.fFmax;
+  w.VMin = plot.fSmin;
+  w.VMax = plot.fSmax;
+  w.ValueDivisions = plot.ValueDivisions;
+  w.Background = plot.BackGroundBrush;
+  w.Axes = plot.AxesPen;
+  w.Grid = plot.IsLine != 0;
+  w.Labels = plot.IsName != 0;
+  w.MarkerMode = plot.ModeView == 1 ? 1 : 2;
+  for (const TPlot& p : plot.Plots) w.Series.push_back({p.Koeff1, p.Koeff2, p.IsShow != 0, p.PlotColor});
+  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
+  if (plot.ModeView == 1 && plot.MarkerOnePlaced && plot.ActiveFrequence >= 0 && plot.ActiveFrequence < points)
+    w.Markers.push_back({1, plot.ActivePlot, plot.PointX(plot.ActiveFrequence), false});
+  std::vector<TBasePlot::TMarker> further = plot.Markers;
+  std::sort(further.begin(), further.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
+  for (const TBasePlot::TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, plot.PointX(m.Frequence), m.Delta});
+  w.ActiveMarker = plot.ActiveMarker;
+  if (auto* smith = qobject_cast<TSmitPlot*>(&plot)) {
+    TWorkspaceSmith s;
+    s.AdmittanceGrid = smith->IsGridY != 0;
+    s.Numbers = smith->IsCaption != 0;
+    s.Polar = smith->IsPolar != 0;
+    s.Vswr = smith->IsVswr != 0;
+    s.StabilityCircles = smith->IsStabilityCircles != 0;
+    s.GainCircles = smith->IsGainCircles != 0;
+    s.GainCircleStep = smith->GainCircleStep;
+    s.Zoom = smith->View.Zoom;
+    s.Re = smith->View.Re;
+    s.Im = smith->View.Im;
+    w.Smith = s;
+  }
+  if (auto* time = qobject_cast<TTimePlot*>(&plot)) w.Time = TimeRecord(time->Options());
+  return w;
+}
+
+void ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w) {
+  if (w.Time)
+    if (auto* time = qobject_cast<TTimePlot*>(&plot)) time->SetOptions(TimeOptions(*w.Time));
+  for (const TWorkspaceSeries& s : w.Series)
+    for (TPlot& p : plot.Plots)
+      if (p.Koeff1 == s.Koeff1 && p.Koeff2 == s.Koeff2) {
+        p.IsShow = s.Shown ? 1 : 0;
+        p.PlotColor = s.Colour;
+      }
+  if (w.Background) SendMessage(&plot, UM_SETBACKGROUNDCOLOR, 0, qint32(*w.Background));
+  if (w.Axes) SendMessage(&plot, UM_SETAXISCOLOR, 0, qint32(*w.Axes));
+  if (w.Grid) SendMessage(&plot, UM_SETLINE, *w.Grid ? 1 : 0, *w.Grid ? 1 : 0);
+  if (w.Labels) SendMessage(&plot, UM_SETNAME, *w.Labels ? 1 : 0, *w.Labels ? 1 : 0);
+  if (w.MarkerMode) SendMessage(&plot, w.MarkerMode == 1 ? UM_SETLABEL : UM_SETLEVEL);
+  if (auto* smith = qobject_cast<TSmitPlot*>(&plot); smith && w.Smith) {
+    const TWorkspaceSmith& s = *w.Smith;
+    const std::pair<int, bool> switches[] = {{UM_SETGRIDY, s.AdmittanceGrid}, {UM_SETCAPTION, s.Numbers},
+                                             {UM_SETPOLAR, s.Polar}, {UM_SETVSWR, s.Vswr},
+                                             {UM_SETSTABILITYCIRCLES, s.StabilityCircles},
+                                             {UM_SETGAINCIRCLES, s.GainCircles}};
+    for (const auto& [message, on] : switches) SendMessage(smith, message, on ? 1 : 0, on ? 1 : 0);
+    SendMessage(smith, UM_SETGAINCIRCLESTEP, quint32(std::lround(s.GainCircleStep * 10.0)));
+    smith->View = {s.Zoom, s.Re, s.Im};
+  }
+  if (w.FMin && w.FMax && w.VMin && w.VMax && Machtab) {
+    // The scale goes in as the scale dialog puts it (which also chooses the
+    // frequency window), then the exact values replace the dialog's texts.
+    SetMachtabField(Machtab->fFmin, MachtabText(float(*w.FMin)));
+    SetMachtabField(Machtab->fFmax, MachtabText(float(*w.FMax)));
+    SetMachtabField(Machtab->fSmin, MachtabText(float(*w.VMin)));
+    SetMachtabField(Machtab->fSmax, MachtabText(float(*w.VMax)));
+    if (w.ValueDivisions > 0) plot.KeepValueDivisions(w.ValueDivisions);
+    SendMessage(&plot, UM_CHANGEMACHTAB);
+    plot.fFmin = float(*w.FMin);
+    plot.fFmax = float(*w.FMax);
+    plot.fSmin = float(*w.VMin);
+    plot.fSmax = float(*w.VMax);
+    if (w.ValueDivisions > 0) plot.ValueDivisions = std::uint16_t(w.ValueDivisions);
+    plot.PublishScale();
+  }
+  // Markers: the further ones first (by number), then marker 1, then the active one.
+  const int series = int(plot.Plots.size());
+  for (const TWorkspaceMarker& m : w.Markers) {
+    if (m.Number == 1 || series == 0 || int(plot.Markers.size()) + 1 >= kMaxMarkers) continue;
+    const int i = NearestPoint(plot, m.X);
+    if (i < 0) continue;
+    TBasePlot::TMarker marker;
+    marker.Number = m.Number;
+    marker.Plot = std::clamp(m.Series, 0, series - 1);
+    marker.Frequence = i;
+    marker.At = float(plot.PointX(i));
+    marker.Delta = m.Delta;
+    plot.Markers.push_back(marker);
+  }
+  for (const TWorkspaceMarker& m : w.Markers) {
+    if (m.Number != 1 || series == 0) continue;
+    const int i = NearestPoint(plot, m.X);
+    if (i < 0) continue;
+    plot.ActiveMarker = 1;
+    plot.PutMarker(1, std::clamp(m.Series, 0, series - 1), i);
+    plot.MarkerOneAt = float(plot.PointX(i));
+  }
+  if (!plot.SetActiveMarker(w.ActiveMarker)) plot.SetActiveMarker(1);
+  emit plot.MarkersChanged();
+  plot.update();
+}
+
+QString StateOf(const QMdiSubWindow* sub) {
+  return sub->isMaximized() ? QStringLiteral("maximized")
+         : sub->isMinimized() ? QStringLiteral("minimized")
+                              : QStringLiteral("normal");
+}
+
+// The modification time of a file in ms since 1970 UTC; −1 when it is not there.
+qint64 ModifiedMs(const QFileInfo& info) {
+  return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+}
+
+}  // namespace
+
+void TMyMDIFrame::MarkPlotWindow(QWidget* plot, int commandId) { plot->setProperty(kPlotProperty, commandId); }
+
+TWorkspace TMyMDIFrame::CaptureWorkspace() const {
+  TWorkspace ws;
+  ws.Data.Path = FileName;
+  const QFileInfo data(FileName);
+  ws.DataSize = data.exists() ? data.size() : -1;
+  ws.DataModified = ModifiedMs(data);
+  if (MainData) ws.Rg = MainData->Rg;
+  ws.Frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+  ws.FrameMaximized = isMaximized();
+  for (const TReferenceSet& r : References) ws.References.push_back({QString::fromStdString(r.Path), {}});
+  QList<QWidget*> order;
+  for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::StackingOrder)) {
+    QWidget* window = sub->widget();
+    if (sub->isHidden() || !window) continue;
+    TWorkspaceWindow w;
+    if (IsTableTitle(window->windowTitle())) {
+      w.Kind = QStringLiteral("table");
+      w.View = window->windowTitle().left(1).toLower();
+    } else if (auto* plot = qobject_cast<TBasePlot*>(window)) {
+      w = PlotRecord(*plot);
+      w.Kind = WorkspacePlotKind(window->property(kPlotProperty).toInt());
+      if (w.Kind.isEmpty()) continue;
+    } else {
+      continue;
+    }
+    w.Geometry = sub->geometry();
+    w.State = StateOf(sub);
+    ws.Windows.push_back(std::move(w));
+    order << window;
+  }
+  if (PMarkerTable && PMarkerTable->isVisible()) {
+    ws.MarkerTable.Shown = true;
+    ws.MarkerTable.Geometry = PMarkerTable->geometry();
+    ws.MarkerTable.Window = int(order.indexOf(PMarkerTable->Plot()));
+  }
+  ws.Limits = WorkspaceLimits();
+  return ws;
+}
+
+bool TMyMDIFrame::SaveWorkspaceFile(const QString& path) {
+  if (!IsFull || !MainData) return false;
+  bool replaceReadOnly = false;
+  if (!AllowWrite(this, Caption(), path, replaceReadOnly)) return false;
+  TWorkspace ws = CaptureWorkspace();
+  const QByteArray json = WorkspaceJson(ws, path);
+  const TSaveResult result = WriteFileAtomically(json.toStdString(), LocalPath(path), replaceReadOnly);
+  if (!result) {
+    const QString text = result.Message.empty() ? QStringLiteral("Файл \"%1\" не записан: ошибка записи.").arg(path)
+                                                : FileNameFromBytes(QByteArray::fromStdString(result.Message));
+    QMessageBox box(QMessageBox::Critical, Caption(), text, QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  }
+  PlotLine->SetText(Text(9953).arg(QFileInfo(path).fileName()));
+  return true;
+}
+
+void TMyMDIFrame::CMSaveWorkspace() {
+  if (!IsFull || !MainData) return;
+  // The workspace names the data file: changed or new data is written first.
+  if (IsModified() && !SaveChanges()) return;
+  if (!QFileInfo(FileName).isAbsolute() || !QFileInfo::exists(FileName)) {
+    QMessageBox box(QMessageBox::Information, Caption(), Text(9954), QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  QFileDialog dialog(this, Caption());
+  SaveFileDialog(dialog);
+  dialog.setNameFilters({Text(9952)});
+  dialog.setDefaultSuffix(QLatin1String(kWorkspaceSuffix));
+  const QFileInfo data(FileName);
+  Settings::OfferFile(dialog, SettingKey::WorkspaceFolder, FileName,
+                      data.dir().filePath(data.completeBaseName() + QLatin1Char('.') + QLatin1String(kWorkspaceSuffix)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  Settings::RememberFolder(SettingKey::WorkspaceFolder, dialog.selectedFiles().first());
+  SaveWorkspaceFile(dialog.selectedFiles().first());
+}
+
+void TMyMDIFrame::CMOpenWorkspace() {
+  QFileDialog dialog(this, Text(9951).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
+  dialog.setNameFilters({Text(9952), QStringLiteral("Все файлы (*)")});
+  if (const QString folder = Settings::Folder(SettingKey::WorkspaceFolder); !folder.isEmpty())
+    dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  Settings::RememberFolder(SettingKey::WorkspaceFolder, dialog.selectedFiles().first());
+  OpenWorkspaceFile(dialog.selectedFiles().first());
+  DebugDump();
+}
+
+bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
+  if (Loading) {
+    PendingOpen = path;
+    return false;
+  }
+  const QString caption = Text(9951).remove(QLatin1Char('&')).remove(QStringLiteral(" ..."));
+  const auto refuse = [&](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  };
+  // 1. The workspace file, checked whole.
+  QFile file(path);
+  const QFileInfo info(path);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    return refuse(Text(9955).arg(path, info.exists() ? file.errorString() : Text(9956)));
+  if (file.size() > kMaxWorkspaceBytes) return refuse(Text(9955).arg(path, Text(9957)));
+  const TWorkspaceRead read = ParseWorkspace(file.readAll(), info.absoluteFilePath());
+  if (!read.Workspace) return refuse(read.Error);
+  const TWorkspace& ws = *read.Workspace;
+
+  // 2. The data file: without it nothing can be shown.
+  QStringList notes;
+  const QString dataPath = ResolveWorkspaceFile(ws.Data, info.absoluteFilePath());
+  const QFileInfo data(dataPath);
+  if (!data.exists()) return refuse(Text(9958).arg(dataPath));
+  if ((ws.DataSize >= 0 && data.size() != ws.DataSize) ||
+      (ws.DataModified >= 0 && ModifiedMs(data) != ws.DataModified))
+    notes << Text(9959).arg(dataPath);
+  TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath));
+  if (!loaded) {
+    ShowLoadFailure(loaded, dataPath);
+    return false;
+  }
+
+  // 3. The references: one missing or unreadable is left out with a note.
+  std::vector<TReferenceSet> references;
+  for (const TWorkspaceFile& r : ws.References) {
+    const QString refPath = ResolveWorkspaceFile(r, info.absoluteFilePath());
+    if (references.size() >= kMaxReferences) break;
+    if (!QFileInfo::exists(refPath)) {
+      notes << Text(9960).arg(refPath);
+      continue;
+    }
+    TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath));
+    if (!ref) {
+      if (ref.Error == TFileError::Cancelled) return false;
+      notes << Text(9961).arg(refPath, FileNameFromBytes(QByteArray::fromStdString(ref.Message)));
+      continue;
+    }
+    references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
+    references.back().Path = QFileInfo(refPath).absoluteFilePath().toStdString();
+  }
+  // Plots need two lines; the amplifier plots a two-port.
+  const bool plots = loaded.Data->CountFrequence > 1;
+  const bool twoPort = loaded.Data->IsTwoPort();
+  for (const TWorkspaceWindow& w : ws.Windows) {
+    const int id = WorkspacePlotCommand(w.Kind);
+    if (id == 0) continue;
+    if (!plots || ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !twoPort))
+      notes << Text(9962).arg(w.Title.isEmpty() ? w.Kind : w.Title);
+  }
+
+  // 4. Unsaved changes are given up only when the user says so.
+  if (!SaveChanges()) return false;
+
+  // 5. Everything is at hand: the frame changes over.
+  CloseAllChildren();
+  if (PMarkerTable) PMarkerTable->hide();
+  MainData = std::move(loaded.Data);
+  FileName = data.absoluteFilePath();
+  IsFull = true;
+  ClearUndo();
+  if (ws.Rg && std::abs(*ws.Rg - MainData->Rg) > 1e-6 * *ws.Rg) {
+    // Shown at another resistance: renormalised as "Перенормировка" would, one undo step.
+    TSamples before = ReadSamples(*MainData);
+    const float old = MainData->Rg;
+    MainData->Rg = float(*ws.Rg);
+    FullRecalc(*MainData, old);
+    Undo->push(new TRenormStep(std::move(before), MainData->Rg));
+  }
+  References = std::move(references);
+  Commands().Enable(CM_UNCOMPARE, !References.empty());
+  SetInitState();
+  if (ws.Frame.isValid() && !ws.FrameMaximized) {
+    const QScreen* screen = QApplication::primaryScreen();
+    if (!screen || screen->availableVirtualGeometry().intersects(ws.Frame)) setGeometry(ws.Frame);
+  } else if (ws.FrameMaximized) {
+    showMaximized();
+  }
+  QList<QWidget*> opened;
+  for (const TWorkspaceWindow& w : ws.Windows) {
+    QWidget* window = nullptr;
+    if (w.Kind == QLatin1String("table")) {
+      if (GetTableHandle()) continue;  // one table window at a time
+      CreateChild();
+      window = ActiveChild();
+      if (window) {
+        const int view = w.View == QLatin1String("z")   ? UM_ZDEFINITION
+                         : w.View == QLatin1String("y") ? UM_YDEFINITION
+                         : w.View == QLatin1String("a") ? UM_ADEFINITION
+                                                        : UM_SDEFINITION;
+        SendMessage(window, view);
+      }
+    } else {
+      const int id = WorkspacePlotCommand(w.Kind);
+      if (!plots || ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !twoPort)) {
+        opened << nullptr;
+        continue;
+      }
+      OpenPlot(id);
+      window = ActiveChild();
+      if (auto* plot = qobject_cast<TBasePlot*>(window)) ApplyPlotRecord(*plot, w);
+    }
+    if (window && window->parentWidget()) {
+      auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+      if (sub) {
+        sub->showNormal();
+        if (w.Geometry.isValid()) sub->setGeometry(w.Geometry);
+        if (w.State == QLatin1String("maximized")) sub->showMaximized();
+        else if (w.State == QLatin1String("minimized")) sub->showMinimized();
+      }
+    }
+    opened << window;
+  }
+  if (ws.MarkerTable.Shown) {
+    TMarkerTable* table = MarkerTable();
+    QWidget* listed = ws.MarkerTable.Window >= 0 && ws.MarkerTable.Window < opened.size()
+                          ? opened[ws.MarkerTable.Window] : nullptr;
+    if (auto* plot = qobject_cast<TBasePlot*>(listed)) table->SetPlot(plot);
+    else if (auto* active = qobject_cast<TBasePlot*>(ActiveChild())) table->SetPlot(active);
+    if (ws.MarkerTable.Geometry.isValid()) table->setGeometry(ws.MarkerTable.Geometry);
+    table->setProperty("koldranPlaced", true);
+    table->show();
+  }
+  ApplyWorkspaceLimits(ws.Limits);
+  // The last window of the list was the active one.
+  for (qsizetype k = opened.size() - 1; k >= 0; --k)
+    if (opened[k] && opened[k]->parentWidget()) {
+      ClientWnd->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(opened[k]->parentWidget()));
+      break;
+    }
+  UpdateNetworkCommands();
+  EnableAmplifierPlots();
+  AddRecentFile(info.absoluteFilePath());
+  WatchCurrentFile();
+  PlotLine->SetText(Text(9963).arg(info.fileName(), QFileInfo(FileName).fileName()));
+  if (!notes.isEmpty()) {
+    QMessageBox box(QMessageBox::Information, caption, notes.join(QLatin1Char('\n')), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("WorkspaceNotes"));
+    box.exec();
+  }
+  return true;
+}
+
+// ---- limit lines: kept in the workspace as their own object ----
+
+QJsonObject TMyMDIFrame::WorkspaceLimits() const { return {}; }
+
+void TMyMDIFrame::ApplyWorkspaceLimits(const QJsonObject&) {}

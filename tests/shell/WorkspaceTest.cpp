@@ -1,0 +1,243 @@
+// Workspaces: the file format read strictly (a newer version, a wrong field,
+// broken JSON each refused with a message naming it), and a frame's windows,
+// scales, markers and references saved and shown again by a new frame.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "CommandTable.h"
+#include "FrameFixture.h"
+#include "calc/ReferenceSets.h"
+#include "plots/BasePlot.h"
+#include "plots/MarkerTable.h"
+#include "plots/SmitPlot.h"
+#include "shell/ModalDriver.h"
+#include "shell/Workspace.h"
+
+namespace {
+
+QByteArray Minimal(const QString& extra = {}) {
+  return QStringLiteral(R"({"format": "koldran-workspace", "version": 1,
+    "data": {"path": "/tmp/x.s2p"}, "windows": [%1]})")
+      .arg(extra)
+      .toUtf8();
+}
+
+TEST(WorkspaceFormat, FaultsAreRefusedWithTheirField) {
+  struct TCase {
+    QByteArray Text;
+    QString Expected;  // part of the message
+  } cases[] = {
+      {"{\"format\": \"koldran-workspace\", \"version\": 2, \"data\": {\"path\": \"/x\"}, \"windows\": []}",
+       QStringLiteral("более новой версией программы (формат 2)")},
+      {"{\"format\": \"koldran-workspace\", \"version\": 1,", QStringLiteral("ошибка JSON в строке 1")},
+      {"{\"format\": \"other\", \"version\": 1}", QStringLiteral("не является рабочим видом KOLDRAN")},
+      {"[1, 2]", QStringLiteral("не является рабочим видом KOLDRAN")},
+      {"{\"format\": \"koldran-workspace\", \"version\": 1, \"windows\": []}", QStringLiteral("поле «data» отсутствует")},
+      {"{\"format\": \"koldran-workspace\", \"version\": \"1\"}", QStringLiteral("поле «version» должно быть числом")},
+      {Minimal(R"({"kind": "smith"})"), QStringLiteral("поле «windows[0].geometry» отсутствует")},
+      {Minimal(R"({"kind": "radar", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1}})"),
+       QStringLiteral("поле «windows[0].kind» должно быть одним из")},
+      {Minimal(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1},
+                   "scale": {"xMin": 1, "xMax": "2", "valueMin": 0, "valueMax": 1}})"),
+       QStringLiteral("поле «windows[0].scale.xMax» должно быть числом")},
+      {Minimal(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1},
+                   "markers": [{"number": 9, "x": 100}]})"),
+       QStringLiteral("поле «windows[0].markers[0].number» должно быть целым числом от 1 до 8")},
+      {Minimal(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1},
+                   "colours": {"axes": "red"}})"),
+       QStringLiteral("поле «windows[0].colours.axes» должно быть цветом")},
+  };
+  for (const TCase& c : cases) {
+    const TWorkspaceRead read = ParseWorkspace(c.Text, QStringLiteral("/tmp/w.kws"));
+    EXPECT_FALSE(read.Workspace) << c.Text.constData();
+    EXPECT_TRUE(read.Error.contains(c.Expected)) << read.Error.toStdString() << "\n" << c.Text.constData();
+    EXPECT_TRUE(read.Error.contains(QStringLiteral("w.kws"))) << read.Error.toStdString();
+  }
+}
+
+TEST(WorkspaceFormat, UnknownKeysArePassedOverAndPathsPreferTheRelativeOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ws = dir.filePath(QStringLiteral("a/w.kws"));
+  QDir().mkpath(dir.filePath(QStringLiteral("a/data")));
+  QFile near(dir.filePath(QStringLiteral("a/data/x.s2p")));
+  ASSERT_TRUE(near.open(QIODevice::WriteOnly));
+  near.close();
+  const TWorkspaceRead read = ParseWorkspace(
+      R"({"format": "koldran-workspace", "version": 1, "comment": "kept by hand",
+          "data": {"path": "/gone/x.s2p", "relative": "data/x.s2p", "owner": "bench 3"},
+          "windows": [{"kind": "table", "geometry": {"x": 1, "y": 2, "width": 3, "height": 4}, "future": [1]}]})",
+      ws);
+  ASSERT_TRUE(read.Workspace) << read.Error.toStdString();
+  EXPECT_EQ(ResolveWorkspaceFile(read.Workspace->Data, ws), near.fileName());
+  ASSERT_EQ(read.Workspace->Windows.size(), 1u);
+  EXPECT_EQ(read.Workspace->Windows[0].Geometry, QRect(1, 2, 3, 4));
+  // Without the file beside the workspace, the absolute path.
+  EXPECT_EQ(ResolveWorkspaceFile({QStringLiteral("/gone/x.s2p"), QStringLiteral("elsewhere/x.s2p")}, ws),
+            QStringLiteral("/gone/x.s2p"));
+}
+
+class WorkspaceFrameTest : public TFrameFixture {
+ protected:
+  void TearDown() override {
+    References.clear();
+    TFrameFixture::TearDown();
+  }
+  QWidget* Open(int command) {
+    Frame->Command(command);
+    return Frame->ActiveChild();
+  }
+  // What must come back the same: the window records, references, marker table.
+  static QJsonObject Shown(const TWorkspace& ws, const QString& path) {
+    QJsonObject o = QJsonDocument::fromJson(WorkspaceJson(ws, path)).object();
+    o.remove(QStringLiteral("data"));
+    return o;
+  }
+};
+
+TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
+  const QString data = Write(QStringLiteral("filter.dev"), TwoPort(50.0f, 21));
+  const QString reference = Write(QStringLiteral("shifted.dev"), TwoPort(50.0f, 21, 110.0f));
+  ASSERT_TRUE(Frame->OpenFile(data));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  ASSERT_TRUE(Frame->AddReferences({reference}));
+
+  auto* db = qobject_cast<TBasePlot*>(Open(CM_SDECIBEL));
+  ASSERT_NE(db, nullptr);
+  Frame->Command(CM_ADDMARKER);
+  Frame->Command(CM_PEAKMAX);
+  Frame->Command(CM_ADDMARKER);
+  Frame->Command(CM_DELTA);
+  db->fSmin = -42.5f;
+  db->fSmax = 7.5f;
+  db->ValueDivisions = 5;
+  db->Plots[1].IsShow = 0;
+  db->Plots[2].PlotColor = RGB(10, 200, 30);
+  qobject_cast<QMdiSubWindow*>(db->parentWidget())->setGeometry(40, 30, 410, 290);
+
+  auto* smith = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
+  ASSERT_NE(smith, nullptr);
+  Frame->Command(CM_POLAR);
+  Frame->Command(CM_ADDMARKER);
+  smith->View = {2.5, 0.25, -0.125};
+  Frame->Command(CM_MARKERTABLE);
+  ASSERT_TRUE(Frame->MarkerTable()->isVisible());
+
+  auto* phase = qobject_cast<TBasePlot*>(Open(CM_SFASE));
+  ASSERT_NE(phase, nullptr);
+  phase->MarkerAtFrequence(300.0);  // marker 1 in label mode
+  phase->BackGroundBrush = RGB(250, 250, 210);
+
+  const QString dbTitle = db->windowTitle();
+  const QString path = Dir.filePath(QStringLiteral("bench.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  const TWorkspace before = Frame->CaptureWorkspace();
+  ASSERT_EQ(before.Windows.size(), 4u);
+  EXPECT_EQ(before.Windows[0].Kind, QStringLiteral("table"));
+  EXPECT_EQ(before.Windows[3].Kind, QStringLiteral("s-phase"));
+  EXPECT_EQ(before.MarkerTable.Window, 3);  // it follows the active plot
+  const QJsonObject shownBefore = Shown(before, path);
+
+  // The program ends; a new one opens the workspace.
+  Frame.reset();
+  MainData.reset();
+  References.clear();
+  Frame = std::make_unique<TMyMDIFrame>();
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  ASSERT_TRUE(Frame->OpenFile(path));
+  ASSERT_NE(MainData, nullptr);
+  EXPECT_EQ(Frame->FileName, data);
+  ASSERT_EQ(References.size(), 1u);
+  EXPECT_EQ(References[0].Path, reference.toStdString());
+  const TWorkspace after = Frame->CaptureWorkspace();
+  EXPECT_EQ(QJsonDocument(Shown(after, path)).toJson().toStdString(), QJsonDocument(shownBefore).toJson().toStdString());
+
+  // Read off the windows themselves too: the markers stand on the same points.
+  int found = 0;
+  for (QWidget* w : Frame->ChildWindows()) {
+    auto* plot = qobject_cast<TBasePlot*>(w);
+    if (!plot || plot->windowTitle() != dbTitle) continue;
+    ++found;
+    ASSERT_EQ(plot->Markers.size(), 2u);
+    EXPECT_EQ(plot->Markers[0].Frequence, 20);
+    EXPECT_TRUE(plot->Markers[1].Delta);
+    EXPECT_EQ(plot->fSmin, -42.5f);
+    EXPECT_EQ(plot->ValueDivisions, 5);
+  }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
+  const QString data = Write(QStringLiteral("a.dev"), TwoPort(50.0f, 5));
+  const QString reference = Write(QStringLiteral("r.dev"), TwoPort(50.0f, 5));
+  ASSERT_TRUE(Frame->OpenFile(data));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  ASSERT_TRUE(Frame->AddReferences({reference}));
+  Open(CM_SMODUL);
+  const QString path = Dir.filePath(QStringLiteral("w.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  const QString other = Write(QStringLiteral("b.dev"), TwoPort(75.0f, 7));
+
+  // The reference has gone: the rest is opened and the note names it.
+  ASSERT_TRUE(QFile::remove(reference));
+  ASSERT_TRUE(Frame->OpenFile(other));
+  {
+    TModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    ASSERT_TRUE(Frame->OpenWorkspaceFile(path));
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(driver.Texts.size(), 1);
+    EXPECT_TRUE(driver.Texts[0].contains(QStringLiteral("Файла сравнения"))) << driver.Texts[0].toStdString();
+    EXPECT_TRUE(driver.Texts[0].contains(reference));
+  }
+  EXPECT_EQ(Frame->FileName, data);
+  EXPECT_TRUE(References.empty());
+  EXPECT_EQ(Frame->ChildWindows().size(), 2);
+
+  // A newer version, and a missing data file: a message and nothing changes.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  file.close();
+  struct TCase {
+    QByteArray Text;
+    bool RemoveData;
+    QString Expected;
+  } cases[] = {
+      {QByteArray(text).replace("\"version\": 1", "\"version\": 7"), false, QStringLiteral("формат 7")},
+      {text, true, QStringLiteral("Рабочий вид не открыт")},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(Frame->OpenFile(other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+    const TData* shown = MainData.get();
+    const int windows = int(Frame->ChildWindows().size());
+    const QString broken = Dir.filePath(QStringLiteral("broken.kws"));
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.Text);
+    out.close();
+    if (c.RemoveData) {
+      ASSERT_TRUE(QFile::rename(data, data + QStringLiteral(".away")));
+    }
+    TModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    EXPECT_FALSE(Frame->OpenWorkspaceFile(broken));
+    ASSERT_EQ(driver.Texts.size(), 1);
+    EXPECT_TRUE(driver.Texts[0].contains(c.Expected)) << driver.Texts[0].toStdString();
+    EXPECT_EQ(MainData.get(), shown);
+    EXPECT_EQ(Frame->FileName, other);
+    EXPECT_EQ(int(Frame->ChildWindows().size()), windows);
+    if (c.RemoveData) QFile::rename(data + QStringLiteral(".away"), data);
+  }
+}
+
+}  // namespace
