@@ -71,8 +71,13 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
   }
   TLoadResult result = ReadDataSet(path, LocalPath(path));
   if (!result) {
-    if (result.Error != TFileError::Cancelled)
-      PlotLine->SetText(Text(9965).arg(name, FileNameFromBytes(QByteArray::fromStdString(result.Message))));
+    if (result.Error != TFileError::Cancelled) {
+      // The reader's message names the file again; the status line names it once.
+      QString reason = FileNameFromBytes(QByteArray::fromStdString(result.Message));
+      const QString head = QStringLiteral("Файл \"%1\" не прочитан: ").arg(path);
+      if (reason.startsWith(head)) reason = reason.mid(head.size());
+      PlotLine->SetText(Text(9965).arg(name, reason));
+    }
     DebugDump();
     return;
   }
