@@ -121,7 +121,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   Commands().Check(CM_SMOOTH, Smoothing());
   CheckFrequencyUnit();
-  Commands().Check(CM_WATCHFILE, WatchingFile());
+  WatchCurrentFile();
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
     // tick is put back so that the command (and the window it reaches) sets it.

@@ -209,6 +209,7 @@ bool TMyMDIFrame::SaveFile(const QString& path) {
   }
   Undo->setClean();
   AddRecentFile(path);
+  WatchCurrentFile(true);  // what was just written is no change to read back
   return true;
 }
 

@@ -3,6 +3,7 @@
 // calculation server is taken (windows, markers and references stay). A file
 // that cannot be read at that moment leaves the data set as it is, with a note
 // in the status line; the next change is tried again.
+#include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,6 +31,7 @@ void TMyMDIFrame::CMWatchFile() {
 }
 
 void TMyMDIFrame::WatchCurrentFile(bool written) {
+  if (QAction* action = Commands().Action(CM_WATCHFILE)) action->setCheckable(true);
   Commands().Check(CM_WATCHFILE, WatchingFile());
   Commands().Enable(CM_SAVEWORKSPACE, IsFull && MainData);
   const bool follow = WatchingFile() && IsFull && MainData && QFileInfo(FileName).isAbsolute();
