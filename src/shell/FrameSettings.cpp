@@ -18,6 +18,7 @@
 #include "plots/PlotSettings.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
+#include "shell/Workspace.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
@@ -31,7 +32,7 @@ QString DroppedDataFile(const QMimeData* mime) {
     if (!url.isLocalFile()) continue;
     const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
     if (suffix == QStringLiteral("dev") || suffix == QStringLiteral("s1p") || suffix == QStringLiteral("s2p") ||
-        suffix == QStringLiteral("ts"))
+        suffix == QStringLiteral("ts") || suffix == QLatin1String(kWorkspaceSuffix))
       return url.toLocalFile();
   }
   return {};

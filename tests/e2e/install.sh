@@ -22,13 +22,15 @@ grep -qx 'Exec=koldran %f' "$desktop" || fail "desktop entry does not pass the f
 grep -qx 'Icon=koldran' "$desktop" || fail "desktop entry names another icon"
 grep -q '^MimeType=.*application/x-koldran-dev;' "$desktop" || fail "desktop entry lacks .dev"
 grep -q '^MimeType=.*application/x-touchstone;' "$desktop" || fail "desktop entry lacks Touchstone"
+grep -q '^MimeType=.*application/x-koldran-workspace;' "$desktop" || fail "desktop entry lacks workspaces"
 [ -s "$share/koldran/samples/twoport.s2p" ] || fail "Touchstone sample not installed"
 
 # The file types: compile the staged package the way the desktop does.
 [ -s "$share/mime/packages/koldran.xml" ] || fail "file types not installed"
 if command -v update-mime-database >/dev/null; then
   update-mime-database "$share/mime" >/dev/null 2>&1 || fail "update-mime-database rejects the file types"
-  for glob in 'application/x-koldran-dev:\*.dev' 'application/x-touchstone:\*.s1p' 'application/x-touchstone:\*.s2p'; do
+  for glob in 'application/x-koldran-dev:\*.dev' 'application/x-touchstone:\*.s1p' 'application/x-touchstone:\*.s2p' \
+              'application/x-koldran-workspace:\*.kws'; do
     grep -q "$glob\$" "$share/mime/globs2" || fail "no glob $glob"
   done
   # .dev files are also known by their first bytes: 0x02 '[' 5 "TData".

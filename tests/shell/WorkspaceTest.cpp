@@ -17,6 +17,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/SmitPlot.h"
+#include "plots/TimePlot.h"
 #include "shell/ModalDriver.h"
 #include "shell/Workspace.h"
 
@@ -130,6 +131,17 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   Frame->Command(CM_MARKERTABLE);
   ASSERT_TRUE(Frame->MarkerTable()->isVisible());
 
+  auto* time = qobject_cast<TTimePlot*>(Open(CM_TIMEDOMAIN));
+  ASSERT_NE(time, nullptr);
+  TTimePlotOptions options = time->Options();
+  options.Element = 2;
+  options.Transform.Mode = TTimeMode::LowPassImpulse;
+  options.Transform.Window = {TWindowKind::Hann, 6.0};
+  options.GateOn = true;
+  options.Gate = {0.5e-9, 2.5e-9, {TWindowKind::Kaiser, 4.0}};
+  time->SetOptions(options);
+  Frame->Command(CM_ADDMARKER);
+
   auto* phase = qobject_cast<TBasePlot*>(Open(CM_SFASE));
   ASSERT_NE(phase, nullptr);
   phase->MarkerAtFrequence(300.0);  // marker 1 in label mode
@@ -139,10 +151,13 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   const QString path = Dir.filePath(QStringLiteral("bench.kws"));
   ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
   const TWorkspace before = Frame->CaptureWorkspace();
-  ASSERT_EQ(before.Windows.size(), 4u);
+  ASSERT_EQ(before.Windows.size(), 5u);
   EXPECT_EQ(before.Windows[0].Kind, QStringLiteral("table"));
-  EXPECT_EQ(before.Windows[3].Kind, QStringLiteral("s-phase"));
-  EXPECT_EQ(before.MarkerTable.Window, 3);  // it follows the active plot
+  EXPECT_EQ(before.Windows[3].Kind, QStringLiteral("time-domain"));
+  ASSERT_TRUE(before.Windows[3].Time);
+  EXPECT_EQ(before.Windows[3].Time->Mode, QStringLiteral("lowpass-impulse"));
+  EXPECT_EQ(before.Windows[4].Kind, QStringLiteral("s-phase"));
+  EXPECT_EQ(before.MarkerTable.Window, 4);  // it follows the active plot
   const QJsonObject shownBefore = Shown(before, path);
 
   // The program ends; a new one opens the workspace.
