@@ -22,7 +22,6 @@ class TDdeClient;
 class TMarkerTable;
 class TTimePlot;
 class TFileWatch;
-class QJsonObject;
 struct TWorkspace;
 
 // The program's title, also the frame's caption.
@@ -216,9 +215,6 @@ class TMyMDIFrame : public QMainWindow {
   bool OpenWorkspaceFile(const QString& path);
   // Remembers which plot command opened plot window `plot`.
   static void MarkPlotWindow(QWidget* plot, int commandId);
-  // The limit lines of the plot windows as the workspace keeps them, and back.
-  QJsonObject WorkspaceLimits() const;
-  void ApplyWorkspaceLimits(const QJsonObject& limits);
 
   // ---- "Следить за файлом" (FrameWatch.cpp) ----
   static bool WatchingFile();

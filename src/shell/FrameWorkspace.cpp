@@ -114,6 +114,12 @@ int NearestPoint(const TBasePlot& plot, double x) {
   return best;
 }
 
+// The limit lines of a plot window, and a plot window's limit lines set.
+// LIMIT LINES OF THE WINDOWS GO HERE: the plot windows do not keep limit
+// lines yet; once they do, these two read and set them.
+TLimitLines WindowLimits(const TBasePlot&) { return {}; }
+void SetWindowLimits(TBasePlot&, const TLimitLines&) {}
+
 TWorkspaceWindow PlotRecord(TBasePlot& plot) {
   TWorkspaceWindow w;
   w.Title = plot.windowTitle();
@@ -150,6 +156,7 @@ TWorkspaceWindow PlotRecord(TBasePlot& plot) {
     w.Smith = s;
   }
   if (auto* time = qobject_cast<TTimePlot*>(&plot)) w.Time = TimeRecord(time->Options());
+  w.Limits = WindowLimits(plot);
   return w;
 }
 
@@ -215,6 +222,7 @@ void ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w) {
     plot.PutMarker(1, std::clamp(m.Series, 0, series - 1), i);
     plot.MarkerOneAt = float(plot.PointX(i));
   }
+  if (!w.Limits.empty()) SetWindowLimits(plot, w.Limits);
   if (!plot.SetActiveMarker(w.ActiveMarker)) plot.SetActiveMarker(1);
   emit plot.MarkersChanged();
   plot.update();
@@ -270,7 +278,6 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
     ws.MarkerTable.Geometry = PMarkerTable->geometry();
     ws.MarkerTable.Window = int(order.indexOf(PMarkerTable->Plot()));
   }
-  ws.Limits = WorkspaceLimits();
   return ws;
 }
 
@@ -463,7 +470,6 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
     table->setProperty("koldranPlaced", true);
     table->show();
   }
-  ApplyWorkspaceLimits(ws.Limits);
   // The last window of the list was the active one.
   for (qsizetype k = opened.size() - 1; k >= 0; --k)
     if (opened[k] && opened[k]->parentWidget()) {
@@ -482,9 +488,3 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   }
   return true;
 }
-
-// ---- limit lines: kept in the workspace as their own object ----
-
-QJsonObject TMyMDIFrame::WorkspaceLimits() const { return {}; }
-
-void TMyMDIFrame::ApplyWorkspaceLimits(const QJsonObject&) {}

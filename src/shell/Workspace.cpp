@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 
 #include <cmath>
@@ -83,6 +84,16 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
                                   {"vswrCircle", s.Vswr}, {"stabilityCircles", s.StabilityCircles},
                                   {"gainCircles", s.GainCircles}, {"gainCircleStep", s.GainCircleStep},
                                   {"zoom", s.Zoom}, {"centreRe", s.Re}, {"centreIm", s.Im}});
+  }
+  if (!w.Limits.empty()) {
+    QJsonArray limits;
+    for (const TLimitSegment& s : w.Limits)
+      limits.append(QJsonObject{{"element", QString::fromStdString(LimitElementName(s.Element))},
+                                {"kind", QString::fromLatin1(LimitKindName(s.Kind).data(), LimitKindName(s.Kind).size())},
+                                {"quantity", QString::fromLatin1(LimitQuantityName(s.Quantity).data(),
+                                                                 LimitQuantityName(s.Quantity).size())},
+                                {"f1", s.F1}, {"y1", s.Y1}, {"f2", s.F2}, {"y2", s.Y2}});
+    o.insert("limits", limits);
   }
   if (w.Time) {
     const TWorkspaceTime& t = *w.Time;
@@ -313,6 +324,39 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
       in.Fail(TReader::Name(sp, "gainCircleStep"), QStringLiteral("вне 0.1 … 10"));
     w.Smith = s;
   }
+  const QJsonArray limits = in.Array(o, at, "limits", false);
+  for (qsizetype k = 0; k < limits.size() && !in.Failed(); ++k) {
+    const QString lp = TReader::Name(at, "limits") + QStringLiteral("[%1]").arg(k);
+    if (!limits[k].isObject()) {
+      in.Fail(lp, QStringLiteral("должно быть объектом"));
+      break;
+    }
+    const QJsonObject lo = limits[k].toObject();
+    TLimitSegment s;
+    if (auto e = in.String(lo, lp, "element", true)) {
+      const auto element = LimitElementFromName(e->toStdString());
+      if (!element) in.Fail(TReader::Name(lp, "element"), QStringLiteral("должно быть одним из: S11, S12, S21, S22"));
+      s.Element = element.value_or(0);
+    }
+    if (auto kind = in.String(lo, lp, "kind", true)) {
+      const auto parsed = LimitKindFromName(kind->toStdString());
+      if (!parsed) in.Fail(TReader::Name(lp, "kind"), QStringLiteral("должно быть одним из: upper, lower"));
+      s.Kind = parsed.value_or(TLimitKind::Upper);
+    }
+    if (auto quantity = in.String(lo, lp, "quantity", true)) {
+      const auto parsed = LimitQuantityFromName(quantity->toStdString());
+      if (!parsed)
+        in.Fail(TReader::Name(lp, "quantity"), QStringLiteral("должно быть одним из: db, mag, vswr, phase, uphase, delay"));
+      s.Quantity = parsed.value_or(TLimitQuantity::Decibel);
+    }
+    s.F1 = in.Number(lo, lp, "f1", true).value_or(0.0);
+    s.Y1 = in.Number(lo, lp, "y1", true).value_or(0.0);
+    s.F2 = in.Number(lo, lp, "f2", true).value_or(0.0);
+    s.Y2 = in.Number(lo, lp, "y2", true).value_or(0.0);
+    if (!in.Failed())
+      if (const std::string fault = LimitSegmentFault(s); !fault.empty()) in.Fail(lp, QString::fromStdString(fault));
+    w.Limits.push_back(s);
+  }
   const QJsonObject time = in.Object(o, at, "timeDomain", false);
   if (!time.isEmpty()) {
     const QString tp = TReader::Name(at, "timeDomain");
@@ -396,7 +440,6 @@ QByteArray WorkspaceJson(const TWorkspace& ws, const QString& workspacePath) {
   if (ws.MarkerTable.Shown)
     root.insert("markerTable", QJsonObject{{"geometry", RectJson(ws.MarkerTable.Geometry)},
                                            {"window", ws.MarkerTable.Window}});
-  if (!ws.Limits.isEmpty()) root.insert("limits", ws.Limits);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -461,7 +504,6 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
     ws.MarkerTable.Window =
         in.Integer(table, QStringLiteral("markerTable"), "window", false, -1, int(ws.Windows.size()) - 1).value_or(-1);
   }
-  ws.Limits = in.Object(root, {}, "limits", false);
   if (in.Failed()) {
     out.Error = QStringLiteral("Рабочий вид «%1» не прочитан: %2. Ничего не изменено.").arg(name, in.Error);
     return out;

@@ -9,13 +9,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "calc/LimitLines.h"
 
 // The format's name and the newest version this program reads and writes.
 inline constexpr char kWorkspaceFormat[] = "koldran-workspace";
@@ -94,6 +95,7 @@ struct TWorkspaceWindow {
   int ActiveMarker = 1;
   std::optional<TWorkspaceSmith> Smith;
   std::optional<TWorkspaceTime> Time;
+  TLimitLines Limits;      // the plot's limit lines
 };
 
 // The marker table: shown or not, its screen geometry and the window (an
@@ -114,8 +116,6 @@ struct TWorkspace {
   std::vector<TWorkspaceFile> References;
   std::vector<TWorkspaceWindow> Windows;  // bottom of the stack first; the last is the active one
   TWorkspaceMarkerTable MarkerTable;
-  // Limit lines of plot windows: kept as written, a place for their own format.
-  QJsonObject Limits;
 };
 
 // The plot kind of plot command `commandId` ("s-db", "smith" …); empty for none.

@@ -54,6 +54,12 @@ TEST(WorkspaceFormat, FaultsAreRefusedWithTheirField) {
       {Minimal(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1},
                    "colours": {"axes": "red"}})"),
        QStringLiteral("поле «windows[0].colours.axes» должно быть цветом")},
+      {Minimal(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1},
+                   "limits": [{"element": "S21", "kind": "middle", "quantity": "db", "f1": 1, "y1": 0, "f2": 2, "y2": 0}]})"),
+       QStringLiteral("поле «windows[0].limits[0].kind» должно быть одним из: upper, lower")},
+      {Minimal(R"({"kind": "vswr", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1},
+                   "limits": [{"element": "S11", "kind": "upper", "quantity": "vswr", "f1": 900, "y1": 2, "f2": 800, "y2": 2}]})"),
+       QStringLiteral("поле «windows[0].limits[0]»")},
   };
   for (const TCase& c : cases) {
     const TWorkspaceRead read = ParseWorkspace(c.Text, QStringLiteral("/tmp/w.kws"));
@@ -83,6 +89,64 @@ TEST(WorkspaceFormat, UnknownKeysArePassedOverAndPathsPreferTheRelativeOne) {
   // Without the file beside the workspace, the absolute path.
   EXPECT_EQ(ResolveWorkspaceFile({QStringLiteral("/gone/x.s2p"), QStringLiteral("elsewhere/x.s2p")}, ws),
             QStringLiteral("/gone/x.s2p"));
+}
+
+TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
+  TWorkspace ws;
+  ws.Data = {QStringLiteral("/bench/dut.s2p"), {}};
+  ws.DataSize = 123456;
+  ws.DataModified = 1797178954920;
+  ws.Rg = 75.0;
+  ws.Frame = {10, 20, 900, 700};
+  ws.References = {{QStringLiteral("/bench/golden.s2p"), {}}};
+  TWorkspaceWindow table;
+  table.Kind = QStringLiteral("table");
+  table.Geometry = {0, 0, 400, 300};
+  table.View = QStringLiteral("a");
+  TWorkspaceWindow plot;
+  plot.Kind = QStringLiteral("s-db");
+  plot.Geometry = {400, 0, 500, 300};
+  plot.State = QStringLiteral("maximized");
+  plot.FMin = 950.25;
+  plot.FMax = 1050.0;
+  plot.VMin = -3.1;
+  plot.VMax = 0.5;
+  plot.ValueDivisions = 7;
+  plot.Background = RGB(1, 2, 3);
+  plot.Axes = RGB(250, 128, 0);
+  plot.Grid = false;
+  plot.Labels = true;
+  plot.MarkerMode = 1;
+  plot.Series = {{1, 1, true, RGB(0, 0, 255)}, {2, 1, false, RGB(255, 0, 0)}};
+  plot.Markers = {{1, 1, 1000.125, false}, {3, 0, 980.0, true}};
+  plot.ActiveMarker = 3;
+  plot.Limits = {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 950.0, -1.0, 1050.0, -1.25},
+                 {0, TLimitQuantity::Vswr, TLimitKind::Upper, 900.0, 1.5, 1100.0, 2.0}};
+  TWorkspaceWindow time;
+  time.Kind = QStringLiteral("time-domain");
+  time.Geometry = {5, 6, 7, 8};
+  time.Time = TWorkspaceTime{QStringLiteral("bandpass-impulse"), QStringLiteral("hann"), 3.5, 4, 0.7, 3, true,
+                             false, true, 1e-9, 2e-9, QStringLiteral("blackman"), 0.0};
+  TWorkspaceWindow smith;
+  smith.Kind = QStringLiteral("smith");
+  smith.Geometry = {1, 1, 300, 300};
+  smith.Smith = TWorkspaceSmith{true, true, false, true, false, true, 2.5, 12.0, 0.25, -0.5};
+  ws.Windows = {table, plot, time, smith};
+  ws.MarkerTable = {true, {100, 600, 700, 200}, 1};
+
+  const QString path = QStringLiteral("/bench/w.kws");
+  const QByteArray text = WorkspaceJson(ws, path);
+  const TWorkspaceRead read = ParseWorkspace(text, path);
+  ASSERT_TRUE(read.Workspace) << read.Error.toStdString();
+  // Written again, the text is the same: nothing was lost or changed on the way.
+  EXPECT_EQ(WorkspaceJson(*read.Workspace, path).toStdString(), text.toStdString());
+  const TWorkspaceWindow& back = read.Workspace->Windows[1];
+  EXPECT_EQ(back.Limits, plot.Limits);
+  EXPECT_EQ(back.Axes, plot.Axes);
+  EXPECT_EQ(*back.FMin, 950.25);
+  EXPECT_EQ(read.Workspace->Data.Relative, QStringLiteral("dut.s2p"));
+  EXPECT_EQ(*read.Workspace->Rg, 75.0);
+  EXPECT_EQ(read.Workspace->DataModified, 1797178954920);
 }
 
 class WorkspaceFrameTest : public TFrameFixture {
