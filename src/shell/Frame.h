@@ -227,6 +227,9 @@ class TMyMDIFrame : public QMainWindow {
   void WatchedFileChanged(const QString& path);
   TFileWatch* Watch = nullptr;
   int WatchReloads = 0;  // data sets taken from the followed file
+  // The user kept the changed data set over a rewritten file: no more
+  // questions until the data set is saved, opened or replaced.
+  bool WatchDeclined = false;
 
  protected:
   void customEvent(QEvent* event) override;

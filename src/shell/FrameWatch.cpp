@@ -34,6 +34,7 @@ void TMyMDIFrame::WatchCurrentFile(bool written) {
   if (QAction* action = Commands().Action(CM_WATCHFILE)) action->setCheckable(true);
   Commands().Check(CM_WATCHFILE, WatchingFile());
   Commands().Enable(CM_SAVEWORKSPACE, IsFull && MainData);
+  WatchDeclined = false;
   const bool follow = WatchingFile() && IsFull && MainData && QFileInfo(FileName).isAbsolute();
   if (!follow) {
     if (Watch) Watch->SetPath({});
@@ -59,6 +60,10 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
     return;
   }
   const QString name = QFileInfo(path).fileName();
+  if (IsModified() && WatchDeclined) {
+    PlotLine->SetText(Text(9967).arg(name));
+    return;
+  }
   if (IsModified()) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Koldran"), Text(9966).arg(name),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -67,6 +72,7 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
     const bool reload = box.exec() == QMessageBox::Yes;
     WatchRetry->stop();  // a change during the question is part of this answer
     if (!reload) {
+      WatchDeclined = true;
       PlotLine->SetText(Text(9967).arg(name));
       return;
     }

@@ -105,7 +105,8 @@ TEST_F(FileWatchFrameTest, ReloadsKeepingWindowsAsksOverChangesAndSkipsBrokenFil
   QTest::qWait(3 * TFileWatch::kSettleMs);
   EXPECT_EQ(Frame->WatchReloads, 2);
 
-  // Unsaved changes: asked first; "No" keeps them, "Yes" reads the file.
+  // Unsaved changes: asked first; "No" keeps them (and further rewrites only
+  // get a note until the data are saved), "Yes" reads the file.
   for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
     // A renormalisation to 75 ohms, as "Перенормировка" makes it.
     TSamples before = ReadSamples(*MainData);
@@ -124,6 +125,14 @@ TEST_F(FileWatchFrameTest, ReloadsKeepingWindowsAsksOverChangesAndSkipsBrokenFil
     EXPECT_TRUE(driver.Texts[0].contains(QStringLiteral("dut.s1p")));
     EXPECT_FLOAT_EQ(FirstS11(), answer == QMessageBox::Yes ? 0.5f : edited);
     EXPECT_EQ(Frame->WatchReloads, answer == QMessageBox::Yes ? 3 : 2);
+    if (answer == QMessageBox::No) {
+      Frame->PlotLine->SetText({});
+      Rewrite(path, Version(0.45), false);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->PlotLine->GetText().contains(QStringLiteral("с вашими изменениями")); }, 3000));
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      EXPECT_FLOAT_EQ(FirstS11(), edited);
+      ASSERT_TRUE(Frame->SaveFile(path));  // the edits saved: questions again from here
+    }
   }
   EXPECT_FALSE(Frame->IsModified());
 }
