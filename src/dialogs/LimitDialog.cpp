@@ -62,8 +62,8 @@ TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned el
   setObjectName(QStringLiteral("LimitDialog"));
   setAccessibleName(QStringLiteral("Линии допуска"));
   auto* layout = new QVBoxLayout(this);
-  Heading = new QLabel(QStringLiteral("Величина: %1. Частоты в МГц. Строка проверяется на частотах от f1 до f2 "
-                                      "включительно, между концами допуск линейный.")
+  Heading = new QLabel(QStringLiteral("Величина: %1, частоты в МГц. Отрезок проверяет строки данных с частотами "
+                                      "от f1 до f2 включительно; между концами допуск меняется линейно.")
                            .arg(QuantityText(quantity)),
                        this);
   Heading->setWordWrap(true);
@@ -221,8 +221,8 @@ bool TLimitDialog::SaveTo(const QString& path, QString& error, bool replaceReadO
   return false;
 }
 
-void TLimitDialog::Complain(const QString& error, int row, int column) {
-  QMessageBox box(QMessageBox::Warning, windowTitle(), error, QMessageBox::Ok, this);
+void TLimitDialog::Complain(const QString& error, int row, int column, bool note) {
+  QMessageBox box(note ? QMessageBox::Information : QMessageBox::Warning, windowTitle(), error, QMessageBox::Ok, this);
   box.exec();
   if (row >= 0 && column >= 0) {
     Table->setCurrentCell(row, column);
@@ -244,7 +244,7 @@ void TLimitDialog::Load() {
     return;
   }
   Settings::RememberFolder(kFolderKey, path);
-  if (!note.isEmpty()) Complain(note, -1, -1);
+  if (!note.isEmpty()) Complain(note, -1, -1, true);
 }
 
 void TLimitDialog::Save() {

@@ -52,8 +52,8 @@ class TLimitDialog : public QDialog {
  private:
   void Load();
   void Save();
-  // Shows `error`, puts the cursor on the cell.
-  void Complain(const QString& error, int row, int column);
+  // Shows `error` (or a `note`), puts the cursor on the cell.
+  void Complain(const QString& error, int row, int column, bool note = false);
   TLimitQuantity Quantity;
   unsigned Elements;
   TLimitLines Accepted;

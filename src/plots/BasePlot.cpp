@@ -596,6 +596,7 @@ void TBasePlot::ShowMarker() {
   }
   QStringList lines = Readout;
   lines += MarkerLegend();
+  if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) lines += limits;
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
   update();
   emit MarkersChanged();

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "CommandTable.h"
 #include "PlotFixture.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
@@ -112,6 +113,13 @@ TEST_F(PlotLimitsTest, AnElementTheDataLackFailsAndPlotsWithoutAQuantityHaveNone
   EXPECT_EQ(PlotLimitQuantity(TGroupDelay(nullptr, 0, "τ")), TLimitQuantity::GroupDelay);
   EXPECT_FALSE(PlotLimitQuantity(TModulResistance(nullptr, 0, "|Z|")));
   EXPECT_FALSE(PlotLimitQuantity(TSReal(nullptr, 0, "Re S")));
+
+  // "Линии допуска ..." is there for the plots that have a quantity for it.
+  TModulResistance z(nullptr, 0, "|Z|");
+  plot.WMSetFocus();
+  EXPECT_TRUE(Commands().IsEnabled(CM_LIMITLINES));
+  z.WMSetFocus();
+  EXPECT_FALSE(Commands().IsEnabled(CM_LIMITLINES));
 }
 
 TEST(PlotLimitsGeometry, HatchesPointToTheForbiddenSide) {
