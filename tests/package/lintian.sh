@@ -6,9 +6,9 @@ set -euo pipefail
 command -v lintian >/dev/null || { echo "lintian not installed: skipped"; exit 77; }
 debs=("$1"/koldran_*.deb)
 [ -s "${debs[0]}" ] || { echo "FAIL: no package in $1" >&2; exit 1; }
-# lintian ends with 1 when it reports errors and with 2 when it cannot check.
+# lintian ends other than 0 when it reports errors or cannot check the package.
 status=0
-report=$(lintian --no-tag-display-limit "${debs[0]}" 2>"$1/lintian.err") || status=$?
+report=$(lintian --tag-display-limit 0 "${debs[0]}" 2>"$1/lintian.err") || status=$?
 [ -z "$report" ] || echo "$report"
 if [ "$status" -ne 0 ] || grep -q '^E: ' <<<"$report"; then
   cat "$1/lintian.err" >&2
