@@ -108,6 +108,8 @@ enum TCommandId : int {
   CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
   CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
   CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
+  // Limit lines of the active plot window.
+  CM_LIMITLINES = 5100,       // the dialog editing its segments
   // Workspaces and the followed data file, in "&Данные".
   CM_SAVEWORKSPACE = 5150,    // windows, scales, markers and references into a workspace file
   CM_OPENWORKSPACE = 5151,    // a workspace file shown again

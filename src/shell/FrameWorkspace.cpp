@@ -27,6 +27,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotGeometry.h"
+#include "plots/PlotLimits.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
 #include "shell/Frame.h"
@@ -114,11 +115,18 @@ int NearestPoint(const TBasePlot& plot, double x) {
   return best;
 }
 
-// The limit lines of a plot window, and a plot window's limit lines set.
-// LIMIT LINES OF THE WINDOWS GO HERE: the plot windows do not keep limit
-// lines yet; once they do, these two read and set them.
-TLimitLines WindowLimits(const TBasePlot&) { return {}; }
-void SetWindowLimits(TBasePlot&, const TLimitLines&) {}
+// A plot window's limit lines set from the workspace: those in the plot's
+// own quantity; returns how many were left out (another quantity, or a plot
+// without limit lines).
+int SetWindowLimits(TBasePlot& plot, const TLimitLines& lines) {
+  const std::optional<TLimitQuantity> quantity = PlotLimitQuantity(plot);
+  TLimitLines kept;
+  for (const TLimitSegment& s : lines)
+    if (quantity && s.Quantity == *quantity) kept.push_back(s);
+  const int dropped = int(lines.size() - kept.size());
+  if (!kept.empty()) SetPlotLimits(plot, std::move(kept));
+  return dropped;
+}
 
 TWorkspaceWindow PlotRecord(TBasePlot& plot) {
   TWorkspaceWindow w;
@@ -156,11 +164,12 @@ TWorkspaceWindow PlotRecord(TBasePlot& plot) {
     w.Smith = s;
   }
   if (auto* time = qobject_cast<TTimePlot*>(&plot)) w.Time = TimeRecord(time->Options());
-  w.Limits = WindowLimits(plot);
+  w.Limits = plot.Limits;
   return w;
 }
 
-void ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w) {
+// Returns the number of limit segments left out (SetWindowLimits).
+int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w) {
   if (w.Time)
     if (auto* time = qobject_cast<TTimePlot*>(&plot)) time->SetOptions(TimeOptions(*w.Time));
   for (const TWorkspaceSeries& s : w.Series)
@@ -222,10 +231,11 @@ void ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w) {
     plot.PutMarker(1, std::clamp(m.Series, 0, series - 1), i);
     plot.MarkerOneAt = float(plot.PointX(i));
   }
-  if (!w.Limits.empty()) SetWindowLimits(plot, w.Limits);
+  const int dropped = SetWindowLimits(plot, w.Limits);
   if (!plot.SetActiveMarker(w.ActiveMarker)) plot.SetActiveMarker(1);
   emit plot.MarkersChanged();
   plot.update();
+  return dropped;
 }
 
 QString StateOf(const QMdiSubWindow* sub) {
@@ -447,7 +457,9 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       }
       OpenPlot(id);
       window = ActiveChild();
-      if (auto* plot = qobject_cast<TBasePlot*>(window)) ApplyPlotRecord(*plot, w);
+      if (auto* plot = qobject_cast<TBasePlot*>(window))
+        if (const int dropped = ApplyPlotRecord(*plot, w))
+          notes << Text(9964).arg(plot->windowTitle()).arg(dropped);
     }
     if (window && window->parentWidget()) {
       auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A workspace survives a restart of the real program under Xvfb: a hand-written
 # workspace (table, |S| dB with three markers and a set scale, Smith chart
-# with the polar grid and a marker, phase plot, marker table, one reference)
+# with the polar grid and a marker, phase plot, marker table, one reference,
+# two limit lines on S21 in dB)
 # is opened with `koldran FILE.kws` and saved again with Ctrl+Shift+S; the
 # program ends, starts again on the saved workspace and saves once more. Both
 # saved workspaces are the same and so are the two screenshots.
@@ -41,6 +42,8 @@ cat >"$E2E_WORK/bench/start.kws" <<'JSON'
     {"kind": "s-db", "geometry": {"x": 422, "y": 0, "width": 560, "height": 330},
      "scale": {"xMin": 500, "xMax": 1500, "valueMin": -60, "valueMax": 0, "valueDivisions": 6},
      "colours": {"background": "#ffffe0"},
+     "limits": [{"element": "S21", "kind": "lower", "quantity": "db", "f1": 950, "y1": -6, "f2": 1050, "y2": -6},
+                {"element": "S21", "kind": "upper", "quantity": "db", "f1": 500, "y1": -30, "f2": 700, "y2": -30}],
      "markers": [{"number": 2, "series": 2, "x": 900}, {"number": 3, "series": 2, "x": 1100, "delta": true},
                  {"number": 4, "series": 0, "x": 1300}],
      "activeMarker": 3}
@@ -93,6 +96,8 @@ assert [(m["number"], m["x"], m.get("delta", False)) for m in db["markers"]] == 
     [(2, 900, False), (3, 1100, True), (4, 1300, False)], db["markers"]
 assert a["windows"][1]["markers"][0]["x"] == 800 and a["windows"][2]["smith"]["polar"] is True
 assert a["windows"][0]["view"] == "z" and a["markerTable"]["window"] == 3
+assert [(l["element"], l["kind"], l["f1"], l["y1"]) for l in db["limits"]] == \
+    [("S21", "lower", 950, -6), ("S21", "upper", 500, -30)], db["limits"]
 PY
 # The two pictures are the same, pixel for pixel, above the status line (which
 # names the workspace file: start.kws, then saved.kws).

@@ -16,6 +16,7 @@
 #include "calc/ReferenceSets.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
+#include "plots/PlotLimits.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
 #include "shell/ModalDriver.h"
@@ -186,6 +187,8 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   db->Plots[1].IsShow = 0;
   db->Plots[2].PlotColor = RGB(10, 200, 30);
   qobject_cast<QMdiSubWindow*>(db->parentWidget())->setGeometry(40, 30, 410, 290);
+  SetPlotLimits(*db, {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 200.0, -8.0, 900.0, -7.0},
+                      {0, TLimitQuantity::Decibel, TLimitKind::Upper, 100.0, 0.0, 1100.0, 5.0}});
 
   auto* smith = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
   ASSERT_NE(smith, nullptr);
@@ -250,6 +253,8 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
     EXPECT_TRUE(plot->Markers[1].Delta);
     EXPECT_EQ(plot->fSmin, -42.5f);
     EXPECT_EQ(plot->ValueDivisions, 5);
+    EXPECT_EQ(plot->Limits.size(), 2u);
+    EXPECT_FALSE(PlotLimitText(*plot).isEmpty());  // judged on the new frame's data
   }
   EXPECT_EQ(found, 1);
 }
