@@ -103,6 +103,12 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
+      // Measuring with the markers: bandwidth at a level and ripple.
+      {CM_BANDLEVEL, "Полоса по уровню ...", M, nullptr, false, false, {nullptr, nullptr}},
+      {CM_RIPPLE, "Неравномерность в полосе", M, nullptr, false, false, {nullptr, nullptr}},
+      // The data against the first compared data set, on the active plot.
+      {CM_TRACEDIFF, "Разность с опорой", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_TRACERATIO, "Отношение к опорной", G, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

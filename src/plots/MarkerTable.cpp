@@ -21,6 +21,7 @@
 #include "calc/Stability.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
+#include "plots/MarkerFunctions.h"
 #include "plots/References.h"
 #include "text/Format.h"
 #include "text/FrequencyUnits.h"
@@ -168,6 +169,11 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       out.Cells.push_back(refRow);
       out.Markers.push_back(r.Number);
     }
+  }
+  // The measuring functions last, a name and a value per row, with the active marker.
+  for (const TFunctionItem& item : MarkerFunctionItems(plot)) {
+    out.Cells.push_back({item.Name, item.Value});
+    out.Markers.push_back(plot.ActiveMarker);
   }
   return out;
 }
