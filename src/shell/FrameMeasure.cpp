@@ -40,7 +40,7 @@ void TMyMDIFrame::CMMeasure(int id) {
         plot->Functions.Band = false;
         break;
       }
-      if (!BandApplies(*plot)) return;
+      if (!BandApplies(*plot)) break;
       QInputDialog dialog(this);
       dialog.setWindowTitle(Text(kBandCaption));
       dialog.setLabelText(Text(kBandPrompt));
@@ -51,13 +51,12 @@ void TMyMDIFrame::CMMeasure(int id) {
       dialog.setDoubleValue(RememberedBandLevel());
       dialog.setOkButtonText(QStringLiteral("&Ввод"));
       dialog.setCancelButtonText(QStringLiteral("Возврат"));
-      if (dialog.exec() != QDialog::Accepted) return;
-      SetBandLevel(plot, dialog.doubleValue());
+      // A menu item that was chosen ticks itself: the tick shows the window's state again.
+      if (dialog.exec() != QDialog::Accepted || !SetBandLevel(plot, dialog.doubleValue())) SetMarkerFunctionCommands(*plot);
       return;
     }
     case CM_RIPPLE:
-      if (!RippleApplies(*plot)) return;
-      plot->Functions.Ripple = !plot->Functions.Ripple;
+      if (RippleApplies(*plot)) plot->Functions.Ripple = !plot->Functions.Ripple;
       break;
     case CM_TRACEDIFF:
     case CM_TRACERATIO: {
