@@ -161,7 +161,7 @@ std::vector<TFunctionItem> MarkerFunctionItems(const TBasePlot& plot) {
       if (std::isfinite(r.PeakToPeak))
         value += QStringLiteral(" (%1 … %2)")
                      .arg(QString::fromStdString(Gcvt(r.Min, 5)), QString::fromStdString(Gcvt(r.Max, 5)));
-      if (r.Skipped) value += QStringLiteral(", без %1 строк без значения").arg(r.Skipped);
+      if (r.Skipped) value += QStringLiteral(", пропущено строк без значения: %1").arg(r.Skipped);
       items.push_back({name, value, true});
     }
   }
