@@ -67,7 +67,8 @@ bool DevicePoint(const TBasePlot& plot, double f, double v, int w, int h, QPoint
 }  // namespace
 
 bool BandApplies(const TBasePlot& plot) { return plot.DecibelAxis() && plot.CanAutoScale(); }
-bool RippleApplies(const TBasePlot& plot) { return plot.CanAutoScale(); }
+// Plots against the frequencies of the data lines (not time, not the chart).
+bool RippleApplies(const TBasePlot& plot) { return plot.CanAutoScale() && plot.StepsTable(); }
 
 TBandReading BandReading(const TBasePlot& plot) {
   TBandReading out;

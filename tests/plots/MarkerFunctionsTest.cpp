@@ -14,6 +14,7 @@
 #include "plots/MarkerFunctions.h"
 #include "plots/MarkerTable.h"
 #include "plots/TextColour.h"
+#include "plots/TimePlot.h"
 #include "plots/TracePlot.h"
 #include "ui/Commands.h"
 
@@ -129,6 +130,10 @@ TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
   EXPECT_FALSE(BandApplies(modul));
   EXPECT_TRUE(RippleApplies(modul));
   EXPECT_TRUE(BandApplies(plot));
+  // Against time the markers stand on no frequency line: neither applies.
+  TTimePlot time(nullptr, 0, "Временная область");
+  EXPECT_FALSE(RippleApplies(time));
+  EXPECT_FALSE(BandApplies(time));
 }
 
 TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewData) {
