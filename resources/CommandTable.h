@@ -114,4 +114,9 @@ enum TCommandId : int {
   CM_SAVEWORKSPACE = 5150,    // windows, scales, markers and references into a workspace file
   CM_OPENWORKSPACE = 5151,    // a workspace file shown again
   CM_WATCHFILE = 5152,        // setting: the data file is read again when rewritten on disk
+  // Measuring functions of the active plot's markers, and the data against a reference.
+  CM_BANDLEVEL = 4900,        // bandwidth N dB from the active marker (asks for N)
+  CM_RIPPLE = 4901,           // peak-to-peak between the two markers of a delta reading
+  CM_TRACEDIFF = 4902,        // the active plot shows data − reference
+  CM_TRACERATIO = 4903,       // the active plot shows data / reference
 };

@@ -30,6 +30,7 @@
 #include "plots/PlotLimits.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
+#include "plots/TracePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
@@ -141,6 +142,11 @@ TWorkspaceWindow PlotRecord(TBasePlot& plot) {
   w.Grid = plot.IsLine != 0;
   w.Labels = plot.IsName != 0;
   w.MarkerMode = plot.ModeView == 1 ? 1 : 2;
+  switch (TraceModeOf(plot)) {
+    case TTraceMode::Difference: w.Trace = QStringLiteral("difference"); break;
+    case TTraceMode::Ratio: w.Trace = QStringLiteral("ratio"); break;
+    case TTraceMode::Plain: break;
+  }
   for (const TPlot& p : plot.Plots) w.Series.push_back({p.Koeff1, p.Koeff2, p.IsShow != 0, p.PlotColor});
   const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
   if (plot.ModeView == 1 && plot.MarkerOnePlaced && plot.ActiveFrequence >= 0 && plot.ActiveFrequence < points)
@@ -168,10 +174,16 @@ TWorkspaceWindow PlotRecord(TBasePlot& plot) {
   return w;
 }
 
-// Returns the number of limit segments left out (SetWindowLimits).
-int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w) {
+// Returns the number of limit segments left out (SetWindowLimits); a trace
+// mode that cannot be shown adds a note to `notes`.
+int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w, QStringList& notes) {
   if (w.Time)
     if (auto* time = qobject_cast<TTimePlot*>(&plot)) time->SetOptions(TimeOptions(*w.Time));
+  if (!w.Trace.isEmpty()) {
+    QString reason;
+    if (!SetTraceMode(plot, w.Trace == QLatin1String("ratio") ? TTraceMode::Ratio : TTraceMode::Difference, reason))
+      notes << Text(9968).arg(plot.windowTitle(), reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
+  }
   for (const TWorkspaceSeries& s : w.Series)
     for (TPlot& p : plot.Plots)
       if (p.Koeff1 == s.Koeff1 && p.Koeff2 == s.Koeff2) {
@@ -458,7 +470,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       OpenPlot(id);
       window = ActiveChild();
       if (auto* plot = qobject_cast<TBasePlot*>(window))
-        if (const int dropped = ApplyPlotRecord(*plot, w))
+        if (const int dropped = ApplyPlotRecord(*plot, w, notes))
           notes << Text(9964).arg(plot->windowTitle()).arg(dropped);
     }
     if (window && window->parentWidget()) {

@@ -63,6 +63,7 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
   if (w.Grid) options.insert("grid", *w.Grid);
   if (w.Labels) options.insert("labels", *w.Labels);
   if (w.MarkerMode == 1 || w.MarkerMode == 2) options.insert("markerMode", w.MarkerMode == 1 ? "label" : "level");
+  if (!w.Trace.isEmpty()) options.insert("trace", w.Trace);
   if (!options.isEmpty()) o.insert("options", options);
   QJsonArray series;
   for (const TWorkspaceSeries& s : w.Series)
@@ -264,6 +265,8 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
   w.Labels = in.Flag(options, op, "labels");
   if (auto m = in.Choice(options, op, "markerMode", false, {QStringLiteral("label"), QStringLiteral("level")}))
     w.MarkerMode = *m == QLatin1String("label") ? 1 : 2;
+  if (auto t = in.Choice(options, op, "trace", false, {QStringLiteral("difference"), QStringLiteral("ratio")}))
+    w.Trace = *t;
   const QJsonArray series = in.Array(o, at, "series", false);
   for (qsizetype k = 0; k < series.size() && !in.Failed(); ++k) {
     const QString sp = TReader::Name(at, "series") + QStringLiteral("[%1]").arg(k);

@@ -90,6 +90,7 @@ struct TWorkspaceWindow {
   std::optional<std::uint32_t> Background, Axes;  // 0x00BBGGRR
   std::optional<bool> Grid, Labels;
   int MarkerMode = 0;      // 1 label, 2 level, 0 as the window starts
+  QString Trace;           // "difference", "ratio" against the first reference; empty: the plain curves
   std::vector<TWorkspaceSeries> Series;
   std::vector<TWorkspaceMarker> Markers;  // marker 1 first when it is kept
   int ActiveMarker = 1;

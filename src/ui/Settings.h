@@ -41,6 +41,7 @@ inline constexpr char WorkspaceFolder[] = "workspace/folder";      // last folde
 inline constexpr char WatchFile[] = "watch/dataFile";              // bool: "Следить за файлом"
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
 inline constexpr char FolderLimits[] = "folders/limits";            // last folder of the limits file dialogs
+inline constexpr char MarkerBandLevel[] = "markers/bandLevel";      // N of "Полоса по уровню ...", dB (0.01 … 100)
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;

@@ -19,6 +19,7 @@
 #include "plots/PlotLimits.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
+#include "plots/TracePlot.h"
 #include "shell/ModalDriver.h"
 #include "shell/Workspace.h"
 
@@ -213,6 +214,8 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   ASSERT_NE(phase, nullptr);
   phase->MarkerAtFrequence(300.0);  // marker 1 in label mode
   phase->BackGroundBrush = RGB(250, 250, 210);
+  QString reason;
+  ASSERT_TRUE(SetTraceMode(*phase, TTraceMode::Difference, reason)) << reason.toStdString();
 
   const QString dbTitle = db->windowTitle();
   const QString path = Dir.filePath(QStringLiteral("bench.kws"));
@@ -224,6 +227,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   ASSERT_TRUE(before.Windows[3].Time);
   EXPECT_EQ(before.Windows[3].Time->Mode, QStringLiteral("lowpass-impulse"));
   EXPECT_EQ(before.Windows[4].Kind, QStringLiteral("s-phase"));
+  EXPECT_EQ(before.Windows[4].Trace, QStringLiteral("difference"));
   EXPECT_EQ(before.MarkerTable.Window, 4);  // it follows the active plot
   const QJsonObject shownBefore = Shown(before, path);
 
