@@ -9,6 +9,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/Loader.h"
 #include "files/Touchstone.h"
@@ -129,19 +131,32 @@ void BM_LoadTouchstoneSweep1000001(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTouchstoneSweep1000001)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The least of the repetitions' times: on a busy machine the figure closest
+// to what the code costs with its cores free.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // The generated 1000001-line two-port (samplegen) read by the Touchstone
-// reader with every core it finds; the time is wall-clock time.
+// reader with the threads of the argument (0: one per core); the time is
+// wall-clock time, the CPU time that of every thread.
 void BM_ReadTouchstoneSweep1000001(benchmark::State& state) {
   const std::string path = SweepFile(1000001);
   if (path.empty()) state.SkipWithError("cannot write the sample file");
+  TTouchstoneReading how;
+  how.Threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    TLoadResult r = ReadTouchstoneFile(path);
+    TLoadResult r = ReadTouchstoneFile(path, nullptr, how);
     if (!r || r.Data->CountFrequence != 1000001) state.SkipWithError(r.Message.c_str());
     benchmark::DoNotOptimize(r.Data.get());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_ReadTouchstoneSweep1000001)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ReadTouchstoneSweep1000001)
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The bare minimum for the same file on one thread: one read() of the whole
 // file and fast_float over every number of every line that is no comment or
@@ -186,7 +201,11 @@ void BM_BareReadFastFloatSweep1000001(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_BareReadFastFloatSweep1000001)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareReadFastFloatSweep1000001)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 
