@@ -80,8 +80,11 @@ TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress 
 
 // The version 1 or 2 text of a data set (one-port when CountPlots != 4).
 std::string EncodeTouchstone(const TData& data, int version = 1);
-// Writes the text atomically: version 2 for a ".ts" name, version 1 for the
-// others. Refuses, writing nothing, a data set whose frequencies fall, are
+// The same text handed to `write` a megabyte at a time; false as soon as
+// `write` returns false.
+bool EncodeTouchstone(const TData& data, int version, const TByteSink& write);
+// Writes the text atomically, a megabyte at a time (the whole text is never
+// held): version 2 for a ".ts" name, version 1 for the others. Refuses, writing nothing, a data set whose frequencies fall, are
 // negative or not finite (the message names the first such line and points
 // to ".dev"), and for version 2 one without frequencies.
 TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool replaceReadOnly = false);
