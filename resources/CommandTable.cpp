@@ -106,15 +106,15 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
+      // Measuring with the markers: bandwidth at a level and ripple.
+      {CM_BANDLEVEL, "Полоса по уровню ...", M, nullptr, false, false, {nullptr, nullptr}},
+      {CM_RIPPLE, "Неравномерность в полосе", M, nullptr, false, false, {nullptr, nullptr}},
       // Limit lines with a verdict, for the active plot window.
       {CM_LIMITLINES, "Линии допуска ...", U, nullptr, false, false, {nullptr, nullptr}},
       // Workspaces and the followed data file.
       {CM_SAVEWORKSPACE, "Сохранить рабочий вид ...\tCtrl+Shift+S", D, nullptr, false, false, {"Ctrl+Shift+S", nullptr}},
       {CM_OPENWORKSPACE, "Открыть рабочий вид ...\tCtrl+Shift+O", D, nullptr, true, false, {"Ctrl+Shift+O", nullptr}},
       {CM_WATCHFILE, "Следить за файлом", D, nullptr, true, false, {nullptr, nullptr}},
-      // Measuring with the markers: bandwidth at a level and ripple.
-      {CM_BANDLEVEL, "Полоса по уровню ...", M, nullptr, false, false, {nullptr, nullptr}},
-      {CM_RIPPLE, "Неравномерность в полосе", M, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

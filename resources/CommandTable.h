@@ -108,15 +108,15 @@ enum TCommandId : int {
   CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
   CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
   CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
+  // Measuring functions of the active plot's markers, and the data against a reference.
+  CM_BANDLEVEL = 4900,        // bandwidth N dB from the active marker (asks for N)
+  CM_RIPPLE = 4901,           // peak-to-peak between the two markers of a delta reading
+  CM_TRACEDIFF = 4902,        // the active plot shows data − reference
+  CM_TRACERATIO = 4903,       // the active plot shows data / reference
   // Limit lines of the active plot window.
   CM_LIMITLINES = 5100,       // the dialog editing its segments
   // Workspaces and the followed data file, in "&Данные".
   CM_SAVEWORKSPACE = 5150,    // windows, scales, markers and references into a workspace file
   CM_OPENWORKSPACE = 5151,    // a workspace file shown again
   CM_WATCHFILE = 5152,        // setting: the data file is read again when rewritten on disk
-  // Measuring functions of the active plot's markers, and the data against a reference.
-  CM_BANDLEVEL = 4900,        // bandwidth N dB from the active marker (asks for N)
-  CM_RIPPLE = 4901,           // peak-to-peak between the two markers of a delta reading
-  CM_TRACEDIFF = 4902,        // the active plot shows data − reference
-  CM_TRACERATIO = 4903,       // the active plot shows data / reference
 };

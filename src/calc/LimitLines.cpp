@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "calc/Conversions.h"
 #include "calc/PlotMath.h"
@@ -196,12 +197,17 @@ std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& 
   TLimitVerdict verdict;
   std::vector<float> f(data.Frequence.size());
   for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequence[i].X;
+  // Each element's values once, however many segments judge them.
+  std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
   for (const TLimitSegment& s : lines) {
     if (!HasLimitElement(data, s.Element)) {
       error = "элемента " + LimitElementName(s.Element) + " нет в данных: это двухполюсник";
       return std::nullopt;
     }
-    verdict.Segments.push_back(JudgeSegment(s, f, LimitValues(data, s.Element, s.Quantity, aperture)));
+    auto found = values.find({s.Element, s.Quantity});
+    if (found == values.end())
+      found = values.emplace(std::make_pair(s.Element, s.Quantity), LimitValues(data, s.Element, s.Quantity, aperture)).first;
+    verdict.Segments.push_back(JudgeSegment(s, f, found->second));
     verdict.Pass = verdict.Pass && verdict.Segments.back().Pass;
   }
   return verdict;

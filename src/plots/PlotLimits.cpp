@@ -13,6 +13,7 @@
 #include "plots/BasePlot.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
+#include "plots/TracePlot.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ void SetPlotLimits(TBasePlot& plot, TLimitLines lines) {
 const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
   if (plot.Limits.empty() || !MainData) return nullptr;
   if (plot.KeptLimitVerdict) return &*plot.KeptLimitVerdict;
-  const TData& data = *MainData;
+  // A plot showing the data against a compared data set judges what it shows.
+  const auto* frequencyPlot = dynamic_cast<const TFrequencyPlot*>(&plot);
+  const bool trace = frequencyPlot && TraceModeOf(plot) != TTraceMode::Plain && frequencyPlot->TraceSet;
+  const TData& data = trace ? *frequencyPlot->TraceSet : *MainData;
   std::vector<float> f(data.Frequence.size());
   for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequence[i].X;
   // Each element's values once, however many segments judge them.

@@ -27,8 +27,8 @@ std::optional<TLimitQuantity> PlotLimitQuantity(const TBasePlot& plot);
 // the verdict is worked out again and the window repainted.
 void SetPlotLimits(TBasePlot& plot, TLimitLines lines);
 
-// The verdict of the plot's limit lines on the current data set, one entry
-// per segment (a segment on an element the data set lacks fails with that
+// The verdict of the plot's limit lines on the current data set (or on what
+// the plot shows against a compared data set), one entry per segment (a segment on an element the data set lacks fails with that
 // reason); none without limit lines or data. Kept until the series are
 // rebuilt or the limits change.
 const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot);

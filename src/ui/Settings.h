@@ -40,8 +40,8 @@ inline constexpr char FrequencyUnit[] = "units/frequency";         // 0 MHz, 1 G
 inline constexpr char WorkspaceFolder[] = "workspace/folder";      // last folder of the workspace dialogs
 inline constexpr char WatchFile[] = "watch/dataFile";              // bool: "Следить за файлом"
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
-inline constexpr char FolderLimits[] = "folders/limits";            // last folder of the limits file dialogs
 inline constexpr char MarkerBandLevel[] = "markers/bandLevel";      // N of "Полоса по уровню ...", dB (0.01 … 100)
+inline constexpr char FolderLimits[] = "folders/limits";            // last folder of the limits file dialogs
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;

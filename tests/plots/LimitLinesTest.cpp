@@ -10,6 +10,8 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
 #include "plots/PlotLimits.h"
+#include "plots/TracePlot.h"
+#include "calc/ReferenceSets.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -120,6 +122,27 @@ TEST_F(PlotLimitsTest, AnElementTheDataLackFailsAndPlotsWithoutAQuantityHaveNone
   EXPECT_TRUE(Commands().IsEnabled(CM_LIMITLINES));
   z.WMSetFocus();
   EXPECT_FALSE(Commands().IsEnabled(CM_LIMITLINES));
+}
+
+TEST_F(PlotLimitsTest, APlotShowingTheDifferenceToAReferenceJudgesTheDifference) {
+  // |S21| = 0.9 against a reference of 0.8: 20·log₁₀(0.9/0.8) = 1.023 dB.
+  MakeBand(100, 200, 11);
+  auto reference = std::make_unique<TData>(*MainData);
+  for (TComplexPoint& p : reference->Matrix[2]) p = TComplexPoint{p.X * 8.0f / 9.0f, p.Y * 8.0f / 9.0f};
+  References.emplace_back("ref.s2p", std::move(reference));
+  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  TLimitSegment s = Lower(100, 200, 0.5);
+  s.Kind = TLimitKind::Upper;  // at most 0.5 dB above the reference
+  SetPlotLimits(plot, {s});
+  EXPECT_TRUE(PlotLimitVerdict(plot)->Pass);  // −0.915 dB plain
+  QString reason;
+  ASSERT_TRUE(SetTraceMode(plot, TTraceMode::Difference, reason));
+  ASSERT_TRUE(PlotLimitVerdict(plot));
+  EXPECT_FALSE(PlotLimitVerdict(plot)->Pass);
+  EXPECT_NEAR(PlotLimitVerdict(plot)->Segments[0].WorstMargin, 0.5 - 20 * std::log10(0.9 / 0.8), 1e-5);
+  ASSERT_TRUE(SetTraceMode(plot, TTraceMode::Plain, reason));
+  EXPECT_TRUE(PlotLimitVerdict(plot)->Pass);
+  References.clear();
 }
 
 TEST(PlotLimitsGeometry, HatchesPointToTheForbiddenSide) {
