@@ -152,6 +152,7 @@ void TFrequencyPlot::SetAperture(int k) {
   std::vector<std::int16_t> shown;
   for (const TPlot& plot : Plots) shown.push_back(plot.IsShow);
   Plots.clear();
+  ++SeriesGeneration;
   AddPlot();
   for (size_t n = 0; n < Plots.size() && n < shown.size(); ++n) Plots[n].IsShow = shown[n];
 }

@@ -25,31 +25,52 @@ QPen DashedPen(std::uint32_t colour, std::size_t k) {
 
 // Frequency plots: (frequency, value) through the plot's axes as polylines,
 // decimated per pixel column where the reference is denser than the pixels.
-void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series, const TPlotCoordinates& c) {
+void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series, const TPlotCoordinates& c,
+                        const TValuePyramid* pyramid) {
   const TCurveMap map = TCurveMap::Make(c, plot.fFmin, plot.fFmax, plot.fSmin, plot.fSmax);
   const int squarePixels = c.ToDevice(plot.xWidth, 0).x() - c.ToDevice(0, 0).x();
   const std::size_t count = series.PlotUniqe.size();
   if (plot.IsSmooth) {
     // Exact positions, pixel k centred on k: the painter is shifted half a pixel.
-    const TCurvePathF path = CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+    const TCurvePathF path =
+        CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels), pyramid);
     // Cut at the plot frame, for outputs that ignore the clip region (SVG).
     for (const QPolygonF& run : ClippedPolylines(path, FrameEdges(PlotSquare(c)))) dc.drawPolyline(run);
     return;
   }
-  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels), pyramid);
   // Cut at the plot frame, for outputs that ignore the clip region (SVG).
   for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
+TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
+                                const TSmithCoordinates& c, float lo, float hi);
+
 // The chart: Γ of every line whose frequency lies in the chart's frequency window.
 void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& series, const TData& data,
-                        const TSmithCoordinates& c) {
+                        const TSmithCoordinates& c, TKeptChartCurve* kept) {
   float lo = -INFINITY, hi = INFINITY;
   if (MainData && !MainData->Frequence.empty() && chart.CountFrequence > 0) {
     const size_t last = MainData->Frequence.size() - 1;
     lo = MainData->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
     hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
+  // Built once for a view, size and frequency window of the reference.
+  TChartCurveKey key;
+  key.Series = TSeriesStamp::Of(series.PlotUniqe, 0);
+  key.View = chart.View;
+  key.W = c.w;
+  key.H = c.h;
+  key.R = c.R;
+  key.Smooth = chart.IsSmooth != 0;
+  key.Lo = lo;
+  key.Hi = hi;
+  TKeptChartCurve scratch;
+  DrawChartLines(dc, (kept ? *kept : scratch).For(key, [&] { return ChartReferenceLines(chart, series, data, c, lo, hi); }));
+}
+
+TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
+                                const TSmithCoordinates& c, float lo, float hi) {
   // Magnified with the chart.
   const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth != 0);
   TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth != 0);
@@ -70,7 +91,7 @@ void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& serie
   }
   flush();
   curve.Finish();
-  DrawChartCurve(dc, curve);
+  return TakeLines(curve);
 }
 
 // The legend's font metrics, dash sample length and padding, pixels.
@@ -149,10 +170,26 @@ const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
   TReferenceSet& reference = References[k];
   if (kept.Data != reference.Data.get() || kept.Rg != MainData->Rg) {
     kept.Series = ReferenceSeries(*this, reference);
+    kept.Pyramids.clear();
+    kept.Curves.clear();
     kept.Data = reference.Data.get();
     kept.Rg = MainData->Rg;
   }
   return kept.Series;
+}
+
+const TValuePyramid* TBasePlot::KeptReferencePyramid(std::size_t k, std::size_t j) {
+  if (k >= KeptReferences.size() || j >= KeptReferences[k].Series.size()) return nullptr;
+  TKeptReference& kept = KeptReferences[k];
+  if (kept.Pyramids.size() != kept.Series.size()) kept.Pyramids.resize(kept.Series.size());
+  return &kept.Pyramids[j].For(kept.Series[j].PlotUniqe, 0);
+}
+
+TKeptChartCurve* TBasePlot::KeptReferenceCurve(std::size_t k, std::size_t j) {
+  if (k >= KeptReferences.size() || j >= KeptReferences[k].Series.size()) return nullptr;
+  TKeptReference& kept = KeptReferences[k];
+  if (kept.Curves.size() != kept.Series.size()) kept.Curves.resize(kept.Series.size());
+  return &kept.Curves[j];
 }
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
@@ -210,9 +247,9 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
       if (!ReferenceElementShown(plot, reference, j)) continue;
       dc.setPen(DashedPen(series[j].PlotColor, k));
       if (chart)
-        DrawChartReference(dc, *chart, series[j], *reference.Data, sc);
+        DrawChartReference(dc, *chart, series[j], *reference.Data, sc, plot.KeptReferenceCurve(k, j));
       else
-        DrawFrequencyCurve(dc, plot, series[j], pc);
+        DrawFrequencyCurve(dc, plot, series[j], pc, plot.KeptReferencePyramid(k, j));
     }
   }
   dc.setClipping(false);

@@ -85,6 +85,11 @@ void DrawChartCurve(QPainter& dc, const TChartCurve& curve) {
   for (const std::vector<QPointF>& line : curve.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
 }
 
+void DrawChartLines(QPainter& dc, const TChartLines& lines) {
+  for (const std::vector<QPoint>& line : lines.Polylines) dc.drawPolyline(line.data(), int(line.size()));
+  for (const std::vector<QPointF>& line : lines.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
+}
+
 QTransform SmoothShift(bool smooth) {
   // Exact device positions centre pixel k on k; antialiased lines fill the
   // pixel about its centre, k + ½.
@@ -228,18 +233,68 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   dc.setTransform(SmoothShift(smooth));
   dc.setRenderHint(QPainter::Antialiasing, smooth);
   const TGammaMap map = TGammaMap::Make(c, View, smooth);
-  for (const TPlot& plot : Plots) {
+  if (Curves.size() != Plots.size()) Curves.resize(Plots.size());
+  // On a raster device the curves go through a kept transparent picture of
+  // them, painted again only when a curve, its colour, the view or the size
+  // changed: painting the segments one after another onto it and it onto the
+  // chart gives the pixels of painting them onto the chart (antialiased
+  // pixels may differ by a unit of rounding), while a repaint costs one
+  // picture whatever the number of lines.
+  const QPaintDevice* device = dc.device();
+  const bool raster = !DirectCurves && w > 0 && h > 0 && device &&
+                      (device->devType() == QInternal::Image || device->devType() == QInternal::Widget ||
+                       device->devType() == QInternal::Pixmap);
+  TLayerKey layerKey;
+  std::vector<const TChartLines*> drawn;
+  for (size_t n = 0; n < Plots.size(); ++n) {
+    const TPlot& plot = Plots[n];
     lShow = plot.IsShow;
     if (lShow == 0) continue;
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     // The zero-size squares that follow each line leave no trace, so the
     // curve is a polyline, kept short where points crowd; no element labels
-    // on the chart.
-    TChartCurve curve(map, QRect(0, 0, w, h), smooth);
-    if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
-    curve.Finish();
+    // on the chart. Built once for a view, size and window of the series.
+    TChartCurveKey key;
+    key.Series = TSeriesStamp::Of(plot.PlotUniqe, SeriesGeneration);
+    key.View = View;
+    key.W = w;
+    key.H = h;
+    key.R = c.R;
+    key.Smooth = smooth;
+    key.Begin = BeginFrequence;
+    key.Count = CountFrequence;
+    const TChartLines& lines = Curves[n].For(key, [&] {
+      TChartCurve curve(map, QRect(0, 0, w, h), smooth);
+      if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
+      curve.Finish();
+      return TakeLines(curve);
+    });
+    if (raster) {
+      layerKey.Curves.push_back(key);
+      layerKey.Colours.push_back(plot.PlotColor);
+      drawn.push_back(&lines);
+      continue;
+    }
     dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
-    DrawChartCurve(dc, curve);
+    DrawChartLines(dc, lines);
+  }
+  if (raster) {
+    if (Layer.size() != QSize(w, h) || !(layerKey == LayerKey)) {
+      Layer = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+      Layer.fill(Qt::transparent);
+      QPainter lp(&Layer);
+      lp.setTransform(SmoothShift(smooth));
+      lp.setRenderHint(QPainter::Antialiasing, smooth);
+      for (size_t k = 0; k < drawn.size(); ++k) {
+        lp.setPen(Cosmetic(ToQColor(layerKey.Colours[k])));
+        DrawChartLines(lp, *drawn[k]);
+      }
+      LayerKey = std::move(layerKey);
+    }
+    dc.save();
+    dc.resetTransform();
+    dc.drawImage(0, 0, Layer);
+    dc.restore();
   }
   if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);
   // Under the marker, so that the inverted marker still shows over it.

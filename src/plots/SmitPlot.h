@@ -6,6 +6,7 @@
 // magnified (mouse wheel, Ctrl + dragged rectangle, "+" and "-").
 #pragma once
 
+#include <QImage>
 #include <QRect>
 
 #include "plots/BasePlot.h"
@@ -100,6 +101,16 @@ class TSmitPlot : public TBasePlot {
   // The readout or the axes, then ChartDescription, as the accessible description.
   void Describe();
 
+  std::vector<TKeptChartCurve> Curves;  // per series, for the last view and size painted
+  // The curves as last painted on a raster device (a transparent picture of
+  // the client area) and what they were painted from.
+  struct TLayerKey {
+    std::vector<TChartCurveKey> Curves;
+    std::vector<std::uint32_t> Colours;
+    bool operator==(const TLayerKey&) const = default;
+  };
+  TLayerKey LayerKey;
+  QImage Layer;
   QPoint BandStart;
   bool Banding = false;
   QPoint PanFrom;
@@ -108,3 +119,4 @@ class TSmitPlot : public TBasePlot {
 
 // Draws a chart curve with the painter's pen.
 void DrawChartCurve(QPainter& dc, const TChartCurve& curve);
+void DrawChartLines(QPainter& dc, const TChartLines& lines);
