@@ -173,6 +173,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // value pyramid, and its chart curve as last built.
   const TValuePyramid* KeptReferencePyramid(std::size_t k, std::size_t j);
   TKeptChartCurve* KeptReferenceCurve(std::size_t k, std::size_t j);
+  // The references' chart curves as last painted on a raster device.
+  TCurveLayer ReferenceLayer;
   // The value pyramid of one of the window's own series (null for another series).
   const TValuePyramid* PyramidOf(const TPlot& plot);
 

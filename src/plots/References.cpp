@@ -46,16 +46,17 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series
 TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi);
 
-// The chart: Γ of every line whose frequency lies in the chart's frequency window.
-void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& series, const TData& data,
-                        const TSmithCoordinates& c, TKeptChartCurve* kept) {
+// The chart: Γ of every line whose frequency lies in the chart's frequency
+// window, built once for a view, size and frequency window of the reference
+// (kept in `kept`, whose key it gives).
+const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TPlot& series, const TData& data,
+                                       const TSmithCoordinates& c, TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
   if (MainData && !MainData->Frequence.empty() && chart.CountFrequence > 0) {
     const size_t last = MainData->Frequence.size() - 1;
     lo = MainData->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
     hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
-  // Built once for a view, size and frequency window of the reference.
   TChartCurveKey key;
   key.Series = TSeriesStamp::Of(series.PlotUniqe, 0);
   key.View = chart.View;
@@ -65,8 +66,7 @@ void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& serie
   key.Smooth = chart.IsSmooth != 0;
   key.Lo = lo;
   key.Hi = hi;
-  TKeptChartCurve scratch;
-  DrawChartLines(dc, (kept ? *kept : scratch).For(key, [&] { return ChartReferenceLines(chart, series, data, c, lo, hi); }));
+  return kept.For(key, [&] { return ChartReferenceLines(chart, series, data, c, lo, hi); });
 }
 
 TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
@@ -240,17 +240,51 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     dc.setRenderHint(QPainter::Antialiasing, true);
     dc.setTransform(QTransform::fromTranslate(0.5, 0.5));
   }
+  // On a raster device the chart's reference curves go through a kept
+  // picture of them (TCurveLayer), as its own curves do.
+  const bool layer = chart && !plot.DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
+  TCurveLayerKey layerKey;
+  std::vector<const TChartLines*> drawn;
   for (size_t k = 0; k < References.size(); ++k) {
     TReferenceSet& reference = References[k];
     const std::vector<TPlot>& series = plot.KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j) {
       if (!ReferenceElementShown(plot, reference, j)) continue;
-      dc.setPen(DashedPen(series[j].PlotColor, k));
-      if (chart)
-        DrawChartReference(dc, *chart, series[j], *reference.Data, sc, plot.KeptReferenceCurve(k, j));
-      else
+      if (!chart) {
+        dc.setPen(DashedPen(series[j].PlotColor, k));
         DrawFrequencyCurve(dc, plot, series[j], pc, plot.KeptReferencePyramid(k, j));
+        continue;
+      }
+      TKeptChartCurve* kept = plot.KeptReferenceCurve(k, j);
+      if (!kept) continue;
+      const TChartLines& lines = ChartReferenceCurve(*chart, series[j], *reference.Data, sc, *kept);
+      if (layer) {
+        layerKey.Curves.push_back(kept->Key);
+        layerKey.Colours.push_back(series[j].PlotColor);
+        layerKey.Styles.push_back(int(k));
+        drawn.push_back(&lines);
+        continue;
+      }
+      dc.setPen(DashedPen(series[j].PlotColor, k));
+      DrawChartLines(dc, lines);
     }
+  }
+  if (layer) {
+    const TCurveLayerKey key = layerKey;
+    const QTransform transform = dc.transform();
+    const bool smooth = plot.IsSmooth != 0;
+    const QImage& picture = plot.ReferenceLayer.For(std::move(layerKey), w, h, [&](QPainter& lp) {
+      lp.setTransform(transform);
+      lp.setRenderHint(QPainter::Antialiasing, smooth);
+      for (size_t n = 0; n < drawn.size(); ++n) {
+        lp.setPen(DashedPen(key.Colours[n], std::size_t(key.Styles[n])));
+        DrawChartLines(lp, *drawn[n]);
+      }
+    });
+    dc.save();
+    dc.resetTransform();
+    dc.drawImage(0, 0, picture);
+    dc.restore();
   }
   dc.setClipping(false);
   dc.setRenderHint(QPainter::Antialiasing, false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QPaintDevice>
+
 namespace {
 constexpr std::size_t kFan = 16;  // points in a block, blocks in a block of the next level
 
@@ -123,3 +125,9 @@ const TValuePyramid& TKeptPyramid::For(const TPointArray& points, std::uint64_t 
 }
 
 TChartLines TakeLines(TChartCurve& curve) { return {std::move(curve.Polylines), std::move(curve.PolylinesF)}; }
+
+bool PaintsPixels(const QPainter& dc) {
+  const QPaintDevice* device = dc.device();
+  return device && (device->devType() == QInternal::Image || device->devType() == QInternal::Widget ||
+                    device->devType() == QInternal::Pixmap);
+}

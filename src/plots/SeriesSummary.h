@@ -7,6 +7,8 @@
 // search and exports still read the series themselves.
 #pragma once
 
+#include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 
@@ -106,5 +108,37 @@ struct TKeptChartCurve {
     return Lines;
   }
 };
+// Curves painted onto a transparent picture of the client area, kept with
+// what they were painted from: painting the segments one after another onto
+// it and it onto the chart gives the pixels of painting them onto the chart
+// (plain, exactly; antialiased, a colour channel may differ by rounding, at
+// most 4 of 255 where the references' picture lies under the curves'), and a
+// repaint costs one picture whatever the number of lines.
+struct TCurveLayerKey {
+  std::vector<TChartCurveKey> Curves;
+  std::vector<std::uint32_t> Colours;
+  std::vector<int> Styles;  // a pen style (dashes) per curve
+  bool operator==(const TCurveLayerKey&) const = default;
+};
+struct TCurveLayer {
+  TCurveLayerKey Key;
+  QImage Picture;
+  // The picture of w × h pixels for `key`: the one kept, or one that `paint`
+  // paints on a fresh painter when the key or the size differs.
+  template <class Paint>
+  const QImage& For(TCurveLayerKey&& key, int w, int h, Paint paint) {
+    if (Picture.size() != QSize(w, h) || !(key == Key)) {
+      Picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+      Picture.fill(Qt::transparent);
+      QPainter lp(&Picture);
+      paint(lp);
+      Key = std::move(key);
+    }
+    return Picture;
+  }
+};
+// Whether the painter paints on a picture of pixels (a window, an image).
+bool PaintsPixels(const QPainter& dc);
+
 // The lines a finished curve holds (moved out of it).
 TChartLines TakeLines(TChartCurve& curve);

@@ -234,17 +234,9 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   dc.setRenderHint(QPainter::Antialiasing, smooth);
   const TGammaMap map = TGammaMap::Make(c, View, smooth);
   if (Curves.size() != Plots.size()) Curves.resize(Plots.size());
-  // On a raster device the curves go through a kept transparent picture of
-  // them, painted again only when a curve, its colour, the view or the size
-  // changed: painting the segments one after another onto it and it onto the
-  // chart gives the pixels of painting them onto the chart (antialiased
-  // pixels may differ by a unit of rounding), while a repaint costs one
-  // picture whatever the number of lines.
-  const QPaintDevice* device = dc.device();
-  const bool raster = !DirectCurves && w > 0 && h > 0 && device &&
-                      (device->devType() == QInternal::Image || device->devType() == QInternal::Widget ||
-                       device->devType() == QInternal::Pixmap);
-  TLayerKey layerKey;
+  // On a raster device the curves go through a kept picture of them (TCurveLayer).
+  const bool raster = !DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
+  TCurveLayerKey layerKey;
   std::vector<const TChartLines*> drawn;
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
@@ -279,21 +271,18 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     DrawChartLines(dc, lines);
   }
   if (raster) {
-    if (Layer.size() != QSize(w, h) || !(layerKey == LayerKey)) {
-      Layer = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-      Layer.fill(Qt::transparent);
-      QPainter lp(&Layer);
+    const std::vector<std::uint32_t> colours = layerKey.Colours;
+    const QImage& picture = Layer.For(std::move(layerKey), w, h, [&](QPainter& lp) {
       lp.setTransform(SmoothShift(smooth));
       lp.setRenderHint(QPainter::Antialiasing, smooth);
       for (size_t k = 0; k < drawn.size(); ++k) {
-        lp.setPen(Cosmetic(ToQColor(layerKey.Colours[k])));
+        lp.setPen(Cosmetic(ToQColor(colours[k])));
         DrawChartLines(lp, *drawn[k]);
       }
-      LayerKey = std::move(layerKey);
-    }
+    });
     dc.save();
     dc.resetTransform();
-    dc.drawImage(0, 0, Layer);
+    dc.drawImage(0, 0, picture);
     dc.restore();
   }
   if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);

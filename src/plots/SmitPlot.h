@@ -6,7 +6,6 @@
 // magnified (mouse wheel, Ctrl + dragged rectangle, "+" and "-").
 #pragma once
 
-#include <QImage>
 #include <QRect>
 
 #include "plots/BasePlot.h"
@@ -102,15 +101,7 @@ class TSmitPlot : public TBasePlot {
   void Describe();
 
   std::vector<TKeptChartCurve> Curves;  // per series, for the last view and size painted
-  // The curves as last painted on a raster device (a transparent picture of
-  // the client area) and what they were painted from.
-  struct TLayerKey {
-    std::vector<TChartCurveKey> Curves;
-    std::vector<std::uint32_t> Colours;
-    bool operator==(const TLayerKey&) const = default;
-  };
-  TLayerKey LayerKey;
-  QImage Layer;
+  TCurveLayer Layer;  // the curves as last painted on a raster device
   QPoint BandStart;
   bool Banding = false;
   QPoint PanFrom;

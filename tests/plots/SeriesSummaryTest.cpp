@@ -12,6 +12,7 @@
 #include <random>
 
 #include "data/Data.h"
+#include "calc/ReferenceSets.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
 #include "plots/SeriesSummary.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+// Antialiased, a picture painted through the kept pictures may differ from
+// one painted line by line by this much in a colour channel (of 255).
+constexpr int kRounding = 4;
 
 // `n` points of a noisy curve over ascending frequencies 0 … n − 1.
 std::vector<TPoint> Noisy(std::size_t n, unsigned seed) {
@@ -175,22 +179,41 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
     const QImage again = ScreenPicture(chart, 800, 600);
     const QImage direct = chart.Render(800, 600);
     EXPECT_EQ(first, again);
-    // Plain, the same pixels; smooth, at most a unit of rounding apart.
-    EXPECT_LE(LargestDifference(first, direct), smooth ? 2 : 0) << "smooth " << smooth;
+    // Plain, the same pixels; smooth, a few units of rounding apart at most.
+    EXPECT_LE(LargestDifference(first, direct), smooth ? kRounding : 0) << "smooth " << smooth;
     // Magnified, resized, one curve hidden, the data edited: each painted afresh.
     chart.View = TSmithView{4.0, 0.8, 0.2};
-    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? 2 : 0);
-    EXPECT_LE(LargestDifference(ScreenPicture(chart, 640, 480), chart.Render(640, 480)), smooth ? 2 : 0);
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 640, 480), chart.Render(640, 480)), smooth ? kRounding : 0);
     chart.View = {};
     chart.Plots[3].IsShow = 0;
-    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? 2 : 0);
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     chart.Plots[3].IsShow = 1;
     for (int i = 20'000; i < 20'010; ++i) MainData->Matrix[0][i] = TComplexPoint{0.0f, 0.0f};
     SendMessage(&chart, UM_REFRESHNOTIFY);
     const QImage edited = ScreenPicture(chart, 800, 600);
     EXPECT_NE(edited, first);
-    EXPECT_LE(LargestDifference(edited, chart.Render(800, 600)), smooth ? 2 : 0);
+    EXPECT_LE(LargestDifference(edited, chart.Render(800, 600)), smooth ? kRounding : 0);
     MakeSweep(60'000);
   }
+  MainData.reset();
+}
+
+TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
+  MakeSweep(40'000);
+  auto reference = std::make_unique<TData>(*MainData);
+  reference->Rg = 75.0f;
+  References.emplace_back("reference.s2p", std::move(reference));
+  for (int smooth : {0, 1}) {
+    TSmitPlot chart(nullptr, 0, "chart");
+    chart.IsSmooth = std::int16_t(smooth);
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    // The reference renormalised anew for the current data set at another Rg.
+    MainData->Rg = 60.0f;
+    chart.ReferencesChanged();
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    MainData->Rg = 50.0f;
+  }
+  References.clear();
   MainData.reset();
 }
