@@ -126,18 +126,21 @@ void TBasePlot::AddPlot(unsigned long, int) {
   static const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
                                            RGB(0, 0, 255)};
   const unsigned elements = MainData->ElementLists();
-  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
   for (unsigned j = 0; j < elements; ++j) {
     TPlot plot;
     plot.IsShow = 1;
     plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
     plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = colours[j];
-    plot.PlotUniqe.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-      plot.PlotUniqe.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
+    SeriesPoints(j, plot.PlotUniqe);
     Plots.push_back(std::move(plot));
   }
+}
+
+void TBasePlot::SeriesPoints(unsigned j, TPointArray& points) {
+  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
+  points.reserve(count);
+  for (unsigned i = 0; i < count; ++i) points.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
 }
 
 int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }

@@ -98,6 +98,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   virtual void AddPlot(unsigned long SetColor = 0, int Show = 1);
   // Plotted value of element j at data point i.
   virtual float ProcessingPlot(unsigned i, unsigned j);
+  // The points of element j's series: every line's frequency and
+  // ProcessingPlot (a plot may work them out faster in one pass).
+  virtual void SeriesPoints(unsigned j, TPointArray& points);
   // Frequency MHz / value to a logical coordinate; kNoPlace for a zero-width range.
   int LtoF(float p) const;
   int LtoS(float p) const;

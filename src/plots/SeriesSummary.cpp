@@ -1,6 +1,7 @@
 #include "plots/SeriesSummary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QPaintDevice>
@@ -63,12 +64,25 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
   for (std::size_t k = 0; k + 1 < count; ++k)
     if (!(points[k].X <= points[k + 1].X)) Descents.push_back(k);
   std::vector<TBlock> level((count + kFan - 1) / kFan);
-  for (std::size_t b = 0; b < level.size(); ++b) {
-    TRange r;
-    const std::size_t end = std::min(count, (b + 1) * kFan);
-    for (std::size_t k = b * kFan; k < end; ++k) Take(r, points[k].Y, k);
-    level[b] = {r.Low, r.High, std::uint32_t(r.LowAt), std::uint32_t(r.HighAt), r.Nan, r.Any};
-  }
+  ForStretches(level.size(), 16384, [&](std::size_t from, std::size_t to) {
+    for (std::size_t b = from; b < to; ++b) {
+      // The extremes first (a NaN passes the comparisons), then where each first occurs.
+      const std::size_t begin = b * kFan, end = std::min(count, begin + kFan);
+      float low = INFINITY, high = -INFINITY;
+      bool nan = false;
+      for (std::size_t k = begin; k < end; ++k) {
+        const float v = points[k].Y;
+        nan |= v != v;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+      }
+      std::size_t lowAt = begin, highAt = begin;
+      while (lowAt < end && !(points[lowAt].Y == low)) ++lowAt;
+      while (highAt < end && !(points[highAt].Y == high)) ++highAt;
+      const bool any = lowAt < end;  // some value was not NaN
+      level[b] = {low, high, std::uint32_t(lowAt), std::uint32_t(highAt), nan, any};
+    }
+  });
   Levels.push_back(std::move(level));
   while (Levels.back().size() > kFan) {
     const std::vector<TBlock>& below = Levels.back();

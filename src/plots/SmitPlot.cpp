@@ -238,16 +238,15 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   const bool raster = !DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
   TCurveLayerKey layerKey;
   std::vector<const TChartLines*> drawn;
+  // The zero-size squares that follow each line leave no trace, so a curve
+  // is a polyline, kept short where points crowd; no element labels on the
+  // chart. Each is built once for a view, size and window of its series,
+  // those to be built side by side on the processor's cores.
+  std::vector<TChartCurveKey> keys(Plots.size());
+  std::vector<size_t> missing;
   for (size_t n = 0; n < Plots.size(); ++n) {
-    const TPlot& plot = Plots[n];
-    lShow = plot.IsShow;
-    if (lShow == 0) continue;
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    // The zero-size squares that follow each line leave no trace, so the
-    // curve is a polyline, kept short where points crowd; no element labels
-    // on the chart. Built once for a view, size and window of the series.
-    TChartCurveKey key;
-    key.Series = TSeriesStamp::Of(plot.PlotUniqe, SeriesGeneration);
+    TChartCurveKey& key = keys[n];
+    key.Series = TSeriesStamp::Of(Plots[n].PlotUniqe, SeriesGeneration);
     key.View = View;
     key.W = w;
     key.H = h;
@@ -255,12 +254,25 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     key.Smooth = smooth;
     key.Begin = BeginFrequence;
     key.Count = CountFrequence;
-    const TChartLines& lines = Curves[n].For(key, [&] {
-      TChartCurve curve(map, QRect(0, 0, w, h), smooth);
-      if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
-      curve.Finish();
-      return TakeLines(curve);
-    });
+    if (Plots[n].IsShow != 0 && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
+  }
+  const auto build = [&](size_t n) {
+    const TPlot& plot = Plots[n];
+    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
+    TChartCurve curve(map, QRect(0, 0, w, h), smooth);
+    if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
+    curve.Finish();
+    return TakeLines(curve);
+  };
+  ForStretches(missing.size(), 1, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) Curves[missing[k]].For(keys[missing[k]], [&] { return build(missing[k]); });
+  });
+  for (size_t n = 0; n < Plots.size(); ++n) {
+    const TPlot& plot = Plots[n];
+    lShow = plot.IsShow;
+    if (lShow == 0) continue;
+    const TChartCurveKey& key = keys[n];
+    const TChartLines& lines = Curves[n].For(key, [&] { return build(n); });
     if (raster) {
       layerKey.Curves.push_back(key);
       layerKey.Colours.push_back(plot.PlotColor);
