@@ -4,7 +4,8 @@
 // a million lines of a ".s2p" file. Also the refresh of an open table after
 // the server announced a new file, the resident memory of the frame with
 // a million-line data set and four plot windows open, a renormalisation with
-// every window repainted and a million-line comparison file added.
+// every window repainted and a million-line comparison file added; last the
+// open of a ten-million-line ".s2p" file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include "shell/Frame.h"
 #include "table/DataSteps.h"
 #include "ui/Messages.h"
+#include "SweepFile.h"
 
 namespace {
 QTemporaryDir* Dir = nullptr;
@@ -206,6 +208,19 @@ BENCHMARK(BM_FrameAddReference)->Arg(1000001)->Iterations(3)->Unit(benchmark::kM
 // time given is the wall-clock time from the command to the painted table.
 BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)
     ->Arg(1000001)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The generated ten-million-line two-port (samplegen, about 1 GB of text),
+// the longest set the program holds.
+void BM_FrameOpenSweepToTablePainted(benchmark::State& state) {
+  const std::string path = SweepFile(state.range(0));
+  if (path.empty()) state.SkipWithError("cannot write the sample file");
+  OpenToTablePainted(state, QString::fromStdString(path));
+}
+BENCHMARK(BM_FrameOpenSweepToTablePainted)
+    ->Arg(10000000)
+    ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -170,6 +170,25 @@ check_report 2 \
   "Z - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл sample.dev." \
   "2.000 83.333 0.000 66.667 0.000 66.667 0.000 83.333 0.000"
 
+# The print command of the window: the report made on a worker thread reaches the printer whole.
+check_report_command() {
+  rm -f "$T/out/report.pdf"
+  local jobs_before
+  jobs_before=$(lpstat -W completed -o "$QUEUE" | wc -l)
+  KOLDRAN_PRINT_COMMAND=1 QT_QPA_PLATFORM=offscreen \
+    "$TESTS" --gtest_filter='PrintOnDefaultPrinter.PrintCommand*' >"$T/log/test.out" 2>&1 \
+    || { cat "$T/log/test.out"; fail "the print command did not print"; }
+  for _ in $(seq 150); do
+    [ "$(lpstat -W completed -o "$QUEUE" | wc -l)" -gt "$jobs_before" ] && [ -s "$T/out/report.pdf" ] && break
+    sleep 0.2
+  done
+  [ -s "$T/out/report.pdf" ] || fail "no PDF arrived from the print command (jobs: $(lpstat -W all -o))"
+  pdftotext -layout "$T/out/report.pdf" - | tr -s ' \n' '  ' | grep -q "3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130" \
+    || fail "the print command's report lacks its last row"
+  echo "ok: the print command printed through CUPS"
+}
+check_report_command
+
 # A queue that rejects jobs: the program reports the refusal (it then offers a PDF file).
 cupsreject "$QUEUE" || fail "cupsreject"
 KOLDRAN_PRINT_CUPS=1 KOLDRAN_PRINT_EXPECT_REFUSAL=1 KOLDRAN_PRINT_MODE=1 KOLDRAN_PRINT_QUEUE=$QUEUE \

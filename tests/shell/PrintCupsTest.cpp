@@ -3,10 +3,17 @@
 // report kind); skipped in ordinary test runs, which must not print.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
 
 #include "data/Data.h"
+#include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
 
 TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
@@ -32,5 +39,39 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   } else {
     EXPECT_TRUE(printed) << why.toStdString();
   }
+  MainData.reset();
+}
+
+// The print command ("Печать" in the window) on the default printer: the
+// pages are made on a worker thread into a spool file, which goes to the
+// scheduler once complete. Run by tests/e2e/print_cups.sh with
+// KOLDRAN_PRINT_COMMAND=1.
+TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
+  if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
+  MainData = std::make_unique<TData>(4, 50.0f);
+  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  MainData->CountFrequence = 3;
+  ModePrint = 1;
+  bool other = false;
+  std::function<void()> answer = [&] {
+    if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {
+      dialog->OkButton->click();
+      // Anything modal after the print dialog (a failure, an offer of a PDF file) is a fault.
+      QTimer::singleShot(2000, [&] {
+        if (auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          other = true;
+          ADD_FAILURE() << w->text().toStdString();
+          w->reject();
+        }
+      });
+    } else {
+      QTimer::singleShot(10, answer);
+    }
+  };
+  QTimer::singleShot(10, answer);
+  CMFilePrint(nullptr, QStringLiteral("sample.dev"));
+  EXPECT_FALSE(other);
   MainData.reset();
 }
