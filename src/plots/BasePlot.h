@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/LimitLines.h"
 #include "data/PlotSeries.h"
 #include "dialogs/MachtabDialog.h"
 #include "dialogs/PlotsDialog.h"
@@ -181,6 +183,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   TCurveLayer ReferenceLayer;
   // The value pyramid of one of the window's own series (null for another series).
   const TValuePyramid* PyramidOf(const TPlot& plot);
+
+  // ---- limit lines (PlotLimits.h) ----
+  TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
+  mutable std::optional<TLimitVerdict> KeptLimitVerdict;  // worked out when next asked for
 
   // ---- further markers (PlotMarkers.cpp) ----
   // The window's own marker above is marker 1. Up to seven further markers
