@@ -2,9 +2,10 @@
 // windows closed, the table window opened by the posted message and painted
 // inside the MDI area, for 1001 and 32767 frequency lines of a ".dev" file and
 // a million lines of a ".s2p" file. Also the refresh of an open table after
-// the server announced a new file, and the resident memory of the frame with
-// a million-line data set and four plot windows open; last the open of a
-// ten-million-line ".s2p" file.
+// the server announced a new file, the resident memory of the frame with
+// a million-line data set and four plot windows open, a renormalisation with
+// every window repainted and a million-line comparison file added; last the
+// open of a ten-million-line ".s2p" file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,15 +13,20 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <malloc.h>
+
 #include <clocale>
 #include <cmath>
 #include <fstream>
 #include <string>
 
 #include "CommandTable.h"
+#include "calc/Renorm.h"
 #include "files/DataFile.h"
 #include "files/Touchstone.h"
 #include "shell/Frame.h"
+#include "table/DataSteps.h"
+#include "ui/Messages.h"
 #include "SweepFile.h"
 
 namespace {
@@ -77,6 +83,80 @@ void BM_FrameLargeSetWithPlotsMemory(benchmark::State& state) {
   }
 }
 
+// The frame with the million-line set open: the table and the windows of
+// `plots`, tiled and painted once.
+void OpenWithWindows(TMyMDIFrame& frame, const QString& path, std::initializer_list<int> plots, QImage& image) {
+  frame.resize(image.size());
+  frame.show();
+  if (!frame.OpenFile(path)) std::abort();
+  QCoreApplication::sendPostedEvents(&frame, 0);
+  for (int id : plots) frame.OpenPlot(id);
+  frame.ClientWnd->tileSubWindows();
+  frame.ClientWnd->render(&image);
+}
+
+// "Изменить Rg" confirmed with Enter: the data set renormalised (50 and 75
+// ohms in turn), the step put on the undo stack and every window shown anew,
+// then the table, four plots and the chart painted. Undo comes after each
+// renormalisation, outside the time (so the stack holds one step).
+void BM_FrameRenormaliseRepaint(benchmark::State& state) {
+  const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  TMyMDIFrame frame;
+  OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SVSWR, CM_SMITH}, image);
+  float rg = 75.0f;
+  for (auto _ : state) {
+    TSamples before = ReadSamples(*MainData);
+    const float old = MainData->Rg;
+    MainData->Rg = rg;
+    FullRecalc(*MainData, old);
+    frame.Undo->push(new TRenormStep(std::move(before), rg));
+    for (QWidget* window : frame.ChildWindows())
+      SendMessage(window, TMyMDIFrame::IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
+    frame.ClientWnd->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+    state.PauseTiming();
+    frame.CMUndo();
+    frame.ClientWnd->render(&image);
+    state.ResumeTiming();
+    rg = rg == 75.0f ? 60.0f : 75.0f;
+  }
+}
+
+// "Сравнить с" a file of the same length with the table and four plot
+// windows (three plots and the chart) open: the file read, every window given
+// the reference and painted. The counters give the resident memory the first
+// reference added (RefMB) and what of it lies above the reference's data as
+// read (AboveDataMB; 36 bytes a line).
+void BM_FrameAddReference(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const QString path = TouchstoneSample(lines);
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  TMyMDIFrame frame;
+  OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SMITH}, image);
+  bool first = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frame.CMUncompare();
+    frame.ClientWnd->render(&image);
+    malloc_trim(0);
+    const double before = ResidentMegabytes();
+    state.ResumeTiming();
+    if (!frame.AddReferences({path})) state.SkipWithError("cannot add the reference");
+    frame.ClientWnd->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+    state.PauseTiming();
+    if (first) {
+      const double added = ResidentMegabytes() - before;
+      state.counters["RefMB"] = added;
+      state.counters["AboveDataMB"] = added - lines * 36.0 / (1024.0 * 1024.0);
+      first = false;
+    }
+    state.ResumeTiming();
+  }
+  frame.CMUncompare();
+}
+
 // From the open command of `path` (after its file dialog) to the table painted.
 void OpenToTablePainted(benchmark::State& state, const QString& path) {
   TMyMDIFrame frame;
@@ -122,6 +202,8 @@ BENCHMARK(BM_ServerFileRefreshesTable)->Arg(1001)->Arg(32767)->Unit(benchmark::k
 // The large-set benchmarks come after the small ones, the memory one first
 // of them so that the process holds nothing of an earlier million-line set.
 BENCHMARK(BM_FrameLargeSetWithPlotsMemory)->Arg(1000001)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRenormaliseRepaint)->Arg(1000001)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAddReference)->Arg(1000001)->Iterations(3)->Unit(benchmark::kMillisecond);
 // The reader works on its own thread: CPU time counts every thread, the
 // time given is the wall-clock time from the command to the painted table.
 BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)

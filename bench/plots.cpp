@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -207,43 +208,45 @@ BENCHMARK(BM_BuildGroupDelay)->Unit(benchmark::kMillisecond);
 // ---- a million lines ----
 
 // A band-pass resonator (2400 MHz, loaded Q 50) behind 1 ns of line, swept
-// from 100 to 6100 MHz in 1 000 001 lines, with measurement noise of 0.002
-// on every element: a long analyser or simulator sweep. Made once; each
-// benchmark gets its own copy as the current data set.
-void LoadMillionTwoPort() {
-  static const std::unique_ptr<TData> made = [] {
-    constexpr int kLines = 1'000'001;
-    constexpr double kPi = 3.141592653589793;
-    auto data = std::make_unique<TData>(4, 50.0f);
-    data->Frequence.reserve(kLines);
-    for (auto& list : data->Matrix) list.reserve(kLines);
-    std::mt19937 random(19);
-    std::normal_distribution<double> noise(0.0, 0.002);
-    const auto noisy = [&](std::complex<double> s) { return s + std::complex<double>(noise(random), noise(random)); };
-    for (int i = 0; i < kLines; ++i) {
-      const double f = 100.0 + 0.006 * i;
-      const double x = 50.0 * (f / 2400.0 - 2400.0 / f);
-      const std::complex<double> line = std::polar(1.0, -2.0 * kPi * f * 1e6 * 1e-9);
-      const std::complex<double> s21 = line / std::complex<double>(1.0, x);
-      const std::complex<double> s11 = line * std::complex<double>(0.0, x) / std::complex<double>(1.0, x);
-      data->AddFrequence(static_cast<float>(f), noisy(s11), noisy(s21), noisy(s21), noisy(s11));
-    }
-    data->CountFrequence = kLines;
-    return data;
-  }();
-  MainData = std::make_unique<TData>(*made);
+// from 100 to 6100 MHz in `lines` lines (1 000 001 unless given), with
+// measurement noise of 0.002 on every element: a long analyser or simulator
+// sweep. Made once per length; each benchmark gets its own copy as the
+// current data set.
+const TData& MadeSweep(int lines) {
+  static std::map<int, std::unique_ptr<TData>> made;
+  std::unique_ptr<TData>& data = made[lines];
+  if (data) return *data;
+  constexpr double kPi = 3.141592653589793;
+  data = std::make_unique<TData>(4, 50.0f);
+  data->Frequence.reserve(lines);
+  for (auto& list : data->Matrix) list.reserve(lines);
+  std::mt19937 random(19);
+  std::normal_distribution<double> noise(0.0, 0.002);
+  const auto noisy = [&](std::complex<double> s) { return s + std::complex<double>(noise(random), noise(random)); };
+  const double step = 6000.0 / (lines - 1);
+  for (int i = 0; i < lines; ++i) {
+    const double f = 100.0 + step * i;
+    const double x = 50.0 * (f / 2400.0 - 2400.0 / f);
+    const std::complex<double> line = std::polar(1.0, -2.0 * kPi * f * 1e6 * 1e-9);
+    const std::complex<double> s21 = line / std::complex<double>(1.0, x);
+    const std::complex<double> s11 = line * std::complex<double>(0.0, x) / std::complex<double>(1.0, x);
+    data->AddFrequence(static_cast<float>(f), noisy(s11), noisy(s21), noisy(s21), noisy(s11));
+  }
+  data->CountFrequence = lines;
+  return *data;
 }
+void LoadMillionTwoPort(int lines = 1'000'001) { MainData = std::make_unique<TData>(MadeSweep(lines)); }
 
 // Paints a window of the million-line set at 1200 × 800 with its four
 // curves; with `marker` every paint follows one marker step to the right.
 template <class T>
-void PaintMillion(benchmark::State& state, bool marker) {
-  LoadMillionTwoPort();
+void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001) {
+  LoadMillionTwoPort(lines);
   T plot(nullptr, 0, "plot");
   plot.resize(1200, 800);
   if (marker) {
     plot.ModeView = 1;
-    plot.ActiveFrequence = 500'000;
+    plot.ActiveFrequence = lines / 2;
     plot.MoveHandling(TBasePlot::TMove::Right);
   }
   QImage image(1200, 800, QImage::Format_RGB32);
@@ -274,6 +277,27 @@ BENCHMARK(BM_PaintGroupDelay1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerStepSDecibel1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmith1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerStepSmith1M)->Unit(benchmark::kMillisecond);
+
+// The same sweep at 32 767 and at 1 000 001 lines, so that the two figures
+// show how painting grows with the length (it should not): |S| at the range
+// it opens with, and the chart, antialiased and plain.
+void BM_PaintSModulSweep(benchmark::State& state) { PaintMillion<TSModul>(state, false, int(state.range(0))); }
+void BM_PaintSmithSweep(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false, int(state.range(0))); }
+void BM_PaintSmithPlainSweep(benchmark::State& state) {
+  LoadMillionTwoPort(int(state.range(0)));
+  TSmitPlot chart(nullptr, 0, "chart");
+  chart.resize(1200, 800);
+  chart.IsSmooth = 0;
+  QImage image(1200, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter dc(&image);
+    chart.Paint(dc, 1200, 800);
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_PaintSModulSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmithSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSmithPlainSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 
 // The same with the million-line set once more as a reference at 75 ohms.
 template <class T>

@@ -5,12 +5,15 @@
 std::vector<TReferenceSet> References;
 
 std::unique_ptr<TData>& TReferenceSet::ShownAt(float rg) {
+  // At its own resistance the data as read is shown: no second copy.
+  if (Data->Rg == rg) {
+    Shown.reset();
+    return Data;
+  }
   if (!Shown || Shown->Rg != rg) {
     Shown = std::make_unique<TData>(*Data);
-    if (Data->Rg != rg) {
-      Shown->Rg = rg;
-      FullRecalc(*Shown, Data->Rg);
-    }
+    Shown->Rg = rg;
+    FullRecalc(*Shown, Data->Rg);
   }
   return Shown;
 }

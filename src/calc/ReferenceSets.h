@@ -1,7 +1,8 @@
 // Reference data sets: further files read for comparison and drawn beside
 // the current data set. The table, editing, saving and printing never see
-// them. Each keeps the data as read and a copy renormalised to the reference
-// resistance it is shown at, made again only when that resistance changes.
+// them. Each keeps the data as read and, while it is shown at another
+// reference resistance, a copy renormalised to that one, made again only
+// when that resistance changes.
 #pragma once
 
 #include <memory>

@@ -129,18 +129,21 @@ void TBasePlot::AddPlot(unsigned long, int) {
   static const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
                                            RGB(0, 0, 255)};
   const unsigned elements = MainData->ElementLists();
-  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
   for (unsigned j = 0; j < elements; ++j) {
     TPlot plot;
     plot.IsShow = 1;
     plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
     plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = colours[j];
-    plot.PlotUniqe.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-      plot.PlotUniqe.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
+    SeriesPoints(j, plot.PlotUniqe);
     Plots.push_back(std::move(plot));
   }
+}
+
+void TBasePlot::SeriesPoints(unsigned j, TPointArray& points) {
+  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
+  points.reserve(count);
+  for (unsigned i = 0; i < count; ++i) points.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
 }
 
 int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }
@@ -329,8 +332,8 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
       // More points than pixel columns: per column only the points that
       // make its pixels, segment by segment like the full curve.
       dc.setPen(pen);
-      const std::vector<QLineF> lines =
-          ClippedSegments(CurvePath(plot.PlotUniqe.data() + BeginFrequence, count, map, true), frame);
+      const std::vector<QLineF> lines = ClippedSegments(
+          CurvePath(plot.PlotUniqe.data() + BeginFrequence, count, map, true, PyramidOf(plot), BeginFrequence), frame);
       dc.drawLines(lines.data(), int(lines.size()));
       DrawElementLabel(dc, c, n, elements, background);
       continue;
@@ -395,7 +398,8 @@ void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot
                            QPoint half, const QColor& background, const QRectF& edges) {
   if (count == 0) return;
   const bool decimated = DrawDecimated(count, squarePixels);
-  TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated);
+  TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated,
+                                decimated ? PyramidOf(plot) : nullptr, BeginFrequence);
   // Exact positions centre pixel k on k; antialiased lines fill the pixel
   // about its centre, k + ½.
   for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);
@@ -426,6 +430,13 @@ void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot
     }
   }
   dc.restore();
+}
+
+const TValuePyramid* TBasePlot::PyramidOf(const TPlot& plot) {
+  if (Plots.empty() || &plot < Plots.data() || &plot >= Plots.data() + Plots.size()) return nullptr;
+  const std::size_t n = std::size_t(&plot - Plots.data());
+  if (Pyramids.size() != Plots.size()) Pyramids.resize(Plots.size());
+  return &Pyramids[n].For(plot.PlotUniqe, SeriesGeneration);
 }
 
 void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
@@ -482,7 +493,10 @@ QImage TBasePlot::Render(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter dc(&image);
+  const bool direct = DirectCurves;
+  DirectCurves = true;
   Paint(dc, w, h);
+  DirectCurves = direct;
   return image;
 }
 
@@ -820,6 +834,7 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
       const bool shown = First == 0 && !Readout.isEmpty();
       ForgetReferenceSeries();
       Plots.clear();
+      ++SeriesGeneration;
       AddPlot();
       FollowNewData(whole);
       FollowMarkers();

@@ -20,6 +20,7 @@
 #include "dialogs/PlotsDialog.h"
 #include "plots/MarkerFunctions.h"
 #include "plots/PlotGeometry.h"
+#include "plots/SeriesSummary.h"
 #include "text/FrequencyUnits.h"
 
 class QPainter;
@@ -77,6 +78,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   std::string NamePlots = "S";       // quantity name in the readout
   std::string Unit;                  // unit after the value in the readout ("дБ", "нс"), or none
   std::vector<TPlot> Plots;          // one series per element, in element order
+  std::uint64_t SeriesGeneration = 0;  // counts the rebuilds of Plots (summaries are made again after one)
+  // Curves painted straight onto the device, never through a kept picture of
+  // them (set while Render makes a picture for a file).
+  bool DirectCurves = false;
   QPoint ActivePointLabel;  // level mode crosshair, logical units
   QPoint ActivePointLevel;  // label mode marker, logical units
   // The readout lines shown with the marker; emptied whenever the window is
@@ -96,6 +101,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   virtual void AddPlot(unsigned long SetColor = 0, int Show = 1);
   // Plotted value of element j at data point i.
   virtual float ProcessingPlot(unsigned i, unsigned j);
+  // The points of element j's series: every line's frequency and
+  // ProcessingPlot (a plot may work them out faster in one pass).
+  virtual void SeriesPoints(unsigned j, TPointArray& points);
   // Frequency MHz / value to a logical coordinate; kNoPlace for a zero-width range.
   int LtoF(float p) const;
   int LtoS(float p) const;
@@ -167,6 +175,14 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   std::vector<double> KeptReferenceValues(std::size_t k, int i);
   // The kept series are made again when next painted.
   void ForgetReferenceSeries() { KeptReferences.clear(); }
+  // The summaries of series j of reference k (kept with its series): its
+  // value pyramid, and its chart curve as last built.
+  const TValuePyramid* KeptReferencePyramid(std::size_t k, std::size_t j);
+  TKeptChartCurve* KeptReferenceCurve(std::size_t k, std::size_t j);
+  // The references' chart curves as last painted on a raster device.
+  TCurveLayer ReferenceLayer;
+  // The value pyramid of one of the window's own series (null for another series).
+  const TValuePyramid* PyramidOf(const TPlot& plot);
 
   // ---- limit lines (PlotLimits.h) ----
   TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
@@ -332,6 +348,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
     const TData* Data = nullptr;  // the reference as read
     float Rg = 0.0f;              // the resistance it is shown at
     std::vector<TPlot> Series;
+    std::vector<TKeptPyramid> Pyramids;      // per series, made when first needed
+    std::vector<TKeptChartCurve> Curves;     // per series, on the chart
   };
   std::vector<TKeptReference> KeptReferences;
+  std::vector<TKeptPyramid> Pyramids;  // of Plots, made when first needed
 };

@@ -9,6 +9,7 @@
 #include "calc/PlotMath.h"
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
+#include "plots/SeriesSummary.h"
 #include "plots/TracePlot.h"
 #include "ui/Commands.h"
 
@@ -73,11 +74,15 @@ double TFrequencyPlot::ExactValue(const TData& data, const TFrequencyPlotKind& k
   if (kind.Matrix == K::Z) m = SToZ2(s, data.Rg);
   if (kind.Matrix == K::Y) m = SToY2(s, data.Rg);
   const Complex e = j < 4 ? m[j] : Complex{};
+  return QuantityOf(e, kind, IsReflection(data, j));
+}
+
+double TFrequencyPlot::QuantityOf(std::complex<double> e, const TFrequencyPlotKind& kind, bool reflection) {
   switch (kind.Quantity) {
     // The modulus plots hold the sum of squares in single precision before the root.
     case K::Modul: return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
     case K::Decibel: return DecibelOf(Modul(e));
-    case K::Vswr: return IsReflection(data, j) ? VswrOf(Modul(e)) : std::numeric_limits<double>::quiet_NaN();
+    case K::Vswr: return reflection ? VswrOf(Modul(e)) : std::numeric_limits<double>::quiet_NaN();
     case K::Unwrapped:
     case K::GroupDelay: return ArgDegrees(e);
     case K::Fase: return FaseGen(e);
@@ -134,13 +139,19 @@ void TFrequencyPlot::AddPlot(unsigned long SetColor, int Show) {
     if ((q != K::Unwrapped && q != K::GroupDelay) || !MainData) continue;
     // The phase in double from the stored samples: its steps between close
     // lines are small beside the phase itself.
-    std::vector<double> f, phase;
-    f.reserve(points.size());
-    phase.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-      f.push_back(points[i].X);
-      phase.push_back(ExactValue(*MainData, PlotKind, unsigned(i), unsigned(n)));
-    }
+    std::vector<double> f(points.size()), phase(points.size());
+    const TData& data = *MainData;
+    const unsigned read = data.CountPlots == 4 ? 4u : 1u;
+    const std::vector<TComplexPoint>* list = n < read ? &data.Matrix[n] : nullptr;
+    ForStretches(points.size(), 65536, [&](std::size_t from, std::size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        f[i] = points[i].X;
+        // As ExactValue gives it: an element of S needs only its own sample.
+        const Complex e = list && i < list->size() ? Complex((*list)[i].X, (*list)[i].Y) : Complex{};
+        phase[i] = PlotKind.Matrix == K::S ? QuantityOf(e, PlotKind, false)
+                                           : ExactValue(data, PlotKind, unsigned(i), unsigned(n));
+      }
+    });
     phase = UnwrapDegrees(phase);
     const std::vector<double> values = q == K::Unwrapped ? phase : GroupDelayNs(f, phase, GroupDelayAperture);
     for (size_t i = 0; i < points.size(); ++i) points[i].Y = static_cast<float>(values[i]);
@@ -155,8 +166,31 @@ void TFrequencyPlot::SetAperture(int k) {
   std::vector<std::int16_t> shown;
   for (const TPlot& plot : Plots) shown.push_back(plot.IsShow);
   Plots.clear();
+  ++SeriesGeneration;
   AddPlot();
   for (size_t n = 0; n < Plots.size() && n < shown.size(); ++n) Plots[n].IsShow = shown[n];
+}
+
+void TFrequencyPlot::SeriesPoints(unsigned j, TPointArray& points) {
+  const TData& data = *MainData;
+  const K::TQuantity q = PlotKind.Quantity;
+  if (PlotKind.Matrix != K::S) return TBasePlot::SeriesPoints(j, points);
+  // An element of S is its own samples (a one-port's others count as zero),
+  // so each value needs only its own sample: one pass over the list, the
+  // values exactly those of ExactValue. The unwrapped phase and the group
+  // delay are worked out by AddPlot along the series.
+  const std::size_t count = data.Frequence.size();
+  const unsigned read = data.CountPlots == 4 ? 4u : 1u;
+  const std::vector<TComplexPoint>* list = j < read ? &data.Matrix[j] : nullptr;
+  const bool reflection = IsReflection(data, j);
+  const bool along = q == K::Unwrapped || q == K::GroupDelay;
+  points.resize(count);
+  ForStretches(count, 65536, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const Complex e = list && i < list->size() ? Complex((*list)[i].X, (*list)[i].Y) : Complex{};
+      points[i] = {data.Frequence[i].X, along ? 0.0f : static_cast<float>(QuantityOf(e, PlotKind, reflection))};
+    }
+  });
 }
 
 float TFrequencyPlot::ProcessingPlot(unsigned i, unsigned j) {

@@ -6,6 +6,7 @@
 
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "plots/SeriesSummary.h"
 #include "text/Format.h"
 
 namespace {
@@ -198,14 +199,31 @@ class TPathBuilder {
 // the frequency rises), then its values are read once. Returns the point
 // where the frequencies stop ascending or leave the axis; the caller takes
 // the rest point by point.
+//
+// With `pyramid` (made from the whole series, `p` being its point `offset`)
+// the order of the frequencies and each column's extremes are read from it.
 template <class Axes>
-std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPathBuilder<typename Axes::P>& b) {
+std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPathBuilder<typename Axes::P>& b,
+                             const TValuePyramid* pyramid, std::size_t offset) {
   std::size_t i = 0;
+  // Where the whole window ascends, a column's end is unique and is first
+  // looked for where the previous column's length puts it (each probe of a
+  // long series is a trip to memory).
+  const bool monotone = pyramid && n > 0 && pyramid->Ascends(offset, offset + n - 1);
+  std::size_t length = 0;  // of the previous column
   while (i < n) {
     const int x = m.Column(p[i].X);
     if (x == kNoPlace) return i;
     std::size_t in = i, out = n;  // m.Column(p[in].X) == x; out is past the column
-    for (std::size_t step = 1;; step *= 2) {
+    if (monotone && length > 1 && i + length < n) {
+      if (m.Column(p[i + length - 1].X) != x)
+        out = i + length - 1;
+      else if (m.Column(p[i + length].X) != x)
+        in = i + length - 1, out = i + length;
+      else
+        in = i + length;
+    }
+    for (std::size_t step = 1; out == n; step *= 2) {
       const std::size_t probe = in + step;
       if (probe >= n) break;
       if (m.Column(p[probe].X) != x) {
@@ -219,11 +237,34 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPat
       (m.Column(p[mid].X) == x ? in : out) = mid;
     }
     const std::size_t end = out;
+    length = end - i;
     // The search holds only where the frequencies ascend, up to the next
     // column's first. Two running extremes each keep the loop short of
     // waiting on itself; a NaN among the values is noted on its own (the
     // comparisons pass over it).
     const std::size_t last = std::min(end, n - 1);
+    if (pyramid) {
+      if (!pyramid->Ascends(offset + i, offset + last)) return i;
+      const TValuePyramid::TRange r = pyramid->Query(p - offset, offset + i, offset + end);
+      const bool finite = !r.Nan && r.Any && std::isfinite(r.Low) && std::isfinite(r.High);
+      if (finite && m.HasRow(r.Low) && m.HasRow(r.High)) {
+        // The extremes in the order the curve first reaches them.
+        const bool lowFirst = r.LowAt <= r.HighAt;
+        b.Point(x, m.Vertex(x, p[i].X, p[i].Y));
+        b.Point(x, m.Centre(x, lowFirst ? r.Low : r.High));
+        b.Point(x, m.Centre(x, lowFirst ? r.High : r.Low));
+        b.Point(x, m.Vertex(x, p[end - 1].X, p[end - 1].Y));
+      } else {
+        for (std::size_t k = i; k < end; ++k) {
+          if (!m.HasRow(p[k].Y))
+            b.Gap();
+          else
+            b.Point(x, m.Vertex(x, p[k].X, p[k].Y));
+        }
+      }
+      i = end;
+      continue;
+    }
     bool ascending = true;
     for (std::size_t k = i; k < last; ++k) ascending &= p[k].X <= p[k + 1].X;
     if (!ascending) return i;
@@ -271,9 +312,10 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPat
 
 template <class Axes>
 void BuildPath(const TPoint* points, std::size_t count, const Axes& axes, bool decimated,
-               std::vector<typename Axes::P>& vertices, std::vector<std::size_t>& ends) {
+               std::vector<typename Axes::P>& vertices, std::vector<std::size_t>& ends,
+               const TValuePyramid* pyramid, std::size_t offset) {
   TPathBuilder<typename Axes::P> builder(vertices, ends, decimated);
-  std::size_t i = decimated ? AscendingColumns(points, count, axes, builder) : 0;
+  std::size_t i = decimated ? AscendingColumns(points, count, axes, builder, pyramid, offset) : 0;
   for (; i < count; ++i) {
     const int x = axes.Column(points[i].X);
     if (x == kNoPlace || !axes.HasRow(points[i].Y))
@@ -286,15 +328,17 @@ void BuildPath(const TPoint* points, std::size_t count, const Axes& axes, bool d
 
 }  // namespace
 
-TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated) {
+TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated,
+                     const TValuePyramid* pyramid, std::size_t offset) {
   TCurvePath path;
-  BuildPath(points, count, TPixelAxes{map}, decimated, path.Vertices, path.Ends);
+  BuildPath(points, count, TPixelAxes{map}, decimated, path.Vertices, path.Ends, pyramid, offset);
   return path;
 }
 
-TCurvePathF CurvePathF(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated) {
+TCurvePathF CurvePathF(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated,
+                       const TValuePyramid* pyramid, std::size_t offset) {
   TCurvePathF path;
-  BuildPath(points, count, TExactAxes{map}, decimated, path.Vertices, path.Ends);
+  BuildPath(points, count, TExactAxes{map}, decimated, path.Vertices, path.Ends, pyramid, offset);
   return path;
 }
 

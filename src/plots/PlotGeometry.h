@@ -18,6 +18,7 @@
 #include "data/PlotSeries.h"
 
 struct MACHTAB;
+class TValuePyramid;
 
 // The frequency-response plots' logical system for a client area of w × h
 // pixels: window extent 1200 × 1400 logical units mapped onto (w, −h), logical
@@ -123,7 +124,11 @@ struct TCurvePath {
 // its lowest to its highest point, and the segments between columns join
 // the same points. The work is one pass over the values plus, where the
 // frequencies ascend, a few mappings per column.
-TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated);
+// With `pyramid` (TValuePyramid of the whole series, of which `points` is
+// point `offset` on) the decimated columns are read from it: the same
+// vertices in about log(points per column) steps a column.
+TCurvePath CurvePath(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated,
+                     const TValuePyramid* pyramid = nullptr, std::size_t offset = 0);
 // The same at the exact positions (TCurveMap::ExactX, ExactY): the pixel
 // column of a position is its x rounded; decimated, a column keeps its first
 // and last point where they are and its lowest and highest on its centre.
@@ -131,7 +136,8 @@ struct TCurvePathF {
   std::vector<QPointF> Vertices;
   std::vector<std::size_t> Ends;
 };
-TCurvePathF CurvePathF(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated);
+TCurvePathF CurvePathF(const TPoint* points, std::size_t count, const TCurveMap& map, bool decimated,
+                       const TValuePyramid* pyramid = nullptr, std::size_t offset = 0);
 // The segments of the polylines, each from one vertex to the next.
 std::vector<QLine> CurveSegments(const TCurvePath& path);
 

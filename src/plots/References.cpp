@@ -26,31 +26,52 @@ QPen DashedPen(std::uint32_t colour, std::size_t k) {
 
 // Frequency plots: (frequency, value) through the plot's axes as polylines,
 // decimated per pixel column where the reference is denser than the pixels.
-void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series, const TPlotCoordinates& c) {
+void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series, const TPlotCoordinates& c,
+                        const TValuePyramid* pyramid) {
   const TCurveMap map = TCurveMap::Make(c, plot.fFmin, plot.fFmax, plot.fSmin, plot.fSmax);
   const int squarePixels = c.ToDevice(plot.xWidth, 0).x() - c.ToDevice(0, 0).x();
   const std::size_t count = series.PlotUniqe.size();
   if (plot.IsSmooth) {
     // Exact positions, pixel k centred on k: the painter is shifted half a pixel.
-    const TCurvePathF path = CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+    const TCurvePathF path =
+        CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels), pyramid);
     // Cut at the plot frame, for outputs that ignore the clip region (SVG).
     for (const QPolygonF& run : ClippedPolylines(path, FrameEdges(PlotSquare(c)))) dc.drawPolyline(run);
     return;
   }
-  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels));
+  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels), pyramid);
   // Cut at the plot frame, for outputs that ignore the clip region (SVG).
   for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
-// The chart: Γ of every line whose frequency lies in the chart's frequency window.
-void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& series, const TData& data,
-                        const TSmithCoordinates& c) {
+TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
+                                const TSmithCoordinates& c, float lo, float hi);
+
+// The chart: Γ of every line whose frequency lies in the chart's frequency
+// window, built once for a view, size and frequency window of the reference
+// (kept in `kept`, whose key it gives).
+const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TPlot& series, const TData& data,
+                                       const TSmithCoordinates& c, TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
   if (MainData && !MainData->Frequence.empty() && chart.CountFrequence > 0) {
     const size_t last = MainData->Frequence.size() - 1;
     lo = MainData->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
     hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
+  TChartCurveKey key;
+  key.Series = TSeriesStamp::Of(series.PlotUniqe, 0);
+  key.View = chart.View;
+  key.W = c.w;
+  key.H = c.h;
+  key.R = c.R;
+  key.Smooth = chart.IsSmooth != 0;
+  key.Lo = lo;
+  key.Hi = hi;
+  return kept.For(key, [&] { return ChartReferenceLines(chart, series, data, c, lo, hi); });
+}
+
+TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
+                                const TSmithCoordinates& c, float lo, float hi) {
   // Magnified with the chart.
   const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth != 0);
   TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth != 0);
@@ -71,7 +92,7 @@ void DrawChartReference(QPainter& dc, const TSmitPlot& chart, const TPlot& serie
   }
   flush();
   curve.Finish();
-  DrawChartCurve(dc, curve);
+  return TakeLines(curve);
 }
 
 // The legend's font metrics, dash sample length and padding, pixels.
@@ -151,10 +172,26 @@ const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
   TReferenceSet& reference = References[k];
   if (kept.Data != reference.Data.get() || kept.Rg != MainData->Rg) {
     kept.Series = ReferenceSeries(*this, reference);
+    kept.Pyramids.clear();
+    kept.Curves.clear();
     kept.Data = reference.Data.get();
     kept.Rg = MainData->Rg;
   }
   return kept.Series;
+}
+
+const TValuePyramid* TBasePlot::KeptReferencePyramid(std::size_t k, std::size_t j) {
+  if (k >= KeptReferences.size() || j >= KeptReferences[k].Series.size()) return nullptr;
+  TKeptReference& kept = KeptReferences[k];
+  if (kept.Pyramids.size() != kept.Series.size()) kept.Pyramids.resize(kept.Series.size());
+  return &kept.Pyramids[j].For(kept.Series[j].PlotUniqe, 0);
+}
+
+TKeptChartCurve* TBasePlot::KeptReferenceCurve(std::size_t k, std::size_t j) {
+  if (k >= KeptReferences.size() || j >= KeptReferences[k].Series.size()) return nullptr;
+  TKeptReference& kept = KeptReferences[k];
+  if (kept.Curves.size() != kept.Series.size()) kept.Curves.resize(kept.Series.size());
+  return &kept.Curves[j];
 }
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
@@ -206,18 +243,52 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     dc.setRenderHint(QPainter::Antialiasing, true);
     dc.setTransform(QTransform::fromTranslate(0.5, 0.5));
   }
+  // On a raster device the chart's reference curves go through a kept
+  // picture of them (TCurveLayer), as its own curves do.
+  const bool layer = chart && !plot.DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
+  TCurveLayerKey layerKey;
+  std::vector<const TChartLines*> drawn;
   for (size_t k = 0; k < References.size(); ++k) {
     TReferenceSet& reference = References[k];
     const std::vector<TPlot>& series = plot.KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j) {
       // Against the data in a trace mode the curves are in other units: the legend alone.
       if (!ReferenceElementShown(plot, reference, j) || TraceModeOf(plot) != TTraceMode::Plain) continue;
+      if (!chart) {
+        dc.setPen(DashedPen(series[j].PlotColor, k));
+        DrawFrequencyCurve(dc, plot, series[j], pc, plot.KeptReferencePyramid(k, j));
+        continue;
+      }
+      TKeptChartCurve* kept = plot.KeptReferenceCurve(k, j);
+      if (!kept) continue;
+      const TChartLines& lines = ChartReferenceCurve(*chart, series[j], *reference.Data, sc, *kept);
+      if (layer) {
+        layerKey.Curves.push_back(kept->Key);
+        layerKey.Colours.push_back(series[j].PlotColor);
+        layerKey.Styles.push_back(int(k));
+        drawn.push_back(&lines);
+        continue;
+      }
       dc.setPen(DashedPen(series[j].PlotColor, k));
-      if (chart)
-        DrawChartReference(dc, *chart, series[j], *reference.Data, sc);
-      else
-        DrawFrequencyCurve(dc, plot, series[j], pc);
+      DrawChartLines(dc, lines);
     }
+  }
+  if (layer) {
+    const TCurveLayerKey key = layerKey;
+    const QTransform transform = dc.transform();
+    const bool smooth = plot.IsSmooth != 0;
+    const QImage& picture = plot.ReferenceLayer.For(std::move(layerKey), w, h, [&](QPainter& lp) {
+      lp.setTransform(transform);
+      lp.setRenderHint(QPainter::Antialiasing, smooth);
+      for (size_t n = 0; n < drawn.size(); ++n) {
+        lp.setPen(DashedPen(key.Colours[n], std::size_t(key.Styles[n])));
+        DrawChartLines(lp, *drawn[n]);
+      }
+    });
+    dc.save();
+    dc.resetTransform();
+    dc.drawImage(0, 0, picture);
+    dc.restore();
   }
   dc.setClipping(false);
   dc.setRenderHint(QPainter::Antialiasing, false);

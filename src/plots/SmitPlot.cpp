@@ -85,6 +85,11 @@ void DrawChartCurve(QPainter& dc, const TChartCurve& curve) {
   for (const std::vector<QPointF>& line : curve.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
 }
 
+void DrawChartLines(QPainter& dc, const TChartLines& lines) {
+  for (const std::vector<QPoint>& line : lines.Polylines) dc.drawPolyline(line.data(), int(line.size()));
+  for (const std::vector<QPointF>& line : lines.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
+}
+
 QTransform SmoothShift(bool smooth) {
   // Exact device positions centre pixel k on k; antialiased lines fill the
   // pixel about its centre, k + ½.
@@ -228,18 +233,69 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   dc.setTransform(SmoothShift(smooth));
   dc.setRenderHint(QPainter::Antialiasing, smooth);
   const TGammaMap map = TGammaMap::Make(c, View, smooth);
-  for (const TPlot& plot : Plots) {
-    lShow = plot.IsShow;
-    if (lShow == 0) continue;
+  if (Curves.size() != Plots.size()) Curves.resize(Plots.size());
+  // On a raster device the curves go through a kept picture of them (TCurveLayer).
+  const bool raster = !DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
+  TCurveLayerKey layerKey;
+  std::vector<const TChartLines*> drawn;
+  // The zero-size squares that follow each line leave no trace, so a curve
+  // is a polyline, kept short where points crowd; no element labels on the
+  // chart. Each is built once for a view, size and window of its series,
+  // those to be built side by side on the processor's cores.
+  std::vector<TChartCurveKey> keys(Plots.size());
+  std::vector<size_t> missing;
+  for (size_t n = 0; n < Plots.size(); ++n) {
+    TChartCurveKey& key = keys[n];
+    key.Series = TSeriesStamp::Of(Plots[n].PlotUniqe, SeriesGeneration);
+    key.View = View;
+    key.W = w;
+    key.H = h;
+    key.R = c.R;
+    key.Smooth = smooth;
+    key.Begin = BeginFrequence;
+    key.Count = CountFrequence;
+    if (Plots[n].IsShow != 0 && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
+  }
+  const auto build = [&](size_t n) {
+    const TPlot& plot = Plots[n];
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    // The zero-size squares that follow each line leave no trace, so the
-    // curve is a polyline, kept short where points crowd; no element labels
-    // on the chart.
     TChartCurve curve(map, QRect(0, 0, w, h), smooth);
     if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
     curve.Finish();
+    return TakeLines(curve);
+  };
+  ForStretches(missing.size(), 1, [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) Curves[missing[k]].For(keys[missing[k]], [&] { return build(missing[k]); });
+  });
+  for (size_t n = 0; n < Plots.size(); ++n) {
+    const TPlot& plot = Plots[n];
+    lShow = plot.IsShow;
+    if (lShow == 0) continue;
+    const TChartCurveKey& key = keys[n];
+    const TChartLines& lines = Curves[n].For(key, [&] { return build(n); });
+    if (raster) {
+      layerKey.Curves.push_back(key);
+      layerKey.Colours.push_back(plot.PlotColor);
+      drawn.push_back(&lines);
+      continue;
+    }
     dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
-    DrawChartCurve(dc, curve);
+    DrawChartLines(dc, lines);
+  }
+  if (raster) {
+    const std::vector<std::uint32_t> colours = layerKey.Colours;
+    const QImage& picture = Layer.For(std::move(layerKey), w, h, [&](QPainter& lp) {
+      lp.setTransform(SmoothShift(smooth));
+      lp.setRenderHint(QPainter::Antialiasing, smooth);
+      for (size_t k = 0; k < drawn.size(); ++k) {
+        lp.setPen(Cosmetic(ToQColor(colours[k])));
+        DrawChartLines(lp, *drawn[k]);
+      }
+    });
+    dc.save();
+    dc.resetTransform();
+    dc.drawImage(0, 0, picture);
+    dc.restore();
   }
   if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);
   // Under the marker, so that the inverted marker still shows over it.

@@ -100,6 +100,8 @@ class TSmitPlot : public TBasePlot {
   // The readout or the axes, then ChartDescription, as the accessible description.
   void Describe();
 
+  std::vector<TKeptChartCurve> Curves;  // per series, for the last view and size painted
+  TCurveLayer Layer;  // the curves as last painted on a raster device
   QPoint BandStart;
   bool Banding = false;
   QPoint PanFrom;
@@ -108,3 +110,4 @@ class TSmitPlot : public TBasePlot {
 
 // Draws a chart curve with the painter's pen.
 void DrawChartCurve(QPainter& dc, const TChartCurve& curve);
+void DrawChartLines(QPainter& dc, const TChartLines& lines);

@@ -119,6 +119,7 @@ void TTimePlot::Rebuild(bool wholeRange) {
     AxisUnit = TimeAxisUnit(Settings.Distance, step > 0 ? 1.0 / step : 1.0);
   }
   Plots.clear();
+  ++SeriesGeneration;
   AddPlot();
   Current = Built;
   if (!Plots.empty()) Plots.front().IsShow = shown;

@@ -1,0 +1,160 @@
+// Summaries of long plot series, made once when a series changes and kept
+// by its window, so that a repaint costs about the same at any length: a
+// pyramid of the lowest and highest value over blocks of points (the
+// frequency plots' decimated columns read it instead of every point) and the
+// Smith chart's built curves for the current view and size. Both give
+// exactly the vertices the full pass would give; markers, readouts, peak
+// search and exports still read the series themselves.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QPointF>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "data/PlotSeries.h"
+#include "plots/SmithGeometry.h"
+
+// Calls work(begin, end) over [0, count) in a few consecutive stretches on
+// the processor's cores (at least `grain` points a stretch), and returns
+// when all are done. The stretches must not write to shared places.
+template <class Work>
+void ForStretches(std::size_t count, std::size_t grain, Work work) {
+  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const std::size_t parts = std::clamp<std::size_t>(count / std::max<std::size_t>(grain, 1), 1, cores);
+  if (parts == 1) return work(std::size_t(0), count);
+  std::vector<std::thread> others;
+  for (std::size_t k = 1; k < parts; ++k) others.emplace_back(work, count * k / parts, count * (k + 1) / parts);
+  work(std::size_t(0), count / parts);
+  for (std::thread& t : others) t.join();
+}
+
+// What a summary was made from: the series' storage, its length, the
+// window's count of series rebuilds and a hash of 64 points spread over it
+// (a series changed in place without a rebuild is noticed as a rule).
+struct TSeriesStamp {
+  const TPoint* Data = nullptr;
+  std::size_t Size = 0;
+  std::uint64_t Generation = 0;
+  std::uint64_t Sample = 0;
+  static TSeriesStamp Of(const TPointArray& points, std::uint64_t generation);
+  bool operator==(const TSeriesStamp&) const = default;
+};
+
+// The lowest and highest Y of every block of 16 points, of 16 such blocks,
+// and so on up, with where each first occurs and whether a block holds a
+// NaN; and where X stops ascending. A range of k points is then read in
+// about 16·log16(k) steps; the pyramid takes about a tenth of the series'
+// memory.
+class TValuePyramid {
+ public:
+  TValuePyramid() = default;
+  TValuePyramid(const TPoint* points, std::size_t count);
+
+  // Y over points [a, b): the lowest and highest value that is not NaN, the
+  // first point holding each, and whether a NaN was among them (Any: some
+  // value was not NaN).
+  struct TRange {
+    float Low = 0.0f, High = 0.0f;
+    std::size_t LowAt = 0, HighAt = 0;
+    bool Nan = false;
+    bool Any = false;
+  };
+  TRange Query(const TPoint* points, std::size_t a, std::size_t b) const;
+  // Whether X[k] <= X[k + 1] for every k in [a, b).
+  bool Ascends(std::size_t a, std::size_t b) const;
+  std::size_t Count() const { return Size; }
+
+ private:
+  struct TBlock {
+    float Low, High;
+    std::uint32_t LowAt, HighAt;
+    bool Nan, Any;
+  };
+  static void Take(TRange& r, float v, std::size_t at);
+  static void Take(TRange& r, const TBlock& b);
+  void QueryBlocks(TRange& r, std::size_t level, std::size_t a, std::size_t b) const;
+
+  std::size_t Size = 0;
+  std::vector<std::vector<TBlock>> Levels;  // Levels[0]: blocks of 16 points
+  std::vector<std::size_t> Descents;        // every k with !(X[k] <= X[k + 1])
+};
+
+// A series' pyramid with the stamp it was made from.
+struct TKeptPyramid {
+  TSeriesStamp Stamp;
+  TValuePyramid Pyramid;
+  // The pyramid of `points` (made again when the stamp differs).
+  const TValuePyramid& For(const TPointArray& points, std::uint64_t generation);
+};
+
+// A Smith chart curve as TChartCurve built it, for the view, size and
+// frequency window it was built for.
+struct TChartLines {
+  std::vector<std::vector<QPoint>> Polylines;
+  std::vector<std::vector<QPointF>> PolylinesF;
+};
+struct TChartCurveKey {
+  TSeriesStamp Series;
+  TSmithView View;
+  int W = 0, H = 0, R = 0;
+  bool Smooth = false;
+  std::size_t Begin = 0, Count = 0;  // the window's points (the current data set's curves)
+  float Lo = 0.0f, Hi = 0.0f;        // its frequencies (the references' curves)
+  bool operator==(const TChartCurveKey&) const = default;
+};
+struct TKeptChartCurve {
+  TChartCurveKey Key;
+  bool Made = false;
+  TChartLines Lines;
+  // The lines for `key`: those kept, or what `build` gives when the key differs.
+  template <class Build>
+  const TChartLines& For(const TChartCurveKey& key, Build build) {
+    if (!Made || !(key == Key)) {
+      Lines = build();
+      Key = key;
+      Made = true;
+    }
+    return Lines;
+  }
+};
+// Curves painted onto a transparent picture of the client area, kept with
+// what they were painted from: painting the segments one after another onto
+// it and it onto the chart gives the pixels of painting them onto the chart
+// (plain, exactly; antialiased, a colour channel may differ by rounding, at
+// most 4 of 255 where the references' picture lies under the curves'), and a
+// repaint costs one picture whatever the number of lines.
+struct TCurveLayerKey {
+  std::vector<TChartCurveKey> Curves;
+  std::vector<std::uint32_t> Colours;
+  std::vector<int> Styles;  // a pen style (dashes) per curve
+  bool operator==(const TCurveLayerKey&) const = default;
+};
+struct TCurveLayer {
+  TCurveLayerKey Key;
+  QImage Picture;
+  // The picture of w × h pixels for `key`: the one kept, or one that `paint`
+  // paints on a fresh painter when the key or the size differs.
+  template <class Paint>
+  const QImage& For(TCurveLayerKey&& key, int w, int h, Paint paint) {
+    if (Picture.size() != QSize(w, h) || !(key == Key)) {
+      Picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+      Picture.fill(Qt::transparent);
+      QPainter lp(&Picture);
+      paint(lp);
+      Key = std::move(key);
+    }
+    return Picture;
+  }
+};
+// Whether the painter paints on a picture of pixels (a window, an image).
+bool PaintsPixels(const QPainter& dc);
+
+// The lines a finished curve holds (moved out of it).
+TChartLines TakeLines(TChartCurve& curve);

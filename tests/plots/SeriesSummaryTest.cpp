@@ -1,0 +1,219 @@
+// The kept summaries of long series: decimated curves read off the value
+// pyramid have exactly the vertices of the full pass, and the chart's kept
+// curves and their picture give what painting every line gives, also after
+// the data changed under an open window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "data/Data.h"
+#include "calc/ReferenceSets.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/PlotGeometry.h"
+#include "plots/SeriesSummary.h"
+#include "plots/SmitPlot.h"
+#include "ui/Messages.h"
+
+namespace {
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// Antialiased, a picture painted through the kept pictures may differ from
+// one painted line by line by this much in a colour channel (of 255).
+constexpr int kRounding = 4;
+
+// `n` points of a noisy curve over ascending frequencies 0 … n − 1.
+std::vector<TPoint> Noisy(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<float> noise(0.0f, 0.05f);
+  std::vector<TPoint> points(n);
+  for (std::size_t i = 0; i < n; ++i) points[i] = {float(i), 0.5f + 0.4f * std::sin(i * 0.001f) + noise(random)};
+  return points;
+}
+
+// The largest difference of any colour channel between two pictures.
+int LargestDifference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  return worst;
+}
+
+// The picture as a window paints it on the screen (not as for a file).
+QImage ScreenPicture(TBasePlot& plot, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter dc(&image);
+  plot.Paint(dc, w, h);
+  return image;
+}
+
+// A two-port sweep of `lines` lines circling the chart with noise.
+void MakeSweep(int lines) {
+  auto data = std::make_unique<TData>(4, 50.0f);
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0.0, 0.003);
+  for (int i = 0; i < lines; ++i) {
+    const std::complex<double> s = std::polar(0.9, 0.0005 * i) + std::complex<double>(noise(random), noise(random));
+    data->AddFrequence(100.0f + 0.01f * i, s, 0.3 * s, 0.5 * s, -s);
+  }
+  data->CountFrequence = lines;
+  MainData = std::move(data);
+}
+
+}  // namespace
+
+TEST(ValuePyramid, DecimatedPathsReadOffItAreThoseOfTheFullPass) {
+  struct TCase {
+    const char* What;
+    std::vector<TPoint> Points;
+    std::size_t Offset;  // first point of the window
+  };
+  std::vector<TCase> cases;
+  cases.push_back({"noisy", Noisy(200'003, 1), 0});
+  cases.push_back({"noisy, a window inside", Noisy(200'003, 2), 12'345});
+  {
+    std::vector<TPoint> p = Noisy(100'000, 3);
+    for (std::size_t i = 5'000; i < 100'000; i += 7'919) p[i].Y = kNan;  // gaps
+    p[40'000].Y = kInf;
+    p[60'000].Y = -kInf;
+    cases.push_back({"gaps and infinities", p, 0});
+  }
+  {
+    std::vector<TPoint> p = Noisy(100'000, 4);
+    for (std::size_t i = 0; i < p.size(); ++i) p[i].Y = float(i % 100 < 50 ? 0.25 : 0.75);  // flat runs, ties
+    cases.push_back({"ties", p, 7});
+  }
+  {
+    std::vector<TPoint> p = Noisy(100'000, 5);
+    std::swap(p[70'000].X, p[70'001].X);  // frequencies out of order
+    cases.push_back({"a descent", p, 100});
+  }
+  {
+    std::vector<TPoint> p = Noisy(100'000, 6);
+    for (std::size_t i = 0; i < p.size(); ++i) p[i].X = float(i / 3);  // repeated frequencies
+    p[99'999].Y = -0.0f;
+    p[99'998].Y = 0.0f;
+    cases.push_back({"repeated frequencies", p, 0});
+  }
+  const TPlotCoordinates c = TPlotCoordinates::Make(1200, 800);
+  for (const TCase& t : cases) {
+    const TValuePyramid pyramid(t.Points.data(), t.Points.size());
+    const std::size_t count = t.Points.size() - t.Offset;
+    const TPoint* first = t.Points.data() + t.Offset;
+    for (const auto& [lo, hi] : {std::pair{0.0f, 1.0f}, std::pair{0.3f, 0.7f}}) {
+      const TCurveMap map = TCurveMap::Make(c, first->X, t.Points.back().X, lo, hi);
+      const TCurvePath full = CurvePath(first, count, map, true);
+      const TCurvePath read = CurvePath(first, count, map, true, &pyramid, t.Offset);
+      EXPECT_EQ(read.Vertices, full.Vertices) << t.What;
+      EXPECT_EQ(read.Ends, full.Ends) << t.What;
+      const TCurvePathF fullF = CurvePathF(first, count, map, true);
+      const TCurvePathF readF = CurvePathF(first, count, map, true, &pyramid, t.Offset);
+      EXPECT_EQ(readF.Vertices, fullF.Vertices) << t.What;
+      EXPECT_EQ(readF.Ends, fullF.Ends) << t.What;
+    }
+  }
+}
+
+TEST(ValuePyramid, RangesGiveTheExtremesWhereTheyFirstOccur) {
+  std::vector<TPoint> p = Noisy(50'000, 9);
+  p[123].Y = kNan;
+  const TValuePyramid pyramid(p.data(), p.size());
+  std::mt19937 random(11);
+  for (int k = 0; k < 200; ++k) {
+    std::size_t a = random() % p.size(), b = random() % p.size();
+    if (a > b) std::swap(a, b);
+    ++b;
+    TValuePyramid::TRange want;
+    for (std::size_t i = a; i < b; ++i) {
+      const float v = p[i].Y;
+      if (std::isnan(v)) {
+        want.Nan = true;
+        continue;
+      }
+      if (!want.Any || v < want.Low) want.Low = v, want.LowAt = i;
+      if (!want.Any || v > want.High) want.High = v, want.HighAt = i;
+      want.Any = true;
+    }
+    const TValuePyramid::TRange got = pyramid.Query(p.data(), a, b);
+    EXPECT_EQ(got.Low, want.Low);
+    EXPECT_EQ(got.High, want.High);
+    EXPECT_EQ(got.LowAt, want.LowAt);
+    EXPECT_EQ(got.HighAt, want.HighAt);
+    EXPECT_EQ(got.Nan, want.Nan);
+  }
+}
+
+TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
+  MakeSweep(60'000);
+  TSModul plot(nullptr, 0, "plot");
+  plot.IsSmooth = 0;
+  const QImage before = ScreenPicture(plot, 900, 600);
+  // One line edited under the open window, then the refresh every data change sends.
+  MainData->Matrix[0][30'000] = TComplexPoint{0.0f, 0.0f};
+  SendMessage(&plot, UM_REFRESHNOTIFY);
+  const QImage after = ScreenPicture(plot, 900, 600);
+  EXPECT_NE(after, before);
+  TSModul fresh(nullptr, 0, "plot");
+  fresh.IsSmooth = 0;
+  EXPECT_EQ(after, fresh.Render(900, 600));
+  MainData.reset();
+}
+
+TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
+  MakeSweep(60'000);
+  for (int smooth : {0, 1}) {
+    TSmitPlot chart(nullptr, 0, "chart");
+    chart.IsSmooth = std::int16_t(smooth);
+    // Twice: built, then from what was kept; the picture for a file is painted line by line.
+    const QImage first = ScreenPicture(chart, 800, 600);
+    const QImage again = ScreenPicture(chart, 800, 600);
+    const QImage direct = chart.Render(800, 600);
+    EXPECT_EQ(first, again);
+    // Plain, the same pixels; smooth, a few units of rounding apart at most.
+    EXPECT_LE(LargestDifference(first, direct), smooth ? kRounding : 0) << "smooth " << smooth;
+    // Magnified, resized, one curve hidden, the data edited: each painted afresh.
+    chart.View = TSmithView{4.0, 0.8, 0.2};
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 640, 480), chart.Render(640, 480)), smooth ? kRounding : 0);
+    chart.View = {};
+    chart.Plots[3].IsShow = 0;
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    chart.Plots[3].IsShow = 1;
+    for (int i = 20'000; i < 20'010; ++i) MainData->Matrix[0][i] = TComplexPoint{0.0f, 0.0f};
+    SendMessage(&chart, UM_REFRESHNOTIFY);
+    const QImage edited = ScreenPicture(chart, 800, 600);
+    EXPECT_NE(edited, first);
+    EXPECT_LE(LargestDifference(edited, chart.Render(800, 600)), smooth ? kRounding : 0);
+    MakeSweep(60'000);
+  }
+  MainData.reset();
+}
+
+TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
+  MakeSweep(40'000);
+  auto reference = std::make_unique<TData>(*MainData);
+  reference->Rg = 75.0f;
+  References.emplace_back("reference.s2p", std::move(reference));
+  for (int smooth : {0, 1}) {
+    TSmitPlot chart(nullptr, 0, "chart");
+    chart.IsSmooth = std::int16_t(smooth);
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    // The reference renormalised anew for the current data set at another Rg.
+    MainData->Rg = 60.0f;
+    chart.ReferencesChanged();
+    EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
+    MainData->Rg = 50.0f;
+  }
+  References.clear();
+  MainData.reset();
+}
