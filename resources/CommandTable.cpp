@@ -103,6 +103,8 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
+      // S in the complex plane on a polar grid.
+      {CM_POLARPLOT, "Полярная диаграмма S", G, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

@@ -108,4 +108,6 @@ enum TCommandId : int {
   CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
   CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
   CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
+  // S in the complex plane on a polar grid.
+  CM_POLARPLOT = 4950,        // "Полярная диаграмма S"
 };

@@ -93,6 +93,7 @@ unsigned PlotTitleId(int id) {
     case CM_TIMEDOMAIN: return 9600;
     case CM_STABILITYPLOT: return 9400;
     case CM_GAINPLOT: return 9401;
+    case CM_POLARPLOT: return 9850;
     default: return 0;
   }
 }
@@ -255,6 +256,7 @@ void TMyMDIFrame::SetInitState() {
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
   for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
+  Commands().Enable(CM_POLARPLOT, true);
   EnableAmplifierPlots();
 }
 
@@ -432,6 +434,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
     case CM_TIMEDOMAIN:
     case CM_STABILITYPLOT: case CM_GAINPLOT:
+    case CM_POLARPLOT:
       OpenPlot(id);
       break;
     case CM_TIMESETTINGS: CMTimeSettings(); break;
