@@ -330,6 +330,12 @@ void TMyMDIFrame::CreateChild() {
   AddChild(table);
 }
 
+TBasePlot* TMyMDIFrame::ReportPlot() const {
+  for (QWidget* window : ChildWindows())
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) return plot;
+  return nullptr;
+}
+
 void TMyMDIFrame::CloseAllChildren() {
   ClientWnd->closeAllSubWindows();
   // Closed windows are deleted at once: none of them may outlive the data set.
@@ -423,8 +429,8 @@ void TMyMDIFrame::Command(int id) {
     case CM_FILESAVE: CMFileSave(); break;
     case CM_CHANGEBASE: CMChangeBase(); break;
     case CM_FILEPRINT:
-      CMFilePrint(this, FileName);
-      if (ModePrint >= 1 && ModePrint <= 4) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
+      CMFilePrint(this, FileName, ReportPlot());
+      if (ModePrint >= 1 && ModePrint <= 5) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
       break;
     case CM_EXIT: CMQuit(); break;
     case CM_ABOUT: About(); break;

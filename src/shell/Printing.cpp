@@ -23,6 +23,8 @@
 #include "dialogs/PrintDialog.h"
 #include "table/FontMeasure.h"
 #include "shell/FrameText.h"
+#include "shell/PlotReport.h"
+#include "plots/BasePlot.h"
 #include "ui/FileNames.h"
 #include "ui/Settings.h"
 
@@ -216,11 +218,15 @@ bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QS
   };
   const int pageHeight = static_cast<int>(device.height() / scale);
   const auto pages = ReportPages(static_cast<unsigned>(texts.Rows.size()), pageHeight);
+  const QString header = ReportHeaderText(CurrentReportHeader(fileName, ShownFrequency(TFrequencyUnit::MHz, 0)));
   for (size_t p = 0; p < pages.size(); ++p) {
     if (p > 0 && !device.newPage()) {
       painter.end();
       return fail(QStringLiteral("Принтер не начинает новую страницу."));
     }
+    // File, Rg, band, date and page number in the top margin, clear of the page's own lines.
+    DrawReportHeader(painter, header, int(p) + 1, int(pages.size()), TableReportHeaderY, device.width() / scale);
+    painter.setFont(font);
     write(ReportCaptionX, ReportCaptionY, texts.Caption);
     write(ReportHeaderX, ReportHeaderY, texts.Header);
     write(ReportRuleX, ReportRuleY, texts.Rule);
@@ -233,6 +239,29 @@ bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QS
 }
 
 }  // namespace
+
+namespace {
+
+// After a report was painted on `printer`: the printer's or the scheduler's refusal.
+bool PrinterTookIt(QPrinter& printer, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (printer.printerState() == QPrinter::Error) return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
+    if (const QString why = CupsSubmitError(); !why.isEmpty())
+      return fail(QStringLiteral("Система печати не приняла задание: %1").arg(why));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PrintPlotReport(QPrinter& printer, TBasePlot& plot, const TReportHeader& header, QString* error) {
+  printer.setDocName(plot.windowTitle() + QStringLiteral(" — ") + header.File);
+  return PaintPlotReport(printer, plot, header, error) && PrinterTookIt(printer, error);
+}
 
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
   if (!PaintReport(printer, ModePrint, fileName, error)) return false;
@@ -286,7 +315,7 @@ std::unique_ptr<QPrinter> GetPrinterDC() {
 namespace {
 
 // Tells why the report was not printed and offers to save it as a PDF file.
-void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QString& problem) {
+void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QString& problem, TBasePlot* plot) {
   const auto answer = QMessageBox::question(
       frame, QStringLiteral("Печать"), problem + QStringLiteral("\nСохранить отчёт в файл PDF?"),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -306,28 +335,34 @@ void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QStr
   bool replaceReadOnly = false;
   if (!AllowWrite(frame, QStringLiteral("Печать"), path, replaceReadOnly)) return;
   QString why;  // names the file and the cause
-  if (!PrintReportToPdf(path, mode, fileName, &why, replaceReadOnly))
-    QMessageBox::warning(frame, QStringLiteral("Печать"), why);
+  const bool written = plot ? PlotReportToPdf(path, *plot, CurrentReportHeader(fileName, plot->Shown()), &why,
+                                              replaceReadOnly)
+                            : PrintReportToPdf(path, mode, fileName, &why, replaceReadOnly);
+  if (!written) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
 }
 
 }  // namespace
 
-void CMFilePrint(QWidget* frame, const QString& fileName) {
+void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
   if (!MainData || LineCount(*MainData) == 0) {
     QMessageBox::information(frame, QStringLiteral("Печать"),
                              QStringLiteral("Нечего печатать: в данных нет ни одной частотной точки."));
     return;
   }
-  TPrint dialog(frame);
+  TPrint dialog(frame, plot != nullptr);
   if (dialog.exec() != QDialog::Accepted) return;
+  // "График" (5) prints the plot; otherwise the table reports.
+  if (ModePrint != 5 || !plot) plot = nullptr;
   const unsigned mode = ReportKind(ModePrint);
   QString problem;
   if (std::unique_ptr<QPrinter> printer = GetPrinterDC(); !printer) {
     problem = QStringLiteral("Принтер по умолчанию не задан или недоступен.");
   } else {
     QString why;
-    if (PrintReport(*printer, mode, fileName, &why)) return;
+    const bool printed = plot ? PrintPlotReport(*printer, *plot, CurrentReportHeader(fileName, plot->Shown()), &why)
+                              : PrintReport(*printer, mode, fileName, &why);
+    if (printed) return;
     problem = QStringLiteral("Печать на принтере «%1» не удалась. %2").arg(printer->printerName(), why);
   }
-  OfferPdf(frame, mode, fileName, problem);
+  OfferPdf(frame, mode, fileName, problem, plot);
 }

@@ -19,10 +19,13 @@
 class QPainter;
 class QPrinter;
 class QWidget;
+class TBasePlot;
+struct TReportHeader;
 
 // Runs the print dialog and prints the report of MainData on the default
-// printer; `fileName` is the current file as the status line shows it.
-void CMFilePrint(QWidget* frame, const QString& fileName);
+// printer; `fileName` is the current file as the status line shows it. With
+// a plot window `plot` the dialog also offers the report "График" of it.
+void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot = nullptr);
 
 // ---- Report texts (no Qt) -------------------------------------------------
 
@@ -80,6 +83,9 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
 // A read-only file is replaced only with `replaceReadOnly`.
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName,
                       QString* error = nullptr, bool replaceReadOnly = false);
+
+// The report "График" (PlotReport.h) of `plot` on `printer`, checked as PrintReport checks.
+bool PrintPlotReport(QPrinter& printer, TBasePlot& plot, const TReportHeader& header, QString* error = nullptr);
 
 // The default printer (the default CUPS destination), or null when none is set.
 std::unique_ptr<QPrinter> GetPrinterDC();
