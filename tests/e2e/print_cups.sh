@@ -170,6 +170,13 @@ check_report 2 \
   "Z - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл sample.dev." \
   "2.000 83.333 0.000 66.667 0.000 66.667 0.000 83.333 0.000"
 
+# The report "График": the plot, the header with file, Rg and page number, the marker rows.
+check_report 5 \
+  "Файл: sample.dev Rg = 50 Ом f = 1 … 3 МГц" "стр. 1 из 1" "Модуль S, дБ" \
+  "№ f, МГц" "1 2.000" "2 3.000"
+# The table reports carry the header line too.
+check_report 4 "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1"
+
 # A queue that rejects jobs: the program reports the refusal (it then offers a PDF file).
 cupsreject "$QUEUE" || fail "cupsreject"
 KOLDRAN_PRINT_CUPS=1 KOLDRAN_PRINT_EXPECT_REFUSAL=1 KOLDRAN_PRINT_MODE=1 KOLDRAN_PRINT_QUEUE=$QUEUE \

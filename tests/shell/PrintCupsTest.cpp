@@ -1,13 +1,22 @@
 // Prints a sample report on the default printer. Run by tests/e2e/print_cups.sh
 // against a private CUPS scheduler (KOLDRAN_PRINT_CUPS=1, KOLDRAN_PRINT_MODE =
-// report kind); skipped in ordinary test runs, which must not print.
+// report kind; 5 prints the report "График" of a |S| dB plot with two markers);
+// skipped in ordinary test runs, which must not print.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <memory>
+
+#include "CommandTable.h"
 #include "data/Data.h"
+#include "plots/BasePlot.h"
+#include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
+#include "shell/PlotReport.h"
 #include "shell/Printing.h"
+#include "ui/Messages.h"
 
 TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_CUPS")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
@@ -24,7 +33,21 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(printer->printerName(), expected);
   QString why;
-  const bool printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
+  bool printed = false;
+  if (ModePrint == 5) {
+    SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+    std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, PlotReportTitle(CM_SDECIBEL))));
+    ASSERT_NE(plot, nullptr);
+    plot->resize(800, 500);
+    plot->Message(UM_SETLABEL, 0, 0);
+    plot->ActivePlot = 2;
+    plot->MarkerAtFrequence(2.0);
+    plot->AddMarker();
+    plot->MarkerAtFrequence(3.0);
+    printed = PrintPlotReport(*printer, *plot, CurrentReportHeader(QStringLiteral("sample.dev"), plot->Shown()), &why);
+  } else {
+    printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
+  }
   if (qEnvironmentVariableIsSet("KOLDRAN_PRINT_EXPECT_REFUSAL")) {
     // The queue rejects jobs: the failure is reported, not passed off as printed.
     EXPECT_FALSE(printed);
