@@ -1,5 +1,6 @@
 # make run   install what is missing, build, start the program with data on screen
 # make test  install what is missing, build, run every test
+# make deb   install what is missing, build the Debian package
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -14,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 endif
 
-.PHONY: all deps build build-asan run test bench fuzz install clean
+.PHONY: all deps build build-asan run test bench fuzz install clean deb
 
 all: build
 
@@ -59,6 +60,11 @@ fuzz: deps $(BUILD)/build.ninja
 
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package $(BUILD)/koldran_VERSION_ARCH.deb: builds only what it holds.
+deb: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target koldran_package_files
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -15,6 +15,7 @@ PKGS=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   python3-scikit-rf
   libfftw3-dev
+  dpkg-dev help2man librsvg2-bin desktop-file-utils appstream
 )
 missing=()
 for p in "${PKGS[@]}"; do
