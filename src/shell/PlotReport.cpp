@@ -165,28 +165,46 @@ void DrawReportHeader(QPainter& p, const QString& text, int page, int pages, dou
   p.restore();
 }
 
+TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& header) {
+  TPlotReportContent content;
+  content.Title = plot.windowTitle();
+  content.Header = header;
+  // A4 landscape less 6.35 mm margins, units of 1/300 inch.
+  const TUnitRect place = PlotReportPlotRect(3358, 2330);
+  content.PlotSvg = PictureBytes(plot, TPictureFormat::Svg,
+                                 QSize(int(place.w / PlotReportUnitsPerPixel), int(place.h / PlotReportUnitsPerPixel)));
+  if (MainData) content.Cells = MarkerTableCells(plot, *MainData);
+  return content;
+}
+
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error) {
+  if (!MainData || MainData->Frequence.empty()) {
+    if (error) *error = QStringLiteral("Нет данных для печати.");
+    return false;
+  }
+  return PaintPlotReport(device, PlotReportContent(plot, header), error);
+}
+
+bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& content, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
   };
-  if (!MainData || MainData->Frequence.empty()) return fail(QStringLiteral("Нет данных для печати."));
   device.setPageOrientation(QPageLayout::Landscape);
   device.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
   const double scale = device.logicalDpiX() / double(kUnitsPerInch);
   const int pageWidth = int(device.width() / scale), pageHeight = int(device.height() / scale);
 
-  // The plot as its window paints itself, recorded as a vector picture at the
-  // size of its place on the page and drawn through the page's transform.
+  // The plot, a vector picture, drawn through the page's transform.
   const TUnitRect place = PlotReportPlotRect(pageWidth, pageHeight);
-  const int pw = int(place.w / PlotReportUnitsPerPixel), ph = int(place.h / PlotReportUnitsPerPixel);
-  QSvgRenderer picture(PictureBytes(plot, TPictureFormat::Svg, QSize(pw, ph)));
+  QSvgRenderer picture(content.PlotSvg);
   if (!picture.isValid()) return fail(QStringLiteral("график не нарисован."));
-  const std::vector<QStringList> cells = MarkerTableCells(plot, *MainData);
-  const int rows = int(cells.size()) - 1;
+  picture.setAspectRatioMode(Qt::KeepAspectRatio);
+  const std::vector<QStringList>& cells = content.Cells;
+  const int rows = std::max(0, int(cells.size()) - 1);
   const std::vector<TPlotReportPage> pages = PlotReportPages(rows, pageHeight);
   const TTableLayout table = LayoutTable(cells, pageWidth);
-  const QString headerText = ReportHeaderText(header);
+  const QString headerText = ReportHeaderText(content.Header);
 
   QPainter p;
   if (!p.begin(&device)) return fail(QStringLiteral("Принтер не начинает печать."));
@@ -203,7 +221,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHe
     if (k == 0) {
       const QFont titleFont = ReportTextFont(36, true);
       p.setFont(titleFont);
-      p.drawText(QPointF(0, PlotReportTitleY + QFontMetricsF(titleFont).ascent()), plot.windowTitle());
+      p.drawText(QPointF(0, PlotReportTitleY + QFontMetricsF(titleFont).ascent()), content.Title);
       p.save();
       p.setClipRect(QRectF(place.x, place.y, place.w, place.h));
       picture.render(&p, QRectF(place.x, place.y, place.w, place.h));

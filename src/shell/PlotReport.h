@@ -8,6 +8,7 @@
 // Also the header line that the table reports carry in their top margin.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -73,10 +74,21 @@ void DrawReportHeader(QPainter& painter, const QString& text, int page, int page
 // Where the table reports put it: in the top margin above their caption.
 inline constexpr int TableReportHeaderY = -64;
 
-// Paints the report of `plot` with the current data set (MainData) on a
-// printer or PDF writer, landscape, every page in units of 1/300 inch. The
-// plot is painted as its window paints itself, at the size of its place on
-// the page. Returns false with a reason when the device fails.
+// What the report shows, taken from the plot window in the windows' thread;
+// the pages can then be painted anywhere.
+struct TPlotReportContent {
+  QString Title;                   // the plot's caption
+  QByteArray PlotSvg;              // the plot as its window paints itself, an SVG picture
+  std::vector<QStringList> Cells;  // the marker table, its column header first
+  TReportHeader Header;
+};
+// The plot is painted at the size of its place on an A4 landscape page.
+TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& header);
+// Paints the report on a printer or PDF writer, landscape, every page in
+// units of 1/300 inch; the plot keeps its proportions on other paper sizes.
+// Returns false with a reason when the device fails.
+bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& content, QString* error = nullptr);
+// Both steps, for the current data set (MainData).
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error = nullptr);
 // Writes the report to a PDF file the way data files are written (the
 // previous file stays as it was unless the whole report reached the disk).
