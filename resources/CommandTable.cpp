@@ -66,6 +66,9 @@ const std::vector<TCommandDef>& CommandTable() {
       // Reference data sets drawn beside the current one.
       {CM_COMPARE, "Сравнить с ...", G, nullptr, false, false, {nullptr, nullptr}},
       {CM_UNCOMPARE, "Убрать сравнение", G, nullptr, false, false, {nullptr, nullptr}},
+      // The data against the first compared data set, on the active plot.
+      {CM_TRACEDIFF, "Разность с опорой", G, nullptr, false, false, {nullptr, nullptr}},
+      {CM_TRACERATIO, "Отношение к опорной", G, nullptr, false, false, {nullptr, nullptr}},
       // Undo and redo of the data commands.
       {CM_UNDO, "&Отменить\tCtrl+Z", D, nullptr, false, false, {"Ctrl+Z", nullptr}},
       {CM_REDO, "Повто&рить\tCtrl+Shift+Z", D, nullptr, false, false, {"Ctrl+Shift+Z", "Ctrl+Y"}},
@@ -103,6 +106,9 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_STABILITYCIRCLES, "Круги устойчивости", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLES, "Круги усиления", U, nullptr, false, false, {nullptr, nullptr}},
       {CM_GAINCIRCLESTEP, "Шаг кругов усиления ...", U, nullptr, false, false, {nullptr, nullptr}},
+      // Measuring with the markers: bandwidth at a level and ripple.
+      {CM_BANDLEVEL, "Полоса по уровню ...", M, nullptr, false, false, {nullptr, nullptr}},
+      {CM_RIPPLE, "Неравномерность в полосе", M, nullptr, false, false, {nullptr, nullptr}},
       // S in the complex plane on a polar grid.
       {CM_POLARPLOT, "Полярная диаграмма S", G, nullptr, false, false, {nullptr, nullptr}},
   };

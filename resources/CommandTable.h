@@ -108,6 +108,11 @@ enum TCommandId : int {
   CM_STABILITYCIRCLES = 4602, // Smith chart: source and load stability circles at the marker
   CM_GAINCIRCLES = 4603,      // Smith chart: available and operating power gain circles at the marker
   CM_GAINCIRCLESTEP = 4604,   // the step between the gain circles, dB
+  // Measuring functions of the active plot's markers, and the data against a reference.
+  CM_BANDLEVEL = 4900,        // bandwidth N dB from the active marker (asks for N)
+  CM_RIPPLE = 4901,           // peak-to-peak between the two markers of a delta reading
+  CM_TRACEDIFF = 4902,        // the active plot shows data − reference
+  CM_TRACERATIO = 4903,       // the active plot shows data / reference
   // S in the complex plane on a polar grid.
   CM_POLARPLOT = 4950,        // "Полярная диаграмма S"
 };

@@ -22,6 +22,7 @@
 #include "plots/PlotSettings.h"
 #include "plots/References.h"
 #include "plots/TextColour.h"
+#include "plots/TracePlot.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -285,7 +286,7 @@ void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
     DrawMarker(dc, w, h);
     dc.restore();
   }
-  if (!Markers.empty()) {
+  if (!Markers.empty() || Functions.Any()) {
     dc.save();
     PaintMarkers(dc, w, h);
     dc.restore();
@@ -716,7 +717,8 @@ bool TBasePlot::AutoScale() {
       any = true;
     }
   }
-  for (size_t k = 0; k < References.size(); ++k) {
+  // (Not in a trace mode: the curves then are the data against them.)
+  for (size_t k = 0; k < References.size() && TraceModeOf(*this) == TTraceMode::Plain; ++k) {
     const std::vector<TPlot>& series = KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j)
       if (ReferenceElementShown(*this, References[k], j)) take(series[j], fmin, fmax);
@@ -746,6 +748,8 @@ void TBasePlot::WMSetFocus() {
   for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
                  CM_NEXTMIN, CM_NEXTMARKER, CM_MARKERTABLE})
     commands.Enable(id, true);
+  SetMarkerFunctionCommands(*this);
+  SetTraceCommands(*this);
   RepaintWithoutReadout();
 }
 

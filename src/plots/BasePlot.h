@@ -16,6 +16,7 @@
 #include "data/PlotSeries.h"
 #include "dialogs/MachtabDialog.h"
 #include "dialogs/PlotsDialog.h"
+#include "plots/MarkerFunctions.h"
 #include "plots/PlotGeometry.h"
 #include "text/FrequencyUnits.h"
 
@@ -181,6 +182,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   bool MarkerOnePlaced = false;  // marker 1 was put on the plot at least once
   float MarkerOneAt = std::numeric_limits<float>::quiet_NaN();  // marker 1's frequency in label mode, MHz
   double TypedFrequence = std::numeric_limits<double>::quiet_NaN();  // typed for the active marker, MHz
+  TMarkerFunctions Functions;    // bandwidth and ripple shown with the markers (MarkerFunctions.h)
+  // `Functions` changed: legend, accessible description and marker table anew.
+  void FunctionsChanged();
 
   // What one marker reads: its data point, frequency and value of the plot,
   // and for a delta marker the differences to marker 1.

@@ -9,6 +9,7 @@
 #include "calc/PlotMath.h"
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
+#include "plots/TracePlot.h"
 #include "ui/Commands.h"
 
 using K = TFrequencyPlotKind;
@@ -91,7 +92,7 @@ double TFrequencyPlot::MarkerValue(int plot, int i) const {
   if (!MainData || plot < 0 || size_t(plot) >= Plots.size() || i < 0 ||
       size_t(i) >= std::min(Plots[plot].PlotUniqe.size(), MainData->Frequence.size()))
     return kept;
-  const TData& data = *MainData;
+  const TData& data = TraceModeOf(*this) != TTraceMode::Plain && TraceSet ? *TraceSet : *MainData;
   switch (PlotKind.Quantity) {
     case K::Decibel:
     case K::Vswr: return ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
@@ -121,6 +122,8 @@ bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) {
 }
 
 void TFrequencyPlot::AddPlot(unsigned long SetColor, int Show) {
+  // Against a compared data set: the series of the trace data set.
+  const TTraceScope trace(*this, true);
   TBasePlot::AddPlot(SetColor, Show);
   const K::TQuantity q = PlotKind.Quantity;
   for (size_t n = 0; n < Plots.size(); ++n) {

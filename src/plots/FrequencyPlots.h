@@ -6,6 +6,9 @@
 #pragma once
 
 #include <complex>
+#include <memory>
+
+#include "calc/TraceMaths.h"
 
 #include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
@@ -64,6 +67,11 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   double MarkerValue(int plot, int i) const override;
   // Whether element j is a reflection (1.1, and 2.2 of a two-port).
   static bool IsReflection(const TData& data, unsigned j);
+
+  // Trace maths against a compared data set (TracePlot.h): the mode, and the
+  // data set the series and markers read meanwhile.
+  TTraceMode Trace = TTraceMode::Plain;
+  std::unique_ptr<TData> TraceSet;
 
  private:
   const TFrequencyPlotKind& PlotKind;

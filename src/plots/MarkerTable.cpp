@@ -21,6 +21,8 @@
 #include "calc/Stability.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
+#include "plots/MarkerFunctions.h"
+#include "plots/TracePlot.h"
 #include "plots/References.h"
 #include "text/Format.h"
 #include "text/FrequencyUnits.h"
@@ -155,7 +157,9 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       for (unsigned n = 0; n < figures; ++n) refRow << Number(n < values.size() ? values[n] : NAN);
       for (unsigned j = 0; j < elements; ++j) {
         if (p >= 0 && (!perElement || j < values.size()) && j < ref.ElementLists() && ReferenceHasElement(reference, j))
-          cellsOf(refRow, j, j < values.size() ? values[j] : NAN, ref.S(j, unsigned(p)), ref.Rg);
+          // (Against the data in a trace mode the plot's quantity is not the reference's own.)
+          cellsOf(refRow, j, j < values.size() && TraceModeOf(plot) == TTraceMode::Plain ? values[j] : NAN,
+                  ref.S(j, unsigned(p)), ref.Rg);
         else
           for (int n = (reflection(j) ? 5 : 3) - (perElement ? 0 : 1); n > 0; --n) refRow << Number(NAN);
       }
@@ -168,6 +172,11 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       out.Cells.push_back(refRow);
       out.Markers.push_back(r.Number);
     }
+  }
+  // The measuring functions last, a name and a value per row, with the active marker.
+  for (const TFunctionItem& item : MarkerFunctionItems(plot)) {
+    out.Cells.push_back({item.Name, item.Value});
+    out.Markers.push_back(plot.ActiveMarker);
   }
   return out;
 }

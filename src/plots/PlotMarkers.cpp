@@ -137,7 +137,8 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
 
 QStringList TBasePlot::MarkerLegend() const {
   QStringList lines;
-  if (Markers.empty()) return lines;
+  // The measuring functions' lines follow the markers'.
+  if (Markers.empty()) return MarkerFunctionLines(*this);
   const TShownFrequency shown = Shown();
   for (const TMarkerReading& r : MarkerReadings()) {
     const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
@@ -150,7 +151,7 @@ QStringList TBasePlot::MarkerLegend() const {
                      shown.Latin, quantity.c_str()) + ValueWithUnit(r.Value);
     lines << QString::fromStdString(text + MarkerLegendTail(r));
   }
-  return lines;
+  return lines + MarkerFunctionLines(*this);
 }
 
 // ---- commands ----
@@ -407,6 +408,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   QColor plain = ReadableColour(Qt::white, background, axes);
   // Where both fell back to the axis colour: black or white for the others.
   if (plain == yellow) plain = ReadableColour(Qt::white, background, Qt::white);
+  PaintMarkerFunctions(*this, dc, w, h);
   const std::vector<TMarkerReading> readings = MarkerReadings();
   // Flags: a triangle pointing at the data point, its number above it.
   const int half = std::max(4, fm.height() / 3);
@@ -425,8 +427,10 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
     dc.setPen(edge);
     dc.drawText(box, Qt::AlignCenter, label);
   }
-  // Legend in the top-right corner of the legend area.
-  const QStringList lines = MarkerLegend();
+  // Legend in the top-right corner of the legend area; the measuring
+  // functions' lines at its end have a box of their own.
+  QStringList lines = MarkerLegend();
+  lines = lines.mid(0, lines.size() - MarkerFunctionLines(*this).size());
   if (lines.isEmpty()) return;
   int textWidth = 0;
   for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
@@ -445,7 +449,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   dc.setBrush(background);
   dc.drawRect(box);
   for (int k = 0; k < lines.size(); ++k) {
-    dc.setPen(size_t(k) < readings.size() && readings[k].Active ? yellow : plain);
+    dc.setPen(!Markers.empty() && size_t(k) < readings.size() && readings[k].Active ? yellow : plain);
     dc.drawText(QPoint(box.left() + pad, box.top() + pad + k * fm.height() + fm.ascent()), lines[k]);
   }
 }

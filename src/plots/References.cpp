@@ -13,6 +13,7 @@
 #include "plots/PlotGeometry.h"
 #include "plots/SmitPlot.h"
 #include "plots/TextColour.h"
+#include "plots/TracePlot.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ Qt::PenStyle ReferenceDash(std::size_t k) {
 std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference) {
   if (!MainData) return {};
   std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
+  const TTracePause plain;
   // For the moment of AddPlot the reference is the current data set.
   std::vector<TPlot> own = std::move(plot.Plots);
   plot.Plots.clear();
@@ -175,6 +177,7 @@ std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& refere
   // For the moment of the reading the reference's series are the plot's and
   // the reference (as shown) is the current data set.
   std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
+  const TTracePause plain;
   std::swap(plot.Plots, series);
   std::swap(MainData, shown);
   std::vector<double> values;
@@ -207,7 +210,8 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     TReferenceSet& reference = References[k];
     const std::vector<TPlot>& series = plot.KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j) {
-      if (!ReferenceElementShown(plot, reference, j)) continue;
+      // Against the data in a trace mode the curves are in other units: the legend alone.
+      if (!ReferenceElementShown(plot, reference, j) || TraceModeOf(plot) != TTraceMode::Plain) continue;
       dc.setPen(DashedPen(series[j].PlotColor, k));
       if (chart)
         DrawChartReference(dc, *chart, series[j], *reference.Data, sc);

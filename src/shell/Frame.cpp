@@ -513,6 +513,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_PEAKMIN: case CM_NEXTMAX: case CM_NEXTMIN: case CM_NEXTMARKER: case CM_MARKERTABLE:
       CMMarker(id);
       break;
+    case CM_BANDLEVEL: case CM_RIPPLE: case CM_TRACEDIFF: case CM_TRACERATIO: CMMeasure(id); break;
     case CM_CHILDCOUNT: {
       QMessageBox box(QMessageBox::NoIcon, QString(), QString::asprintf("%i", GetChildCount()), QMessageBox::Ok,
                       this);

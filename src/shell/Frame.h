@@ -127,6 +127,16 @@ class TMyMDIFrame : public QMainWindow {
   // The marker table window, made on first use; follows the active plot window.
   TMarkerTable* MarkerTable();
 
+  // ---- measuring (FrameMeasure.cpp) ----
+  // "Полоса по уровню ...", "Неравномерность в полосе", "Разность с опорой"
+  // and "Отношение к опорной" on the active plot window.
+  void CMMeasure(int id);
+  // The band N dB (0.01 … 100) from the active marker of `plot` shown and N
+  // remembered; false (nothing changes) for another window or N.
+  bool SetBandLevel(QWidget* plot, double n);
+  // The level last typed, or 3 dB.
+  static double RememberedBandLevel();
+
   // ---- time domain (FrameTimeDomain.cpp) ----
   // The time-domain plot the commands act on: the active window when it is
   // one, else the first open one; null when none is open.

@@ -9,6 +9,7 @@
 #include "calc/ReferenceSets.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
+#include "plots/TracePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "ui/Commands.h"
@@ -17,7 +18,10 @@ namespace {
 // Every plot window draws the references anew; the remove command follows.
 void ShowReferences(const QList<QWidget*>& windows) {
   for (QWidget* window : windows)
-    if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->ReferencesChanged();
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) {
+      ReferencesChangedForTrace(*plot);
+      plot->ReferencesChanged();
+    }
   Commands().Enable(CM_UNCOMPARE, !References.empty());
 }
 }  // namespace
@@ -61,10 +65,12 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   }
   for (TReferenceSet& r : added) References.push_back(std::move(r));
   ShowReferences(ChildWindows());
+  if (auto* plot = qobject_cast<TBasePlot*>(ActiveChild())) SetTraceCommands(*plot);
   return true;
 }
 
 void TMyMDIFrame::CMUncompare() {
   References.clear();
   ShowReferences(ChildWindows());
+  if (auto* plot = qobject_cast<TBasePlot*>(ActiveChild())) SetTraceCommands(*plot);
 }

@@ -456,7 +456,7 @@ void TChildTable::WMSetFocus() {
   Commands().Enable(CM_AUTOSCALE, false);
   // The marker commands act on a plot; the marker table stays available.
   for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
-                 CM_NEXTMIN, CM_NEXTMARKER})
+                 CM_NEXTMIN, CM_NEXTMARKER, CM_BANDLEVEL, CM_RIPPLE, CM_TRACEDIFF, CM_TRACERATIO})
     Commands().Enable(id, false);
   SetViewCommands();
   PTableBox->setFocus(Qt::OtherFocusReason);

@@ -38,6 +38,7 @@ inline constexpr char PrintReport[] = "print/reportType";            // 1 S, 2 Z
 inline constexpr char RecentFiles[] = "files/recent";               // newest first, at most RecentFileCount
 inline constexpr char FrequencyUnit[] = "units/frequency";         // 0 MHz, 1 GHz, 2 GHz from 10 GHz up
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
+inline constexpr char MarkerBandLevel[] = "markers/bandLevel";      // N of "Полоса по уровню ...", dB (0.01 … 100)
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;
