@@ -3,7 +3,8 @@
 // inside the MDI area, for 1001 and 32767 frequency lines of a ".dev" file and
 // a million lines of a ".s2p" file. Also the refresh of an open table after
 // the server announced a new file, and the resident memory of the frame with
-// a million-line data set and four plot windows open.
+// a million-line data set and four plot windows open; last the open of a
+// ten-million-line ".s2p" file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "files/DataFile.h"
 #include "files/Touchstone.h"
 #include "shell/Frame.h"
+#include "SweepFile.h"
 
 namespace {
 QTemporaryDir* Dir = nullptr;
@@ -124,6 +126,19 @@ BENCHMARK(BM_FrameLargeSetWithPlotsMemory)->Arg(1000001)->Iterations(1)->Unit(be
 // time given is the wall-clock time from the command to the painted table.
 BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)
     ->Arg(1000001)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The generated ten-million-line two-port (samplegen, about 1 GB of text),
+// the longest set the program holds.
+void BM_FrameOpenSweepToTablePainted(benchmark::State& state) {
+  const std::string path = SweepFile(state.range(0));
+  if (path.empty()) state.SkipWithError("cannot write the sample file");
+  OpenToTablePainted(state, QString::fromStdString(path));
+}
+BENCHMARK(BM_FrameOpenSweepToTablePainted)
+    ->Arg(10000000)
+    ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

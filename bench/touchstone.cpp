@@ -1,18 +1,27 @@
 // Reading and writing a two-port Touchstone file of 32767 frequency lines, and
 // the consistency check the loader runs on every data set it hands out; then
-// reading a sweep of 1000001 lines such as long simulations write.
+// reading a sweep of 1000001 lines such as long simulations write, beside the
+// least any reader of those bytes must do: read() them and convert every number.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/Loader.h"
 #include "files/Touchstone.h"
+#include "SweepFile.h"
 
 namespace {
 
@@ -121,6 +130,82 @@ void BM_LoadTouchstoneSweep1000001(benchmark::State& state) {
   if (!kept) std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadTouchstoneSweep1000001)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least of the repetitions' times: on a busy machine the figure closest
+// to what the code costs with its cores free.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The generated 1000001-line two-port (samplegen) read by the Touchstone
+// reader with the threads of the argument (0: one per core); the time is
+// wall-clock time, the CPU time that of every thread.
+void BM_ReadTouchstoneSweep1000001(benchmark::State& state) {
+  const std::string path = SweepFile(1000001);
+  if (path.empty()) state.SkipWithError("cannot write the sample file");
+  TTouchstoneReading how;
+  how.Threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TLoadResult r = ReadTouchstoneFile(path, nullptr, how);
+    if (!r || r.Data->CountFrequence != 1000001) state.SkipWithError(r.Message.c_str());
+    benchmark::DoNotOptimize(r.Data.get());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_ReadTouchstoneSweep1000001)
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The bare minimum for the same file on one thread: one read() of the whole
+// file and fast_float over every number of every line that is no comment or
+// option line, with no checks and nothing stored.
+void BM_BareReadFastFloatSweep1000001(benchmark::State& state) {
+  const std::string path = SweepFile(1000001);
+  if (path.empty()) state.SkipWithError("cannot write the sample file");
+  const std::size_t size = std::filesystem::file_size(path);
+  for (auto _ : state) {
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t r = ::read(fd, buffer.get() + got, size - got);
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    const char* p = buffer.get();
+    const char* const end = p + got;
+    float sum = 0.0f;
+    long numbers = 0;
+    while (p < end) {
+      if (*p == '!' || *p == '#') {
+        const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        p = nl ? static_cast<const char*>(nl) + 1 : end;
+        continue;
+      }
+      if (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+        ++p;
+        continue;
+      }
+      float v;
+      const auto r = fast_float::from_chars(p, end, v);
+      if (r.ec != std::errc()) break;
+      sum += v;
+      ++numbers;
+      p = r.ptr;
+    }
+    if (numbers != 9L * 1000001) state.SkipWithError("the loop did not see every number");
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_BareReadFastFloatSweep1000001)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -362,7 +362,7 @@ TLoadResult ReadDataFile(const std::string& path) {
 namespace {
 
 // Writes every byte to `fd`; false with `err` set on a failure.
-bool WriteAll(int fd, const std::string& bytes, int& err) {
+bool WriteAll(int fd, std::string_view bytes, int& err) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -427,6 +427,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path, bool replaceReadOnly) {
+  return WriteFileAtomically([&](const TByteSink& write) { return write(bytes); }, path, replaceReadOnly);
+}
+
+TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& path, bool replaceReadOnly) {
   auto refuse = [&](TFileError error, const std::string& why) {
     TSaveResult r;
     r.Error = error;
@@ -454,7 +458,7 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
         return fail("нельзя открыть файл", errno);
       }
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      const bool written = WriteAll(fd, bytes, err);
+      const bool written = produce([&](std::string_view bytes) { return WriteAll(fd, bytes, err); }) && err == 0;
       if (::close(fd) != 0 && written) err = errno;
       if (!written || err != 0) return fail("ошибка записи", err);
       return {};
@@ -474,7 +478,7 @@ TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& pat
   std::string temp = target + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail("нельзя создать временный файл", errno);
-  if (!WriteAll(fd, bytes, err)) {
+  if (!produce([&](std::string_view bytes) { return WriteAll(fd, bytes, err); }) || err != 0) {
     ::close(fd);
     ::unlink(temp.c_str());
     return fail("ошибка записи", err);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,3 +75,9 @@ extern TFilePread FilePread;
 // with no write permission bit is refused (TFileError::ReadOnly) unless
 // `replaceReadOnly`, and keeps its mode when replaced.
 TSaveResult WriteFileAtomically(const std::string& bytes, const std::string& path, bool replaceReadOnly = false);
+// The same for contents made while they are written: `produce` hands them to
+// the sink it is given piece by piece, so that a large file is never held
+// whole, and returns false as soon as the sink does (a write failed).
+using TByteSink = std::function<bool(std::string_view bytes)>;
+using TByteSource = std::function<bool(const TByteSink& write)>;
+TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& path, bool replaceReadOnly = false);

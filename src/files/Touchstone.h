@@ -40,6 +40,16 @@ int TouchstonePortsFromName(std::string_view path);
 // blank and not a comment starts with '#', '[' or a number.
 bool LooksLikeTouchstone(std::string_view bytes);
 
+// How the reader divides its work: the bytes it reads from the file at a
+// time (so that no file's whole text is held) and the threads that parse
+// them (0: one per core), each given at least PieceBytes of text. The data set
+// and the messages are the same however the work is divided.
+struct TTouchstoneReading {
+  std::size_t ChunkBytes = std::size_t{16} << 20;
+  int Threads = 0;
+  std::size_t PieceBytes = std::size_t{1} << 20;
+};
+
 // Parses a Touchstone text. `ports` is the port count the file name implies
 // (TouchstonePortsFromName; 0 or -1 lets a version 1 file's first data line
 // decide). `name` is used in the messages, which name the file, the line and
@@ -47,7 +57,7 @@ bool LooksLikeTouchstone(std::string_view bytes);
 // With `progress`, the share of `text` parsed is published now and then and
 // the parse stops with TFileError::Cancelled once its Cancel flag is set.
 TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports,
-                             TLoadProgress* progress = nullptr);
+                             TLoadProgress* progress = nullptr, const TTouchstoneReading& how = {});
 
 // The bytes of a whole regular file (files of a million lines run to hundreds
 // of megabytes, so they are held once, without copies).
@@ -63,13 +73,18 @@ class TFileBytes {
 // Reads a regular file into `bytes`; on failure the result carries the error
 // and a message naming the file (Error stays None on success).
 TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes);
-// Reads a Touchstone file from disk.
-TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress = nullptr);
+// Reads a Touchstone file from disk, a chunk at a time. A file that another
+// program shortens meanwhile is refused as in ReadFileBytes.
+TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress = nullptr,
+                               const TTouchstoneReading& how = {});
 
 // The version 1 or 2 text of a data set (one-port when CountPlots != 4).
 std::string EncodeTouchstone(const TData& data, int version = 1);
-// Writes the text atomically: version 2 for a ".ts" name, version 1 for the
-// others. Refuses, writing nothing, a data set whose frequencies fall, are
+// The same text handed to `write` a megabyte at a time; false as soon as
+// `write` returns false.
+bool EncodeTouchstone(const TData& data, int version, const TByteSink& write);
+// Writes the text atomically, a megabyte at a time (the whole text is never
+// held): version 2 for a ".ts" name, version 1 for the others. Refuses, writing nothing, a data set whose frequencies fall, are
 // negative or not finite (the message names the first such line and points
 // to ".dev"), and for version 2 one without frequencies.
 TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool replaceReadOnly = false);

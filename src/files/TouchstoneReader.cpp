@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include <fast_float/fast_float.h>
 
@@ -146,16 +148,45 @@ enum class TParam { S, Y, Z };
 enum class TForm { MA, DB, RI };
 enum class TLayout { Full, Lower, Upper };
 
+// The frequency sets read so far, in the data set's element order.
+struct TSets {
+  std::vector<TFloatPoint> Frequence;
+  std::vector<TComplexPoint> Matrix[4];
+};
+
+// Parses the text in order, line by line, fed in pieces of whole lines. Once
+// the header is behind it and its frequency sets each fill one line (the
+// steady state), Feed hands long stretches to copies of the parser on other
+// threads, each parsing a part of the stretch on its own (see Piece), and
+// then takes their sets over in order after the checks that join one part to
+// the previous one; whatever a copy did not parse, this parser parses itself.
+// Every set is computed by the same code from the same state either way, so
+// the result does not depend on the number of threads or on the pieces.
 class TParser {
  public:
-  TParser(std::string_view text, const std::string& name, int ports, TLoadProgress* progress)
-      : text_(WithoutWindowsMarks(text)), name_(name), ports_(ports > 0 ? ports : 0), progress_(progress) {}
-  bool Cancelled() const { return cancelled_; }
+  TParser(const std::string& name, int ports, TLoadProgress* progress, std::size_t totalBytes,
+          const TTouchstoneReading& how)
+      : name_(name), ports_(ports > 0 ? ports : 0), progress_(progress), totalBytes_(totalBytes), how_(how),
+        out_(&own_.Sets) {}
 
-  TLoadResult Run();
-  const std::string& Message() const { return message_; }
+  // Parses `text`, whole lines (the last one may lack its end only in the
+  // last text of the file). False once the parse has failed or was cancelled.
+  bool Feed(std::string_view text);
+  bool Ended() const { return ended_; }
+  TLoadResult Finish(const std::string& name);
 
  private:
+  // The parser copied onto another thread for one piece of text.
+  TParser(const TParser& other) = default;
+  bool Steady() const {
+    return prepared_ && count_ == 0 && !refPending_ && !inInformation_ && !inNoise_ && !ended_ &&
+           (version_ == 1 || inNetwork_) && message_.empty();
+  }
+  bool Line(const char*& p, const char* end);
+  bool Publish(const char* p);
+  const char* Parallel(const char* p, const char* end, int threads);
+  void Piece(const char* begin, const char* end);
+  TLoadResult Run();
   bool Fail(int line, const std::string& reason);
   bool OptionLine(std::string_view body, int line);
   bool ReferenceValue(std::string_view token, int line, float& value);
@@ -167,11 +198,16 @@ class TParser {
   bool FinishSet();
   bool Value(const char*& p, const char* end, int line, double& v);
 
-  std::string_view text_;
   const std::string& name_;
   int ports_;
   TLoadProgress* progress_;
+  std::size_t totalBytes_;
+  TTouchstoneReading how_;
   bool cancelled_ = false;
+  // Where the text being fed starts: its offset in the file and its first byte.
+  std::size_t fedBefore_ = 0;
+  const char* fedStart_ = nullptr;
+  int line_ = 0;  // lines read so far
   int version_ = 1;
   bool sawOption_ = false;
   bool sawData_ = false;
@@ -207,10 +243,19 @@ class TParser {
   int setLine_ = 0;
   double lastFrequency_ = 0.0;
   bool haveLast_ = false;
-  // Result.
-  std::vector<TFloatPoint> frequence_;
-  std::vector<TComplexPoint> matrix_[4];
+  // Result: the sets of this parser, or those of a copy's own piece.
+  struct TOwnSets {  // a copy of the parser starts with none
+    TSets Sets;
+    TOwnSets() = default;
+    TOwnSets(const TOwnSets&) {}
+  } own_;
+  TSets* out_;
   std::string message_;
+  // What a copy found in its piece: where it stopped (the start of the first
+  // line it did not take), the lines it took and its first frequency.
+  const char* stop_ = nullptr;
+  bool haveFirst_ = false;
+  double firstFrequency_ = 0.0;
 };
 
 bool TParser::Fail(int line, const std::string& reason) {
@@ -453,9 +498,9 @@ bool TParser::Prepare(int tokens, int line) {
   }
   directValues_ = param_ == TParam::S && form_ == TForm::RI && !renormalise_;
   prepared_ = true;
-  const std::size_t guess = std::min<std::size_t>(text_.size() / (needed_ * 6) + 1, kMaxLines);
-  frequence_.reserve(guess);
-  for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) matrix_[k].reserve(guess);
+  const std::size_t guess = std::min<std::size_t>(totalBytes_ / (needed_ * 6) + 1, kMaxLines);
+  out_->Frequence.reserve(guess);
+  for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) out_->Matrix[k].reserve(guess);
   return true;
 }
 
@@ -515,7 +560,7 @@ bool TParser::DataLine(std::string_view s, int line) {
       return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты не должны убывать.");
     }
     if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
-    if (frequence_.size() >= static_cast<std::size_t>(kMaxLines))
+    if (out_->Frequence.size() >= static_cast<std::size_t>(kMaxLines))
       return Fail(line, "частот больше " + std::to_string(kMaxLines) + ": столько не помещается.");
     switch (unit_) {
       case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
@@ -602,72 +647,176 @@ bool TParser::FinishSet() {
       return Fail(setLine_, "значение вне диапазона чисел одинарной точности.");
     // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
     if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(9700));
-    matrix_[k].push_back(p);
+    out_->Matrix[k].push_back(p);
   }
-  frequence_.push_back({static_cast<float>(values_[0])});
+  out_->Frequence.push_back({static_cast<float>(values_[0])});
   count_ = 0;
   return true;
 }
 
-TLoadResult TParser::Run() {
-  const char* p = text_.data();
-  const char* const end = p + text_.size();
-  int line = 0;
-  std::string_view tok[kMaxTokens];
+// The next line of the text from p, which moves past its end. Lines end in
+// LF, CR LF or a lone CR.
+std::string_view NextLine(const char*& p, const char* end) {
+  const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  if (!nl) nl = end;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(nl - p)));
+  if (cr && cr + 1 < nl) nl = cr;
+  const std::string_view s(p, static_cast<std::size_t>(nl - p));
+  p = std::min(nl + 1, end);
+  return s;
+}
+
+// A line without its comment and the blanks around what is left.
+std::string_view Content(std::string_view s) {
+  if (const std::size_t bang = s.find('!'); bang != std::string_view::npos) s = s.substr(0, bang);
+  return Trim(s);
+}
+
+// Publishes the share of the file parsed up to p; true when the reader is to stop.
+bool TParser::Publish(const char* p) {
+  if (!progress_) return false;
+  const std::size_t done = fedBefore_ + static_cast<std::size_t>(p - fedStart_);
+  progress_->Done.store(totalBytes_ ? static_cast<float>(done) / static_cast<float>(totalBytes_) : 0.0f,
+                        std::memory_order_relaxed);
+  if (progress_->Cancel.load(std::memory_order_relaxed)) cancelled_ = true;
+  return cancelled_;
+}
+
+bool TParser::Feed(std::string_view text) {
+  fedStart_ = text.data();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const int threads = how_.Threads > 0 ? how_.Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  bool ok = true;
+  while (ok && p < end && !ended_) {
+    if (threads > 1 && Steady()) {
+      const std::size_t pieces =
+          std::min<std::size_t>(threads, static_cast<std::size_t>(end - p) / std::max<std::size_t>(how_.PieceBytes, 1));
+      if (pieces > 1) {
+        ok = Parallel(p, end, static_cast<int>(pieces)) != nullptr;
+        break;
+      }
+    }
+    ok = Line(p, end);
+  }
+  fedBefore_ += text.size();
+  return ok;
+}
+
+// Parses [p, end) split into `pieces` parts, each on its own thread; returns
+// null when the parse failed or was cancelled.
+const char* TParser::Parallel(const char* p, const char* end, int pieces) {
+  // The parts begin at line starts.
+  std::vector<const char*> bounds{p};
+  const std::size_t length = static_cast<std::size_t>(end - p);
+  for (int k = 1; k < pieces; ++k) {
+    const char* q = p + length * static_cast<std::size_t>(k) / static_cast<std::size_t>(pieces);
+    if (q < bounds.back()) q = bounds.back();
+    const void* nl = std::memchr(q, '\n', static_cast<std::size_t>(end - q));
+    if (!nl || static_cast<const char*>(nl) + 1 >= end) break;
+    bounds.push_back(static_cast<const char*>(nl) + 1);
+  }
+  bounds.push_back(end);
+  const std::size_t parts = bounds.size() - 1;
+  std::vector<std::unique_ptr<TParser>> copies;
+  for (std::size_t i = 0; i < parts; ++i) {
+    auto copy = std::unique_ptr<TParser>(new TParser(*this));
+    copy->out_ = &copy->own_.Sets;
+    copy->line_ = 0;
+    copy->haveLast_ = false;
+    const std::size_t guess = static_cast<std::size_t>(bounds[i + 1] - bounds[i]) / (needed_ * 6) + 1;
+    copy->out_->Frequence.reserve(guess);
+    for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) copy->out_->Matrix[k].reserve(guess);
+    copies.push_back(std::move(copy));
+  }
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < parts; ++i)
+      threads.emplace_back([&, i] { copies[i]->Piece(bounds[i], bounds[i + 1]); });
+    copies[0]->Piece(bounds[0], bounds[1]);
+  }
+  // The parts in order: a part's sets are taken when the text before it is
+  // parsed and leaves the state the part began with, and its first frequency
+  // does not fall below the last one before it (which would end the data or
+  // begin the noise parameters); the rest of a part is parsed here.
+  const char* q = p;
+  for (std::size_t i = 0; i < parts && !ended_; ++i) {
+    if (Publish(q)) return nullptr;
+    TParser& copy = *copies[i];
+    const TSets& got = copy.own_.Sets;
+    if (q == bounds[i] && Steady() && (!haveLast_ || !copy.haveFirst_ || copy.firstFrequency_ >= lastFrequency_) &&
+        out_->Frequence.size() + got.Frequence.size() <= static_cast<std::size_t>(kMaxLines)) {
+      out_->Frequence.insert(out_->Frequence.end(), got.Frequence.begin(), got.Frequence.end());
+      for (int k = 0; k < 4; ++k) out_->Matrix[k].insert(out_->Matrix[k].end(), got.Matrix[k].begin(), got.Matrix[k].end());
+      if (copy.haveFirst_) {
+        lastFrequency_ = copy.lastFrequency_;
+        haveLast_ = true;
+      }
+      line_ += copy.line_;
+      q = copy.stop_;
+    }
+    copies[i].reset();
+    while (q < bounds[i + 1] && !ended_)
+      if (!Line(q, bounds[i + 1])) return nullptr;
+  }
+  return end;
+}
+
+// Run by a copy of the parser in the steady state: takes the lines of
+// [begin, end) as long as each is a comment, a blank line, an option line
+// that version 1 ignores, or one whole frequency set; stops at the first
+// other line (a keyword, a set over several lines, an error), which the
+// parser in charge then parses itself.
+void TParser::Piece(const char* begin, const char* end) {
+  const char* p = begin;
+  stop_ = begin;
+  while (p < end) {
+    const std::string_view s = Content(NextLine(p, end));
+    if (!s.empty()) {
+      if (s.front() == '[' || (s.front() == '#' && version_ == 2)) return;
+      if (s.front() != '#') {
+        if (!DataLine(s, line_ + 1) || inNoise_ || count_ != 0) return;
+        if (!haveFirst_) {
+          haveFirst_ = true;
+          firstFrequency_ = lastFrequency_;
+        }
+      }
+    }
+    ++line_;
+    stop_ = p;
+  }
+}
+
+// Parses the line at p and moves p past it.
+bool TParser::Line(const char*& p, const char* end) {
   // How often, in lines, a long read reports its progress and looks for a cancel.
   constexpr int kProgressLines = 1 << 16;
-  while (p < end && !ended_) {
-    if (progress_ && line % kProgressLines == 0) {
-      progress_->Done.store(static_cast<float>(p - text_.data()) / static_cast<float>(text_.size()),
-                            std::memory_order_relaxed);
-      if (progress_->Cancel.load(std::memory_order_relaxed)) {
-        cancelled_ = true;
-        return {};
-      }
-    }
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (!nl) nl = end;
-    // Lines end in LF, CR LF or a lone CR.
-    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(nl - p)));
-    if (cr && cr + 1 < nl) nl = cr;
-    std::string_view s(p, static_cast<std::size_t>(nl - p));
-    p = nl + 1;
-    ++line;
-    if (const std::size_t bang = s.find('!'); bang != std::string_view::npos) s = s.substr(0, bang);
-    s = Trim(s);
-    if (s.empty()) continue;
-    if (s.front() == '[') {
-      if (!Keyword(s, line)) return {};
-      continue;
-    }
-    if (inInformation_ || inNoise_) continue;
-    if (s.front() == '#') {
-      if (version_ == 2 && sawOption_) {
-        Fail(line, "вторая строка параметров \"#\".");
-        return {};
-      }
-      // Version 1 ignores every option line after the first.
-      if (!sawOption_ && !OptionLine(s.substr(1), line)) return {};
-      continue;
-    }
-    if (refPending_) {
-      const int n = Split(s, tok, kMaxTokens);
-      if (n > kMaxTokens) Fail(line, "в [Reference] больше значений, чем портов.");
-      if (n > kMaxTokens || !References(tok, n, line)) return {};
-      continue;
-    }
-    if (version_ == 2 && !inNetwork_) {
-      Fail(line, "числа вне раздела [Network Data].");
-      return {};
-    }
-    if (!sawOption_) {
-      Fail(line, "данные до строки параметров \"#\" (или это не файл Touchstone).");
-      return {};
-    }
-    if (!prepared_ && !Prepare(std::min(Split(s, tok, kMaxTokens), kMaxTokens), line)) return {};
-    sawData_ = true;
-    if (!DataLine(s, line)) return {};
+  if (line_ % kProgressLines == 0 && Publish(p)) return false;
+  std::string_view tok[kMaxTokens];
+  const std::string_view s = Content(NextLine(p, end));
+  const int line = ++line_;
+  if (s.empty()) return true;
+  if (s.front() == '[') return Keyword(s, line);
+  if (inInformation_ || inNoise_) return true;
+  if (s.front() == '#') {
+    if (version_ == 2 && sawOption_) return Fail(line, "вторая строка параметров \"#\".");
+    // Version 1 ignores every option line after the first.
+    return sawOption_ || OptionLine(s.substr(1), line);
   }
+  if (refPending_) {
+    const int n = Split(s, tok, kMaxTokens);
+    if (n > kMaxTokens) return Fail(line, "в [Reference] больше значений, чем портов.");
+    return References(tok, n, line);
+  }
+  if (version_ == 2 && !inNetwork_) return Fail(line, "числа вне раздела [Network Data].");
+  if (!sawOption_) return Fail(line, "данные до строки параметров \"#\" (или это не файл Touchstone).");
+  if (!prepared_ && !Prepare(std::min(Split(s, tok, kMaxTokens), kMaxTokens), line)) return false;
+  sawData_ = true;
+  return DataLine(s, line);
+}
+
+TLoadResult TParser::Run() {
+  const int line = line_;
   if (refPending_) {
     ReferencesShort();
     return {};
@@ -681,14 +830,15 @@ TLoadResult TParser::Run() {
                        std::to_string(needed_ - 1) + ".");
     return {};
   }
+  TSets& sets = *out_;
   if (version_ == 2) {
     if (!sawNetwork_) {
       Fail(line, "нет раздела [Network Data].");
       return {};
     }
-    if (static_cast<long>(frequence_.size()) != declaredFrequencies_) {
+    if (static_cast<long>(sets.Frequence.size()) != declaredFrequencies_) {
       Fail(line, "[Number of Frequencies] указано " + std::to_string(declaredFrequencies_) + ", а в файле " +
-                     CountOf(static_cast<long long>(frequence_.size()), "частота", "частоты", "частот") + ".");
+                     CountOf(static_cast<long long>(sets.Frequence.size()), "частота", "частоты", "частот") + ".");
       return {};
     }
   } else if (!sawOption_) {
@@ -705,11 +855,25 @@ TLoadResult TParser::Run() {
     rc_ = refGiven_ ? refs_[0] : optionR_;
   }
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(ports_ == 2 ? 4 : 1), static_cast<float>(rc_));
-  data->CountFrequence = static_cast<std::int32_t>(frequence_.size());
-  data->Frequence = std::move(frequence_);
-  for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(matrix_[k]);
+  data->CountFrequence = static_cast<std::int32_t>(sets.Frequence.size());
+  data->Frequence = std::move(sets.Frequence);
+  for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(sets.Matrix[k]);
   TLoadResult r;
   r.Data = std::move(data);
+  return r;
+}
+
+// The data set, or the message of a failed or cancelled parse (`name` is the file's).
+TLoadResult TParser::Finish(const std::string& name) {
+  TLoadResult r;
+  if (!cancelled_ && message_.empty()) r = Run();
+  if (cancelled_) {
+    r.Error = TFileError::Cancelled;
+    r.Message = "Чтение файла \"" + name + "\" прервано.";
+  } else if (!r.Data) {
+    r.Error = TFileError::Malformed;
+    r.Message = message_;
+  }
   return r;
 }
 
@@ -747,25 +911,23 @@ bool LooksLikeTouchstone(std::string_view bytes) {
   return false;
 }
 
-TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports, TLoadProgress* progress) {
-  TParser parser(text, name, ports, progress);
-  TLoadResult r = parser.Run();
-  if (parser.Cancelled()) {
-    r.Error = TFileError::Cancelled;
-    r.Message = "Чтение файла \"" + name + "\" прервано.";
-  } else if (!r.Data) {
-    r.Error = TFileError::Malformed;
-    r.Message = parser.Message();
-  }
-  return r;
+TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports, TLoadProgress* progress,
+                             const TTouchstoneReading& how) {
+  text = WithoutWindowsMarks(text);
+  TParser parser(name, ports, progress, text.size(), how);
+  parser.Feed(text);
+  return parser.Finish(name);
 }
 
-TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
-  TLoadResult failure;
+namespace {
+
+// Opens `path` for reading when it names a regular file of a data file's
+// size; otherwise -1, with the error and message in `failure`.
+int OpenDataFile(const std::string& path, std::size_t& size, TLoadResult& failure) {
   auto fail = [&](TFileError error, const std::string& cause) {
     failure.Error = error;
     failure.Message = "Файл \"" + path + "\" не прочитан: " + cause + ".";
-    return std::move(failure);
+    return -1;
   };
   // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -786,37 +948,124 @@ TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
     ::close(fd);
     return fail(TFileError::Malformed, "файл слишком велик для файла данных");
   }
-  // Read, not mapped: a file that another program truncates while it is
-  // being parsed must give a message, not a bus error. The buffer is left
-  // uninitialised, as the bytes overwrite it at once.
-  const auto size = static_cast<std::size_t>(st.st_size);
-  bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size);
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
+// Reads `size` bytes at `offset` (fewer only at the end of the file); -1 with errno on an error.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t r = FilePread(fd, bytes.buffer_.get() + got, size - got, static_cast<off_t>(got));
+    const ssize_t r = FilePread(fd, buffer + got, size - got, offset + static_cast<off_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(TFileError::CannotOpen, "ошибка чтения: " + FileErrorCause(err));
+      return -1;
     }
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
   }
+  return static_cast<ssize_t>(got);
+}
+
+std::string ShortenedMessage(const std::string& path) {
+  return "Файл \"" + path + "\" не прочитан: файл укоротился во время чтения.";
+}
+
+}  // namespace
+
+TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
+  TLoadResult failure;
+  std::size_t size = 0;
+  const int fd = OpenDataFile(path, size, failure);
+  if (fd < 0) return failure;
+  // Read, not mapped: a file that another program truncates while it is
+  // being parsed must give a message, not a bus error. The buffer is left
+  // uninitialised, as the bytes overwrite it at once.
+  bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size);
+  const ssize_t got = ReadAt(fd, bytes.buffer_.get(), size, 0);
+  const int err = errno;
   ::close(fd);
+  if (got < 0) {
+    bytes.buffer_.reset();
+    failure.Error = TFileError::CannotOpen;
+    failure.Message = "Файл \"" + path + "\" не прочитан: ошибка чтения: " + FileErrorCause(err) + ".";
+    return failure;
+  }
   // Fewer bytes than the size seen at the start: another program has
   // shortened the file meanwhile, and what was read is no whole file.
-  if (got < size) {
+  if (static_cast<std::size_t>(got) < size) {
     bytes.buffer_.reset();
-    return fail(TFileError::Malformed, "файл укоротился во время чтения");
+    failure.Error = TFileError::Malformed;
+    failure.Message = ShortenedMessage(path);
+    return failure;
   }
-  bytes.size_ = got;
+  bytes.size_ = size;
   return failure;
 }
 
-TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress) {
-  TFileBytes bytes;
-  TLoadResult failure = ReadFileBytes(path, bytes);
-  if (failure.Error != TFileError::None) return failure;
-  return DecodeTouchstone(bytes.View(), path, TouchstonePortsFromName(path), progress);
+TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress, const TTouchstoneReading& how) {
+  TLoadResult failure;
+  std::size_t size = 0;
+  const int fd = OpenDataFile(path, size, failure);
+  if (fd < 0) return failure;
+  TParser parser(path, TouchstonePortsFromName(path), progress, size, how);
+  // The file is read a chunk at a time into one buffer and parsed up to the
+  // end of the last whole line in it; the rest of that line moves to the
+  // front of the buffer and the next chunk is read after it. The buffer
+  // grows only for a line longer than a chunk.
+  const std::size_t chunk = std::max<std::size_t>(how.ChunkBytes, 1);
+  std::size_t capacity = std::min(size, chunk);
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t offset = 0, kept = 0;
+  bool parsing = true, atStart = true;
+  while (true) {
+    const std::size_t want = std::min(chunk, size - offset);
+    if (kept + want > capacity) {
+      capacity = std::max(kept + want, 2 * capacity);
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(larger.get(), buffer.get(), kept);
+      buffer = std::move(larger);
+    }
+    const ssize_t got = ReadAt(fd, buffer.get() + kept, want, static_cast<off_t>(offset));
+    if (got < 0) {
+      const int err = errno;
+      ::close(fd);
+      failure.Error = TFileError::CannotOpen;
+      failure.Message = "Файл \"" + path + "\" не прочитан: ошибка чтения: " + FileErrorCause(err) + ".";
+      return failure;
+    }
+    // Fewer bytes than the size seen at the start: another program has
+    // shortened the file meanwhile, and what was read is no whole file.
+    if (static_cast<std::size_t>(got) < want) {
+      ::close(fd);
+      failure.Error = TFileError::Malformed;
+      failure.Message = ShortenedMessage(path);
+      return failure;
+    }
+    offset += want;
+    const bool last = offset == size;
+    const std::size_t filled = kept + want;
+    std::size_t whole = filled;  // bytes of whole lines
+    if (!last) {
+      const char* nl = static_cast<const char*>(::memrchr(buffer.get(), '\n', filled));
+      whole = nl ? static_cast<std::size_t>(nl - buffer.get()) + 1 : 0;
+    }
+    // A file's text is parsed to its end (or its [End]) while the rest is
+    // still read through, so that a file shortened meanwhile is noticed.
+    if (parsing && whole > 0 && !parser.Ended()) {
+      std::string_view text(buffer.get(), whole);
+      // The marks of Windows tools: a byte-order mark before the text, DOS
+      // end-of-file bytes after it.
+      if (atStart && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+      if (last)
+        while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+      atStart = false;
+      parsing = parser.Feed(text);
+    }
+    if (!parsing || last) break;
+    kept = filled - whole;
+    std::memmove(buffer.get(), buffer.get() + whole, kept);
+  }
+  ::close(fd);
+  return parser.Finish(path);
 }

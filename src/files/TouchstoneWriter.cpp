@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -45,14 +46,23 @@ bool IsVersionTwoName(const std::string& path) {
 
 }  // namespace
 
-std::string EncodeTouchstone(const TData& data, int version) {
+bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
   const bool twoPort = data.CountPlots == 4;
   const bool v2 = version == 2;
   const std::size_t n = data.Frequence.size();
   const int elements = twoPort ? 4 : 1;
-  std::string out;
-  out.resize(400 + n * (1 + 2 * elements) * 17);
-  char* q = out.data();
+  // The text goes out through a buffer of 1 MB, handed on whenever less than
+  // the longest line (1 + 2 · 4 numbers of at most 24 characters and their
+  // separators) is left in it.
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  constexpr std::size_t kLongestLine = 9 * 25 + 1;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
+  char* q = buffer.get();
+  auto flush = [&] {
+    const std::string_view bytes(buffer.get(), static_cast<std::size_t>(q - buffer.get()));
+    q = buffer.get();
+    return write(bytes);
+  };
   auto put = [&](std::string_view s) {
     std::memcpy(q, s.data(), s.size());
     q += s.size();
@@ -80,7 +90,9 @@ std::string EncodeTouchstone(const TData& data, int version) {
   static constexpr int kOrder21_12[4] = {0, 2, 1, 3};
   static constexpr int kOrder12_21[4] = {0, 1, 2, 3};
   const int* order = v2 ? kOrder12_21 : kOrder21_12;
+  char* const full = buffer.get() + kBuffer - kLongestLine;
   for (std::size_t i = 0; i < n; ++i) {
+    if (q > full && !flush()) return false;
     q = PutFloat(q, data.Frequence[i].X);
     for (int e = 0; e < elements; ++e) {
       const auto& list = data.Matrix[order[e]];
@@ -93,7 +105,16 @@ std::string EncodeTouchstone(const TData& data, int version) {
     *q++ = '\n';
   }
   if (v2) put("[End]\n");
-  out.resize(static_cast<std::size_t>(q - out.data()));
+  return flush();
+}
+
+std::string EncodeTouchstone(const TData& data, int version) {
+  std::string out;
+  out.reserve(400 + data.Frequence.size() * (data.CountPlots == 4 ? 9 : 3) * 12);
+  EncodeTouchstone(data, version, [&](std::string_view bytes) {
+    out += bytes;
+    return true;
+  });
   return out;
 }
 
@@ -105,5 +126,6 @@ TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool
     r.Message = "Файл \"" + path + "\" не записан: " + fault;
     return r;
   }
-  return WriteFileAtomically(EncodeTouchstone(data, version), path, replaceReadOnly);
+  return WriteFileAtomically([&](const TByteSink& write) { return EncodeTouchstone(data, version, write); }, path,
+                             replaceReadOnly);
 }

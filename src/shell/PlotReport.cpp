@@ -18,12 +18,15 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PictureExport.h"
+#include "shell/Printing.h"
 #include "text/Format.h"
 #include "ui/FileNames.h"
 
 namespace {
 
 constexpr int kUnitsPerInch = 300;
+// A4 landscape less margins of 6.35 mm, units of 1/300 inch.
+constexpr int kA4Width = 3358, kA4Height = 2330;
 
 QFont ReportTextFont(int height, bool bold = false) {
   QFont font(QStringLiteral("DejaVu Sans"));
@@ -70,19 +73,26 @@ QString ReportHeaderText(const TReportHeader& header) {
 
 QString ReportPageText(int page, int pages) { return QStringLiteral("стр. %1 из %2").arg(page).arg(pages); }
 
-TReportHeader CurrentReportHeader(const QString& file, const TShownFrequency& unit) {
+TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShownFrequency& unit) {
   TReportHeader header;
   header.File = file;
   header.Unit = unit;
   header.When = QDateTime::currentDateTime();
-  if (MainData) {
-    header.Rg = MainData->Rg;
-    const size_t lines = std::min<size_t>(MainData->Frequence.size(), size_t(std::max(0, int(MainData->CountFrequence))));
-    if (lines > 0) {
-      header.FirstMHz = MainData->Frequence.front().X;
-      header.LastMHz = MainData->Frequence[lines - 1].X;
-    }
+  header.Rg = data.Rg;
+  const size_t lines = std::min<size_t>(data.Frequence.size(), size_t(std::max(0, int(data.CountFrequence))));
+  if (lines > 0) {
+    header.FirstMHz = data.Frequence.front().X;
+    header.LastMHz = data.Frequence[lines - 1].X;
   }
+  return header;
+}
+
+TReportHeader CurrentReportHeader(const QString& file, const TShownFrequency& unit) {
+  if (MainData) return ReportHeaderOf(*MainData, file, unit);
+  TReportHeader header;
+  header.File = file;
+  header.Unit = unit;
+  header.When = QDateTime::currentDateTime();
   return header;
 }
 
@@ -170,7 +180,7 @@ TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& heade
   content.Title = plot.windowTitle();
   content.Header = header;
   // A4 landscape less 6.35 mm margins, units of 1/300 inch.
-  const TUnitRect place = PlotReportPlotRect(3358, 2330);
+  const TUnitRect place = PlotReportPlotRect(kA4Width, kA4Height);
   content.PlotSvg = PictureBytes(plot, TPictureFormat::Svg,
                                  QSize(int(place.w / PlotReportUnitsPerPixel), int(place.h / PlotReportUnitsPerPixel)));
   if (MainData) content.Cells = MarkerTableCells(plot, *MainData);
@@ -185,7 +195,12 @@ bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHe
   return PaintPlotReport(device, PlotReportContent(plot, header), error);
 }
 
-bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& content, QString* error) {
+int PlotReportPageCount(const TPlotReportContent& content) {
+  return int(PlotReportPages(std::max(0, int(content.Cells.size()) - 1), kA4Height).size());
+}
+
+bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& content, QString* error,
+                     TReportProgress* progress) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -210,6 +225,10 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
   if (!p.begin(&device)) return fail(QStringLiteral("Принтер не начинает печать."));
   p.scale(scale, scale);
   for (size_t k = 0; k < pages.size(); ++k) {
+    if (progress && progress->Cancel.load()) {
+      p.end();
+      return fail(QString());
+    }
     if (k > 0 && !device.newPage()) {
       p.end();
       return fail(QStringLiteral("Принтер не начинает новую страницу."));
@@ -231,12 +250,14 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
       if (rows <= 0) {
         p.setFont(table.Font);
         p.drawText(QPointF(0, y + QFontMetricsF(table.Font).ascent()), QStringLiteral("Меток нет."));
-        continue;
       }
     }
-    DrawTableRow(p, table, cells.front(), y, true);
-    for (int r = 0; r < pages[k].RowCount; ++r)
-      DrawTableRow(p, table, cells[size_t(pages[k].FirstRow + r + 1)], y + (r + 1) * PlotReportRowStep, false);
+    if (rows > 0) {
+      DrawTableRow(p, table, cells.front(), y, true);
+      for (int r = 0; r < pages[k].RowCount; ++r)
+        DrawTableRow(p, table, cells[size_t(pages[k].FirstRow + r + 1)], y + (r + 1) * PlotReportRowStep, false);
+    }
+    if (progress) progress->Pages.store(int(k) + 1);
   }
   if (!p.end()) return fail(QStringLiteral("Принтер сообщил об ошибке."));
   return true;
@@ -244,17 +265,27 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
 
 bool PlotReportToPdf(const QString& pdfPath, TBasePlot& plot, const TReportHeader& header, QString* error,
                      bool replaceReadOnly) {
+  if (!MainData || MainData->Frequence.empty()) {
+    if (error) *error = QStringLiteral("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
+    return false;
+  }
+  return PlotReportToPdf(pdfPath, PlotReportContent(plot, header), error, replaceReadOnly, nullptr);
+}
+
+bool PlotReportToPdf(const QString& pdfPath, const TPlotReportContent& content, QString* error, bool replaceReadOnly,
+                     TReportProgress* progress) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&pdf);
     writer.setResolution(1200);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setTitle(plot.windowTitle() + QStringLiteral(" — ") + header.File);
+    writer.setTitle(content.Title + QStringLiteral(" — ") + content.Header.File);
     writer.setCreator(QStringLiteral("KOLDRAN"));
     QString why;
-    if (!PaintPlotReport(writer, plot, header, &why)) {
-      if (error) *error = QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
+    if (!PaintPlotReport(writer, content, &why, progress)) {
+      // A cancelled report says nothing.
+      if (error) *error = why.isEmpty() ? QString() : QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
       return false;
     }
   }

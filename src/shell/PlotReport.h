@@ -20,6 +20,8 @@
 class QPagedPaintDevice;
 class QPainter;
 class TBasePlot;
+class TData;
+struct TReportProgress;
 
 // ---- texts (no window) ----
 
@@ -35,7 +37,9 @@ struct TReportHeader {
 QString ReportHeaderText(const TReportHeader& header);
 // "стр. 1 из 2".
 QString ReportPageText(int page, int pages);
-// The header of the current data set (MainData) with the file name `file`, now.
+// The header of `data` with the file name `file`, now.
+TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShownFrequency& unit);
+// The same for the current data set (MainData), if any.
 TReportHeader CurrentReportHeader(const QString& file, const TShownFrequency& unit);
 
 // ---- layout (no window), units of 1/300 inch ----
@@ -86,8 +90,12 @@ struct TPlotReportContent {
 TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& header);
 // Paints the report on a printer or PDF writer, landscape, every page in
 // units of 1/300 inch; the plot keeps its proportions on other paper sizes.
-// Returns false with a reason when the device fails.
-bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& content, QString* error = nullptr);
+// Returns false with a reason when the device fails. `progress`, when given,
+// counts the pages and stops the report (false with an empty reason).
+bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& content, QString* error = nullptr,
+                     TReportProgress* progress = nullptr);
+// The pages of the report on A4 landscape.
+int PlotReportPageCount(const TPlotReportContent& content);
 // Both steps, for the current data set (MainData).
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error = nullptr);
 // Writes the report to a PDF file the way data files are written (the
@@ -95,6 +103,8 @@ bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHe
 // On failure `error` names the file and the cause.
 bool PlotReportToPdf(const QString& pdfPath, TBasePlot& plot, const TReportHeader& header, QString* error = nullptr,
                      bool replaceReadOnly = false);
+bool PlotReportToPdf(const QString& pdfPath, const TPlotReportContent& content, QString* error, bool replaceReadOnly,
+                     TReportProgress* progress);
 
 // ---- the plot kinds of the command line ----
 

@@ -1,6 +1,7 @@
 #include "shell/Printing.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,10 +11,16 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "Strings.h"
@@ -22,6 +29,7 @@
 #include "files/DataFile.h"
 #include "dialogs/PrintDialog.h"
 #include "table/FontMeasure.h"
+#include "text/Plural.h"
 #include "shell/FrameText.h"
 #include "shell/PlotReport.h"
 #include "plots/BasePlot.h"
@@ -90,7 +98,10 @@ std::string FrequencyCellText(const TData& data, unsigned i) {
 }  // namespace
 
 std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
-  const TData& data = *MainData;
+  return MakePrintData(*MainData, Current, ModePrint, measure);
+}
+
+std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
   std::string row = " ";
   auto cell = [&](double value) {
     row += FormatNumber(static_cast<float>(value), measure);
@@ -141,8 +152,7 @@ std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasu
   return row;
 }
 
-TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName, const TTextMeasure& measure) {
-  const TData& data = *MainData;
+TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::string& fileName) {
   const unsigned kind = ReportKind(ModePrint);
   const unsigned lines = LineCount(data);
   TReportTexts texts;
@@ -151,8 +161,16 @@ TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName, co
   texts.Caption = Sprintf(LoadString(776 + kind), first, last) + " " + fileName + ".";
   texts.Header = LoadString((data.IsTwoPort() ? 4999 : 7999) + kind);
   texts.Rule = LoadString(6000);
+  return texts;
+}
+
+TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName, const TTextMeasure& measure) {
+  const TData& data = *MainData;
+  const unsigned kind = ReportKind(ModePrint);
+  const unsigned lines = LineCount(data);
+  TReportTexts texts = MakeReportHead(data, kind, fileName);
   texts.Rows.reserve(lines);
-  for (unsigned i = 0; i < lines; ++i) texts.Rows.push_back(MakePrintData(i, kind, measure));
+  for (unsigned i = 0; i < lines; ++i) texts.Rows.push_back(MakePrintData(data, i, kind, measure));
   return texts;
 }
 
@@ -188,20 +206,37 @@ QFont ReportFont() {
 namespace {
 
 void SetDocumentTitle(QPrinter& printer, const QString& title) { printer.setDocName(title); }
+
+// PDF reports: A4 upright at 1200 dots per inch, margins of a quarter inch.
+void SetUpPdfWriter(QPdfWriter& writer) {
+  writer.setResolution(1200);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageOrientation(QPageLayout::Portrait);
+}
+
+template <class Device>
+int ReportPageHeight(Device& device) {
+  device.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+  return static_cast<int>(device.height() / (device.resolution() / static_cast<double>(ReportUnitsPerInch)));
+}
 void SetDocumentTitle(QPdfWriter& writer, const QString& title) { writer.setTitle(title); }
 
-// Paints the report on a printer or a PDF writer: every page in units of
-// 1/300 inch, whatever the device's resolution.
+// Paints the report of `data` on a printer or a PDF writer: every page in
+// units of 1/300 inch, whatever the device's resolution. The rows of a page
+// are made as it is painted, so a report of any length holds one page's
+// texts; `progress`, when given, counts the pages and stops the report.
 template <class Device>
-bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QString* error) {
+bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QString& fileName, QString* error,
+                 TReportProgress* progress = nullptr) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
   };
-  if (!MainData || LineCount(*MainData) == 0) return fail(QStringLiteral("Нет данных для печати."));
+  if (!data || LineCount(*data) == 0) return fail(QStringLiteral("Нет данных для печати."));
   const QFont font = ReportFont();
   const TFontMeasure measure(font);
-  const TReportTexts texts = MakeReportTexts(ModePrint, fileName.toStdString(), measure);
+  const unsigned kind = ReportKind(ModePrint);
+  const TReportTexts texts = MakeReportHead(*data, kind, fileName.toStdString());
   SetDocumentTitle(device, QString::fromStdString(texts.Caption));
   device.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
 
@@ -209,6 +244,7 @@ bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QS
   if (!painter.begin(&device)) return fail(QStringLiteral("Принтер не начинает печать."));
   const double scale = device.resolution() / static_cast<double>(ReportUnitsPerInch);
   painter.scale(scale, scale);
+  // (The page height is ReportPageHeight's, computed the same way.)
   painter.setFont(font);
   painter.setPen(Qt::black);
   const double ascent = QFontMetricsF(font).ascent();
@@ -217,22 +253,26 @@ bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QS
     painter.drawText(QPointF(x, y + ascent), QString::fromStdString(text));
   };
   const int pageHeight = static_cast<int>(device.height() / scale);
-  const auto pages = ReportPages(static_cast<unsigned>(texts.Rows.size()), pageHeight);
-  const QString header = ReportHeaderText(CurrentReportHeader(fileName, ShownFrequency(TFrequencyUnit::MHz, 0)));
+  const auto pages = ReportPages(LineCount(*data), pageHeight);
+  const QString header = ReportHeaderText(ReportHeaderOf(*data, fileName, ShownFrequency(TFrequencyUnit::MHz, 0)));
   for (size_t p = 0; p < pages.size(); ++p) {
+    if (progress && progress->Cancel.load()) {
+      painter.end();
+      return fail(QString());
+    }
     if (p > 0 && !device.newPage()) {
       painter.end();
       return fail(QStringLiteral("Принтер не начинает новую страницу."));
     }
     // File, Rg, band, date and page number in the top margin, clear of the page's own lines.
     DrawReportHeader(painter, header, int(p) + 1, int(pages.size()), TableReportHeaderY, device.width() / scale);
-    painter.setFont(font);
     write(ReportCaptionX, ReportCaptionY, texts.Caption);
     write(ReportHeaderX, ReportHeaderY, texts.Header);
     write(ReportRuleX, ReportRuleY, texts.Rule);
     for (unsigned i = 0; i < pages[p].RowCount; ++i)
-      write(ReportRowX, ReportRowY(i), texts.Rows[pages[p].FirstRow + i]);
+      write(ReportRowX, ReportRowY(i), MakePrintData(*data, pages[p].FirstRow + i, kind, measure));
     write(ReportRuleX, pages[p].ClosingRuleY, texts.Rule);
+    if (progress) progress->Pages.store(static_cast<int>(p + 1));
   }
   if (!painter.end()) return fail(QStringLiteral("Принтер сообщил об ошибке."));
   return true;
@@ -240,10 +280,17 @@ bool PaintReport(Device& device, unsigned ModePrint, const QString& fileName, QS
 
 }  // namespace
 
-namespace {
+bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
+  if (!MainData) {
+    if (error) *error = QStringLiteral("Нет данных для печати.");
+    return false;
+  }
+  return PrintReport(printer, *MainData, ModePrint, fileName, error, nullptr);
+}
 
-// After a report was painted on `printer`: the printer's or the scheduler's refusal.
-bool PrinterTookIt(QPrinter& printer, QString* error) {
+bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QString* error, TReportProgress* progress) {
+  printer.setDocName(content.Title + QStringLiteral(" — ") + content.Header.File);
+  if (!PaintPlotReport(printer, content, error, progress)) return false;
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -256,15 +303,9 @@ bool PrinterTookIt(QPrinter& printer, QString* error) {
   return true;
 }
 
-}  // namespace
-
-bool PrintPlotReport(QPrinter& printer, TBasePlot& plot, const TReportHeader& header, QString* error) {
-  printer.setDocName(plot.windowTitle() + QStringLiteral(" — ") + header.File);
-  return PaintPlotReport(printer, plot, header, error) && PrinterTookIt(printer, error);
-}
-
-bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
-  if (!PaintReport(printer, ModePrint, fileName, error)) return false;
+bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const QString& fileName, QString* error,
+                 TReportProgress* progress) {
+  if (!PaintReport(printer, &data, ModePrint, fileName, error, progress)) return false;
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -279,6 +320,15 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
 
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error,
                       bool replaceReadOnly) {
+  if (!MainData) {
+    if (error) *error = QStringLiteral("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
+    return false;
+  }
+  return PrintReportToPdf(pdfPath, *MainData, ModePrint, fileName, error, replaceReadOnly, nullptr);
+}
+
+bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,
+                      QString* error, bool replaceReadOnly, TReportProgress* progress) {
   // The document is made in memory and written like a data file: to a
   // temporary file beside the target, renamed over it only when every byte
   // is on disk. A failure leaves the previous file as it was.
@@ -286,12 +336,10 @@ bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString&
   pdf.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&pdf);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
+    SetUpPdfWriter(writer);
     QString why;
-    if (!PaintReport(writer, ModePrint, fileName, &why)) {
-      if (error) *error = QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
+    if (!PaintReport(writer, &data, ModePrint, fileName, &why, progress)) {
+      if (error) *error = why.isEmpty() ? QString() : QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
       return false;
     }
   }
@@ -304,6 +352,63 @@ bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString&
   return true;
 }
 
+int ReportPageCount(const TData& data, int pageHeight) {
+  return static_cast<int>(ReportPages(LineCount(data), pageHeight).size());
+}
+
+int PdfReportPageHeight() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  SetUpPdfWriter(writer);
+  return ReportPageHeight(writer);
+}
+
+int PrinterReportPageHeight(QPrinter& printer) { return ReportPageHeight(printer); }
+
+bool RunReportWithProgress(QWidget* frame, int pages, const std::function<bool(TReportProgress&)>& render) {
+  TReportProgress progress;
+  bool done = false;
+  QProgressDialog dialog(frame);
+  dialog.setWindowTitle(QStringLiteral("Печать"));
+  dialog.setAccessibleName(QStringLiteral("Печать отчёта"));
+  dialog.setCancelButtonText(QStringLiteral("Отмена"));
+  dialog.setRange(0, std::max(pages, 1));
+  dialog.setAutoReset(false);
+  dialog.setAutoClose(false);
+  dialog.setMinimumDuration(0);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  auto show = [&] {
+    const int made = progress.Pages.load();
+    dialog.setLabelText(QStringLiteral("Страница %1 из %2").arg(std::min(made + 1, pages)).arg(pages));
+    dialog.setValue(made);
+  };
+  show();
+  QEventLoop loop;
+  QThread* worker = QThread::create([&] { done = render(progress); });
+  QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
+    progress.Cancel.store(true);
+    dialog.setLabelText(QStringLiteral("Печать прерывается..."));
+    dialog.setCancelButtonText(QString());
+  });
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!progress.Cancel.load()) show();
+  });
+  timer.start(100);
+  worker->start();
+  loop.exec();
+  worker->wait();
+  delete worker;
+  timer.stop();
+  // Closing the dialog counts as its cancel: the answer is taken before.
+  const bool made = done && !progress.Cancel.load();
+  dialog.disconnect();
+  dialog.close();
+  return made;
+}
+
 std::unique_ptr<QPrinter> GetPrinterDC() {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return nullptr;
@@ -314,8 +419,42 @@ std::unique_ptr<QPrinter> GetPrinterDC() {
 
 namespace {
 
+// Asks before a report of more than ReportPagesToAsk pages starts.
+bool ConfirmPages(QWidget* frame, int pages) {
+  if (pages <= ReportPagesToAsk) return true;
+  const auto answer = QMessageBox::question(
+      frame, QStringLiteral("Печать"),
+      QStringLiteral("Отчёт займёт %1. Продолжить?")
+          .arg(QString::fromStdString(CountOf(pages, "страницу", "страницы", "страниц"))),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes;
+}
+
+// Hands a finished PDF file to the CUPS scheduler as a job for `queue`; an
+// empty text when the job was taken, otherwise the scheduler's refusal.
+QString SubmitToCups(const QString& queue, const QString& pdf, const QString& title) {
+  void* cups = dlopen("libcups.so.2", RTLD_NOW);
+  if (!cups) return QStringLiteral("библиотека CUPS недоступна");
+  using PrintFile = int (*)(const char* name, const char* filename, const char* title, int numOptions, void* options);
+  using LastErrorString = const char* (*)();
+  const auto printFile = reinterpret_cast<PrintFile>(dlsym(cups, "cupsPrintFile"));
+  const auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+  QString why;
+  if (!printFile) {
+    why = QStringLiteral("библиотека CUPS недоступна");
+  } else if (printFile(queue.toLocal8Bit().constData(), QFile::encodeName(pdf).constData(), title.toUtf8().constData(),
+                       0, nullptr) <= 0) {
+    why = QString::fromUtf8(lastErrorString ? lastErrorString() : "");
+    if (why.isEmpty()) why = QStringLiteral("задание отклонено");
+  }
+  dlclose(cups);
+  return why;
+}
+
 // Tells why the report was not printed and offers to save it as a PDF file.
-void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QString& problem, TBasePlot* plot) {
+// With `plot` the report "График" of that content.
+void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& fileName, const QString& problem,
+              const TPlotReportContent* plot) {
   const auto answer = QMessageBox::question(
       frame, QStringLiteral("Печать"), problem + QStringLiteral("\nСохранить отчёт в файл PDF?"),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -334,11 +473,14 @@ void OfferPdf(QWidget* frame, unsigned mode, const QString& fileName, const QStr
   Settings::RememberFolder(SettingKey::FolderPdf, path);
   bool replaceReadOnly = false;
   if (!AllowWrite(frame, QStringLiteral("Печать"), path, replaceReadOnly)) return;
-  QString why;  // names the file and the cause
-  const bool written = plot ? PlotReportToPdf(path, *plot, CurrentReportHeader(fileName, plot->Shown()), &why,
-                                              replaceReadOnly)
-                            : PrintReportToPdf(path, mode, fileName, &why, replaceReadOnly);
-  if (!written) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
+  const int pages = plot ? PlotReportPageCount(*plot) : ReportPageCount(data, PdfReportPageHeight());
+  if (!ConfirmPages(frame, pages)) return;
+  QString why;  // names the file and the cause; empty when cancelled
+  const bool written = RunReportWithProgress(frame, pages, [&](TReportProgress& progress) {
+    if (plot) return PlotReportToPdf(path, *plot, &why, replaceReadOnly, &progress);
+    return PrintReportToPdf(path, data, mode, fileName, &why, replaceReadOnly, &progress);
+  });
+  if (!written && !why.isEmpty()) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
 }
 
 }  // namespace
@@ -351,18 +493,42 @@ void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
   }
   TPrint dialog(frame, plot != nullptr);
   if (dialog.exec() != QDialog::Accepted) return;
-  // "График" (5) prints the plot; otherwise the table reports.
-  if (ModePrint != 5 || !plot) plot = nullptr;
   const unsigned mode = ReportKind(ModePrint);
+  // The report is made from a copy: the data set may change while it is made.
+  const TData data = *MainData;
+  // "График" (5): what the plot window shows, taken here, painted on the worker.
+  std::optional<TPlotReportContent> plotContent;
+  if (ModePrint == 5 && plot) plotContent = PlotReportContent(*plot, CurrentReportHeader(fileName, plot->Shown()));
+  const TPlotReportContent* content = plotContent ? &*plotContent : nullptr;
   QString problem;
   if (std::unique_ptr<QPrinter> printer = GetPrinterDC(); !printer) {
     problem = QStringLiteral("Принтер по умолчанию не задан или недоступен.");
   } else {
+    // The pages go to a temporary PDF file, which reaches the printer only
+    // once every page is made: a cancelled report prints nothing.
+    const QString queue = printer->printerName();
+    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/koldran-print-XXXXXX.pdf"));
     QString why;
-    const bool printed = plot ? PrintPlotReport(*printer, *plot, CurrentReportHeader(fileName, plot->Shown()), &why)
-                              : PrintReport(*printer, mode, fileName, &why);
-    if (printed) return;
-    problem = QStringLiteral("Печать на принтере «%1» не удалась. %2").arg(printer->printerName(), why);
+    if (!spool.open()) {
+      why = QStringLiteral("Нельзя создать временный файл: %1").arg(spool.errorString());
+    } else {
+      spool.close();
+      printer->setOutputFileName(spool.fileName());
+      const int pages =
+          content ? PlotReportPageCount(*content) : ReportPageCount(data, PrinterReportPageHeight(*printer));
+      if (!ConfirmPages(frame, pages)) return;
+      const bool made = RunReportWithProgress(frame, pages, [&](TReportProgress& progress) {
+        if (content) return PrintPlotReport(*printer, *content, &why, &progress);
+        return PrintReport(*printer, data, mode, fileName, &why, &progress);
+      });
+      if (!made && why.isEmpty()) return;  // cancelled
+      if (made) {
+        const QString refusal = SubmitToCups(queue, spool.fileName(), printer->docName());
+        if (refusal.isEmpty()) return;
+        why = QStringLiteral("Система печати не приняла задание: %1").arg(refusal);
+      }
+    }
+    problem = QStringLiteral("Печать на принтере «%1» не удалась. %2").arg(queue, why);
   }
-  OfferPdf(frame, mode, fileName, problem, plot);
+  OfferPdf(frame, data, mode, fileName, problem, content);
 }

@@ -7,6 +7,8 @@
 // pages, each with the caption, header and both rules.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +16,33 @@
 #include <QFont>
 #include <QString>
 
+#include "data/Data.h"
 #include "text/Format.h"
 
 class QPainter;
 class QPrinter;
 class QWidget;
 class TBasePlot;
-struct TReportHeader;
+struct TPlotReportContent;
 
 // Runs the print dialog and prints the report of MainData on the default
-// printer; `fileName` is the current file as the status line shows it. With
-// a plot window `plot` the dialog also offers the report "График" of it.
+// printer; `fileName` is the current file as the status line shows it.
+// A report of more than ReportPagesToAsk pages is printed only when the user
+// agrees; the pages are made on a worker thread (from a copy of the data set)
+// while a progress dialog counts them, and its "Отмена" prints nothing.
+// With a plot window `plot` the dialog also offers the report "График" of it
+// (PlotReport.h), taken from the window before the worker paints it.
 void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot = nullptr);
+
+// Shared between a report made on a worker thread and the window waiting for
+// it: the pages finished so far, and the request to stop (the report is then
+// not printed and no file is written).
+struct TReportProgress {
+  std::atomic<int> Pages{0};
+  std::atomic<bool> Cancel{false};
+};
+// Reports longer than this many pages ask before they start.
+inline constexpr int ReportPagesToAsk = 300;
 
 // ---- Report texts (no Qt) -------------------------------------------------
 
@@ -33,6 +50,7 @@ void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot = null
 // (1 S, 2 Z, 3 Y, 4 КСВ; 0 is taken as S): a blank, then the frequency and
 // the values, each formatted by FormatNumber and followed by a blank.
 std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure);
+std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure);
 
 // Everything the report writes, for MainData (which must hold lines).
 struct TReportTexts {
@@ -43,6 +61,8 @@ struct TReportTexts {
 };
 TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName,
                              const TTextMeasure& measure);
+// The same without the rows, for a data set of any length.
+TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::string& fileName);
 
 // ---- Page layout in printer units (1/300 inch) ----------------------------
 
@@ -77,15 +97,36 @@ QFont ReportFont();
 // Paints the report on `printer` (any resolution, or PDF): every page in
 // units of 1/300 inch. Returns false with a reason when the printer fails.
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error = nullptr);
+// The same for `data` (any thread may run it): `progress` counts the pages and
+// stops the report when asked (false then, with an empty `error`).
+bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const QString& fileName, QString* error,
+                 TReportProgress* progress);
 // Writes the report to a PDF file the way data files are written: the
 // previous file stays as it was unless the whole report reached the disk.
 // On failure `error` names the file and the cause.
 // A read-only file is replaced only with `replaceReadOnly`.
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName,
                       QString* error = nullptr, bool replaceReadOnly = false);
+// The same for `data` on any thread; a cancelled report leaves the file as it was.
+bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,
+                      QString* error, bool replaceReadOnly, TReportProgress* progress);
+// The pages of the report of `data` on a page of `pageHeight` units.
+int ReportPageCount(const TData& data, int pageHeight);
+// The height of the A4 page the PDF reports are laid out on, in report units.
+int PdfReportPageHeight();
+// The height of the printer's page in report units.
+int PrinterReportPageHeight(QPrinter& printer);
 
-// The report "График" (PlotReport.h) of `plot` on `printer`, checked as PrintReport checks.
-bool PrintPlotReport(QPrinter& printer, TBasePlot& plot, const TReportHeader& header, QString* error = nullptr);
+// Runs `render` on a worker thread while a progress dialog over `frame`
+// shows "Страница N из M" (`pages` = M) with "Отмена", which sets the
+// progress's Cancel. Returns what `render` returned (false when cancelled).
+// Any report (a table or a plot) is made this way: `render` paints its pages
+// from data of its own and counts them in the progress.
+bool RunReportWithProgress(QWidget* frame, int pages, const std::function<bool(TReportProgress&)>& render);
+
+// The report "График" on `printer` (any thread), checked as PrintReport checks.
+bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QString* error = nullptr,
+                     TReportProgress* progress = nullptr);
 
 // The default printer (the default CUPS destination), or null when none is set.
 std::unique_ptr<QPrinter> GetPrinterDC();

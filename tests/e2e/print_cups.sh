@@ -176,6 +176,43 @@ check_report 5 \
   "№ f, МГц" "1 2.000" "2 3.000"
 # The table reports carry the header line too.
 check_report 4 "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1"
+# The print command of the window: the report made on a worker thread reaches the printer whole.
+check_report_command() {
+  rm -f "$T/out/report.pdf"
+  local jobs_before
+  jobs_before=$(lpstat -W completed -o "$QUEUE" | wc -l)
+  KOLDRAN_PRINT_COMMAND=1 QT_QPA_PLATFORM=offscreen \
+    "$TESTS" --gtest_filter='PrintOnDefaultPrinter.PrintCommand*' >"$T/log/test.out" 2>&1 \
+    || { cat "$T/log/test.out"; fail "the print command did not print"; }
+  for _ in $(seq 150); do
+    [ "$(lpstat -W completed -o "$QUEUE" | wc -l)" -gt "$jobs_before" ] && [ -s "$T/out/report.pdf" ] && break
+    sleep 0.2
+  done
+  [ -s "$T/out/report.pdf" ] || fail "no PDF arrived from the print command (jobs: $(lpstat -W all -o))"
+  pdftotext -layout "$T/out/report.pdf" - | tr -s ' \n' '  ' | grep -q "3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130" \
+    || fail "the print command's report lacks its last row"
+  echo "ok: the print command printed through CUPS"
+}
+check_report_command
+# The same with a plot window open and "График" chosen.
+rm -f "$T/out/report.pdf"
+jobs_before=$(lpstat -W completed -o "$QUEUE" | wc -l)
+KOLDRAN_PRINT_COMMAND_PLOT=1 QT_QPA_PLATFORM=offscreen \
+  "$TESTS" --gtest_filter='PrintOnDefaultPrinter.PlotReportThroughThePrintCommand' >"$T/log/test.out" 2>&1 \
+  || { cat "$T/log/test.out"; fail "the print command did not print the plot report"; }
+for _ in $(seq 150); do
+  [ "$(lpstat -W completed -o "$QUEUE" | wc -l)" -gt "$jobs_before" ] && [ -s "$T/out/report.pdf" ] && break
+  sleep 0.2
+done
+[ -s "$T/out/report.pdf" ] || fail "no PDF arrived from the plot report (jobs: $(lpstat -W all -o))"
+plot_text=$(pdftotext -layout "$T/out/report.pdf" - | tr -s ' \n' '  ')
+for want in "Полярная диаграмма S" "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1" "1 3.000"; do
+  case "$plot_text" in
+    *"$want"*) ;;
+    *) echo "$plot_text"; fail "the plot report through the print command lacks: $want" ;;
+  esac
+done
+echo "ok: the print command printed the plot report through CUPS"
 
 # A queue that rejects jobs: the program reports the refusal (it then offers a PDF file).
 cupsreject "$QUEUE" || fail "cupsreject"

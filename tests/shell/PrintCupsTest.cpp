@@ -4,8 +4,15 @@
 // skipped in ordinary test runs, which must not print.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
 
 #include <memory>
 
@@ -15,6 +22,7 @@
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
 #include "shell/PlotReport.h"
+#include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
 #include "ui/Messages.h"
 
@@ -44,7 +52,8 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
     plot->MarkerAtFrequence(2.0);
     plot->AddMarker();
     plot->MarkerAtFrequence(3.0);
-    printed = PrintPlotReport(*printer, *plot, CurrentReportHeader(QStringLiteral("sample.dev"), plot->Shown()), &why);
+    printed = PrintPlotReport(*printer, PlotReportContent(*plot, CurrentReportHeader(QStringLiteral("sample.dev"), plot->Shown())),
+                              &why);
   } else {
     printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
   }
@@ -55,5 +64,79 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   } else {
     EXPECT_TRUE(printed) << why.toStdString();
   }
+  MainData.reset();
+}
+
+// The print command ("Печать" in the window) on the default printer: the
+// pages are made on a worker thread into a spool file, which goes to the
+// scheduler once complete. Run by tests/e2e/print_cups.sh with
+// KOLDRAN_PRINT_COMMAND=1.
+TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
+  if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
+  MainData = std::make_unique<TData>(4, 50.0f);
+  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  MainData->CountFrequence = 3;
+  ModePrint = 1;
+  bool other = false;
+  std::function<void()> answer = [&] {
+    if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {
+      dialog->OkButton->click();
+      // Anything modal after the print dialog (a failure, an offer of a PDF file) is a fault.
+      QTimer::singleShot(2000, [&] {
+        if (auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          other = true;
+          ADD_FAILURE() << w->text().toStdString();
+          w->reject();
+        }
+      });
+    } else {
+      QTimer::singleShot(10, answer);
+    }
+  };
+  QTimer::singleShot(10, answer);
+  CMFilePrint(nullptr, QStringLiteral("sample.dev"));
+  EXPECT_FALSE(other);
+  MainData.reset();
+}
+
+// The print command with a plot window open and "График" chosen: the plot
+// report, made on the worker thread, reaches the printer whole.
+TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
+  if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND_PLOT")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
+  MainData = std::make_unique<TData>(4, 50.0f);
+  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  MainData->CountFrequence = 3;
+  SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, PlotReportTitle(CM_POLARPLOT))));
+  ASSERT_NE(plot, nullptr);
+  plot->resize(600, 600);
+  plot->Message(UM_SETLABEL, 0, 0);
+  plot->MarkerAtFrequence(3.0);
+  bool other = false;
+  std::function<void()> answer = [&] {
+    if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {
+      ASSERT_NE(dialog->PTButton5, nullptr);
+      dialog->PTButton5->click();
+      dialog->OkButton->click();
+      QTimer::singleShot(2000, [&] {
+        if (auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          other = true;
+          ADD_FAILURE() << w->text().toStdString();
+          w->reject();
+        }
+      });
+    } else {
+      QTimer::singleShot(10, answer);
+    }
+  };
+  QTimer::singleShot(10, answer);
+  CMFilePrint(nullptr, QStringLiteral("sample.dev"), plot.get());
+  EXPECT_FALSE(other);
+  EXPECT_EQ(ModePrint, 5);
+  plot.reset();
   MainData.reset();
 }
