@@ -109,6 +109,8 @@ const std::vector<TCommandDef>& CommandTable() {
       // Measuring with the markers: bandwidth at a level and ripple.
       {CM_BANDLEVEL, "Полоса по уровню ...", M, nullptr, false, false, {nullptr, nullptr}},
       {CM_RIPPLE, "Неравномерность в полосе", M, nullptr, false, false, {nullptr, nullptr}},
+      // Limit lines with a verdict, for the active plot window.
+      {CM_LIMITLINES, "Линии допуска ...", U, nullptr, false, false, {nullptr, nullptr}},
       // S in the complex plane on a polar grid.
       {CM_POLARPLOT, "Полярная диаграмма S", G, nullptr, false, false, {nullptr, nullptr}},
   };

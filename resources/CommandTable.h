@@ -113,6 +113,8 @@ enum TCommandId : int {
   CM_RIPPLE = 4901,           // peak-to-peak between the two markers of a delta reading
   CM_TRACEDIFF = 4902,        // the active plot shows data − reference
   CM_TRACERATIO = 4903,       // the active plot shows data / reference
+  // Limit lines of the active plot window.
+  CM_LIMITLINES = 5100,       // the dialog editing its segments
   // S in the complex plane on a polar grid.
   CM_POLARPLOT = 4950,        // "Полярная диаграмма S"
 };

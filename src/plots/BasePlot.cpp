@@ -20,6 +20,7 @@
 #include "data/Data.h"
 #include "calc/ReferenceSets.h"
 #include "plots/PlotSettings.h"
+#include "plots/PlotLimits.h"
 #include "plots/References.h"
 #include "plots/TextColour.h"
 #include "plots/TracePlot.h"
@@ -123,6 +124,7 @@ bool TBasePlot::CanClose() { return true; }
 float TBasePlot::ProcessingPlot(unsigned, unsigned) { return 0.0f; }
 
 void TBasePlot::AddPlot(unsigned long, int) {
+  KeptLimitVerdict.reset();
   if (!MainData) return;
   static const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
                                            RGB(0, 0, 255)};
@@ -281,6 +283,7 @@ void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
   dc.save();
   Plot(dc, w, h);
   dc.restore();
+  PaintPlotLimits(*this, dc, w, h);
   if (First == 0) {
     dc.save();
     DrawMarker(dc, w, h);
@@ -594,6 +597,7 @@ void TBasePlot::ShowMarker() {
   }
   QStringList lines = Readout;
   lines += MarkerLegend();
+  if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) lines += limits;
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
   update();
   emit MarkersChanged();
@@ -617,6 +621,7 @@ QString TBasePlot::AxesDescription() const {
   if (!Unit.empty()) text += " " + Unit;
   QString axes = QString::fromStdString(text);
   if (const QString note = PlotNote(); !note.isEmpty()) axes += QLatin1Char('\n') + note;
+  if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) axes += QLatin1Char('\n') + limits;
   const QString legend = ReferenceLegendText();
   return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }
@@ -745,6 +750,7 @@ void TBasePlot::WMSetFocus() {
   commands.Check(CM_MACHTAB, false);
   for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) commands.Enable(id, false);
   commands.Enable(CM_AUTOSCALE, CanAutoScale());
+  commands.Enable(CM_LIMITLINES, PlotLimitQuantity(*this).has_value());
   for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
                  CM_NEXTMIN, CM_NEXTMARKER, CM_MARKERTABLE})
     commands.Enable(id, true);

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/LimitLines.h"
 #include "data/PlotSeries.h"
 #include "dialogs/MachtabDialog.h"
 #include "dialogs/PlotsDialog.h"
@@ -165,6 +167,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   std::vector<double> KeptReferenceValues(std::size_t k, int i);
   // The kept series are made again when next painted.
   void ForgetReferenceSeries() { KeptReferences.clear(); }
+
+  // ---- limit lines (PlotLimits.h) ----
+  TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
+  mutable std::optional<TLimitVerdict> KeptLimitVerdict;  // worked out when next asked for
 
   // ---- further markers (PlotMarkers.cpp) ----
   // The window's own marker above is marker 1. Up to seven further markers

@@ -10,7 +10,9 @@
 #include "calc/Renorm.h"
 #include "calc/ViewValues.h"
 #include "data/Data.h"
+#include "calc/LimitLines.h"
 #include "files/CsvExport.h"
+#include "files/LimitFile.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "plots/BasePlot.h"
@@ -164,6 +166,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("KIND"));
   const QCommandLineOption marker(QStringLiteral("marker"), QString(), QStringLiteral("F"));
   parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad, plot, marker});
+  const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
+  parser.addOption(check);
   QList<QCommandLineOption> network;
   for (const TNetworkOption& option : NetworkOptions)
     network << QCommandLineOption(QString::fromLatin1(option.Name), QString(), QStringLiteral("IN"));
@@ -185,6 +189,20 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   if (parser.isSet(version)) {
     line.Mode = TRunMode::Version;
+    return line;
+  }
+  // A data file judged against limit lines: alone, the data file after it.
+  if (parser.isSet(check)) {
+    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker};
+    others << network;
+    for (const QCommandLineOption& other : others)
+      if (parser.isSet(other))
+        return Fail(QStringLiteral("--check не применяется вместе с --%1").arg(other.names().first()));
+    if (names.size() != 1 || parser.values(check).size() != 1)
+      return Fail(QStringLiteral("--check ждёт два имени файла: koldran --check ДОПУСКИ ФАЙЛ"));
+    line.Mode = TRunMode::Check;
+    line.Limits = parser.value(check);
+    line.File = names.first();
     return line;
   }
   // Network arithmetic: one operation alone, its files after it.
@@ -347,6 +365,7 @@ QString HelpText() {
       "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
       "  koldran --flip ВХОД ВЫХОД\n"
       "  koldran --resample ВХОД СЕТКА ВЫХОД\n"
+      "  koldran --check ДОПУСКИ ФАЙЛ\n"
       "\n"
       "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы.\n"
@@ -399,6 +418,13 @@ QString HelpText() {
       "                                    интерполяция, без выхода за края данных)\n"
       "Второй файл при другом сопротивлении генератора сначала перенормируется, на других\n"
       "частотах - интерполируется на частоты первого.\n"
+      "\n"
+      "Проверка по линиям допуска (без окна):\n"
+      "  --check ДОПУСКИ ФАЙЛ              сравнить ФАЙЛ данных с линиями допуска из файла\n"
+      "                                    ДОПУСКИ (koldran-limits 1); в стандартный вывод -\n"
+      "                                    ГОДЕН или НЕ ГОДЕН и по строке на линию: худший запас\n"
+      "                                    и первая частота отказа; код завершения 0 - годен,\n"
+      "                                    2 - не годен, 1 - ошибка\n"
       "\n"
       "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
       "Выходной файл либо записан целиком, либо не тронут.\n");
@@ -542,4 +568,29 @@ int RunNetwork(const TCommandLine& line, QString& error) {
     return 1;
   }
   return Written(SaveDataFile(*result.Data, LocalName(line.Out)), line.Out, error);
+}
+
+int RunCheck(const TCommandLine& line, QString& report, QString& error) {
+  const TLimitParse limits = ReadLimitFile(LocalName(line.Limits));
+  if (!limits) {
+    error = FromCore(limits.Message);
+    return 1;
+  }
+  // A mask without a segment would pass every unit: that is no check.
+  if (limits.Lines.empty()) {
+    error = QStringLiteral("в файле \"%1\" нет ни одной линии допуска").arg(line.Limits);
+    return 1;
+  }
+  const std::unique_ptr<TData> data = Load(line.File, error);
+  if (!data) return 1;
+  std::string fault;
+  const std::optional<TLimitVerdict> verdict = JudgeLimits(limits.Lines, *data, fault);
+  if (!verdict) {
+    error = QStringLiteral("Файл \"%1\" не проверен: %2").arg(line.File, FromCore(fault));
+    return 1;
+  }
+  report = verdict->Pass ? QStringLiteral("ГОДЕН\n") : QStringLiteral("НЕ ГОДЕН\n");
+  for (std::size_t k = 0; k < limits.Lines.size(); ++k)
+    report += FromCore(DescribeVerdict(limits.Lines[k], verdict->Segments[k])) + QLatin1Char('\n');
+  return verdict->Pass ? 0 : 2;
 }

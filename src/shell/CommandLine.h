@@ -8,6 +8,7 @@
 //   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N] FILE
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
 //           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
+//   koldran --check LIMITS FILE   (exit 0 pass, 2 fail, 1 error)
 //   koldran --help | --version
 #pragma once
 
@@ -24,6 +25,7 @@ enum class TRunMode {
   Report,   // the printed report as a PDF file (offscreen fonts, no display)
   Csv,      // the table's numbers as a CSV file (no display)
   Network,  // two-port arithmetic on data files, the result written (no display)
+  Check,    // a data file judged against a limits file (no display)
   Help,
   Version,
   Error,    // arguments that make no sense; Message says why
@@ -61,6 +63,7 @@ struct TCommandLine {
   TTimeOptions Time;        // its mode, --window and --pad
   TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:
   QString Operand;      // IN2, FIX or GRIDFILE (In is IN1 or IN, Out is OUT)
+  QString Limits;       // --check LIMITS (File is FILE)
   QString Message;      // the fault when Mode is Error
 };
 
@@ -83,3 +86,6 @@ int RunConvert(const TCommandLine& line, QString& error);
 int RunReport(const TCommandLine& line, QString& error);
 int RunCsv(const TCommandLine& line, QString& error);
 int RunNetwork(const TCommandLine& line, QString& error);
+// --check: the verdict and one line per segment go to `report` (standard
+// output); 0 when every segment passes, 2 when one fails, 1 on an error.
+int RunCheck(const TCommandLine& line, QString& report, QString& error);

@@ -21,6 +21,7 @@
 #include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
+#include "plots/PlotLimits.h"
 #include "plots/PlotSettings.h"
 #include "shell/DdeClient.h"
 #include "shell/FrameGeometry.h"
@@ -475,6 +476,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_STABILITYCIRCLES: ToggleCheck(CM_STABILITYCIRCLES, UM_SETSTABILITYCIRCLES); break;
     case CM_GAINCIRCLES: ToggleCheck(CM_GAINCIRCLES, UM_SETGAINCIRCLES); break;
     case CM_GAINCIRCLESTEP: CMGainCircleStep(); break;
+    case CM_LIMITLINES: EditPlotLimits(ActiveChild()); break;
     case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
     case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
     case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;

@@ -66,6 +66,13 @@ int RunWithoutWindow(int argc, char** argv) {
     case TRunMode::Report: status = RunReport(line, error); break;
     case TRunMode::Csv: status = RunCsv(line, error); break;
     case TRunMode::Network: status = RunNetwork(line, error); break;
+    case TRunMode::Check: {
+      QString report;
+      status = RunCheck(line, report, error);
+      Print(stdout, report);
+      if (status == 2) return 2;  // the verdict said it all
+      break;
+    }
     case TRunMode::Error: status = 1; error = line.Message; break;
     case TRunMode::Window: break;
   }

@@ -454,6 +454,7 @@ void TChildTable::WMSetFocus() {
   for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
     Commands().Enable(id, false);
   Commands().Enable(CM_AUTOSCALE, false);
+  Commands().Enable(CM_LIMITLINES, false);
   // The marker commands act on a plot; the marker table stays available.
   for (int id : {CM_ADDMARKER, CM_REMOVEMARKER, CM_MARKERAT, CM_DELTA, CM_PEAKMAX, CM_PEAKMIN, CM_NEXTMAX,
                  CM_NEXTMIN, CM_NEXTMARKER, CM_BANDLEVEL, CM_RIPPLE, CM_TRACEDIFF, CM_TRACERATIO})

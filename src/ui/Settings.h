@@ -39,6 +39,7 @@ inline constexpr char RecentFiles[] = "files/recent";               // newest fi
 inline constexpr char FrequencyUnit[] = "units/frequency";         // 0 MHz, 1 GHz, 2 GHz from 10 GHz up
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
 inline constexpr char MarkerBandLevel[] = "markers/bandLevel";      // N of "Полоса по уровню ...", dB (0.01 … 100)
+inline constexpr char FolderLimits[] = "folders/limits";            // last folder of the limits file dialogs
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;

@@ -65,10 +65,10 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   ASSERT_GE(chart, 3);
   EXPECT_EQ(texts.mid(chart, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
-  // Then "Сглаживание", the frequency units (a popup of its own) and the
-  // amplifier circles of a two-port's chart.
+  // Then "Сглаживание", the frequency units (a popup of its own), the
+  // amplifier circles of a two-port's chart and the limit lines of a plot.
   EXPECT_EQ(texts.mid(chart + 5), QStringList({"Сглаживание", "Единицы частоты", "Круги устойчивости",
-                                               "Круги усиления", "Шаг кругов усиления ..."}));
+                                               "Круги усиления", "Шаг кругов усиления ...", "Линии допуска ..."}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
   EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.

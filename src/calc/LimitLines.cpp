@@ -1,0 +1,234 @@
+#include "calc/LimitLines.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "calc/Conversions.h"
+#include "calc/PlotMath.h"
+#include "text/Plural.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct TQuantityNames {
+  TLimitQuantity Quantity;
+  std::string_view Name;
+  std::string_view Unit;
+};
+constexpr std::array<TQuantityNames, 6> Quantities{{
+    {TLimitQuantity::Decibel, "db", "дБ"},
+    {TLimitQuantity::Modul, "mag", ""},
+    {TLimitQuantity::Vswr, "vswr", ""},
+    {TLimitQuantity::Phase, "phase", "°"},
+    {TLimitQuantity::Unwrapped, "uphase", "°"},
+    {TLimitQuantity::GroupDelay, "delay", "нс"},
+}};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == (y >= 'A' && y <= 'Z' ? char(y - 'A' + 'a') : y);
+         });
+}
+
+// Six significant digits, "." as the decimal point whatever the locale.
+std::string Number(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
+  return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+}
+
+std::string WithUnit(double v, TLimitQuantity q) {
+  const std::string_view unit = LimitQuantityUnit(q);
+  if (unit.empty()) return Number(v);
+  if (unit == "°") return Number(v) + "°";
+  return Number(v) + " " + std::string(unit);
+}
+
+}  // namespace
+
+std::string_view LimitQuantityName(TLimitQuantity q) {
+  for (const TQuantityNames& n : Quantities)
+    if (n.Quantity == q) return n.Name;
+  return "?";
+}
+
+std::string_view LimitQuantityUnit(TLimitQuantity q) {
+  for (const TQuantityNames& n : Quantities)
+    if (n.Quantity == q) return n.Unit;
+  return "";
+}
+
+std::string_view LimitKindName(TLimitKind k) { return k == TLimitKind::Upper ? "upper" : "lower"; }
+
+std::string LimitElementName(unsigned element) {
+  static constexpr std::array<const char*, 4> names{"S11", "S12", "S21", "S22"};
+  return element < 4 ? names[element] : "S?";
+}
+
+std::optional<TLimitQuantity> LimitQuantityFromName(std::string_view name) {
+  for (const TQuantityNames& n : Quantities)
+    if (SameLetters(name, n.Name)) return n.Quantity;
+  return std::nullopt;
+}
+
+std::optional<TLimitKind> LimitKindFromName(std::string_view name) {
+  if (SameLetters(name, "upper")) return TLimitKind::Upper;
+  if (SameLetters(name, "lower")) return TLimitKind::Lower;
+  return std::nullopt;
+}
+
+std::optional<unsigned> LimitElementFromName(std::string_view name) {
+  for (unsigned e = 0; e < 4; ++e)
+    if (SameLetters(name, LimitElementName(e))) return e;
+  return std::nullopt;
+}
+
+std::string LimitSegmentFault(const TLimitSegment& s) {
+  if (s.Element > 3) return "элемент должен быть S11, S12, S21 или S22";
+  if (!std::isfinite(s.F1) || !std::isfinite(s.F2) || !std::isfinite(s.Y1) || !std::isfinite(s.Y2))
+    return "частоты и значения должны быть конечными числами";
+  if (s.F1 < 0.0 || s.F2 < 0.0) return "частота не может быть отрицательной";
+  if (!(s.F1 < s.F2)) return "начальная частота f1 должна быть меньше конечной f2";
+  if (s.Quantity == TLimitQuantity::Vswr && (s.Element == 1 || s.Element == 2))
+    return "КСВ есть только у отражений S11 и S22";
+  return {};
+}
+
+double LimitAt(const TLimitSegment& s, double f) {
+  const double t = std::clamp((f - s.F1) / (s.F2 - s.F1), 0.0, 1.0);
+  // Written so that both ends give Y1 and Y2 exactly.
+  return t == 1.0 ? s.Y2 : s.Y1 + (s.Y2 - s.Y1) * t;
+}
+
+bool InLimitBand(const TLimitSegment& s, float f) {
+  return static_cast<float>(s.F1) <= f && f <= static_cast<float>(s.F2);
+}
+
+TSegmentVerdict JudgeSegment(const TLimitSegment& s, const std::vector<float>& frequencies,
+                             const std::vector<double>& values) {
+  TSegmentVerdict v;
+  v.WorstMargin = kNaN;
+  v.WorstF = kNaN;
+  v.FirstFailF = kNaN;
+  const std::size_t n = std::min(frequencies.size(), values.size());
+  bool inStretch = false;
+  std::size_t noValue = n;  // first line in the band without a value
+  for (std::size_t i = 0; i < n; ++i) {
+    const float f = frequencies[i];
+    if (!InLimitBand(s, f)) {
+      inStretch = false;
+      continue;
+    }
+    ++v.Judged;
+    const double limit = LimitAt(s, f);
+    const double margin = s.Kind == TLimitKind::Upper ? limit - values[i] : values[i] - limit;
+    bool fails = false;
+    if (std::isnan(margin)) {
+      fails = true;
+      if (noValue == n) noValue = i;
+    } else {
+      if (std::isnan(v.WorstMargin) || margin < v.WorstMargin) {
+        v.WorstMargin = margin;
+        v.WorstF = f;
+        v.WorstLine = i;
+      }
+      fails = margin < 0.0;
+    }
+    if (!fails) {
+      inStretch = false;
+      continue;
+    }
+    if (std::isnan(v.FirstFailF)) v.FirstFailF = f;
+    if (inStretch)
+      v.Failing.back().Last = i;
+    else
+      v.Failing.push_back({i, i});
+    inStretch = true;
+  }
+  v.Pass = v.Judged > 0 && v.Failing.empty();
+  if (v.Judged == 0)
+    v.Reason = "в полосе " + Number(s.F1) + "…" + Number(s.F2) + " МГц нет ни одной строки данных";
+  else if (noValue < n)
+    v.Reason = "нет значения на " + Number(frequencies[noValue]) + " МГц";
+  return v;
+}
+
+bool HasLimitElement(const TData& data, unsigned element) {
+  return element == 0 || (element < 4 && data.IsTwoPort());
+}
+
+std::vector<double> LimitValues(const TData& data, unsigned element, TLimitQuantity q, int aperture) {
+  if (!HasLimitElement(data, element) || data.Matrix[element].size() < data.Frequence.size()) return {};
+  const std::size_t n = data.Frequence.size();
+  std::vector<double> values(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Complex s = data.S(element, unsigned(i));
+    const double m = Modul(s);
+    switch (q) {
+      case TLimitQuantity::Decibel: values[i] = m == 0.0 ? -kInf : DecibelOf(m); break;
+      case TLimitQuantity::Modul: values[i] = m; break;
+      case TLimitQuantity::Vswr: values[i] = m >= 1.0 ? kInf : VswrOf(m); break;
+      case TLimitQuantity::Phase: values[i] = FaseGen(s); break;
+      case TLimitQuantity::Unwrapped:
+      case TLimitQuantity::GroupDelay: values[i] = ArgDegrees(s); break;
+    }
+  }
+  if (q == TLimitQuantity::Unwrapped || q == TLimitQuantity::GroupDelay) {
+    values = UnwrapDegrees(values);
+    if (q == TLimitQuantity::GroupDelay) {
+      std::vector<double> f(n);
+      for (std::size_t i = 0; i < n; ++i) f[i] = data.Frequence[i].X;
+      values = GroupDelayNs(f, values, std::max(1, aperture));
+    }
+  }
+  return values;
+}
+
+std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& data, std::string& error,
+                                         int aperture) {
+  TLimitVerdict verdict;
+  std::vector<float> f(data.Frequence.size());
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequence[i].X;
+  // Each element's values once, however many segments judge them.
+  std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
+  for (const TLimitSegment& s : lines) {
+    if (!HasLimitElement(data, s.Element)) {
+      error = "элемента " + LimitElementName(s.Element) + " нет в данных: это двухполюсник";
+      return std::nullopt;
+    }
+    auto found = values.find({s.Element, s.Quantity});
+    if (found == values.end())
+      found = values.emplace(std::make_pair(s.Element, s.Quantity), LimitValues(data, s.Element, s.Quantity, aperture)).first;
+    verdict.Segments.push_back(JudgeSegment(s, f, found->second));
+    verdict.Pass = verdict.Pass && verdict.Segments.back().Pass;
+  }
+  return verdict;
+}
+
+std::string DescribeSegment(const TLimitSegment& s) {
+  return LimitElementName(s.Element) + " " + std::string(LimitKindName(s.Kind)) + " " +
+         std::string(LimitQuantityName(s.Quantity)) + " " + Number(s.F1) + "…" + Number(s.F2) + " МГц";
+}
+
+std::string DescribeVerdict(const TLimitSegment& s, const TSegmentVerdict& v) {
+  std::string text = DescribeSegment(s) + ": " + (v.Pass ? "годен" : "не годен");
+  if (!std::isnan(v.WorstMargin))
+    text += ", запас " + WithUnit(v.WorstMargin, s.Quantity) + " на " + Number(v.WorstF) + " МГц";
+  if (!std::isnan(v.FirstFailF)) {
+    std::size_t lines = 0;
+    for (const TLimitStretch& r : v.Failing) lines += r.Last - r.First + 1;
+    text += ", первый отказ " + Number(v.FirstFailF) + " МГц, " + CountOf(long(lines), "строка", "строки", "строк") +
+            " в " + std::to_string(v.Failing.size()) + " " +
+            std::string(PluralForm(long(v.Failing.size()), "участке", "участках", "участках"));
+  }
+  if (!v.Reason.empty()) text += "; " + v.Reason;
+  return text;
+}

@@ -1,0 +1,281 @@
+#include "dialogs/LimitDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "files/LimitFile.h"
+#include "ui/FileNames.h"
+#include "ui/Settings.h"
+
+namespace {
+
+enum TColumn { ElementColumn, KindColumn, F1Column, Y1Column, F2Column, Y2Column, ColumnCount };
+
+// The quantity as the heading names it.
+QString QuantityText(TLimitQuantity q) {
+  switch (q) {
+    case TLimitQuantity::Decibel: return QStringLiteral("|S|, дБ");
+    case TLimitQuantity::Modul: return QStringLiteral("|S|");
+    case TLimitQuantity::Vswr: return QStringLiteral("КСВ");
+    case TLimitQuantity::Phase: return QStringLiteral("arg S, градусы");
+    case TLimitQuantity::Unwrapped: return QStringLiteral("arg S (развёрнутая), градусы");
+    case TLimitQuantity::GroupDelay: return QStringLiteral("групповое время, нс");
+  }
+  return {};
+}
+
+QString ValueHeader(TLimitQuantity q, const char* name) {
+  const QString unit = QString::fromUtf8(LimitQuantityUnit(q).data(), qsizetype(LimitQuantityUnit(q).size()));
+  return unit.isEmpty() ? QString::fromLatin1(name) : QStringLiteral("%1, %2").arg(QString::fromLatin1(name), unit);
+}
+
+QString NumberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+
+// A typed number: "." or "," as the decimal point, blanks around ignored.
+std::optional<double> ReadNumber(const QString& text) {
+  QString t = text.trimmed();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+const char* const kFolderKey = SettingKey::FolderLimits;
+
+}  // namespace
+
+TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned elements, const TLimitLines& lines)
+    : QDialog(parent), Quantity(quantity), Elements(elements == 4 ? 4u : 1u), Accepted(lines) {
+  setWindowTitle(QStringLiteral("Линии допуска"));
+  setObjectName(QStringLiteral("LimitDialog"));
+  setAccessibleName(QStringLiteral("Линии допуска"));
+  auto* layout = new QVBoxLayout(this);
+  Heading = new QLabel(QStringLiteral("Величина: %1, частоты в МГц. Отрезок проверяет строки данных с частотами "
+                                      "от f1 до f2 включительно; между концами допуск меняется линейно.")
+                           .arg(QuantityText(quantity)),
+                       this);
+  Heading->setWordWrap(true);
+  layout->addWidget(Heading);
+
+  Table = new QTableWidget(0, ColumnCount, this);
+  Table->setObjectName(QStringLiteral("LimitTable"));
+  Table->setAccessibleName(QStringLiteral("Отрезки линий допуска"));
+  Table->setHorizontalHeaderLabels({QStringLiteral("Элемент"), QStringLiteral("Линия"), QStringLiteral("f1, МГц"),
+                                    ValueHeader(quantity, "y1"), QStringLiteral("f2, МГц"),
+                                    ValueHeader(quantity, "y2")});
+  Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Table->setMinimumSize(560, 200);
+  layout->addWidget(Table);
+
+  auto* buttons = new QHBoxLayout;
+  AddButton = new QPushButton(QStringLiteral("&Добавить"), this);
+  RemoveButton = new QPushButton(QStringLiteral("&Удалить"), this);
+  LoadButton = new QPushButton(QStringLiteral("&Загрузить ..."), this);
+  SaveButton = new QPushButton(QStringLiteral("&Сохранить ..."), this);
+  for (QPushButton* b : {AddButton, RemoveButton, LoadButton, SaveButton}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(AddButton, &QPushButton::clicked, this, &TLimitDialog::AddRow);
+  connect(RemoveButton, &QPushButton::clicked, this, &TLimitDialog::RemoveRow);
+  connect(LoadButton, &QPushButton::clicked, this, &TLimitDialog::Load);
+  connect(SaveButton, &QPushButton::clicked, this, &TLimitDialog::Save);
+
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Да"));
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отказ"));
+  connect(box, &QDialogButtonBox::accepted, this, &TLimitDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &TLimitDialog::reject);
+  layout->addWidget(box);
+  SetRows(lines);
+}
+
+void TLimitDialog::SetRows(const TLimitLines& lines) {
+  Table->setRowCount(0);
+  for (const TLimitSegment& s : lines) {
+    const int row = Table->rowCount();
+    Table->insertRow(row);
+    auto* element = new QComboBox(Table);
+    element->setAccessibleName(QStringLiteral("Элемент"));
+    for (unsigned e = 0; e < Elements; ++e) element->addItem(QString::fromStdString(LimitElementName(e)), e);
+    element->setCurrentIndex(std::max(0, element->findData(s.Element)));
+    Table->setCellWidget(row, ElementColumn, element);
+    auto* kind = new QComboBox(Table);
+    kind->setAccessibleName(QStringLiteral("Линия"));
+    kind->addItem(QStringLiteral("верхняя"), int(TLimitKind::Upper));
+    kind->addItem(QStringLiteral("нижняя"), int(TLimitKind::Lower));
+    kind->setCurrentIndex(s.Kind == TLimitKind::Upper ? 0 : 1);
+    Table->setCellWidget(row, KindColumn, kind);
+    const double numbers[4] = {s.F1, s.Y1, s.F2, s.Y2};
+    for (int k = 0; k < 4; ++k) Table->setItem(row, F1Column + k, new QTableWidgetItem(NumberText(numbers[k])));
+  }
+}
+
+std::optional<TLimitLines> TLimitDialog::ReadRows(QString& error, int& row, int& column) const {
+  TLimitLines lines;
+  for (row = 0; row < Table->rowCount(); ++row) {
+    TLimitSegment s;
+    s.Quantity = Quantity;
+    const auto* element = qobject_cast<QComboBox*>(Table->cellWidget(row, ElementColumn));
+    const auto* kind = qobject_cast<QComboBox*>(Table->cellWidget(row, KindColumn));
+    s.Element = element ? element->currentData().toUInt() : 0;
+    s.Kind = kind && kind->currentIndex() == 1 ? TLimitKind::Lower : TLimitKind::Upper;
+    double* const targets[4] = {&s.F1, &s.Y1, &s.F2, &s.Y2};
+    for (int k = 0; k < 4; ++k) {
+      column = F1Column + k;
+      const QTableWidgetItem* item = Table->item(row, column);
+      const QString text = item ? item->text() : QString();
+      const std::optional<double> v = ReadNumber(text);
+      if (!v) {
+        error = QStringLiteral("Строка %1, «%2»: %3 — не число.")
+                    .arg(row + 1)
+                    .arg(Table->horizontalHeaderItem(column)->text(),
+                         text.trimmed().isEmpty() ? QStringLiteral("пусто") : QStringLiteral("«%1»").arg(text.trimmed()));
+        return std::nullopt;
+      }
+      *targets[k] = *v;
+    }
+    if (const std::string why = LimitSegmentFault(s); !why.empty()) {
+      column = F1Column;
+      error = QStringLiteral("Строка %1: %2.").arg(row + 1).arg(QString::fromStdString(why));
+      return std::nullopt;
+    }
+    lines.push_back(s);
+  }
+  row = column = -1;
+  return lines;
+}
+
+void TLimitDialog::AddRow() {
+  QString error;
+  int row = 0, column = 0;
+  TLimitLines lines = ReadRows(error, row, column).value_or(TLimitLines{});
+  if (!error.isEmpty()) {
+    Complain(error, row, column);
+    return;
+  }
+  TLimitSegment next;
+  next.Quantity = Quantity;
+  next.Element = Elements == 4 ? 2u : 0u;
+  if (!lines.empty()) {
+    // The next segment starts where the last one ends, as wide as it.
+    next = lines.back();
+    const double width = next.F2 - next.F1;
+    next.F1 = next.F2;
+    next.Y1 = next.Y2;
+    next.F2 = next.F1 + width;
+  } else {
+    next.F1 = 100.0;
+    next.F2 = 200.0;
+    next.Y1 = next.Y2 = Quantity == TLimitQuantity::Vswr ? 2.0 : 0.0;
+  }
+  lines.push_back(next);
+  SetRows(lines);
+  Table->setCurrentCell(Table->rowCount() - 1, F1Column);
+}
+
+void TLimitDialog::RemoveRow() {
+  const int row = Table->currentRow();
+  if (row >= 0 && row < Table->rowCount()) Table->removeRow(row);
+}
+
+bool TLimitDialog::LoadFrom(const QString& path, QString& error, QString& note) {
+  const TLimitParse parsed = ReadLimitFile(FileNameBytes(path).toStdString());
+  if (!parsed) {
+    error = FileNameFromBytes(QByteArray::fromStdString(parsed.Message));
+    return false;
+  }
+  TLimitLines kept;
+  for (const TLimitSegment& s : parsed.Lines)
+    if (s.Quantity == Quantity && s.Element < Elements) kept.push_back(s);
+  const std::size_t left = parsed.Lines.size() - kept.size();
+  note = left == 0 ? QString()
+                   : QStringLiteral("Не загружено линий: %1 (другая величина или элемента нет в данных).").arg(left);
+  SetRows(kept);
+  return true;
+}
+
+bool TLimitDialog::SaveTo(const QString& path, QString& error, bool replaceReadOnly) {
+  int row = 0, column = 0;
+  const std::optional<TLimitLines> lines = ReadRows(error, row, column);
+  if (!lines) return false;
+  const TSaveResult saved = WriteLimitFile(*lines, FileNameBytes(path).toStdString(), replaceReadOnly);
+  if (saved) return true;
+  error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(path)
+                                : FileNameFromBytes(QByteArray::fromStdString(saved.Message));
+  return false;
+}
+
+void TLimitDialog::Complain(const QString& error, int row, int column, bool note) {
+  QMessageBox box(note ? QMessageBox::Information : QMessageBox::Warning, windowTitle(), error, QMessageBox::Ok, this);
+  box.exec();
+  if (row >= 0 && column >= 0) {
+    Table->setCurrentCell(row, column);
+    Table->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void TLimitDialog::Load() {
+  QFileDialog dialog(this, QStringLiteral("Загрузить линии допуска"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("Линии допуска (*.lim)"), QStringLiteral("Все файлы (*)")});
+  if (const QString folder = Settings::Folder(kFolderKey); !folder.isEmpty()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+  QString error, note;
+  if (!LoadFrom(path, error, note)) {
+    Complain(error, -1, -1);
+    return;
+  }
+  Settings::RememberFolder(kFolderKey, path);
+  if (!note.isEmpty()) Complain(note, -1, -1, true);
+}
+
+void TLimitDialog::Save() {
+  QString error;
+  int row = 0, column = 0;
+  if (!ReadRows(error, row, column)) {
+    Complain(error, row, column);
+    return;
+  }
+  QFileDialog dialog(this, QStringLiteral("Сохранить линии допуска"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({QStringLiteral("Линии допуска (*.lim)"), QStringLiteral("Все файлы (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("lim"));
+  if (const QString folder = Settings::Folder(kFolderKey); !folder.isEmpty()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+  if (!SaveTo(path, error)) {
+    Complain(error, -1, -1);
+    return;
+  }
+  Settings::RememberFolder(kFolderKey, path);
+}
+
+void TLimitDialog::accept() {
+  QString error;
+  int row = 0, column = 0;
+  const std::optional<TLimitLines> lines = ReadRows(error, row, column);
+  if (!lines) {
+    Complain(error, row, column);
+    return;
+  }
+  Accepted = *lines;
+  QDialog::accept();
+}
