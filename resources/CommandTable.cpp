@@ -115,6 +115,8 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_SAVEWORKSPACE, "Сохранить рабочий вид ...\tCtrl+Shift+S", D, nullptr, false, false, {"Ctrl+Shift+S", nullptr}},
       {CM_OPENWORKSPACE, "Открыть рабочий вид ...\tCtrl+Shift+O", D, nullptr, true, false, {"Ctrl+Shift+O", nullptr}},
       {CM_WATCHFILE, "Следить за файлом", D, nullptr, true, false, {nullptr, nullptr}},
+      // S in the complex plane on a polar grid.
+      {CM_POLARPLOT, "Полярная диаграмма S", G, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

@@ -119,4 +119,6 @@ enum TCommandId : int {
   CM_SAVEWORKSPACE = 5150,    // windows, scales, markers and references into a workspace file
   CM_OPENWORKSPACE = 5151,    // a workspace file shown again
   CM_WATCHFILE = 5152,        // setting: the data file is read again when rewritten on disk
+  // S in the complex plane on a polar grid.
+  CM_POLARPLOT = 4950,        // "Полярная диаграмма S"
 };

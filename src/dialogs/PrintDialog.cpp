@@ -20,7 +20,7 @@ QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int 
   return QRect(px(x), py(y), px(w), py(h));
 }
 
-TPrint::TPrint(QWidget* parent) : QDialog(parent) {
+TPrint::TPrint(QWidget* parent, bool plotReport) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Печать матриц цепи"));
   setAccessibleName(windowTitle());
   setObjectName(QStringLiteral("Print"));
@@ -28,11 +28,13 @@ TPrint::TPrint(QWidget* parent) : QDialog(parent) {
   auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
     w->setGeometry(DialogUnitsToPixels(fm, x, y, cx, cy));
   };
-  setFixedSize(DialogUnitsToPixels(fm, 0, 0, 101, 112).size());
+  // "График" takes one more row of 16 units below "КСВ".
+  const int extra = plotReport ? 16 : 0;
+  setFixedSize(DialogUnitsToPixels(fm, 0, 0, 101, 112 + extra).size());
 
   GroupBox = new QGroupBox(this);
   GroupBox->setAccessibleName(QStringLiteral("Вид отчёта"));
-  place(GroupBox, 13, 7, 78, 71);
+  place(GroupBox, 13, 7, 78, 71 + extra);
 
   struct Choice {
     QRadioButton** member;
@@ -46,7 +48,8 @@ TPrint::TPrint(QWidget* parent) : QDialog(parent) {
       {&PTButton3, "Y - матрица", 28, 47, 50, 10, &TPrint::HandleThree},
       {&PTButton4, "КСВ", 28, 63, 51, 10, &TPrint::HandleFour},
   };
-  for (const Choice& c : choices) {
+  const Choice plotChoice{&PTButton5, "График", 28, 79, 51, 10, &TPrint::HandleFive};
+  auto addChoice = [&](const Choice& c) {
     auto* button = new QRadioButton(QString::fromUtf8(c.text), this);
     button->setAccessibleName(button->text());
     // Exclusivity is kept by the handlers, so no button is marked at open.
@@ -54,7 +57,9 @@ TPrint::TPrint(QWidget* parent) : QDialog(parent) {
     place(button, c.x, c.y, c.w, c.h);
     connect(button, &QRadioButton::clicked, this, c.handler);
     *c.member = button;
-  }
+  };
+  for (const Choice& c : choices) addChoice(c);
+  if (plotReport) addChoice(plotChoice);
 
   auto pictureButton = [&](QStyle::StandardPixmap image, const QString& text, int x) {
     auto* button = new QToolButton(this);
@@ -63,7 +68,7 @@ TPrint::TPrint(QWidget* parent) : QDialog(parent) {
     button->setAccessibleName(text);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::StrongFocus);
-    place(button, x, 83, 32, 20);
+    place(button, x, 83 + extra, 32, 20);
     return button;
   };
   OkButton = pictureButton(QStyle::SP_DialogOkButton, QStringLiteral("OK"), 13);
@@ -73,8 +78,9 @@ TPrint::TPrint(QWidget* parent) : QDialog(parent) {
 }
 
 void TPrint::Choose(unsigned mode) {
-  QRadioButton* buttons[] = {PTButton1, PTButton2, PTButton3, PTButton4};
-  for (unsigned i = 0; i < 4; ++i) buttons[i]->setChecked(i + 1 == mode);
+  QRadioButton* buttons[] = {PTButton1, PTButton2, PTButton3, PTButton4, PTButton5};
+  for (unsigned i = 0; i < 5; ++i)
+    if (buttons[i]) buttons[i]->setChecked(i + 1 == mode);
   ModePrint = static_cast<std::uint16_t>(mode);
 }
 

@@ -1,5 +1,6 @@
 // The print selection dialog "Печать матриц цепи": four radio buttons choose
-// the report kind held in ModePrint (1 S, 2 Z, 3 Y, 4 КСВ).
+// the report kind held in ModePrint (1 S, 2 Z, 3 Y, 4 КСВ); while a plot
+// window is open a fifth, "График" (5), prints that plot with its markers.
 #pragma once
 
 #include <QDialog>
@@ -18,12 +19,14 @@ QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int 
 class TPrint : public QDialog {
   Q_OBJECT
  public:
-  explicit TPrint(QWidget* parent = nullptr);
+  // With `plotReport` the dialog is a row taller and offers "График" too.
+  explicit TPrint(QWidget* parent = nullptr, bool plotReport = false);
 
   QRadioButton* PTButton1;  // "S - матрица", ModePrint 1
   QRadioButton* PTButton2;  // "Z - матрица", ModePrint 2
   QRadioButton* PTButton3;  // "Y - матрица", ModePrint 3
   QRadioButton* PTButton4;  // "КСВ", ModePrint 4
+  QRadioButton* PTButton5 = nullptr;  // "График", ModePrint 5 (only with a plot to print)
   QGroupBox* GroupBox;
   // Picture buttons: the standard image above the text.
   QToolButton* OkButton;
@@ -41,4 +44,5 @@ class TPrint : public QDialog {
   void HandleTwo() { Choose(2); }
   void HandleThree() { Choose(3); }
   void HandleFour() { Choose(4); }
+  void HandleFive() { Choose(5); }
 };

@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/FrequencyPlots.h"
+#include "plots/PolarPlot.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
 
@@ -28,6 +29,7 @@ QWidget* CreatePlotWindow(int commandId, const QString& title, QWidget* parent) 
     case CM_TIMEDOMAIN: return new TTimePlot(parent, 0, title);
     case CM_STABILITYPLOT: return new TStabilityPlot(parent, 0, title);
     case CM_GAINPLOT: return new TGainPlot(parent, 0, title);
+    case CM_POLARPLOT: return new TPolarPlot(parent, 0, title);
     default: return nullptr;
   }
 }

@@ -80,6 +80,10 @@ void DrawLineTurnedOver(QPainter& dc, const TSmithCoordinates& c, QPoint p) {
 
 }  // namespace
 
+void DrawChartArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, bool whole) {
+  DrawArc(dc, arc, t, w, h, whole);
+}
+
 void DrawChartCurve(QPainter& dc, const TChartCurve& curve) {
   for (const std::vector<QPoint>& line : curve.Polylines) dc.drawPolyline(line.data(), int(line.size()));
   for (const std::vector<QPointF>& line : curve.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));

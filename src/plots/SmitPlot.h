@@ -44,21 +44,21 @@ class TSmitPlot : public TBasePlot {
   void MoveHandling(TMove move, QPoint device = {}) override;
   bool Message(int msg, quint32 wParam, qint32 lParam) override;
   // The chart's commands enabled and ticked for this window, or greyed.
-  void PublishCommands(bool active) const;
+  virtual void PublishCommands(bool active) const;
   // The ticks of the chart's switches from this window's options.
   void TickCommands() const;
   // |Γ| at the marker, or −1 when no marker is on the screen.
   double MarkerModul() const;
   // What the options and the magnification add to the picture, one line
   // each, for readers that cannot see it (empty with everything off).
-  QStringList ChartDescription() const;
+  virtual QStringList ChartDescription() const;
   // The data point whose two-port the amplifier circles show: the active
   // marker's, the line nearest a level-mode marker, or the window's first
   // line while no marker was placed; −1 without two-port data.
   int AmplifierCircleLine() const;
 
   // The readout of marker 1 from its place (level mode) or data point (label mode).
-  void SetChartReadout();
+  virtual void SetChartReadout();
   void RefreshReadout() override;
   // Whether element `plot` is a reflection (1.1, or 2.2 of a two-port).
   bool IsReflection(int plot) const;
@@ -86,6 +86,10 @@ class TSmitPlot : public TBasePlot {
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void wheelEvent(QWheelEvent*) override;
+  // A new view: the accessible description follows and the window repaints.
+  void SetView(const TSmithView& view);
+  // The readout or the axes, then ChartDescription, as the accessible description.
+  void Describe();
 
  private:
   void PaintGrid(QPainter& dc, const TSmithCoordinates& c);
@@ -95,10 +99,6 @@ class TSmitPlot : public TBasePlot {
   void PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c);
   void PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c);
   void PaintReadout(QPainter& dc, const TSmithCoordinates& c);
-  // A new view: the accessible description follows and the window repaints.
-  void SetView(const TSmithView& view);
-  // The readout or the axes, then ChartDescription, as the accessible description.
-  void Describe();
 
   std::vector<TKeptChartCurve> Curves;  // per series, for the last view and size painted
   TCurveLayer Layer;  // the curves as last painted on a raster device
@@ -111,3 +111,7 @@ class TSmitPlot : public TBasePlot {
 // Draws a chart curve with the painter's pen.
 void DrawChartCurve(QPainter& dc, const TChartCurve& curve);
 void DrawChartLines(QPainter& dc, const TChartLines& lines);
+// Draws a grid arc (logical units) through the painter's transform `t`, the
+// chart's view in a w × h picture: a circle too large for the painter's own
+// arcs on a magnified view (`whole` false) as polylines of its visible part.
+void DrawChartArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, bool whole);

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QWidget>
 #include <cfloat>
 #include <cmath>
 
@@ -14,10 +15,16 @@
 #include "files/LimitFile.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
+#include "plots/BasePlot.h"
+#include "plots/PlotFactory.h"
+#include "shell/PlotReport.h"
 #include "shell/Printing.h"
+#include "text/FrequencyEntry.h"
 #include "text/Format.h"
 #include "ui/FileNames.h"
+#include "CommandTable.h"
 #include "Strings.h"
+#include "ui/Messages.h"
 
 #ifndef KOLDRAN_VERSION
 #define KOLDRAN_VERSION "1.0"
@@ -156,7 +163,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption view(QStringLiteral("view"), QString(), QStringLiteral("VIEW"));
   const QCommandLineOption window(QStringLiteral("window"), QString(), QStringLiteral("NAME"));
   const QCommandLineOption pad(QStringLiteral("pad"), QString(), QStringLiteral("N"));
-  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad});
+  const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("KIND"));
+  const QCommandLineOption marker(QStringLiteral("marker"), QString(), QStringLiteral("F"));
+  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad, plot, marker});
   const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
   parser.addOption(check);
   QList<QCommandLineOption> network;
@@ -184,7 +193,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   // A data file judged against limit lines: alone, the data file after it.
   if (parser.isSet(check)) {
-    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad};
+    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -201,7 +210,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     if (!parser.isSet(network[n])) continue;
     const TNetworkOption& option = NetworkOptions[n];
     const QString name = QStringLiteral("--") + QString::fromLatin1(option.Name);
-    for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view})
+    for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view, plot, marker})
       if (parser.isSet(other))
         return Fail(QStringLiteral("%1 не применяется вместе с --%2").arg(name, other.names().first()));
     for (qsizetype m = 0; m < network.size(); ++m)
@@ -243,6 +252,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return Fail(QStringLiteral("--view применяется только вместе с --csv"));
   if ((parser.isSet(window) || parser.isSet(pad)) && !parser.isSet(csv))
     return Fail(QStringLiteral("--window и --pad применяются только вместе с --csv и --view tdr-…"));
+  if ((parser.isSet(plot) || parser.isSet(marker)) && parser.value(report).toLower() != QStringLiteral("plot"))
+    return Fail(QStringLiteral("--plot и --marker применяются только вместе с --report plot"));
 
   if (parser.isSet(convert)) {
     if (names.size() != 1)
@@ -266,9 +277,28 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   if (parser.isSet(report)) {
     const QString kind = parser.value(report).toLower();
-    const QStringList kinds = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("vswr")};
+    const QStringList kinds = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("vswr"),
+                               QStringLiteral("plot")};
     if (!kinds.contains(kind))
-      return Fail(QStringLiteral("вид отчёта «%1» не известен: s, z, y или vswr").arg(parser.value(report)));
+      return Fail(QStringLiteral("вид отчёта «%1» не известен: s, z, y, vswr или plot").arg(parser.value(report)));
+    if (kind == QStringLiteral("plot")) {
+      if (!parser.isSet(plot))
+        return Fail(QStringLiteral("--report plot ждёт вид графика: --plot %1").arg(PlotReportKinds()));
+      line.PlotCommand = PlotReportCommand(parser.value(plot).toLower());
+      if (line.PlotCommand == 0)
+        return Fail(QStringLiteral("вид графика «%1» не известен: %2").arg(parser.value(plot), PlotReportKinds()));
+      const QStringList markers = parser.values(marker);
+      if (markers.size() > kMaxReportMarkers)
+        return Fail(QStringLiteral("меток на графике не больше %1, а названо %2").arg(kMaxReportMarkers).arg(markers.size()));
+      for (const QString& text : markers) {
+        const std::optional<double> f = ParseFrequencyMHz(text.toStdString());
+        if (!f)
+          return Fail(QStringLiteral("частота метки «%1» не понятна: число в МГц или с единицей Гц, кГц, МГц, ГГц "
+                                     "(например 1500 или 1.5GHz)")
+                          .arg(text));
+        line.Markers << *f;
+      }
+    }
     if (!parser.isSet(pdf)) return Fail(QStringLiteral("--report пишет отчёт только в PDF: нужен --pdf ФАЙЛ.pdf"));
     if (names.size() != 1) return Fail(QStringLiteral("--report ждёт одно имя файла данных"));
     line.Mode = TRunMode::Report;
@@ -328,6 +358,7 @@ QString HelpText() {
       "  koldran [ФАЙЛ]\n"
       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
+      "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
       "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
       "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
       "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
@@ -349,6 +380,14 @@ QString HelpText() {
       "                           генератора ОМ перед записью\n"
       "  --report ВИД             напечатать отчёт без окна: s (S-матрица), z (Z-матрица),\n"
       "                           y (Y-матрица) или vswr (КСВ)\n"
+      "                           или plot (график с таблицей меток)\n"
+      "  --plot ВИД               вместе с --report plot: s (|S|), sdb (|S|, дБ), phase, unwrapped\n"
+      "                           (фаза S, развёрнутая фаза), re, im, vswr (КСВ), gd (групповое\n"
+      "                           время), smith (годограф), polar (полярная диаграмма), stability,\n"
+      "                           gain (устойчивость и усиление четырёхполюсника)\n"
+      "  --marker F               вместе с --report plot: метка на частоте F (до 8 меток, первая -\n"
+      "                           метка 1); F в МГц, если не указана единица: 1500, 1.5GHz, 900kHz;\n"
+      "                           метки стоят на S21 четырёхполюсника и на S11 двухполюсника\n"
       "  --pdf ОТЧЁТ.pdf          вместе с --report: файл PDF, в который пишется отчёт\n"
       "  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
       "                           числа на элемент, 9 значащих цифр, точка как десятичный знак;\n"
@@ -413,10 +452,57 @@ int RunConvert(const TCommandLine& line, QString& error) {
   return Written(SaveDataFile(*data, out), line.Out, error);
 }
 
+namespace {
+
+// The report "График" of a plot window made for the run, with its markers.
+int RunPlotReport(const TCommandLine& line, QString& error) {
+  const auto failed = [&](const QString& why) {
+    error = QStringLiteral("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
+    MainData.reset();
+    return 1;
+  };
+  if (MainData->Frequence.size() < 2 || MainData->CountFrequence < 2)
+    return failed(QStringLiteral("для графика нужны хотя бы две частотные точки."));
+  if ((line.PlotCommand == CM_STABILITYPLOT || line.PlotCommand == CM_GAINPLOT) && !MainData->IsTwoPort())
+    return failed(QStringLiteral("устойчивость и усиление строятся только для четырёхполюсника."));
+  const double first = MainData->Frequence.front().X, last = MainData->Frequence[MainData->CountFrequence - 1].X;
+  for (double f : line.Markers)
+    if (f < std::min(first, last) || f > std::max(first, last))
+      return failed(QStringLiteral("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")
+                        .arg(QString::fromStdString(Gcvt(f, 9)), QString::fromStdString(Gcvt(first, 9)),
+                             QString::fromStdString(Gcvt(last, 9))));
+  std::unique_ptr<QWidget> window(CreatePlotWindow(line.PlotCommand, PlotReportTitle(line.PlotCommand)));
+  auto* plot = qobject_cast<TBasePlot*>(window.get());
+  if (!plot) return failed(QStringLiteral("график не построен."));
+  plot->resize(1600, 1000);
+  if (plot->CanAutoScale()) plot->AutoScale();
+  if (!line.Markers.isEmpty()) {
+    // On S21 of a two-port (the transmission), on S11 of a one-port.
+    plot->Message(UM_SETLABEL, 0, 0);
+    plot->ActivePlot = static_cast<std::int16_t>(MainData->IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0);
+    for (qsizetype k = 0; k < line.Markers.size(); ++k) {
+      if (k > 0) plot->AddMarker();
+      plot->MarkerAtFrequence(line.Markers[k]);
+    }
+  }
+  QString why;
+  const bool written = PlotReportToPdf(line.Pdf, *plot, CurrentReportHeader(line.File, plot->Shown()), &why);
+  window.reset();
+  MainData.reset();
+  if (!written) {
+    error = why;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunReport(const TCommandLine& line, QString& error) {
   if (IsTheInput(line.File, line.Pdf, error)) return 1;
   MainData = Load(line.File, error);
   if (!MainData) return 1;
+  if (line.Report == kReportPlot) return RunPlotReport(line, error);
   ModePrint = static_cast<std::uint16_t>(line.Report);
   QString why;
   const bool written = PrintReportToPdf(line.Pdf, line.Report, line.File, &why);

@@ -3,6 +3,7 @@
 // reason on standard error):
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
+//   koldran --report plot --plot KIND [--marker F …] --pdf OUT.pdf FILE
 //   koldran --csv OUT.csv [--view s|z|y|a|gain] FILE
 //   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N] FILE
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
@@ -40,6 +41,10 @@ enum class TNetworkOperation {
 };
 
 // --view gain: stability factors and gains instead of a view of the table.
+// --report plot: the report "График" (the print dialog's fifth choice).
+constexpr unsigned kReportPlot = 5;
+// Marker 1 and the further markers a plot holds at most.
+constexpr int kMaxReportMarkers = 8;
 constexpr unsigned kCsvViewGain = 5;
 
 struct TCommandLine {
@@ -48,7 +53,9 @@ struct TCommandLine {
   QString In, Out;      // --convert IN OUT
   bool Renormalize = false;
   float Ohms = 0;       // --renormalize OHMS (> 0)
-  unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ
+  unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ, kReportPlot the plot
+  int PlotCommand = 0;  // --plot KIND: the plot command of the report "График"
+  QList<double> Markers;  // --marker F …: marker frequencies, MHz
   QString Pdf;          // --pdf OUT.pdf
   QString Csv;          // --csv OUT.csv
   unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port

@@ -94,6 +94,7 @@ unsigned PlotTitleId(int id) {
     case CM_TIMEDOMAIN: return 9600;
     case CM_STABILITYPLOT: return 9400;
     case CM_GAINPLOT: return 9401;
+    case CM_POLARPLOT: return 9850;
     default: return 0;
   }
 }
@@ -257,6 +258,7 @@ void TMyMDIFrame::SetInitState() {
     Commands().Enable(id, true);
   for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
   for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
+  Commands().Enable(CM_POLARPLOT, true);
   EnableAmplifierPlots();
 }
 
@@ -328,6 +330,12 @@ void TMyMDIFrame::CreateChild() {
   auto* table = new TChildTable;
   table->Undo = Undo;
   AddChild(table);
+}
+
+TBasePlot* TMyMDIFrame::ReportPlot() const {
+  for (QWidget* window : ChildWindows())
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) return plot;
+  return nullptr;
 }
 
 void TMyMDIFrame::CloseAllChildren() {
@@ -424,8 +432,8 @@ void TMyMDIFrame::Command(int id) {
     case CM_FILESAVE: CMFileSave(); break;
     case CM_CHANGEBASE: CMChangeBase(); break;
     case CM_FILEPRINT:
-      CMFilePrint(this, FileName);
-      if (ModePrint >= 1 && ModePrint <= 4) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
+      CMFilePrint(this, FileName, ReportPlot());
+      if (ModePrint >= 1 && ModePrint <= 5) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
       break;
     case CM_EXIT: CMQuit(); break;
     case CM_ABOUT: About(); break;
@@ -435,6 +443,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
     case CM_TIMEDOMAIN:
     case CM_STABILITYPLOT: case CM_GAINPLOT:
+    case CM_POLARPLOT:
       OpenPlot(id);
       break;
     case CM_TIMESETTINGS: CMTimeSettings(); break;

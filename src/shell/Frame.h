@@ -23,6 +23,7 @@ class TMarkerTable;
 class TTimePlot;
 class TFileWatch;
 struct TWorkspace;
+class TBasePlot;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
@@ -55,6 +56,9 @@ class TMyMDIFrame : public QMainWindow {
   QList<QWidget*> ChildWindows() const;
   // The window inside the active MDI child, or null.
   QWidget* ActiveChild() const;
+  // The plot the report "График" prints: the active window or, when that is
+  // no plot, the topmost plot window; null without one.
+  TBasePlot* ReportPlot() const;
 
   // One command of the menu or an accelerator.
   void Command(int id);

@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "Strings.h"
@@ -30,6 +31,8 @@
 #include "table/FontMeasure.h"
 #include "text/Plural.h"
 #include "shell/FrameText.h"
+#include "shell/PlotReport.h"
+#include "plots/BasePlot.h"
 #include "ui/FileNames.h"
 #include "ui/Settings.h"
 
@@ -251,6 +254,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
   };
   const int pageHeight = static_cast<int>(device.height() / scale);
   const auto pages = ReportPages(LineCount(*data), pageHeight);
+  const QString header = ReportHeaderText(ReportHeaderOf(*data, fileName, ShownFrequency(TFrequencyUnit::MHz, 0)));
   for (size_t p = 0; p < pages.size(); ++p) {
     if (progress && progress->Cancel.load()) {
       painter.end();
@@ -260,6 +264,8 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
       painter.end();
       return fail(QStringLiteral("Принтер не начинает новую страницу."));
     }
+    // File, Rg, band, date and page number in the top margin, clear of the page's own lines.
+    DrawReportHeader(painter, header, int(p) + 1, int(pages.size()), TableReportHeaderY, device.width() / scale);
     write(ReportCaptionX, ReportCaptionY, texts.Caption);
     write(ReportHeaderX, ReportHeaderY, texts.Header);
     write(ReportRuleX, ReportRuleY, texts.Rule);
@@ -280,6 +286,21 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
     return false;
   }
   return PrintReport(printer, *MainData, ModePrint, fileName, error, nullptr);
+}
+
+bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QString* error, TReportProgress* progress) {
+  printer.setDocName(content.Title + QStringLiteral(" — ") + content.Header.File);
+  if (!PaintPlotReport(printer, content, error, progress)) return false;
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (printer.printerState() == QPrinter::Error) return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
+    if (const QString why = CupsSubmitError(); !why.isEmpty())
+      return fail(QStringLiteral("Система печати не приняла задание: %1").arg(why));
+  }
+  return true;
 }
 
 bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const QString& fileName, QString* error,
@@ -431,7 +452,9 @@ QString SubmitToCups(const QString& queue, const QString& pdf, const QString& ti
 }
 
 // Tells why the report was not printed and offers to save it as a PDF file.
-void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& fileName, const QString& problem) {
+// With `plot` the report "График" of that content.
+void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& fileName, const QString& problem,
+              const TPlotReportContent* plot) {
   const auto answer = QMessageBox::question(
       frame, QStringLiteral("Печать"), problem + QStringLiteral("\nСохранить отчёт в файл PDF?"),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -450,10 +473,11 @@ void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& f
   Settings::RememberFolder(SettingKey::FolderPdf, path);
   bool replaceReadOnly = false;
   if (!AllowWrite(frame, QStringLiteral("Печать"), path, replaceReadOnly)) return;
-  const int pages = ReportPageCount(data, PdfReportPageHeight());
+  const int pages = plot ? PlotReportPageCount(*plot) : ReportPageCount(data, PdfReportPageHeight());
   if (!ConfirmPages(frame, pages)) return;
   QString why;  // names the file and the cause; empty when cancelled
   const bool written = RunReportWithProgress(frame, pages, [&](TReportProgress& progress) {
+    if (plot) return PlotReportToPdf(path, *plot, &why, replaceReadOnly, &progress);
     return PrintReportToPdf(path, data, mode, fileName, &why, replaceReadOnly, &progress);
   });
   if (!written && !why.isEmpty()) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
@@ -461,17 +485,21 @@ void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& f
 
 }  // namespace
 
-void CMFilePrint(QWidget* frame, const QString& fileName) {
+void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
   if (!MainData || LineCount(*MainData) == 0) {
     QMessageBox::information(frame, QStringLiteral("Печать"),
                              QStringLiteral("Нечего печатать: в данных нет ни одной частотной точки."));
     return;
   }
-  TPrint dialog(frame);
+  TPrint dialog(frame, plot != nullptr);
   if (dialog.exec() != QDialog::Accepted) return;
   const unsigned mode = ReportKind(ModePrint);
   // The report is made from a copy: the data set may change while it is made.
   const TData data = *MainData;
+  // "График" (5): what the plot window shows, taken here, painted on the worker.
+  std::optional<TPlotReportContent> plotContent;
+  if (ModePrint == 5 && plot) plotContent = PlotReportContent(*plot, CurrentReportHeader(fileName, plot->Shown()));
+  const TPlotReportContent* content = plotContent ? &*plotContent : nullptr;
   QString problem;
   if (std::unique_ptr<QPrinter> printer = GetPrinterDC(); !printer) {
     problem = QStringLiteral("Принтер по умолчанию не задан или недоступен.");
@@ -486,9 +514,11 @@ void CMFilePrint(QWidget* frame, const QString& fileName) {
     } else {
       spool.close();
       printer->setOutputFileName(spool.fileName());
-      const int pages = ReportPageCount(data, PrinterReportPageHeight(*printer));
+      const int pages =
+          content ? PlotReportPageCount(*content) : ReportPageCount(data, PrinterReportPageHeight(*printer));
       if (!ConfirmPages(frame, pages)) return;
       const bool made = RunReportWithProgress(frame, pages, [&](TReportProgress& progress) {
+        if (content) return PrintPlotReport(*printer, *content, &why, &progress);
         return PrintReport(*printer, data, mode, fileName, &why, &progress);
       });
       if (!made && why.isEmpty()) return;  // cancelled
@@ -500,5 +530,5 @@ void CMFilePrint(QWidget* frame, const QString& fileName) {
     }
     problem = QStringLiteral("Печать на принтере «%1» не удалась. %2").arg(queue, why);
   }
-  OfferPdf(frame, data, mode, fileName, problem);
+  OfferPdf(frame, data, mode, fileName, problem, content);
 }

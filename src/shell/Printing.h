@@ -22,13 +22,17 @@
 class QPainter;
 class QPrinter;
 class QWidget;
+class TBasePlot;
+struct TPlotReportContent;
 
 // Runs the print dialog and prints the report of MainData on the default
 // printer; `fileName` is the current file as the status line shows it.
 // A report of more than ReportPagesToAsk pages is printed only when the user
 // agrees; the pages are made on a worker thread (from a copy of the data set)
 // while a progress dialog counts them, and its "Отмена" prints nothing.
-void CMFilePrint(QWidget* frame, const QString& fileName);
+// With a plot window `plot` the dialog also offers the report "График" of it
+// (PlotReport.h), taken from the window before the worker paints it.
+void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot = nullptr);
 
 // Shared between a report made on a worker thread and the window waiting for
 // it: the pages finished so far, and the request to stop (the report is then
@@ -119,6 +123,10 @@ int PrinterReportPageHeight(QPrinter& printer);
 // Any report (a table or a plot) is made this way: `render` paints its pages
 // from data of its own and counts them in the progress.
 bool RunReportWithProgress(QWidget* frame, int pages, const std::function<bool(TReportProgress&)>& render);
+
+// The report "График" on `printer` (any thread), checked as PrintReport checks.
+bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QString* error = nullptr,
+                     TReportProgress* progress = nullptr);
 
 // The default printer (the default CUPS destination), or null when none is set.
 std::unique_ptr<QPrinter> GetPrinterDC();

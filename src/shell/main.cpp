@@ -49,7 +49,9 @@ int RunWithoutWindow(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app;
   if (line.Mode == TRunMode::Report) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    // The report "График" paints a plot window, which needs the widgets.
+    if (line.Report == kReportPlot) app = std::make_unique<QApplication>(argc, argv);
+    else app = std::make_unique<QGuiApplication>(argc, argv);
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }

@@ -170,6 +170,12 @@ check_report 2 \
   "Z - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл sample.dev." \
   "2.000 83.333 0.000 66.667 0.000 66.667 0.000 83.333 0.000"
 
+# The report "График": the plot, the header with file, Rg and page number, the marker rows.
+check_report 5 \
+  "Файл: sample.dev Rg = 50 Ом f = 1 … 3 МГц" "стр. 1 из 1" "Модуль S, дБ" \
+  "№ f, МГц" "1 2.000" "2 3.000"
+# The table reports carry the header line too.
+check_report 4 "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1"
 # The print command of the window: the report made on a worker thread reaches the printer whole.
 check_report_command() {
   rm -f "$T/out/report.pdf"
@@ -188,6 +194,25 @@ check_report_command() {
   echo "ok: the print command printed through CUPS"
 }
 check_report_command
+# The same with a plot window open and "График" chosen.
+rm -f "$T/out/report.pdf"
+jobs_before=$(lpstat -W completed -o "$QUEUE" | wc -l)
+KOLDRAN_PRINT_COMMAND_PLOT=1 QT_QPA_PLATFORM=offscreen \
+  "$TESTS" --gtest_filter='PrintOnDefaultPrinter.PlotReportThroughThePrintCommand' >"$T/log/test.out" 2>&1 \
+  || { cat "$T/log/test.out"; fail "the print command did not print the plot report"; }
+for _ in $(seq 150); do
+  [ "$(lpstat -W completed -o "$QUEUE" | wc -l)" -gt "$jobs_before" ] && [ -s "$T/out/report.pdf" ] && break
+  sleep 0.2
+done
+[ -s "$T/out/report.pdf" ] || fail "no PDF arrived from the plot report (jobs: $(lpstat -W all -o))"
+plot_text=$(pdftotext -layout "$T/out/report.pdf" - | tr -s ' \n' '  ')
+for want in "Полярная диаграмма S" "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1" "1 3.000"; do
+  case "$plot_text" in
+    *"$want"*) ;;
+    *) echo "$plot_text"; fail "the plot report through the print command lacks: $want" ;;
+  esac
+done
+echo "ok: the print command printed the plot report through CUPS"
 
 # A queue that rejects jobs: the program reports the refusal (it then offers a PDF file).
 cupsreject "$QUEUE" || fail "cupsreject"

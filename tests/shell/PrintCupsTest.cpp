@@ -1,20 +1,30 @@
 // Prints a sample report on the default printer. Run by tests/e2e/print_cups.sh
 // against a private CUPS scheduler (KOLDRAN_PRINT_CUPS=1, KOLDRAN_PRINT_MODE =
-// report kind); skipped in ordinary test runs, which must not print.
+// report kind; 5 prints the report "График" of a |S| dB plot with two markers);
+// skipped in ordinary test runs, which must not print.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 
+#include <memory>
+
+#include "CommandTable.h"
 #include "data/Data.h"
+#include "plots/BasePlot.h"
+#include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
+#include "shell/PlotReport.h"
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
+#include "ui/Messages.h"
 
 TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_CUPS")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
@@ -31,7 +41,22 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   ASSERT_NE(printer, nullptr);
   EXPECT_EQ(printer->printerName(), expected);
   QString why;
-  const bool printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
+  bool printed = false;
+  if (ModePrint == 5) {
+    SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+    std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, PlotReportTitle(CM_SDECIBEL))));
+    ASSERT_NE(plot, nullptr);
+    plot->resize(800, 500);
+    plot->Message(UM_SETLABEL, 0, 0);
+    plot->ActivePlot = 2;
+    plot->MarkerAtFrequence(2.0);
+    plot->AddMarker();
+    plot->MarkerAtFrequence(3.0);
+    printed = PrintPlotReport(*printer, PlotReportContent(*plot, CurrentReportHeader(QStringLiteral("sample.dev"), plot->Shown())),
+                              &why);
+  } else {
+    printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
+  }
   if (qEnvironmentVariableIsSet("KOLDRAN_PRINT_EXPECT_REFUSAL")) {
     // The queue rejects jobs: the failure is reported, not passed off as printed.
     EXPECT_FALSE(printed);
@@ -73,5 +98,45 @@ TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
   QTimer::singleShot(10, answer);
   CMFilePrint(nullptr, QStringLiteral("sample.dev"));
   EXPECT_FALSE(other);
+  MainData.reset();
+}
+
+// The print command with a plot window open and "График" chosen: the plot
+// report, made on the worker thread, reaches the printer whole.
+TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
+  if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND_PLOT")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
+  MainData = std::make_unique<TData>(4, 50.0f);
+  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  MainData->CountFrequence = 3;
+  SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, PlotReportTitle(CM_POLARPLOT))));
+  ASSERT_NE(plot, nullptr);
+  plot->resize(600, 600);
+  plot->Message(UM_SETLABEL, 0, 0);
+  plot->MarkerAtFrequence(3.0);
+  bool other = false;
+  std::function<void()> answer = [&] {
+    if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {
+      ASSERT_NE(dialog->PTButton5, nullptr);
+      dialog->PTButton5->click();
+      dialog->OkButton->click();
+      QTimer::singleShot(2000, [&] {
+        if (auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          other = true;
+          ADD_FAILURE() << w->text().toStdString();
+          w->reject();
+        }
+      });
+    } else {
+      QTimer::singleShot(10, answer);
+    }
+  };
+  QTimer::singleShot(10, answer);
+  CMFilePrint(nullptr, QStringLiteral("sample.dev"), plot.get());
+  EXPECT_FALSE(other);
+  EXPECT_EQ(ModePrint, 5);
+  plot.reset();
   MainData.reset();
 }

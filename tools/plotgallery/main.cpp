@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
                          {CM_ZMODUL, 17},   {CM_ZFASE, 18},      {CM_ZREAL, 19},      {CM_ZIMAGE, 20},
                          {CM_YMODUL, 21},   {CM_YFASE, 22},      {CM_YREAL, 23},      {CM_YIMAGE, 24},
                          {CM_SDECIBEL, 26}, {CM_SVSWR, 27},      {CM_SUNWRAPPED, 28}, {CM_GROUPDELAY, 29},
-                         {CM_SMITH, 0},     {CM_STABILITYPLOT, 9400}, {CM_GAINPLOT, 9401}};
+                         {CM_SMITH, 0},     {CM_STABILITYPLOT, 9400}, {CM_GAINPLOT, 9401},
+                         {CM_POLARPLOT, 9850}};
   for (const TKind& kind : kinds) {
     const QString title = kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : QStringLiteral("Годограф S");
     auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(kind.Command, title, nullptr));

@@ -1,0 +1,228 @@
+#include "plots/PolarPlot.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CommandTable.h"
+#include "data/Data.h"
+#include "plots/PolarGeometry.h"
+#include "plots/TextColour.h"
+#include "text/Format.h"
+#include "ui/Commands.h"
+#include "ui/Messages.h"
+
+namespace {
+const QColor kGridColour(128, 128, 128);
+// Half size of the label-mode box around the marked S, in logical units of a
+// full scale of 1 (the box keeps its size on the screen whatever the scale).
+constexpr double kBox = 3.0;
+
+QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
+  QPen pen(c, 0, style);
+  pen.setCosmetic(true);
+  return pen;
+}
+
+// Exact device positions centre pixel k on k; antialiased lines fill the pixel about its centre.
+QTransform Shift(bool smooth) { return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform(); }
+}  // namespace
+
+TPolarPlot::TPolarPlot(QWidget* AParent, int ChildNum, const QString& cName) : TSmitPlot(AParent, ChildNum, cName) {
+  setObjectName(GetClassName());
+  Radius = float(kGammaUnits * FullScale * kPolarMargin);
+  UpdateScale();
+  Describe();
+}
+
+QString TPolarPlot::GetClassName() const { return QStringLiteral("PolarPlot"); }
+
+void TPolarPlot::UpdateScale() {
+  std::vector<std::size_t> key{BeginFrequence, CountFrequence, Plots.size()};
+  for (const TPlot& plot : Plots) {
+    key.push_back(plot.IsShow ? 1 : 0);
+    key.push_back(reinterpret_cast<std::size_t>(plot.PlotUniqe.data()));
+    key.push_back(plot.PlotUniqe.size());
+  }
+  if (key == ScaleKey) return;
+  ScaleKey = std::move(key);
+  double largest = 0.0;
+  for (const TPlot& plot : Plots) {
+    if (!plot.IsShow) continue;
+    const std::size_t end = std::min<std::size_t>(plot.PlotUniqe.size(), std::size_t(BeginFrequence) + CountFrequence);
+    for (std::size_t i = BeginFrequence; i < end; ++i) {
+      const double m = std::hypot(double(plot.PlotUniqe[i].X), double(plot.PlotUniqe[i].Y));
+      if (std::isfinite(m)) largest = std::max(largest, m);
+    }
+  }
+  const double scale = PolarFullScale(largest);
+  if (scale == FullScale) return;
+  FullScale = scale;
+  Radius = float(kGammaUnits * FullScale * kPolarMargin);
+  Describe();
+}
+
+// ---- painting ----
+
+void TPolarPlot::Paint(QPainter& dc, int w, int h) {
+  UpdateScale();
+  const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
+  dc.save();
+  PaintBackground(dc, w, h);
+  PaintPolarGrid(dc, c);
+  dc.restore();
+  dc.save();
+  PaintPolarNumbers(dc, c);
+  dc.restore();
+  PaintCurvesAndMarker(dc, w, h);
+  if (!ZoomBand.isNull()) {
+    dc.save();
+    dc.resetTransform();
+    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+    dc.setPen(Cosmetic(Qt::white, Qt::DotLine));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(ZoomBand);
+    dc.restore();
+  }
+  dc.save();
+  PaintPolarReadout(dc, c);
+  dc.restore();
+}
+
+void TPolarPlot::PaintPolarGrid(QPainter& dc, const TSmithCoordinates& c) {
+  const QTransform t = SmithTransform(c, View) * Shift(IsSmooth);
+  dc.setTransform(t);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setBrush(Qt::NoBrush);
+  const std::vector<TArcF> circles = PolarGridCircles(FullScale);
+  dc.setPen(Cosmetic(kGridColour, Qt::DotLine));
+  for (size_t k = 0; k + 1 < circles.size(); ++k) DrawChartArc(dc, circles[k], t, c.w, c.h, false);
+  for (const QLineF& spoke : PolarGridSpokes(FullScale)) dc.drawLine(spoke);
+  // The outer circle solid, in the axes colour.
+  dc.setPen(Cosmetic(ToQColor(AxesPen)));
+  DrawChartArc(dc, circles.back(), t, c.w, c.h, false);
+}
+
+void TPolarPlot::PaintPolarNumbers(QPainter& dc, const TSmithCoordinates& c) {
+  dc.resetTransform();
+  const QFont font = TextFont(c.w, c.h, kGridNumberScale);
+  dc.setFont(font);
+  const QFontMetricsF fm(font);
+  const QSizeF client(c.w, c.h);
+  const QRectF clientRect(QPointF(0, 0), client);
+  dc.setPen(ReadableColour(kGridColour, ToQColor(BackGroundBrush), ToQColor(AxesPen)));
+  for (const TGridNumber& number : PolarGridNumbers(FullScale)) {
+    const QPointF d = GammaToDevice(c, View, number.Gamma);
+    const double modul = std::abs(number.Gamma);
+    const QPointF outward =
+        modul > 0 ? QPointF(number.Gamma.real() / modul, -number.Gamma.imag() / modul) : QPointF(0, -1);
+    const QSizeF size(fm.horizontalAdvance(number.Text), fm.height());
+    const QRectF box = KeepInside(NumberBox(d, size, number.Side, outward), d, client);
+    if (!box.intersects(clientRect)) continue;
+    dc.drawText(QPointF(box.left(), box.top() + fm.ascent()), number.Text);
+  }
+}
+
+void TPolarPlot::PaintPolarReadout(QPainter& dc, const TSmithCoordinates& c) {
+  // In the upper-left corner, a text line apart, whatever the magnification.
+  dc.resetTransform();
+  dc.setFont(TextFont(c.w, c.h, kLegendScale));
+  const QFontMetrics fm(dc.font());
+  dc.setBackgroundMode(Qt::OpaqueMode);
+  dc.setBackground(ToQColor(BackGroundBrush));
+  dc.setPen(ReadableColour(QColor(255, 255, 0), ToQColor(BackGroundBrush), ToQColor(AxesPen)));
+  for (int line = 0; line < Readout.size(); ++line)
+    dc.drawText(QPoint(4, 4 + line * fm.height() + fm.ascent()), Readout[line]);
+}
+
+void TPolarPlot::DrawMarker(QPainter& dc, int w, int h) {
+  const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
+  const QTransform t = SmithTransform(c, View);
+  dc.setTransform(t);
+  dc.setRenderHint(QPainter::Antialiasing, false);
+  dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+  dc.setPen(Cosmetic(Qt::white));
+  dc.setBrush(Qt::NoBrush);
+  if (ModeView == 2) {
+    // The circle of constant |S| through the point and the line from the centre.
+    const double r = std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y());
+    if (r > 0.0) DrawChartArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, w, h, false);
+    dc.drawLine(QPointF(0, 0), ExactLevelPoint);
+    return;
+  }
+  dc.drawLine(QPointF(0, 0), ExactLabelPoint);
+  const QPoint d = t.map(ExactLabelPoint).toPoint();
+  const int half = std::max(2, int(std::lround(kBox * TSmithCoordinates::Make(w, h, 100).Scale)));
+  dc.resetTransform();
+  dc.fillRect(QRect(d - QPoint(half, half), d + QPoint(half, half)), Qt::white);
+}
+
+// ---- readout ----
+
+void TPolarPlot::SetChartReadout() {
+  Readout.clear();
+  if (ModeView == 2) {
+    const std::complex<double> s(ExactLevelPoint.x() / kGammaUnits, ExactLevelPoint.y() / kGammaUnits);
+    for (const std::string& line : PolarReadoutLines(NamePlots, s)) Readout << QString::fromStdString(" " + line);
+    return;
+  }
+  const int active = ActiveFrequence;
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
+      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
+    return;
+  const TPlot& plot = Plots[ActivePlot];
+  const TPoint& g = plot.PlotUniqe[active];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
+  const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y}))
+    Readout << QString::fromStdString(" " + line);
+  const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;
+  Readout << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
+}
+
+std::string TPolarPlot::MarkerLegendTail(const TMarkerReading& r) const {
+  // Every marker gives the angle of its point beside |S|.
+  if (r.Frequence < 0 || size_t(r.Plot) >= Plots.size() || size_t(r.Frequence) >= Plots[r.Plot].PlotUniqe.size())
+    return {};
+  const TPoint& g = Plots[r.Plot].PlotUniqe[r.Frequence];
+  return " arg = " + Gcvt(std::atan2(double(g.Y), double(g.X)) * 57.29577951308232, 5) + "°";
+}
+
+void TPolarPlot::MoveHandling(TMove move, QPoint device) {
+  UpdateScale();
+  TSmitPlot::MoveHandling(move, device);
+}
+
+// ---- options and commands ----
+
+bool TPolarPlot::Message(int msg, quint32 wParam, qint32 lParam) {
+  switch (msg) {
+    // The Smith chart's own grids, numbers and circles are not the diagram's.
+    case UM_SETGRIDY: case UM_SETCAPTION: case UM_SETPOLAR: case UM_SETVSWR:
+    case UM_SETSTABILITYCIRCLES: case UM_SETGAINCIRCLES: case UM_SETGAINCIRCLESTEP:
+      return true;
+    default: return TSmitPlot::Message(msg, wParam, lParam);
+  }
+}
+
+void TPolarPlot::PublishCommands(bool active) const {
+  for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_STABILITYCIRCLES, CM_GAINCIRCLES,
+                 CM_GAINCIRCLESTEP})
+    Commands().Enable(id, false);
+  Commands().Enable(CM_WHOLECHART, active);
+}
+
+QStringList TPolarPlot::ChartDescription() const {
+  QStringList lines;
+  if (!View.IsWhole())
+    lines << QString::fromStdString(Sprintf("Увеличение %s, в центре S = %s %s j%s", Gcvt(View.Zoom, 4).c_str(),
+                                            Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
+                                            Gcvt(std::abs(View.Im), 4).c_str()));
+  const std::vector<double> circles = PolarCircleMagnitudes(FullScale);
+  lines << QString::fromStdString(Sprintf("Полярная сетка: |S| до %s через %s, лучи через 30°",
+                                          Gcvt(FullScale, 3).c_str(), Gcvt(circles.front(), 3).c_str()));
+  return lines;
+}

@@ -1,0 +1,11 @@
+// A frequency typed on the command line: a number with an optional unit.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The frequency in MHz of `text`: a decimal number ("1500", "1.5e3") followed,
+// with or without a space, by an optional unit Hz, kHz, MHz, GHz or Гц, кГц,
+// МГц, ГГц (any case); without a unit the number is in MHz. Nothing for a
+// text that is not such a number, or for a negative or non-finite frequency.
+std::optional<double> ParseFrequencyMHz(const std::string& text);

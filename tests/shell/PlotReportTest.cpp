@@ -1,0 +1,268 @@
+// The report "График": its header and page arithmetic without a window, the
+// PDF of a plot with markers read back with pdftotext (header on every page,
+// page numbers, the plot's caption, marker rows, the column header repeated
+// on a further page), the table reports' header line in their top margin, the
+// print dialog's fifth choice, and the command line's plot report and its errors.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "CommandTable.h"
+#include "RunProgram.h"
+#include "calc/ReferenceSets.h"
+#include "data/Data.h"
+#include "dialogs/PrintDialog.h"
+#include "files/Loader.h"
+#include "plots/BasePlot.h"
+#include "plots/PlotFactory.h"
+#include "shell/PlotReport.h"
+#include "shell/Printing.h"
+#include "ui/Messages.h"
+#include "plots/PlotSettings.h"
+
+namespace {
+
+const QString Samples = QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/");
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+QString Squeeze(QString text) { return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+QString PageText(const QString& pdf, int page) {
+  const QString p = QString::number(page);
+  return Squeeze(RunTool(QStringLiteral("pdftotext"), {"-layout", "-f", p, "-l", p, pdf, "-"}));
+}
+int Pages(const QString& pdf) {
+  const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool("pdfinfo", {pdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void Load(const QString& path) {
+  TLoadResult loaded = LoadDataFile(path.toStdString());
+  ASSERT_TRUE(loaded) << loaded.Message;
+  MainData = std::move(loaded.Data);
+}
+
+TEST(PlotReportTexts, HeaderAndPageNumber) {
+  TReportHeader header;
+  header.File = QStringLiteral("filter.s2p");
+  header.Rg = 75;
+  header.FirstMHz = 500;
+  header.LastMHz = 1500;
+  header.Unit = ShownFrequency(TFrequencyUnit::GHz, 1500);
+  header.When = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
+  EXPECT_EQ(ReportHeaderText(header),
+            QStringLiteral("Файл: filter.s2p   Rg = 75 Ом   f = 0.5 … 1.5 ГГц   07.03.2026 09:05"));
+  header.File.clear();
+  header.Rg = 50.5;
+  header.Unit = ShownFrequency(TFrequencyUnit::MHz, 1500);
+  header.When = {};
+  EXPECT_EQ(ReportHeaderText(header), QStringLiteral("Rg = 50.5 Ом   f = 500 … 1500 МГц"));
+  EXPECT_EQ(ReportPageText(1, 2), QStringLiteral("стр. 1 из 2"));
+}
+
+TEST(PlotReportLayout, PlotOnTheFirstPageAndRowsAfterIt) {
+  const int height = 2330;  // A4 landscape less the margins, 1/300 inch
+  const TUnitRect plot = PlotReportPlotRect(3358, height);
+  EXPECT_EQ(plot.y, PlotReportBodyY);
+  EXPECT_EQ(plot.w, 3358);
+  EXPECT_EQ(plot.h, int((height - PlotReportBodyY) * PlotReportPlotShare));
+  const int first = (height - (plot.y + plot.h + PlotReportGap)) / PlotReportRowStep - 1;
+  const int further = (height - PlotReportBodyY) / PlotReportRowStep - 1;
+  ASSERT_GT(further, first);
+  struct Case {
+    int Rows;
+    std::vector<std::pair<int, int>> Pages;  // first row, count
+  };
+  const Case cases[] = {
+      {0, {{0, 0}}},
+      {3, {{0, 3}}},
+      {first, {{0, first}}},
+      {first + 1, {{0, first}, {first, 1}}},
+      {first + further + 2, {{0, first}, {first, further}, {first + further, 2}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> got;
+    for (const TPlotReportPage& p : PlotReportPages(c.Rows, height)) got.emplace_back(p.FirstRow, p.RowCount);
+    EXPECT_EQ(got, c.Pages) << c.Rows << " rows";
+  }
+}
+
+class PlotReportPdf : public testing::Test {
+ protected:
+  void TearDown() override {
+    References.clear();
+    plot.reset();
+    MainData.reset();
+  }
+  // A plot of `command` of the sample two-port with markers at `mhz`.
+  void Open(int command, std::initializer_list<double> mhz) {
+    SetFrequencyUnitSetting(TFrequencyUnit::MHz);
+    Load(Samples + "twoport.s2p");
+    plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, PlotReportTitle(command))));
+    ASSERT_NE(plot, nullptr);
+    plot->resize(800, 500);
+    plot->Message(UM_SETLABEL, 0, 0);
+    plot->ActivePlot = 2;
+    bool firstMarker = true;
+    for (double f : mhz) {
+      if (!firstMarker) {
+        ASSERT_TRUE(plot->AddMarker());
+      }
+      firstMarker = false;
+      ASSERT_TRUE(plot->MarkerAtFrequence(f));
+    }
+  }
+  TReportHeader Header() {
+    TReportHeader header = CurrentReportHeader(QStringLiteral("twoport.s2p"), ShownFrequency(TFrequencyUnit::MHz, 1));
+    header.When = QDateTime(QDate(2026, 12, 13), QTime(16, 55));
+    return header;
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<TBasePlot> plot;
+};
+
+TEST_F(PlotReportPdf, PlotHeaderAndMarkerRowsReadBack) {
+  Open(CM_SDECIBEL, {900, 1000, 1100});
+  const QString pdf = dir.filePath(QStringLiteral("plot.pdf"));
+  QString why;
+  ASSERT_TRUE(PlotReportToPdf(pdf, *plot, Header(), &why)) << why.toStdString();
+  ASSERT_EQ(Pages(pdf), 1);
+  const QString text = PageText(pdf, 1);
+  for (const char* want : {"Файл: twoport.s2p Rg = 50 Ом f = 500 … 1500 МГц 13.12.2026 16:55", "стр. 1 из 1",
+                           "Модуль S, дБ", "№ f, МГц", "|S[2.1]|, дБ", "1 900.000 -3.3048", "2 1000.000 -66.626",
+                           "3 1100.000 -4.7462"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+  // Landscape A4.
+  EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QStringLiteral("842 x 595"))) << RunTool("pdfinfo", {pdf}).toStdString();
+  // The plot is drawn as vectors, not as a picture of pixels.
+  EXPECT_TRUE(RunTool("pdfimages", {"-list", pdf}).count('\n') <= 2) << RunTool("pdfimages", {"-list", pdf}).toStdString();
+  // The page as a picture: the plot's black area fills its place under the caption.
+  RunTool("pdftoppm", {"-png", "-r", "30", "-singlefile", pdf, dir.filePath("page")});
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() / 4), QColor(Qt::black));
+  EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() - 5), QColor(Qt::white));
+}
+
+TEST_F(PlotReportPdf, RowsBeyondTheFirstPageContinueUnderTheRepeatedHeader) {
+  Open(CM_POLARPLOT, {600, 700, 800, 900, 1000, 1100, 1200, 1300});
+  // Each marker gets a row per compared file too: 8 × 3 rows, more than the first page holds.
+  for (int k = 0; k < 2; ++k) {
+    TLoadResult reference = LoadDataFile((Samples + "twoport.dev").toStdString());
+    ASSERT_TRUE(reference);
+    References.emplace_back(QStringLiteral("ref%1.dev").arg(k).toStdString(), std::move(reference.Data));
+  }
+  plot->ReferencesChanged();
+  const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+  QString why;
+  ASSERT_TRUE(PlotReportToPdf(pdf, *plot, Header(), &why)) << why.toStdString();
+  ASSERT_EQ(Pages(pdf), 2);
+  const QString one = PageText(pdf, 1), two = PageText(pdf, 2);
+  EXPECT_TRUE(one.contains(QStringLiteral("стр. 1 из 2"))) << one.toStdString();
+  EXPECT_TRUE(one.contains(QStringLiteral("Полярная диаграмма S")));
+  EXPECT_TRUE(two.contains(QStringLiteral("стр. 2 из 2"))) << two.toStdString();
+  EXPECT_TRUE(two.contains(QStringLiteral("Файл: twoport.s2p Rg = 50 Ом")));
+  EXPECT_TRUE(two.contains(QStringLiteral("№ f, МГц |S[1.1]|"))) << two.toStdString();
+  EXPECT_FALSE(two.contains(QStringLiteral("Полярная диаграмма S")));
+  EXPECT_TRUE(two.contains(QStringLiteral("8 1300.000"))) << two.toStdString();
+  EXPECT_TRUE(one.contains(QStringLiteral("1 600.000"))) << one.toStdString();
+  EXPECT_FALSE(two.contains(QStringLiteral("1 600.000")));
+}
+
+TEST(TableReportHeader, EveryPageCarriesFileRgDateAndPageNumber) {
+  auto data = std::make_unique<TData>(1, 75.0f);
+  for (int i = 1; i <= 100; ++i) data->AddFrequence(float(i), {0.5, 0.0}, 0.0, 0.0, 0.0);
+  data->CountFrequence = 100;
+  MainData = std::move(data);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("vswr.pdf"));
+  ASSERT_TRUE(PrintReportToPdf(pdf, 4, QStringLiteral("long.dev"), nullptr));
+  ASSERT_EQ(Pages(pdf), 2);
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+  for (int page : {1, 2}) {
+    const QString text = PageText(pdf, page);
+    EXPECT_TRUE(text.contains(QStringLiteral("Файл: long.dev Rg = 75 Ом f = 1 … 100 МГц ") + today)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("стр. %1 из 2").arg(page))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("f,Mhz КСВ")));
+  }
+  MainData.reset();
+}
+
+TEST(PrintDialogPlot, FifthChoiceOnlyWithAPlot) {
+  TPrint plain;
+  EXPECT_EQ(plain.PTButton5, nullptr);
+  TPrint withPlot(nullptr, true);
+  ASSERT_NE(withPlot.PTButton5, nullptr);
+  EXPECT_EQ(withPlot.PTButton5->text(), QStringLiteral("График"));
+  EXPECT_GT(withPlot.height(), plain.height());
+  EXPECT_TRUE(withPlot.GroupBox->geometry().contains(withPlot.PTButton5->geometry()));
+  EXPECT_LT(withPlot.PTButton5->geometry().bottom(), withPlot.OkButton->y());
+  withPlot.PTButton5->click();
+  EXPECT_EQ(ModePrint, 5);
+  EXPECT_FALSE(withPlot.PTButton1->isChecked());
+  withPlot.PTButton2->click();
+  EXPECT_EQ(ModePrint, 2);
+  EXPECT_FALSE(withPlot.PTButton5->isChecked());
+}
+
+TEST(PlotReportCommandLine, WritesThePageWithoutDisplay) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("smith.pdf"));
+  const TRun run = RunKoldran({"--report", "plot", "--plot", "smith", "--marker", "900", "--marker", "1.1GHz",
+                               "--pdf", pdf, Samples + "twoport.s2p"},
+                              dir.path());
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  const QString text = PageText(pdf, 1);
+  for (const char* want : {"twoport.s2p Rg = 50 Ом", "стр. 1 из 1", "Годограф S"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+  // The marker rows, in the unit the program shows (MHz at the start).
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("№ f, МГц .* 1 900\\.000 .* 2 1100\\.000 "))))
+      << text.toStdString();
+  const TRun help = RunKoldran({"--help"}, dir.path());
+  EXPECT_TRUE(help.Out.contains("--report plot --plot ВИД [--marker F ...]")) << help.Out.toStdString();
+  EXPECT_TRUE(help.Out.contains("F в МГц, если не указана единица"));
+}
+
+TEST(PlotReportCommandLine, ErrorsSayWhatIsWrongAndWriteNothing) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+  const QString twoPort = Samples + "twoport.s2p", onePort = Samples + "oneport.s1p";
+  struct Case {
+    QStringList Args;
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {{"--report", "plot", "--plot", "bode", "--pdf", pdf, twoPort}, "вид графика «bode» не известен: s|sdb|"},
+      {{"--report", "plot", "--pdf", pdf, twoPort}, "--report plot ждёт вид графика"},
+      {{"--report", "plot", "--plot", "sdb", "--marker", "abc", "--pdf", pdf, twoPort}, "частота метки «abc» не понятна"},
+      {{"--report", "plot", "--plot", "sdb", "--marker", "5 THz", "--pdf", pdf, twoPort}, "частота метки «5 THz»"},
+      {{"--report", "plot", "--plot", "sdb", "--marker", "5GHz", "--pdf", pdf, twoPort},
+       "частота метки 5000 МГц вне полосы данных 500 … 1500 МГц"},
+      {{"--report", "s", "--plot", "sdb", "--pdf", pdf, twoPort}, "только вместе с --report plot"},
+      {{"--report", "s", "--marker", "900", "--pdf", pdf, twoPort}, "только вместе с --report plot"},
+      {{"--report", "plot", "--plot", "gain", "--pdf", pdf, onePort}, "только для четырёхполюсника"},
+      {{"--report", "plot", "--plot", "sdb", "--marker", "1", "--marker", "2", "--marker", "3", "--marker", "4",
+        "--marker", "5", "--marker", "6", "--marker", "7", "--marker", "8", "--marker", "9", "--pdf", pdf, twoPort},
+       "меток на графике не больше 8"},
+  };
+  for (const Case& c : cases) {
+    const TRun run = RunKoldran(c.Args, dir.path());
+    EXPECT_EQ(run.Status, 1) << c.Args.join(' ').toStdString();
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Reason))) << c.Reason << "\n" << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << c.Args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
