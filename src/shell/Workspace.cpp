@@ -23,7 +23,7 @@ const std::pair<int, const char*> kPlotKinds[] = {
     {CM_YFASE, "y-phase"},          {CM_YREAL, "y-real"},           {CM_YIMAGE, "y-imaginary"},
     {CM_SMITH, "smith"},            {CM_SDECIBEL, "s-db"},          {CM_SVSWR, "vswr"},
     {CM_SUNWRAPPED, "s-phase-unwrapped"}, {CM_GROUPDELAY, "group-delay"}, {CM_TIMEDOMAIN, "time-domain"},
-    {CM_STABILITYPLOT, "stability"}, {CM_GAINPLOT, "gain"},
+    {CM_STABILITYPLOT, "stability"}, {CM_GAINPLOT, "gain"},    {CM_POLARPLOT, "polar"},
 };
 
 QString ColourText(std::uint32_t c) {

@@ -263,6 +263,31 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   EXPECT_EQ(found, 1);
 }
 
+TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
+  const QString data = Write(QStringLiteral("p.dev"), TwoPort(50.0f, 11));
+  ASSERT_TRUE(Frame->OpenFile(data));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  auto* polar = qobject_cast<TSmitPlot*>(Open(CM_POLARPLOT));
+  ASSERT_NE(polar, nullptr);
+  Frame->Command(CM_ADDMARKER);
+  polar->View = {2.0, 0.125, 0.25};
+  const QString path = Dir.filePath(QStringLiteral("polar.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  const TWorkspace before = Frame->CaptureWorkspace();
+  ASSERT_EQ(before.Windows.size(), 2u);
+  EXPECT_EQ(before.Windows[1].Kind, QStringLiteral("polar"));
+
+  Frame.reset();
+  MainData.reset();
+  Frame = std::make_unique<TMyMDIFrame>();
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  ASSERT_TRUE(Frame->OpenFile(path));
+  const TWorkspace after = Frame->CaptureWorkspace();
+  EXPECT_EQ(QJsonDocument(Shown(after, path)).toJson().toStdString(),
+            QJsonDocument(Shown(before, path)).toJson().toStdString());
+}
+
 TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
   const QString data = Write(QStringLiteral("a.dev"), TwoPort(50.0f, 5));
   const QString reference = Write(QStringLiteral("r.dev"), TwoPort(50.0f, 5));
