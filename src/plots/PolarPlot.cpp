@@ -77,15 +77,7 @@ void TPolarPlot::Paint(QPainter& dc, int w, int h) {
   PaintPolarNumbers(dc, c);
   dc.restore();
   PaintCurvesAndMarker(dc, w, h);
-  if (!ZoomBand.isNull()) {
-    dc.save();
-    dc.resetTransform();
-    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-    dc.setPen(Cosmetic(Qt::white, Qt::DotLine));
-    dc.setBrush(Qt::NoBrush);
-    dc.drawRect(ZoomBand);
-    dc.restore();
-  }
+  PaintZoomBand(dc);
   dc.save();
   PaintPolarReadout(dc, c);
   dc.restore();

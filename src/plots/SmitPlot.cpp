@@ -144,18 +144,21 @@ void TSmitPlot::Paint(QPainter& dc, int w, int h) {
     dc.restore();
   }
   PaintCurvesAndMarker(dc, w, h);
-  if (!ZoomBand.isNull()) {
-    // The rectangle being dragged, inverted so that it shows on any colour.
-    dc.save();
-    dc.resetTransform();
-    dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-    dc.setPen(Cosmetic(Qt::white, Qt::DotLine));
-    dc.setBrush(Qt::NoBrush);
-    dc.drawRect(ZoomBand);
-    dc.restore();
-  }
+  PaintZoomBand(dc);
   dc.save();
   PaintReadout(dc, c);
+  dc.restore();
+}
+
+void TSmitPlot::PaintZoomBand(QPainter& dc) {
+  if (ZoomBand.isNull()) return;
+  // The rectangle being dragged, inverted so that it shows on any colour.
+  dc.save();
+  dc.resetTransform();
+  dc.setCompositionMode(QPainter::RasterOp_NotDestination);
+  dc.setPen(Cosmetic(Qt::white, Qt::DotLine));
+  dc.setBrush(Qt::NoBrush);
+  dc.drawRect(ZoomBand);
   dc.restore();
 }
 

@@ -90,6 +90,8 @@ class TSmitPlot : public TBasePlot {
   void SetView(const TSmithView& view);
   // The readout or the axes, then ChartDescription, as the accessible description.
   void Describe();
+  // The zoom rectangle being dragged, if any.
+  void PaintZoomBand(QPainter& dc);
 
  private:
   void PaintGrid(QPainter& dc, const TSmithCoordinates& c);

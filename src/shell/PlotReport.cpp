@@ -289,13 +289,7 @@ bool PlotReportToPdf(const QString& pdfPath, const TPlotReportContent& content, 
       return false;
     }
   }
-  const TSaveResult saved =
-      WriteFileAtomically(pdf.data().toStdString(), FileNameBytes(pdfPath).toStdString(), replaceReadOnly);
-  if (!saved) {
-    if (error) *error = FileNameFromBytes(QByteArray::fromStdString(saved.Message));
-    return false;
-  }
-  return true;
+  return WritePdfFile(pdf.data(), pdfPath, replaceReadOnly, error);
 }
 
 // ---- kinds ----

@@ -288,9 +288,11 @@ bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName,
   return PrintReport(printer, *MainData, ModePrint, fileName, error, nullptr);
 }
 
-bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QString* error, TReportProgress* progress) {
-  printer.setDocName(content.Title + QStringLiteral(" — ") + content.Header.File);
-  if (!PaintPlotReport(printer, content, error, progress)) return false;
+namespace {
+
+// After the pages are painted: false with the reason when the printer or the
+// CUPS scheduler refused the job.
+bool PrinterTookJob(QPrinter& printer, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -303,19 +305,18 @@ bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QStri
   return true;
 }
 
+}  // namespace
+
+bool PrintPlotReport(QPrinter& printer, const TPlotReportContent& content, QString* error, TReportProgress* progress) {
+  printer.setDocName(content.Title + QStringLiteral(" — ") + content.Header.File);
+  if (!PaintPlotReport(printer, content, error, progress)) return false;
+  return PrinterTookJob(printer, error);
+}
+
 bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const QString& fileName, QString* error,
                  TReportProgress* progress) {
   if (!PaintReport(printer, &data, ModePrint, fileName, error, progress)) return false;
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (printer.printerState() == QPrinter::Error) return fail(QStringLiteral("Принтер сообщил об ошибке."));
-  if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
-    if (const QString why = CupsSubmitError(); !why.isEmpty())
-      return fail(QStringLiteral("Система печати не приняла задание: %1").arg(why));
-  }
-  return true;
+  return PrinterTookJob(printer, error);
 }
 
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error,
@@ -343,8 +344,11 @@ bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePr
       return false;
     }
   }
-  const TSaveResult saved =
-      WriteFileAtomically(pdf.data().toStdString(), FileNameBytes(pdfPath).toStdString(), replaceReadOnly);
+  return WritePdfFile(pdf.data(), pdfPath, replaceReadOnly, error);
+}
+
+bool WritePdfFile(const QByteArray& pdf, const QString& pdfPath, bool replaceReadOnly, QString* error) {
+  const TSaveResult saved = WriteFileAtomically(pdf.toStdString(), FileNameBytes(pdfPath).toStdString(), replaceReadOnly);
   if (!saved) {
     if (error) *error = FileNameFromBytes(QByteArray::fromStdString(saved.Message));
     return false;

@@ -110,6 +110,9 @@ bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString&
 // The same for `data` on any thread; a cancelled report leaves the file as it was.
 bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,
                       QString* error, bool replaceReadOnly, TReportProgress* progress);
+// Writes a PDF document made in memory to `pdfPath` through the atomic write
+// (a read-only file only with `replaceReadOnly`); false with the reason in `error`.
+bool WritePdfFile(const QByteArray& pdf, const QString& pdfPath, bool replaceReadOnly, QString* error);
 // The pages of the report of `data` on a page of `pageHeight` units.
 int ReportPageCount(const TData& data, int pageHeight);
 // The height of the A4 page the PDF reports are laid out on, in report units.

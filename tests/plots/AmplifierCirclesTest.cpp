@@ -59,7 +59,9 @@ TEST(AmplifierCircles, AnUnconditionallyStableLineHatchesNothingInsideTheChart) 
   for (const auto& area : circles.Stability)
     for (double re = -0.95; re <= 0.95; re += 0.05)
       for (double im = -0.95; im <= 0.95; im += 0.05)
-        if (std::hypot(re, im) < 0.99) EXPECT_FALSE(area.Unstable.contains(GammaToDevice(kChart, {}, {re, im})));
+        if (std::hypot(re, im) < 0.99) {
+          EXPECT_FALSE(area.Unstable.contains(GammaToDevice(kChart, {}, {re, im})));
+        }
 }
 
 TEST(AmplifierCircles, GainCirclesBelowGmaxAndTheOptimumMatch) {

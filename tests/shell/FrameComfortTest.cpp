@@ -251,7 +251,9 @@ TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
         }
         continue;
       }
-      if (trigger != Quit) EXPECT_FALSE(Frame->IsModified());
+      if (trigger != Quit) {
+        EXPECT_FALSE(Frame->IsModified());
+      }
       switch (trigger) {
         case Quit: EXPECT_TRUE(closed); break;
         case NewData: EXPECT_EQ(MainData->CountFrequence, 0); break;

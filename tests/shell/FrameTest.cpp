@@ -46,7 +46,7 @@ class TRecorder : public QWidget {
   explicit TRecorder(const QString& title) { setWindowTitle(title); }
   struct TReceived {
     int Msg;
-    int WParam;
+    quint32 WParam;
     qint32 LParam;
     bool operator==(const TReceived&) const = default;
   };
