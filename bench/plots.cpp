@@ -271,6 +271,22 @@ void BM_PaintGroupDelay1M(benchmark::State& state) { PaintMillion<TGroupDelay>(s
 void BM_MarkerStepSDecibel1M(benchmark::State& state) { PaintMillion<TSDecibel>(state, true); }
 void BM_PaintSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false); }
 void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, true); }
+// A paint that cannot reuse the kept curves: the chart's size changes by a
+// pixel every time (a window being resized), so every curve is built again.
+void BM_ResizeSmith1M(benchmark::State& state) {
+  LoadMillionTwoPort();
+  TSmitPlot plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  QImage image(1200, 800, QImage::Format_RGB32);
+  int w = 1200;
+  for (auto _ : state) {
+    w = w == 1200 ? 1199 : 1200;
+    QPainter dc(&image);
+    plot.Paint(dc, w, 800);
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSDecibel1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSModul1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGroupDelay1M)->Unit(benchmark::kMillisecond);
