@@ -79,6 +79,10 @@ std::vector<TCase> Cases() {
 }
 
 // The same outcome to the bit: the same data set or the same message.
+// Bit-for-bit equality of two arrays; empty ones (a one-port's unused
+// elements, whose data() may be null) are equal.
+bool SameBytes(const void* a, const void* b, std::size_t bytes) { return bytes == 0 || std::memcmp(a, b, bytes) == 0; }
+
 void ExpectSame(const TLoadResult& want, const TLoadResult& got, const std::string& what) {
   ASSERT_EQ(static_cast<bool>(want), static_cast<bool>(got)) << what << ": " << got.Message;
   EXPECT_EQ(want.Error, got.Error) << what;
@@ -89,10 +93,10 @@ void ExpectSame(const TLoadResult& want, const TLoadResult& got, const std::stri
   EXPECT_EQ(std::memcmp(&a.Rg, &b.Rg, sizeof a.Rg), 0) << what;
   EXPECT_EQ(a.CountFrequence, b.CountFrequence) << what;
   ASSERT_EQ(a.Frequence.size(), b.Frequence.size()) << what;
-  EXPECT_EQ(std::memcmp(a.Frequence.data(), b.Frequence.data(), a.Frequence.size() * sizeof(TFloatPoint)), 0) << what;
+  EXPECT_TRUE(SameBytes(a.Frequence.data(), b.Frequence.data(), a.Frequence.size() * sizeof(TFloatPoint))) << what;
   for (int k = 0; k < 4; ++k) {
     ASSERT_EQ(a.Matrix[k].size(), b.Matrix[k].size()) << what;
-    EXPECT_EQ(std::memcmp(a.Matrix[k].data(), b.Matrix[k].data(), a.Matrix[k].size() * sizeof(TComplexPoint)), 0)
+    EXPECT_TRUE(SameBytes(a.Matrix[k].data(), b.Matrix[k].data(), a.Matrix[k].size() * sizeof(TComplexPoint)))
         << what << " element " << k;
   }
 }
