@@ -161,14 +161,10 @@ void TPolarPlot::SetChartReadout() {
     return;
   }
   const int active = ActiveFrequence;
-  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
-      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
-    return;
-  const TPlot& plot = Plots[ActivePlot];
-  const TPoint& g = plot.PlotUniqe[active];
-  ActivePointLevel = GammaToLogical(g.X, g.Y);
-  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
-  const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  std::string element;
+  const TPoint* point = ActiveChartPoint(element);
+  if (!point) return;
+  const TPoint& g = *point;
   for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y}))
     Readout << QString::fromStdString(" " + line);
   const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;

@@ -481,6 +481,19 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
   Describe();
 }
 
+const TPoint* TSmitPlot::ActiveChartPoint(std::string& element) {
+  const int active = ActiveFrequence;
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
+      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
+    return nullptr;
+  const TPlot& plot = Plots[ActivePlot];
+  const TPoint& g = plot.PlotUniqe[active];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
+  element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  return &g;
+}
+
 void TSmitPlot::SetChartReadout() {
   if (ModeView == 2) {
     Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, ExactLevelPoint, Radius)),
@@ -489,14 +502,10 @@ void TSmitPlot::SetChartReadout() {
   }
   Readout.clear();
   const int active = ActiveFrequence;
-  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
-      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
-    return;
-  const TPlot& plot = Plots[ActivePlot];
-  const TPoint& g = plot.PlotUniqe[active];
-  ActivePointLevel = GammaToLogical(g.X, g.Y);
-  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
-  const std::string element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  std::string element;
+  const TPoint* point = ActiveChartPoint(element);
+  if (!point) return;
+  const TPoint& g = *point;
   const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
   const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
   const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;

@@ -90,6 +90,9 @@ class TSmitPlot : public TBasePlot {
   void SetView(const TSmithView& view);
   // The readout or the axes, then ChartDescription, as the accessible description.
   void Describe();
+  // The active marker's data point (null when there is none), with the
+  // marker's label points set from it and `element` naming it ("S[2.1]").
+  const TPoint* ActiveChartPoint(std::string& element);
   // The zoom rectangle being dragged, if any.
   void PaintZoomBand(QPainter& dc);
 
