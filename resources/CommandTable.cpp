@@ -117,6 +117,10 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_WATCHFILE, "Следить за файлом", D, nullptr, true, false, {nullptr, nullptr}},
       // S in the complex plane on a polar grid.
       {CM_POLARPLOT, "Полярная диаграмма S", G, nullptr, false, false, {nullptr, nullptr}},
+      // The interface language, from the next start.
+      {CM_LANG_DESKTOP, "Как в системе", U, "Язык интерфейса", true, true, {nullptr, nullptr}},
+      {CM_LANG_RUSSIAN, "Русский", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
+      {CM_LANG_ENGLISH, "English", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
   };
   return table;
 }

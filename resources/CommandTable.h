@@ -121,4 +121,8 @@ enum TCommandId : int {
   CM_WATCHFILE = 5152,        // setting: the data file is read again when rewritten on disk
   // S in the complex plane on a polar grid.
   CM_POLARPLOT = 4950,        // "Полярная диаграмма S"
+  // The interface language of the next start (remembered).
+  CM_LANG_DESKTOP = 5400,     // as the desktop's locale
+  CM_LANG_RUSSIAN = 5401,
+  CM_LANG_ENGLISH = 5402,
 };

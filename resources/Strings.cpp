@@ -1,5 +1,7 @@
 #include "Strings.h"
 
+#include "text/Translate.h"
+
 #include <unordered_map>
 
 const char* LoadString(unsigned id) {
@@ -144,5 +146,5 @@ const char* LoadString(unsigned id) {
       {9803, "Опорные данные нельзя пересчитать на частоты данных: %1"},
   };
   const auto it = table.find(id);
-  return it == table.end() ? "" : it->second;
+  return it == table.end() ? "" : Tr(it->second);
 }

@@ -1,5 +1,5 @@
 // The program's numbered texts (UTF-8).
 #pragma once
 
-// Text of string-table entry `id`; "" for an unknown id.
+// Text of string-table entry `id` in the interface's language; "" for an unknown id.
 const char* LoadString(unsigned id);

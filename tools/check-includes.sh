@@ -9,7 +9,7 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 # command tables (included as "Strings.h" and "CommandTable.h").
 declare -A allowed=(
   [text]=""
-  [resources]=""
+  [resources]="text"
   [data]="text"
   [calc]="data text"
   [files]="calc data text resources"

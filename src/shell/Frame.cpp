@@ -32,6 +32,7 @@
 #include "ui/Commands.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 // The icon lives in the resources of the static GUI library, which must be
 // registered by name (outside any namespace).
@@ -123,6 +124,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   Commands().Check(CM_SMOOTH, Smoothing());
   CheckFrequencyUnit();
+  ShowLanguageChoice();
   WatchCurrentFile();
   connect(&Commands(), &TCommands::Command, this, [this](int id) {
     // A checkable item flips its own tick before it reports the command; the
@@ -210,13 +212,13 @@ void TMyMDIFrame::BuildMenu() {
     QMenu*& popup = popups[def.Popup];
     if (!popup) {
       // Popups are numbered from 0 in menu-bar order; "&Окна" is popup 5.
-      popup = menuBar()->addMenu(QString::fromUtf8(def.Popup));
+      popup = menuBar()->addMenu(TrQ(def.Popup));
       popup->setObjectName(QStringLiteral("popup%1").arg(menuBar()->actions().size() - 1));
     }
     QMenu* target = popup;
     if (def.SubPopup) {
       QMenu*& sub = popups[std::string(def.Popup) + "/" + def.SubPopup];
-      if (!sub) sub = popup->addMenu(QString::fromUtf8(def.SubPopup));
+      if (!sub) sub = popup->addMenu(TrQ(def.SubPopup));
       target = sub;
     }
     target->addAction(action);
@@ -496,6 +498,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_SAVEWORKSPACE: CMSaveWorkspace(); break;
     case CM_OPENWORKSPACE: CMOpenWorkspace(); break;
     case CM_WATCHFILE: CMWatchFile(); break;
+    case CM_LANG_DESKTOP: case CM_LANG_RUSSIAN: case CM_LANG_ENGLISH: CMLanguage(id); break;
     case CM_UNCOMPARE: CMUncompare(); break;
     case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
     case CM_AUTOSCALEOPEN: {

@@ -230,6 +230,9 @@ class TMyMDIFrame : public QMainWindow {
   // Remembers which plot command opened plot window `plot`.
   static void MarkPlotWindow(QWidget* plot, int commandId);
 
+  // ---- "Язык интерфейса" (FrameLanguage.cpp) ----
+  void CMLanguage(int id);
+  void ShowLanguageChoice();
   // ---- "Следить за файлом" (FrameWatch.cpp) ----
   static bool WatchingFile();
   void CMWatchFile();

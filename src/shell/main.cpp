@@ -12,6 +12,7 @@
 
 #include "shell/App.h"
 #include "shell/CommandLine.h"
+#include "shell/Language.h"
 #include "ui/FileNames.h"
 
 namespace {
@@ -29,9 +30,10 @@ void Print(std::FILE* to, const QString& text) {
   std::fflush(to);
 }
 
-// The program speaks Russian: the standard dialogs and buttons too, when
-// Qt's own translations are installed.
+// In Russian the standard dialogs and buttons speak Russian too, when Qt's
+// own translations are installed; in English they keep Qt's own texts.
 void InstallQtTexts(QTranslator& texts) {
+  if (CurrentLanguage() != TLanguage::Russian) return;
   if (texts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&texts);
@@ -83,6 +85,13 @@ int RunWithoutWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The language comes first: every message after this point is in it.
+  const TLanguageOption language = TakeLanguageOption(argc, argv);
+  if (!language.Error.isEmpty()) {
+    Print(stderr, QStringLiteral("koldran: %1\n").arg(language.Error));
+    return 1;
+  }
+  SetLanguage(ChooseLanguage(language));
   if (WantsNoWindow(Arguments(argc, argv))) return RunWithoutWindow(argc, argv);
 
   QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 
 #include "CommandTable.h"
+#include "ui/Translated.h"
 
 namespace {
 bool IsCheckable(int id) {
@@ -12,7 +13,8 @@ bool IsCheckable(int id) {
          id == CM_GRIDY || id == CM_CAPTIONS || id == CM_POLAR || id == CM_VSWRCIRCLE ||
          id == CM_AUTOSCALEOPEN || id == CM_SMOOTH || id == CM_FUNIT_MHZ || id == CM_FUNIT_GHZ || id == CM_FUNIT_AUTO ||
          id == CM_STABILITYCIRCLES || id == CM_GAINCIRCLES ||
-         id == CM_BANDLEVEL || id == CM_RIPPLE || id == CM_TRACEDIFF || id == CM_TRACERATIO;
+         id == CM_BANDLEVEL || id == CM_RIPPLE || id == CM_TRACEDIFF || id == CM_TRACERATIO ||
+         id == CM_LANG_DESKTOP || id == CM_LANG_RUSSIAN || id == CM_LANG_ENGLISH;
 }
 }  // namespace
 
@@ -23,7 +25,7 @@ TCommands& TCommands::Instance() {
 
 TCommands::TCommands() : QObject(QCoreApplication::instance()) {
   for (const TCommandDef& def : CommandTable()) {
-    QString text = QString::fromUtf8(def.Text);
+    QString text = TrQ(def.Text);
     QString keyName;
     const int tab = text.indexOf(QLatin1Char('\t'));
     if (tab >= 0) {

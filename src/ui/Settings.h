@@ -42,6 +42,7 @@ inline constexpr char WatchFile[] = "watch/dataFile";              // bool: "С�
 inline constexpr char AmplifierGainStep[] = "amplifier/gainCircleStep"; // tenths of a dB between gain circles (1 … 100)
 inline constexpr char MarkerBandLevel[] = "markers/bandLevel";      // N of "Полоса по уровню ...", dB (0.01 … 100)
 inline constexpr char FolderLimits[] = "folders/limits";            // last folder of the limits file dialogs
+inline constexpr char InterfaceLanguage[] = "interface/language";   // "ru", "en"; missing or "": as the desktop
 }  // namespace SettingKey
 
 inline constexpr int RecentFileCount = 8;
