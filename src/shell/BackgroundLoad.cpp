@@ -16,6 +16,8 @@
 #include <new>
 #include <thread>
 
+#include "ui/Translated.h"
+
 namespace {
 
 // Steps of the progress bar.
@@ -89,7 +91,7 @@ class TInputHold : public QObject {
 TLoadResult Failure(const std::string& path, const char* why) {
   TLoadResult r;
   r.Error = TFileError::CannotOpen;
-  r.Message = "Файл \"" + path + "\" не прочитан: " + why;
+  r.Message = Tr("Файл \"") + path + Tr("\" не прочитан: ") + why;
   return r;
 }
 
@@ -97,11 +99,11 @@ TLoadResult Failure(const std::string& path, const char* why) {
 // progress dialog and input held back; true when the owner was closed meanwhile.
 bool WaitResponsively(QWidget* owner, const QString& shownName, TLoadProgress& progress, QEventLoop& loop,
                       int elapsedMs) {
-  QProgressDialog dialog(QStringLiteral("Чтение файла «%1» …").arg(shownName), QStringLiteral("Отмена"), 0,
+  QProgressDialog dialog(TrQ("Чтение файла «%1» …").arg(shownName), TrQ("Отмена"), 0,
                          kProgressSteps, owner);
   dialog.setObjectName(QStringLiteral("LoadProgress"));
-  dialog.setWindowTitle(QStringLiteral("Загрузка данных"));
-  dialog.setAccessibleName(QStringLiteral("Чтение файла"));
+  dialog.setWindowTitle(TrQ("Загрузка данных"));
+  dialog.setAccessibleName(TrQ("Чтение файла"));
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
@@ -144,9 +146,9 @@ TLoadResult LoadInBackground(QWidget* owner, const QString& shownName, const std
     try {
       result = read(path, &progress);
     } catch (const std::bad_alloc&) {
-      result = Failure(path, "не хватает памяти.");
+      result = Failure(path, Tr("не хватает памяти."));
     } catch (const std::exception& e) {
-      result = Failure(path, (std::string("ошибка чтения (") + e.what() + ").").c_str());
+      result = Failure(path, (std::string(Tr("ошибка чтения (")) + e.what() + ").").c_str());
     }
     {
       std::lock_guard<std::mutex> hold(lock);

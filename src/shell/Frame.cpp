@@ -111,7 +111,7 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
 
   ClientWnd = new QMdiArea;
   ClientWnd->setObjectName(QStringLiteral("ClientWnd"));
-  ClientWnd->setAccessibleName(QStringLiteral("Окна"));
+  ClientWnd->setAccessibleName(TrQ("Окна"));
   ClientWnd->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ClientWnd->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   PlotLine = new TStatusLine;
@@ -224,8 +224,8 @@ void TMyMDIFrame::BuildMenu() {
     target->addAction(action);
   }
   // "&Окна" also lists the open windows, rebuilt each time it opens.
-  WindowMenu = popups["&Окна"];
-  DataMenu = popups["&Данные"];
+  WindowMenu = popups[RU_("&Окна")];
+  DataMenu = popups[RU_("&Данные")];
   if (WindowMenu) connect(WindowMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::FillWindowMenu);
 }
 
@@ -278,9 +278,10 @@ void TMyMDIFrame::EnableAmplifierPlots() {
 // ---------------------------------------------------------------- children
 
 bool TMyMDIFrame::IsTableTitle(const QString& title) {
-  const QString head = title.left(11);
-  return head == QStringLiteral("S - матрица") || head == QStringLiteral("Y - матрица") ||
-         head == QStringLiteral("Z - матрица") || head == QStringLiteral("A - матрица");
+  // The table's titles in the interface's language.
+  for (const char* head : {N_("S - матрица"), N_("Y - матрица"), N_("Z - матрица"), N_("A - матрица")})
+    if (title.startsWith(TrQ(head))) return true;
+  return false;
 }
 
 QList<QWidget*> TMyMDIFrame::ChildWindows() const {
@@ -358,7 +359,7 @@ void TMyMDIFrame::OpenPlot(int id) {
     box.exec();
     return;
   }
-  const QString title = id == CM_SMITH ? QStringLiteral("Годограф S") : Text(PlotTitleId(id));
+  const QString title = id == CM_SMITH ? TrQ("Годограф S") : Text(PlotTitleId(id));
   if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
     MarkPlotWindow(plot, id);
     ApplyPlotSettings(plot);

@@ -12,6 +12,7 @@
 
 #include "shell/BackgroundLoad.h"
 #include "text/FrequencyUnits.h"
+#include "ui/Translated.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -26,7 +27,7 @@ struct TWorkspace;
 class TBasePlot;
 
 // The program's title, also the frame's caption.
-inline QString AppTitle() { return QStringLiteral("Просмотр коэффициентов матриц цепи"); }
+inline QString AppTitle() { return TrQ("Просмотр коэффициентов матриц цепи"); }
 
 class TMyMDIFrame : public QMainWindow {
   Q_OBJECT

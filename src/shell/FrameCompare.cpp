@@ -13,6 +13,7 @@
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "ui/Commands.h"
+#include "ui/Translated.h"
 
 namespace {
 // Every plot window draws the references anew; the remove command follows.
@@ -28,11 +29,11 @@ void ShowReferences(const QList<QWidget*>& windows) {
 
 void TMyMDIFrame::CMCompare() {
   if (!MainData) return;
-  QFileDialog dialog(this, QStringLiteral("Сравнить с"));
+  QFileDialog dialog(this, TrQ("Сравнить с"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
-  dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
+  LabelFileDialog(dialog, TrQ("&Загрузить"));
+  dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts)"), TrQ("Все файлы (*)")});
   const QFileInfo current(FileName);
   if (current.dir().exists()) dialog.setDirectory(current.dir());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -42,8 +43,8 @@ void TMyMDIFrame::CMCompare() {
 bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   if (Loading) return false;
   if (References.size() + size_t(paths.size()) > kMaxReferences) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Сравнить с"),
-                    QStringLiteral("Сравнивать можно не больше чем с %1 файлами сразу;\n"
+    QMessageBox box(QMessageBox::Information, TrQ("Сравнить с"),
+                    TrQ("Сравнивать можно не больше чем с %1 файлами сразу;\n"
                                    "уже выбрано %2, добавляется %3.")
                         .arg(kMaxReferences)
                         .arg(References.size())

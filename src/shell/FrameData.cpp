@@ -29,14 +29,15 @@
 #include "text/Visible.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 void LabelFileDialog(QFileDialog& dialog, const QString& acceptText) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Путь:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+  dialog.setLabelText(QFileDialog::FileName, TrQ("Имя файла:"));
+  dialog.setLabelText(QFileDialog::LookIn, TrQ("Путь:"));
+  dialog.setLabelText(QFileDialog::FileType, TrQ("Тип файлов:"));
   dialog.setLabelText(QFileDialog::Accept, acceptText);
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Отказ"));
+  dialog.setLabelText(QFileDialog::Reject, TrQ("&Отказ"));
 }
 
 bool AllowWrite(QWidget* parent, const QString& caption, const QString& path, bool& replaceReadOnly) {
@@ -53,7 +54,7 @@ bool AllowWrite(QWidget* parent, const QString& caption, const QString& path, bo
 void SaveFileDialog(QFileDialog& dialog) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  LabelFileDialog(dialog, QStringLiteral("&Записать"));
+  LabelFileDialog(dialog, TrQ("&Записать"));
 }
 
 void TMyMDIFrame::SetStatus(unsigned stringId) {
@@ -83,13 +84,13 @@ void TMyMDIFrame::IDNew() {
 }
 
 void TMyMDIFrame::CMFileOpen() {
-  QFileDialog dialog(this, QStringLiteral("Загрузка данных"));
+  QFileDialog dialog(this, TrQ("Загрузка данных"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
-  dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
-                         QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("Все файлы (*)")});
+  LabelFileDialog(dialog, TrQ("&Загрузить"));
+  dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
+                         QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), TrQ("Все файлы (*)")});
   if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
   else if (const QString folder = Settings::Folder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -113,7 +114,7 @@ void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path
   QString text = missing || result.Message.empty() ? Text(11) : FileNameFromBytes(QByteArray::fromStdString(result.Message));
   if (!missing && (controls || local.size() > 200))
     text.replace(path, FileNameFromBytes(QByteArray::fromStdString(VisibleText(local, 120))));
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"), text, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, TrQ("Загрузка данных"), text, QMessageBox::Ok, this);
   box.exec();
 }
 
@@ -159,11 +160,11 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
 
 void TMyMDIFrame::CMFileSave() {
   if (!IsFull || !MainData) return;
-  QFileDialog dialog(this, QStringLiteral("Запись данных"));
+  QFileDialog dialog(this, TrQ("Запись данных"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  LabelFileDialog(dialog, QStringLiteral("&Записать"));
+  LabelFileDialog(dialog, TrQ("&Записать"));
   const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
                                                    : QStringLiteral("Touchstone (*.s1p)");
   const QString touchstone2 = QStringLiteral("Touchstone 2.0 (*.ts)");
@@ -197,13 +198,13 @@ void TMyMDIFrame::CMFileSave() {
 bool TMyMDIFrame::SaveFile(const QString& path) {
   if (!MainData) return false;
   bool replaceReadOnly = false;
-  if (!AllowWrite(this, QStringLiteral("Запись данных"), path, replaceReadOnly)) return false;
+  if (!AllowWrite(this, TrQ("Запись данных"), path, replaceReadOnly)) return false;
   const TSaveResult result = SaveDataFile(*MainData, LocalPath(path), replaceReadOnly);
   if (!result) {
     // The writer's message names the file and the cause.
-    const QString text = result.Message.empty() ? QStringLiteral("Файл \"%1\" не записан: ошибка записи.").arg(path)
+    const QString text = result.Message.empty() ? TrQ("Файл \"%1\" не записан: ошибка записи.").arg(path)
                                                 : FileNameFromBytes(QByteArray::fromStdString(result.Message));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Запись данных"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, TrQ("Запись данных"), text, QMessageBox::Ok, this);
     box.exec();
     return false;
   }
@@ -228,7 +229,7 @@ void TMyMDIFrame::CMChangeBase() {
 void TMyMDIFrame::CMQuit() { close(); }
 
 bool TMyMDIFrame::CanClose() {
-  QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Вы хотите закончить \n    работу ?"),
+  QMessageBox box(QMessageBox::Information, QString(), TrQ("Вы хотите закончить \n    работу ?"),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
@@ -277,7 +278,7 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   // taken from the program's, which need not be the same.
   if (!path.startsWith(QLatin1Char('/'))) {
     const std::string shown = VisibleText(LocalPath(path), 120);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Загрузка данных"),
+    QMessageBox box(QMessageBox::Critical, TrQ("Загрузка данных"),
                     FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9707), shown.c_str()))),
                     QMessageBox::Ok, this);
     box.exec();

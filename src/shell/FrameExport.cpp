@@ -21,6 +21,7 @@
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void TMyMDIFrame::CMSavePicture() {
   if (!plot || !MainData) return;
   const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
                 pdf = QStringLiteral("PDF (*.pdf)");
-  QFileDialog dialog(this, QStringLiteral("Сохранить рисунок"));
+  QFileDialog dialog(this, TrQ("Сохранить рисунок"));
   SaveFileDialog(dialog);
   dialog.setNameFilters({png, svg, pdf});
   Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
@@ -78,9 +79,9 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
   if (!plot) return false;
   QString why;
   bool replaceReadOnly = false;
-  if (!AllowWrite(this, QStringLiteral("Сохранить рисунок"), path, replaceReadOnly)) return false;
+  if (!AllowWrite(this, TrQ("Сохранить рисунок"), path, replaceReadOnly)) return false;
   if (SavePicture(*plot, path, PictureFormatFor(path), size, &why, replaceReadOnly)) return true;
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Сохранить рисунок"), why, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, TrQ("Сохранить рисунок"), why, QMessageBox::Ok, this);
   box.exec();
   return false;
 }
@@ -89,9 +90,9 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
 
 void TMyMDIFrame::CMExportCsv() {
   if (!IsFull || !MainData) return;
-  QFileDialog dialog(this, QStringLiteral("Экспорт в CSV"));
+  QFileDialog dialog(this, TrQ("Экспорт в CSV"));
   SaveFileDialog(dialog);
-  dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("Все файлы (*)")});
+  dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), TrQ("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   Settings::OfferFile(dialog, SettingKey::FolderCsv, FileName, BesideDataFile(FileName, QStringLiteral("csv")));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -102,10 +103,10 @@ void TMyMDIFrame::CMExportCsv() {
 bool TMyMDIFrame::ExportCsvFile(const QString& path) {
   if (!MainData) return false;
   bool replaceReadOnly = false;
-  if (!AllowWrite(this, QStringLiteral("Экспорт в CSV"), path, replaceReadOnly)) return false;
+  if (!AllowWrite(this, TrQ("Экспорт в CSV"), path, replaceReadOnly)) return false;
   const TSaveResult result = WriteCsvFile(*MainData, ExportView(), LocalPath(path), replaceReadOnly);
   if (result) return true;
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Экспорт в CSV"),
+  QMessageBox box(QMessageBox::Critical, TrQ("Экспорт в CSV"),
                   FileNameFromBytes(QByteArray::fromStdString(result.Message)), QMessageBox::Ok, this);
   box.exec();
   return false;

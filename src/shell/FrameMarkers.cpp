@@ -17,6 +17,7 @@
 #include "shell/Frame.h"
 #include "shell/FrameGeometry.h"
 #include "text/Format.h"
+#include "ui/Translated.h"
 
 namespace {
 constexpr unsigned kMarkerAtCaption = 9201;
@@ -82,8 +83,8 @@ void TMyMDIFrame::CMMarker(int id) {
       QInputDialog dialog(this);
       dialog.setWindowTitle(QString::fromUtf8(LoadString(kMarkerAtCaption)));
       dialog.setLabelText(QString::fromUtf8(LoadString(kMarkerAtPrompt)));
-      dialog.setOkButtonText(QStringLiteral("&Ввод"));
-      dialog.setCancelButtonText(QStringLiteral("Возврат"));
+      dialog.setOkButtonText(TrQ("&Ввод"));
+      dialog.setCancelButtonText(TrQ("Возврат"));
       // The active marker's frequency is offered.
       for (const TBasePlot::TMarkerReading& r : plot->MarkerReadings())
         if (r.Active) dialog.setTextValue(QString::fromStdString(Gcvt(r.F, 7)));

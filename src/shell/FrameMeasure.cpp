@@ -14,6 +14,7 @@
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 namespace {
 constexpr unsigned kBandCaption = 9800;
@@ -49,8 +50,8 @@ void TMyMDIFrame::CMMeasure(int id) {
       dialog.setDoubleDecimals(2);
       dialog.setDoubleStep(1.0);
       dialog.setDoubleValue(RememberedBandLevel());
-      dialog.setOkButtonText(QStringLiteral("&Ввод"));
-      dialog.setCancelButtonText(QStringLiteral("Возврат"));
+      dialog.setOkButtonText(TrQ("&Ввод"));
+      dialog.setCancelButtonText(TrQ("Возврат"));
       // A menu item that was chosen ticks itself: the tick shows the window's state again.
       if (dialog.exec() != QDialog::Accepted || !SetBandLevel(plot, dialog.doubleValue())) SetMarkerFunctionCommands(*plot);
       return;

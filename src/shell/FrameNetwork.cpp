@@ -19,6 +19,7 @@
 #include "table/ChildTable.h"
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void TMyMDIFrame::CMNetwork(int id) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
-    dialog.setNameFilters({QStringLiteral("Данные (*.dev *.s1p *.s2p *.ts)"), QStringLiteral("Все файлы (*)")});
+    LabelFileDialog(dialog, TrQ("&Загрузить"));
+    dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts)"), TrQ("Все файлы (*)")});
     const QFileInfo current(FileName);
     if (current.dir().exists()) dialog.setDirectory(current.dir());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();

@@ -22,6 +22,7 @@
 #include "text/Format.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void TMyMDIFrame::OpenRecentFile(const QString& path) {
   Settings::SetTexts(SettingKey::RecentFiles, files);
   FillRecentMenu();
   const QByteArray name = LocalPath(path).c_str();
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Загрузка данных"),
+  QMessageBox box(QMessageBox::Information, TrQ("Загрузка данных"),
                   FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9106), name.constData()))), QMessageBox::Ok, this);
   box.exec();
 }

@@ -14,6 +14,7 @@
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ bool TMyMDIFrame::SaveChanges() {
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("SaveChangesQuestion"));
   box.setAccessibleName(Text(9101));
-  box.button(QMessageBox::Save)->setText(QStringLiteral("&Записать"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("&Не записывать"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Отказ"));
+  box.button(QMessageBox::Save)->setText(TrQ("&Записать"));
+  box.button(QMessageBox::Discard)->setText(TrQ("&Не записывать"));
+  box.button(QMessageBox::Cancel)->setText(TrQ("&Отказ"));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {

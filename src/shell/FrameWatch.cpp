@@ -20,6 +20,7 @@
 #include "shell/StatusLine.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 bool TMyMDIFrame::WatchingFile() { return Settings::Flag(SettingKey::WatchFile).value_or(false); }
 
@@ -82,7 +83,7 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
     if (result.Error != TFileError::Cancelled) {
       // The reader's message names the file again; the status line names it once.
       QString reason = FileNameFromBytes(QByteArray::fromStdString(result.Message));
-      const QString head = QStringLiteral("Файл \"%1\" не прочитан: ").arg(path);
+      const QString head = TrQ("Файл \"%1\" не прочитан: ").arg(path);
       if (reason.startsWith(head)) reason = reason.mid(head.size());
       PlotLine->SetText(Text(9965).arg(name, reason));
     }

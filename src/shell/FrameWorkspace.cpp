@@ -39,6 +39,7 @@
 #include "ui/Commands.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ bool TMyMDIFrame::SaveWorkspaceFile(const QString& path) {
   const QByteArray json = WorkspaceJson(ws, path);
   const TSaveResult result = WriteFileAtomically(json.toStdString(), LocalPath(path), replaceReadOnly);
   if (!result) {
-    const QString text = result.Message.empty() ? QStringLiteral("Файл \"%1\" не записан: ошибка записи.").arg(path)
+    const QString text = result.Message.empty() ? TrQ("Файл \"%1\" не записан: ошибка записи.").arg(path)
                                                 : FileNameFromBytes(QByteArray::fromStdString(result.Message));
     QMessageBox box(QMessageBox::Critical, Caption(), text, QMessageBox::Ok, this);
     box.exec();
@@ -347,8 +348,8 @@ void TMyMDIFrame::CMOpenWorkspace() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  LabelFileDialog(dialog, QStringLiteral("&Загрузить"));
-  dialog.setNameFilters({Text(9952), QStringLiteral("Все файлы (*)")});
+  LabelFileDialog(dialog, TrQ("&Загрузить"));
+  dialog.setNameFilters({Text(9952), TrQ("Все файлы (*)")});
   if (const QString folder = Settings::Folder(SettingKey::WorkspaceFolder); !folder.isEmpty())
     dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

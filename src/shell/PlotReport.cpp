@@ -21,6 +21,7 @@
 #include "shell/Printing.h"
 #include "text/Format.h"
 #include "ui/FileNames.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -62,16 +63,16 @@ const TKind kKinds[] = {
 
 QString ReportHeaderText(const TReportHeader& header) {
   QStringList parts;
-  if (!header.File.isEmpty()) parts << QStringLiteral("Файл: ") + header.File;
-  parts << QStringLiteral("Rg = %1 Ом").arg(QString::fromStdString(Gcvt(header.Rg, 6)));
+  if (!header.File.isEmpty()) parts << TrQ("Файл: ") + header.File;
+  parts << TrQ("Rg = %1 Ом").arg(QString::fromStdString(Gcvt(header.Rg, 6)));
   const auto number = [&](double mhz) { return QString::fromStdString(Gcvt(header.Unit.Of(mhz), 9)); };
   parts << QStringLiteral("f = %1 … %2 %3")
-               .arg(number(header.FirstMHz), number(header.LastMHz), QString::fromUtf8(header.Unit.Russian));
+               .arg(number(header.FirstMHz), number(header.LastMHz), TrQ(header.Unit.Russian));
   if (header.When.isValid()) parts << header.When.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
   return parts.join(QStringLiteral("   "));
 }
 
-QString ReportPageText(int page, int pages) { return QStringLiteral("стр. %1 из %2").arg(page).arg(pages); }
+QString ReportPageText(int page, int pages) { return TrQ("стр. %1 из %2").arg(page).arg(pages); }
 
 TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShownFrequency& unit) {
   TReportHeader header;
@@ -189,7 +190,7 @@ TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& heade
 
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error) {
   if (!MainData || MainData->Frequence.empty()) {
-    if (error) *error = QStringLiteral("Нет данных для печати.");
+    if (error) *error = TrQ("Нет данных для печати.");
     return false;
   }
   return PaintPlotReport(device, PlotReportContent(plot, header), error);
@@ -213,7 +214,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
   // The plot, a vector picture, drawn through the page's transform.
   const TUnitRect place = PlotReportPlotRect(pageWidth, pageHeight);
   QSvgRenderer picture(content.PlotSvg);
-  if (!picture.isValid()) return fail(QStringLiteral("график не нарисован."));
+  if (!picture.isValid()) return fail(TrQ("график не нарисован."));
   picture.setAspectRatioMode(Qt::KeepAspectRatio);
   const std::vector<QStringList>& cells = content.Cells;
   const int rows = std::max(0, int(cells.size()) - 1);
@@ -222,7 +223,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
   const QString headerText = ReportHeaderText(content.Header);
 
   QPainter p;
-  if (!p.begin(&device)) return fail(QStringLiteral("Принтер не начинает печать."));
+  if (!p.begin(&device)) return fail(TrQ("Принтер не начинает печать."));
   p.scale(scale, scale);
   for (size_t k = 0; k < pages.size(); ++k) {
     if (progress && progress->Cancel.load()) {
@@ -231,7 +232,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
     }
     if (k > 0 && !device.newPage()) {
       p.end();
-      return fail(QStringLiteral("Принтер не начинает новую страницу."));
+      return fail(TrQ("Принтер не начинает новую страницу."));
     }
     DrawReportHeader(p, headerText, int(k) + 1, int(pages.size()), 0, pageWidth);
     p.setPen(Qt::black);
@@ -249,7 +250,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
       y = place.y + place.h + PlotReportGap;
       if (rows <= 0) {
         p.setFont(table.Font);
-        p.drawText(QPointF(0, y + QFontMetricsF(table.Font).ascent()), QStringLiteral("Меток нет."));
+        p.drawText(QPointF(0, y + QFontMetricsF(table.Font).ascent()), TrQ("Меток нет."));
       }
     }
     if (rows > 0) {
@@ -259,14 +260,14 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
     }
     if (progress) progress->Pages.store(int(k) + 1);
   }
-  if (!p.end()) return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (!p.end()) return fail(TrQ("Принтер сообщил об ошибке."));
   return true;
 }
 
 bool PlotReportToPdf(const QString& pdfPath, TBasePlot& plot, const TReportHeader& header, QString* error,
                      bool replaceReadOnly) {
   if (!MainData || MainData->Frequence.empty()) {
-    if (error) *error = QStringLiteral("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
+    if (error) *error = TrQ("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
     return false;
   }
   return PlotReportToPdf(pdfPath, PlotReportContent(plot, header), error, replaceReadOnly, nullptr);
@@ -285,7 +286,7 @@ bool PlotReportToPdf(const QString& pdfPath, const TPlotReportContent& content, 
     QString why;
     if (!PaintPlotReport(writer, content, &why, progress)) {
       // A cancelled report says nothing.
-      if (error) *error = why.isEmpty() ? QString() : QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
+      if (error) *error = why.isEmpty() ? QString() : TrQ("Файл \"%1\" не записан: %2").arg(pdfPath, why);
       return false;
     }
   }
@@ -308,6 +309,6 @@ QString PlotReportKinds() {
 
 QString PlotReportTitle(int command) {
   for (const TKind& k : kKinds)
-    if (k.Command == command) return k.Title ? QString::fromUtf8(LoadString(k.Title)) : QStringLiteral("Годограф S");
+    if (k.Command == command) return k.Title ? QString::fromUtf8(LoadString(k.Title)) : TrQ("Годограф S");
   return {};
 }

@@ -35,6 +35,7 @@
 #include "plots/BasePlot.h"
 #include "ui/FileNames.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ QString CupsSubmitError() {
   // IPP status codes from 0x0400 on are client and server errors.
   if (lastError && lastError() >= 0x0400) {
     why = QString::fromUtf8(lastErrorString ? lastErrorString() : "");
-    if (why.isEmpty()) why = QStringLiteral("код %1").arg(lastError(), 4, 16, QLatin1Char('0'));
+    if (why.isEmpty()) why = TrQ("код %1").arg(lastError(), 4, 16, QLatin1Char('0'));
   }
   dlclose(cups);
   return why;
@@ -232,7 +233,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
     if (error) *error = why;
     return false;
   };
-  if (!data || LineCount(*data) == 0) return fail(QStringLiteral("Нет данных для печати."));
+  if (!data || LineCount(*data) == 0) return fail(TrQ("Нет данных для печати."));
   const QFont font = ReportFont();
   const TFontMeasure measure(font);
   const unsigned kind = ReportKind(ModePrint);
@@ -241,7 +242,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
   device.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
 
   QPainter painter;
-  if (!painter.begin(&device)) return fail(QStringLiteral("Принтер не начинает печать."));
+  if (!painter.begin(&device)) return fail(TrQ("Принтер не начинает печать."));
   const double scale = device.resolution() / static_cast<double>(ReportUnitsPerInch);
   painter.scale(scale, scale);
   // (The page height is ReportPageHeight's, computed the same way.)
@@ -262,7 +263,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
     }
     if (p > 0 && !device.newPage()) {
       painter.end();
-      return fail(QStringLiteral("Принтер не начинает новую страницу."));
+      return fail(TrQ("Принтер не начинает новую страницу."));
     }
     // File, Rg, band, date and page number in the top margin, clear of the page's own lines.
     DrawReportHeader(painter, header, int(p) + 1, int(pages.size()), TableReportHeaderY, device.width() / scale);
@@ -274,7 +275,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
     write(ReportRuleX, pages[p].ClosingRuleY, texts.Rule);
     if (progress) progress->Pages.store(static_cast<int>(p + 1));
   }
-  if (!painter.end()) return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (!painter.end()) return fail(TrQ("Принтер сообщил об ошибке."));
   return true;
 }
 
@@ -282,7 +283,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
 
 bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
   if (!MainData) {
-    if (error) *error = QStringLiteral("Нет данных для печати.");
+    if (error) *error = TrQ("Нет данных для печати.");
     return false;
   }
   return PrintReport(printer, *MainData, ModePrint, fileName, error, nullptr);
@@ -297,10 +298,10 @@ bool PrinterTookJob(QPrinter& printer, QString* error) {
     if (error) *error = why;
     return false;
   };
-  if (printer.printerState() == QPrinter::Error) return fail(QStringLiteral("Принтер сообщил об ошибке."));
+  if (printer.printerState() == QPrinter::Error) return fail(TrQ("Принтер сообщил об ошибке."));
   if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
     if (const QString why = CupsSubmitError(); !why.isEmpty())
-      return fail(QStringLiteral("Система печати не приняла задание: %1").arg(why));
+      return fail(TrQ("Система печати не приняла задание: %1").arg(why));
   }
   return true;
 }
@@ -322,7 +323,7 @@ bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const
 bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error,
                       bool replaceReadOnly) {
   if (!MainData) {
-    if (error) *error = QStringLiteral("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
+    if (error) *error = TrQ("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
     return false;
   }
   return PrintReportToPdf(pdfPath, *MainData, ModePrint, fileName, error, replaceReadOnly, nullptr);
@@ -340,7 +341,7 @@ bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePr
     SetUpPdfWriter(writer);
     QString why;
     if (!PaintReport(writer, &data, ModePrint, fileName, &why, progress)) {
-      if (error) *error = why.isEmpty() ? QString() : QStringLiteral("Файл \"%1\" не записан: %2").arg(pdfPath, why);
+      if (error) *error = why.isEmpty() ? QString() : TrQ("Файл \"%1\" не записан: %2").arg(pdfPath, why);
       return false;
     }
   }
@@ -374,9 +375,9 @@ bool RunReportWithProgress(QWidget* frame, int pages, const std::function<bool(T
   TReportProgress progress;
   bool done = false;
   QProgressDialog dialog(frame);
-  dialog.setWindowTitle(QStringLiteral("Печать"));
-  dialog.setAccessibleName(QStringLiteral("Печать отчёта"));
-  dialog.setCancelButtonText(QStringLiteral("Отмена"));
+  dialog.setWindowTitle(TrQ("Печать"));
+  dialog.setAccessibleName(TrQ("Печать отчёта"));
+  dialog.setCancelButtonText(TrQ("Отмена"));
   dialog.setRange(0, std::max(pages, 1));
   dialog.setAutoReset(false);
   dialog.setAutoClose(false);
@@ -384,7 +385,7 @@ bool RunReportWithProgress(QWidget* frame, int pages, const std::function<bool(T
   dialog.setWindowModality(Qt::ApplicationModal);
   auto show = [&] {
     const int made = progress.Pages.load();
-    dialog.setLabelText(QStringLiteral("Страница %1 из %2").arg(std::min(made + 1, pages)).arg(pages));
+    dialog.setLabelText(TrQ("Страница %1 из %2").arg(std::min(made + 1, pages)).arg(pages));
     dialog.setValue(made);
   };
   show();
@@ -393,7 +394,7 @@ bool RunReportWithProgress(QWidget* frame, int pages, const std::function<bool(T
   QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
   QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
     progress.Cancel.store(true);
-    dialog.setLabelText(QStringLiteral("Печать прерывается..."));
+    dialog.setLabelText(TrQ("Печать прерывается..."));
     dialog.setCancelButtonText(QString());
   });
   QTimer timer;
@@ -427,9 +428,9 @@ namespace {
 bool ConfirmPages(QWidget* frame, int pages) {
   if (pages <= ReportPagesToAsk) return true;
   const auto answer = QMessageBox::question(
-      frame, QStringLiteral("Печать"),
-      QStringLiteral("Отчёт займёт %1. Продолжить?")
-          .arg(QString::fromStdString(CountOf(pages, "страницу", "страницы", "страниц"))),
+      frame, TrQ("Печать"),
+      TrQ("Отчёт займёт %1. Продолжить?")
+          .arg(QString::fromStdString(CountOf(pages, N_("страницу"), N_("страницы"), N_("страниц")))),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   return answer == QMessageBox::Yes;
 }
@@ -438,18 +439,18 @@ bool ConfirmPages(QWidget* frame, int pages) {
 // empty text when the job was taken, otherwise the scheduler's refusal.
 QString SubmitToCups(const QString& queue, const QString& pdf, const QString& title) {
   void* cups = dlopen("libcups.so.2", RTLD_NOW);
-  if (!cups) return QStringLiteral("библиотека CUPS недоступна");
+  if (!cups) return TrQ("библиотека CUPS недоступна");
   using PrintFile = int (*)(const char* name, const char* filename, const char* title, int numOptions, void* options);
   using LastErrorString = const char* (*)();
   const auto printFile = reinterpret_cast<PrintFile>(dlsym(cups, "cupsPrintFile"));
   const auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
   QString why;
   if (!printFile) {
-    why = QStringLiteral("библиотека CUPS недоступна");
+    why = TrQ("библиотека CUPS недоступна");
   } else if (printFile(queue.toLocal8Bit().constData(), QFile::encodeName(pdf).constData(), title.toUtf8().constData(),
                        0, nullptr) <= 0) {
     why = QString::fromUtf8(lastErrorString ? lastErrorString() : "");
-    if (why.isEmpty()) why = QStringLiteral("задание отклонено");
+    if (why.isEmpty()) why = TrQ("задание отклонено");
   }
   dlclose(cups);
   return why;
@@ -460,11 +461,11 @@ QString SubmitToCups(const QString& queue, const QString& pdf, const QString& ti
 void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& fileName, const QString& problem,
               const TPlotReportContent* plot) {
   const auto answer = QMessageBox::question(
-      frame, QStringLiteral("Печать"), problem + QStringLiteral("\nСохранить отчёт в файл PDF?"),
+      frame, TrQ("Печать"), problem + TrQ("\nСохранить отчёт в файл PDF?"),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   if (answer != QMessageBox::Yes) return;
   // The program's own save dialog, as every other file dialog of it.
-  QFileDialog dialog(frame, QStringLiteral("Сохранить отчёт в файл PDF"));
+  QFileDialog dialog(frame, TrQ("Сохранить отчёт в файл PDF"));
   SaveFileDialog(dialog);
   dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -476,7 +477,7 @@ void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& f
   const QString path = dialog.selectedFiles().constFirst();
   Settings::RememberFolder(SettingKey::FolderPdf, path);
   bool replaceReadOnly = false;
-  if (!AllowWrite(frame, QStringLiteral("Печать"), path, replaceReadOnly)) return;
+  if (!AllowWrite(frame, TrQ("Печать"), path, replaceReadOnly)) return;
   const int pages = plot ? PlotReportPageCount(*plot) : ReportPageCount(data, PdfReportPageHeight());
   if (!ConfirmPages(frame, pages)) return;
   QString why;  // names the file and the cause; empty when cancelled
@@ -484,15 +485,15 @@ void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& f
     if (plot) return PlotReportToPdf(path, *plot, &why, replaceReadOnly, &progress);
     return PrintReportToPdf(path, data, mode, fileName, &why, replaceReadOnly, &progress);
   });
-  if (!written && !why.isEmpty()) QMessageBox::warning(frame, QStringLiteral("Печать"), why);
+  if (!written && !why.isEmpty()) QMessageBox::warning(frame, TrQ("Печать"), why);
 }
 
 }  // namespace
 
 void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
   if (!MainData || LineCount(*MainData) == 0) {
-    QMessageBox::information(frame, QStringLiteral("Печать"),
-                             QStringLiteral("Нечего печатать: в данных нет ни одной частотной точки."));
+    QMessageBox::information(frame, TrQ("Печать"),
+                             TrQ("Нечего печатать: в данных нет ни одной частотной точки."));
     return;
   }
   TPrint dialog(frame, plot != nullptr);
@@ -506,7 +507,7 @@ void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
   const TPlotReportContent* content = plotContent ? &*plotContent : nullptr;
   QString problem;
   if (std::unique_ptr<QPrinter> printer = GetPrinterDC(); !printer) {
-    problem = QStringLiteral("Принтер по умолчанию не задан или недоступен.");
+    problem = TrQ("Принтер по умолчанию не задан или недоступен.");
   } else {
     // The pages go to a temporary PDF file, which reaches the printer only
     // once every page is made: a cancelled report prints nothing.
@@ -514,7 +515,7 @@ void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
     QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/koldran-print-XXXXXX.pdf"));
     QString why;
     if (!spool.open()) {
-      why = QStringLiteral("Нельзя создать временный файл: %1").arg(spool.errorString());
+      why = TrQ("Нельзя создать временный файл: %1").arg(spool.errorString());
     } else {
       spool.close();
       printer->setOutputFileName(spool.fileName());
@@ -529,10 +530,10 @@ void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
       if (made) {
         const QString refusal = SubmitToCups(queue, spool.fileName(), printer->docName());
         if (refusal.isEmpty()) return;
-        why = QStringLiteral("Система печати не приняла задание: %1").arg(refusal);
+        why = TrQ("Система печати не приняла задание: %1").arg(refusal);
       }
     }
-    problem = QStringLiteral("Печать на принтере «%1» не удалась. %2").arg(queue, why);
+    problem = TrQ("Печать на принтере «%1» не удалась. %2").arg(queue, why);
   }
   OfferPdf(frame, data, mode, fileName, problem, content);
 }

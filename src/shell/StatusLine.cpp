@@ -4,10 +4,11 @@
 
 #include "Strings.h"
 #include "shell/FrameGeometry.h"
+#include "ui/Translated.h"
 
 TStatusLine::TStatusLine(QWidget* parent) : QWidget(parent), Text(QString::fromUtf8(LoadString(8))) {
   setObjectName(QStringLiteral("StatusLine"));
-  setAccessibleName(QStringLiteral("Строка состояния"));
+  setAccessibleName(TrQ("Строка состояния"));
   setAccessibleDescription(Text);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CommandTable.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -116,12 +117,12 @@ class TReader {
   bool Failed() const { return !Error.isEmpty(); }
 
   void Fail(const QString& field, const QString& what) {
-    if (Error.isEmpty()) Error = QStringLiteral("поле «%1» %2").arg(field, what);
+    if (Error.isEmpty()) Error = TrQ("поле «%1» %2").arg(field, what);
   }
   // The value of `key` in `o`, or undefined (with a fault when `required`).
   QJsonValue Get(const QJsonObject& o, const QString& place, const char* key, bool required) {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() && required) Fail(Name(place, key), QStringLiteral("отсутствует"));
+    if (v.isUndefined() && required) Fail(Name(place, key), TrQ("отсутствует"));
     return v;
   }
   static QString Name(const QString& place, const char* key) {
@@ -130,20 +131,20 @@ class TReader {
   QJsonObject Object(const QJsonObject& o, const QString& place, const char* key, bool required) {
     const QJsonValue v = Get(o, place, key, required);
     if (v.isUndefined()) return {};
-    if (!v.isObject()) Fail(Name(place, key), QStringLiteral("должно быть объектом"));
+    if (!v.isObject()) Fail(Name(place, key), TrQ("должно быть объектом"));
     return v.toObject();
   }
   QJsonArray Array(const QJsonObject& o, const QString& place, const char* key, bool required) {
     const QJsonValue v = Get(o, place, key, required);
     if (v.isUndefined()) return {};
-    if (!v.isArray()) Fail(Name(place, key), QStringLiteral("должно быть списком"));
+    if (!v.isArray()) Fail(Name(place, key), TrQ("должно быть списком"));
     return v.toArray();
   }
   std::optional<QString> String(const QJsonObject& o, const QString& place, const char* key, bool required) {
     const QJsonValue v = Get(o, place, key, required);
     if (v.isUndefined()) return std::nullopt;
     if (!v.isString()) {
-      Fail(Name(place, key), QStringLiteral("должно быть строкой"));
+      Fail(Name(place, key), TrQ("должно быть строкой"));
       return std::nullopt;
     }
     return v.toString();
@@ -152,7 +153,7 @@ class TReader {
     const QJsonValue v = Get(o, place, key, required);
     if (v.isUndefined()) return std::nullopt;
     if (!v.isDouble() || !std::isfinite(v.toDouble())) {
-      Fail(Name(place, key), QStringLiteral("должно быть числом"));
+      Fail(Name(place, key), TrQ("должно быть числом"));
       return std::nullopt;
     }
     return v.toDouble();
@@ -163,7 +164,7 @@ class TReader {
     const std::optional<double> d = Number(o, place, key, required);
     if (!d) return std::nullopt;
     if (*d != std::floor(*d) || *d < lo || *d > hi) {
-      Fail(Name(place, key), QStringLiteral("должно быть целым числом от %1 до %2").arg(lo).arg(hi));
+      Fail(Name(place, key), TrQ("должно быть целым числом от %1 до %2").arg(lo).arg(hi));
       return std::nullopt;
     }
     return int(*d);
@@ -172,7 +173,7 @@ class TReader {
     const std::optional<double> d = Number(o, place, key, false);
     if (!d) return std::nullopt;
     if (*d != std::floor(*d) || *d < 0 || *d > 9.0e15) {
-      Fail(Name(place, key), QStringLiteral("должно быть целым неотрицательным числом"));
+      Fail(Name(place, key), TrQ("должно быть целым неотрицательным числом"));
       return std::nullopt;
     }
     return qint64(*d);
@@ -181,7 +182,7 @@ class TReader {
     const QJsonValue v = Get(o, place, key, false);
     if (v.isUndefined()) return std::nullopt;
     if (!v.isBool()) {
-      Fail(Name(place, key), QStringLiteral("должно быть true или false"));
+      Fail(Name(place, key), TrQ("должно быть true или false"));
       return std::nullopt;
     }
     return v.toBool();
@@ -191,7 +192,7 @@ class TReader {
                                 const QStringList& choices) {
     const std::optional<QString> s = String(o, place, key, required);
     if (s && !choices.contains(*s)) {
-      Fail(Name(place, key), QStringLiteral("должно быть одним из: %1").arg(choices.join(QStringLiteral(", "))));
+      Fail(Name(place, key), TrQ("должно быть одним из: %1").arg(choices.join(QStringLiteral(", "))));
       return std::nullopt;
     }
     return s;
@@ -202,7 +203,7 @@ class TReader {
     bool ok = s->size() == 7 && s->startsWith(QLatin1Char('#'));
     const uint rgb = ok ? s->mid(1).toUInt(&ok, 16) : 0;
     if (!ok) {
-      Fail(Name(place, key), QStringLiteral("должно быть цветом вида \"#rrggbb\""));
+      Fail(Name(place, key), TrQ("должно быть цветом вида \"#rrggbb\""));
       return std::nullopt;
     }
     return std::uint32_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
@@ -221,7 +222,7 @@ class TReader {
     TWorkspaceFile f;
     if (auto p = String(o, place, "path", true)) f.Path = *p;
     if (auto r = String(o, place, "relative", false)) f.Relative = *r;
-    if (!Failed() && f.Path.isEmpty() && f.Relative.isEmpty()) Fail(Name(place, "path"), QStringLiteral("пусто"));
+    if (!Failed() && f.Path.isEmpty() && f.Relative.isEmpty()) Fail(Name(place, "path"), TrQ("пусто"));
     return f;
   }
 };
@@ -271,7 +272,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
   for (qsizetype k = 0; k < series.size() && !in.Failed(); ++k) {
     const QString sp = TReader::Name(at, "series") + QStringLiteral("[%1]").arg(k);
     if (!series[k].isObject()) {
-      in.Fail(sp, QStringLiteral("должно быть объектом"));
+      in.Fail(sp, TrQ("должно быть объектом"));
       break;
     }
     const QJsonObject so = series[k].toObject();
@@ -284,7 +285,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
         s.Koeff2 = parts[1].toInt(&ok2);
       }
       if (!ok1 || !ok2 || s.Koeff1 < 0 || s.Koeff2 < 0 || s.Koeff1 > 9 || s.Koeff2 > 9)
-        in.Fail(TReader::Name(sp, "element"), QStringLiteral("должно быть элементом вида \"2.1\""));
+        in.Fail(TReader::Name(sp, "element"), TrQ("должно быть элементом вида \"2.1\""));
     }
     s.Shown = in.Flag(so, sp, "shown").value_or(true);
     s.Colour = in.Colour(so, sp, "colour").value_or(0);
@@ -294,7 +295,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
   for (qsizetype k = 0; k < markers.size() && !in.Failed(); ++k) {
     const QString mp = TReader::Name(at, "markers") + QStringLiteral("[%1]").arg(k);
     if (!markers[k].isObject()) {
-      in.Fail(mp, QStringLiteral("должно быть объектом"));
+      in.Fail(mp, TrQ("должно быть объектом"));
       break;
     }
     const QJsonObject mo = markers[k].toObject();
@@ -304,7 +305,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     m.X = in.Number(mo, mp, "x", true).value_or(0.0);
     m.Delta = in.Flag(mo, mp, "delta").value_or(false);
     for (const TWorkspaceMarker& other : w.Markers)
-      if (other.Number == m.Number) in.Fail(TReader::Name(mp, "number"), QStringLiteral("повторяется"));
+      if (other.Number == m.Number) in.Fail(TReader::Name(mp, "number"), TrQ("повторяется"));
     w.Markers.push_back(m);
   }
   w.ActiveMarker = in.Integer(o, at, "activeMarker", false, 1, 8).value_or(1);
@@ -322,34 +323,34 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     s.Zoom = in.Number(smith, sp, "zoom", false).value_or(1.0);
     s.Re = in.Number(smith, sp, "centreRe", false).value_or(0.0);
     s.Im = in.Number(smith, sp, "centreIm", false).value_or(0.0);
-    if (!(s.Zoom >= 1.0 && s.Zoom <= 1000.0)) in.Fail(TReader::Name(sp, "zoom"), QStringLiteral("вне 1 … 1000"));
+    if (!(s.Zoom >= 1.0 && s.Zoom <= 1000.0)) in.Fail(TReader::Name(sp, "zoom"), TrQ("вне 1 … 1000"));
     if (!(s.GainCircleStep >= 0.1 && s.GainCircleStep <= 10.0))
-      in.Fail(TReader::Name(sp, "gainCircleStep"), QStringLiteral("вне 0.1 … 10"));
+      in.Fail(TReader::Name(sp, "gainCircleStep"), TrQ("вне 0.1 … 10"));
     w.Smith = s;
   }
   const QJsonArray limits = in.Array(o, at, "limits", false);
   for (qsizetype k = 0; k < limits.size() && !in.Failed(); ++k) {
     const QString lp = TReader::Name(at, "limits") + QStringLiteral("[%1]").arg(k);
     if (!limits[k].isObject()) {
-      in.Fail(lp, QStringLiteral("должно быть объектом"));
+      in.Fail(lp, TrQ("должно быть объектом"));
       break;
     }
     const QJsonObject lo = limits[k].toObject();
     TLimitSegment s;
     if (auto e = in.String(lo, lp, "element", true)) {
       const auto element = LimitElementFromName(e->toStdString());
-      if (!element) in.Fail(TReader::Name(lp, "element"), QStringLiteral("должно быть одним из: S11, S12, S21, S22"));
+      if (!element) in.Fail(TReader::Name(lp, "element"), TrQ("должно быть одним из: S11, S12, S21, S22"));
       s.Element = element.value_or(0);
     }
     if (auto kind = in.String(lo, lp, "kind", true)) {
       const auto parsed = LimitKindFromName(kind->toStdString());
-      if (!parsed) in.Fail(TReader::Name(lp, "kind"), QStringLiteral("должно быть одним из: upper, lower"));
+      if (!parsed) in.Fail(TReader::Name(lp, "kind"), TrQ("должно быть одним из: upper, lower"));
       s.Kind = parsed.value_or(TLimitKind::Upper);
     }
     if (auto quantity = in.String(lo, lp, "quantity", true)) {
       const auto parsed = LimitQuantityFromName(quantity->toStdString());
       if (!parsed)
-        in.Fail(TReader::Name(lp, "quantity"), QStringLiteral("должно быть одним из: db, mag, vswr, phase, uphase, delay"));
+        in.Fail(TReader::Name(lp, "quantity"), TrQ("должно быть одним из: db, mag, vswr, phase, uphase, delay"));
       s.Quantity = parsed.value_or(TLimitQuantity::Decibel);
     }
     s.F1 = in.Number(lo, lp, "f1", true).value_or(0.0);
@@ -370,8 +371,8 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     t.Pad = in.Integer(time, tp, "pad", false, 1, 64).value_or(1);
     t.VelocityFactor = in.Number(time, tp, "velocityFactor", false).value_or(0.66);
     if (!(t.VelocityFactor > 0.0 && t.VelocityFactor <= 1.0))
-      in.Fail(TReader::Name(tp, "velocityFactor"), QStringLiteral("вне (0, 1]"));
-    if (!(t.Beta >= 0.0 && t.Beta <= 50.0)) in.Fail(TReader::Name(tp, "beta"), QStringLiteral("вне 0 … 50"));
+      in.Fail(TReader::Name(tp, "velocityFactor"), TrQ("вне (0, 1]"));
+    if (!(t.Beta >= 0.0 && t.Beta <= 50.0)) in.Fail(TReader::Name(tp, "beta"), TrQ("вне 0 … 50"));
     t.Element = in.Integer(time, tp, "element", false, 0, 3).value_or(0);
     t.Distance = in.Flag(time, tp, "distance").value_or(false);
     t.Impedance = in.Flag(time, tp, "impedance").value_or(false);
@@ -454,14 +455,14 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   if (parse.error != QJsonParseError::NoError) {
     // The line of the fault: the lines before its offset, counted from 1.
     const int line = int(bytes.left(parse.offset).count('\n')) + 1;
-    out.Error = QStringLiteral("Файл «%1» не является рабочим видом: ошибка JSON в строке %2 (%3).")
+    out.Error = TrQ("Файл «%1» не является рабочим видом: ошибка JSON в строке %2 (%3).")
                     .arg(name)
                     .arg(line)
                     .arg(parse.errorString());
     return out;
   }
   if (!doc.isObject() || doc.object().value("format").toString() != QLatin1String(kWorkspaceFormat)) {
-    out.Error = QStringLiteral("Файл «%1» не является рабочим видом KOLDRAN (нет \"format\": \"%2\").")
+    out.Error = TrQ("Файл «%1» не является рабочим видом KOLDRAN (нет \"format\": \"%2\").")
                     .arg(name, QLatin1String(kWorkspaceFormat));
     return out;
   }
@@ -469,7 +470,7 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   TReader in;
   const std::optional<int> version = in.Integer(root, {}, "version", true, 1, std::numeric_limits<int>::max());
   if (version && *version > kWorkspaceVersion) {
-    out.Error = QStringLiteral("Рабочий вид «%1» записан более новой версией программы (формат %2); "
+    out.Error = TrQ("Рабочий вид «%1» записан более новой версией программы (формат %2); "
                                "эта версия читает формат до %3. Ничего не изменено.")
                     .arg(name)
                     .arg(*version)
@@ -482,7 +483,7 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   ws.DataSize = in.Count(data, QStringLiteral("data"), "size").value_or(-1);
   ws.DataModified = in.Count(data, QStringLiteral("data"), "modified").value_or(-1);
   ws.Rg = in.Number(data, QStringLiteral("data"), "rg", false);
-  if (ws.Rg && !(*ws.Rg > 0.0)) in.Fail(QStringLiteral("data.rg"), QStringLiteral("должно быть больше нуля"));
+  if (ws.Rg && !(*ws.Rg > 0.0)) in.Fail(QStringLiteral("data.rg"), TrQ("должно быть больше нуля"));
   const QJsonObject frame = in.Object(root, {}, "frame", false);
   if (!frame.isEmpty()) {
     ws.Frame = in.Rect(root, {}, "frame", false);
@@ -491,13 +492,13 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   const QJsonArray references = in.Array(root, {}, "references", false);
   for (qsizetype k = 0; k < references.size() && !in.Failed(); ++k) {
     const QString at = QStringLiteral("references[%1]").arg(k);
-    if (!references[k].isObject()) in.Fail(at, QStringLiteral("должно быть объектом"));
+    if (!references[k].isObject()) in.Fail(at, TrQ("должно быть объектом"));
     else ws.References.push_back(in.File(references[k].toObject(), at));
   }
   const QJsonArray windows = in.Array(root, {}, "windows", true);
   for (qsizetype k = 0; k < windows.size() && !in.Failed(); ++k) {
     const QString at = QStringLiteral("windows[%1]").arg(k);
-    if (!windows[k].isObject()) in.Fail(at, QStringLiteral("должно быть объектом"));
+    if (!windows[k].isObject()) in.Fail(at, TrQ("должно быть объектом"));
     else ws.Windows.push_back(ReadWindow(in, windows[k].toObject(), at));
   }
   const QJsonObject table = in.Object(root, {}, "markerTable", false);
@@ -508,7 +509,7 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
         in.Integer(table, QStringLiteral("markerTable"), "window", false, -1, int(ws.Windows.size()) - 1).value_or(-1);
   }
   if (in.Failed()) {
-    out.Error = QStringLiteral("Рабочий вид «%1» не прочитан: %2. Ничего не изменено.").arg(name, in.Error);
+    out.Error = TrQ("Рабочий вид «%1» не прочитан: %2. Ничего не изменено.").arg(name, in.Error);
     return out;
   }
   out.Workspace = std::move(ws);
