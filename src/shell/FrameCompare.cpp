@@ -45,7 +45,7 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   if (References.size() + size_t(paths.size()) > kMaxReferences) {
     QMessageBox box(QMessageBox::Information, TrQ("Сравнить с"),
                     TrQ("Сравнивать можно не больше чем с %1 файлами сразу;\n"
-                                   "уже выбрано %2, добавляется %3.")
+                        "уже выбрано %2, добавляется %3.")
                         .arg(kMaxReferences)
                         .arg(References.size())
                         .arg(paths.size()),

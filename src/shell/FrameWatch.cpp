@@ -83,7 +83,7 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
     if (result.Error != TFileError::Cancelled) {
       // The reader's message names the file again; the status line names it once.
       QString reason = FileNameFromBytes(QByteArray::fromStdString(result.Message));
-      const QString head = TrQ("Файл \"%1\" не прочитан: ").arg(path);
+      const QString head = TrQ("Файл \"") + path + TrQ("\" не прочитан: ");
       if (reason.startsWith(head)) reason = reason.mid(head.size());
       PlotLine->SetText(Text(9965).arg(name, reason));
     }

@@ -471,7 +471,7 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   const std::optional<int> version = in.Integer(root, {}, "version", true, 1, std::numeric_limits<int>::max());
   if (version && *version > kWorkspaceVersion) {
     out.Error = TrQ("Рабочий вид «%1» записан более новой версией программы (формат %2); "
-                               "эта версия читает формат до %3. Ничего не изменено.")
+                    "эта версия читает формат до %3. Ничего не изменено.")
                     .arg(name)
                     .arg(*version)
                     .arg(kWorkspaceVersion);
