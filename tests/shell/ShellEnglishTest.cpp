@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <atomic>
 #include <cmath>
@@ -157,7 +158,7 @@ TEST_F(ShellEnglish, WorkspaceFaultsNameTheFieldInEnglish) {
     const char* Expected;
   } cases[] = {
       {R"({"format": "koldran-workspace", "version": 1,)",
-       "File “w.kws” is not a workspace: JSON error in line 1 (illegal value)."},
+       "File “w.kws” is not a workspace: JSON error in line 1 (unterminated object)."},
       {R"({"format": "other", "version": 1})",
        "File “w.kws” is not a KOLDRAN workspace (no \"format\": \"koldran-workspace\")."},
       {R"({"format": "koldran-workspace", "version": 3})",
@@ -177,7 +178,7 @@ TEST_F(ShellEnglish, WorkspaceFaultsNameTheFieldInEnglish) {
   for (const auto& c : cases) {
     const TWorkspaceRead read = ParseWorkspace(c.Text, QStringLiteral("/tmp/w.kws"));
     EXPECT_FALSE(read.Workspace) << c.Text.constData();
-    EXPECT_EQ(read.Error, QString::fromUtf8(c.Expected)) << c.Text.constData();
+    EXPECT_EQ(read.Error.toStdString(), c.Expected) << c.Text.constData();
   }
 }
 
@@ -300,9 +301,14 @@ TEST_F(ShellEnglishFrame, MessageBoxesOfTheFrame) {
     c.Act();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done(); }));
     ASSERT_EQ(driver.Texts.size(), 1);
-    if (c.Caption) EXPECT_EQ(driver.Captions[0], QString::fromUtf8(c.Caption));
-    if (c.Text) EXPECT_EQ(driver.Texts[0], QString::fromUtf8(c.Text));
-    else EXPECT_TRUE(driver.Texts[0].contains(QStringLiteral("garbage.dev"))) << driver.Texts[0].toStdString();
+    if (c.Caption) {
+      EXPECT_EQ(driver.Captions[0], QString::fromUtf8(c.Caption));
+    }
+    if (c.Text) {
+      EXPECT_EQ(driver.Texts[0], QString::fromUtf8(c.Text));
+    } else {
+      EXPECT_TRUE(driver.Texts[0].contains(QStringLiteral("garbage.dev"))) << driver.Texts[0].toStdString();
+    }
   }
   EXPECT_TRUE(Frame->isVisible());  // "No" to the close question
 }
