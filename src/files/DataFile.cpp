@@ -194,7 +194,7 @@ std::size_t FirstTooLarge(const TData& data) {
 TLoadResult Checked(std::unique_ptr<TData> data, bool finite, const std::string& name) {
   if (!finite) return NotFinite(name);
   if (const std::size_t line = FirstTooLarge(*data))
-    return Fail(TFileError::Malformed, name, Sprintf(Tr("частотная точка %zu: %s"), line, LoadString(9700).c_str()));
+    return Fail(TFileError::Malformed, name, Sprintf(Tr("частотная точка %zu: %s"), line, LoadString(9700)));
   TLoadResult r;
   r.Data = std::move(data);
   return r;
