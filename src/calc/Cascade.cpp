@@ -258,7 +258,8 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
     return result;
   }
   if (const std::size_t i = FallingLine(f)) {
-    result.Reason = Sprintf(Tr("частоты «%s» убывают в строке %zu (%s МГц после %s МГц): между ними не интерполировать."),
+    result.Reason = Sprintf(Tr("частоты «%s» убывают в строке %zu (%s МГц после %s МГц): между ними не "
+                               "интерполировать."),
                             name.c_str(), i + 1, Number(f[i]).c_str(), Number(f[i - 1]).c_str());
     return result;
   }

@@ -355,7 +355,8 @@ TLoadResult ReadDataFile(const std::string& path) {
   for (unsigned k = 0; ok && k < header->Elements; ++k)
     ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
   if (!ok) {
-    if (err != 0) return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
+    if (err != 0)
+      return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
     return Fail(TFileError::Malformed, path, Tr("файл укоротился во время чтения."));
   }
   return Checked(std::move(data), finite, path);

@@ -101,7 +101,8 @@ TLimitParse ParseLimits(std::string_view text) {
     if (!element)
       return Fault(number, Sprintf(Tr("элемент «%s» не известен: S11, S12, S21 или S22"), std::string(f[0]).c_str()));
     const auto kind = LimitKindFromName(f[1]);
-    if (!kind) return Fault(number, Sprintf(Tr("вид линии «%s» не известен: upper или lower"), std::string(f[1]).c_str()));
+    if (!kind)
+      return Fault(number, Sprintf(Tr("вид линии «%s» не известен: upper или lower"), std::string(f[1]).c_str()));
     const auto quantity = LimitQuantityFromName(f[2]);
     if (!quantity)
       return Fault(number, Sprintf(Tr("величина «%s» не известна: db, mag, vswr, phase, uphase или delay"),
@@ -154,7 +155,8 @@ TLimitParse ReadLimitFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FileFault(path, FileErrorCause(errno) + ".");
   if (!S_ISREG(st.st_mode))
-    return FileFault(path, S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string(Tr("это не обычный файл.")));
+    return FileFault(path,
+                     S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string(Tr("это не обычный файл.")));
   if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes)
     return FileFault(path, Tr("файл линий допуска больше 1 МБ."));
   std::string bytes;

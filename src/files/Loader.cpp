@@ -59,8 +59,9 @@ TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replac
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
     const std::string why =
-        Sprintf(dataPorts == 1 ? Tr("однополюсник записывается в файл .s1p, а имя файла говорит о %d-портовой цепи.")
-                               : Tr("четырехполюсник записывается в файл .s2p, а имя файла говорит о %d-портовой цепи."),
+        Sprintf(dataPorts == 1
+                    ? Tr("однополюсник записывается в файл .s1p, а имя файла говорит о %d-портовой цепи.")
+                    : Tr("четырехполюсник записывается в файл .s2p, а имя файла говорит о %d-портовой цепи."),
                 ports);
     r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());
     return r;

@@ -390,7 +390,7 @@ bool TParser::Keyword(std::string_view text, int line) {
     return true;
   };
   if (key == "number of ports") {
-    long n;
+    long n = 0;
     if (!count(n)) return false;
     if (n < 1) return Fail(line, Tr("число портов должно быть не меньше 1."));
     if (n > 2)
@@ -404,7 +404,8 @@ bool TParser::Keyword(std::string_view text, int line) {
     if (EqualNoCase(arg, "12_21")) order21_12_ = false;
     else if (EqualNoCase(arg, "21_12")) order21_12_ = true;
     else
-      return Fail(line, Sprintf(Tr("[Two-Port Data Order] должно быть 12_21 или 21_12, а стоит %s."), Quoted(arg).c_str()));
+      return Fail(line,
+                  Sprintf(Tr("[Two-Port Data Order] должно быть 12_21 или 21_12, а стоит %s."), Quoted(arg).c_str()));
     orderGiven_ = true;
     return true;
   }
@@ -434,7 +435,8 @@ bool TParser::Keyword(std::string_view text, int line) {
     else if (EqualNoCase(arg, "lower")) layout_ = TLayout::Lower;
     else if (EqualNoCase(arg, "upper")) layout_ = TLayout::Upper;
     else
-      return Fail(line, Sprintf(Tr("[Matrix Format] должно быть Full, Lower или Upper, а стоит %s."), Quoted(arg).c_str()));
+      return Fail(line,
+                  Sprintf(Tr("[Matrix Format] должно быть Full, Lower или Upper, а стоит %s."), Quoted(arg).c_str()));
     return true;
   }
   if (key == "mixed-mode order")
@@ -577,7 +579,8 @@ bool TParser::DataLine(std::string_view s, int line) {
       case TUnit::MHz: break;
       case TUnit::GHz: ff = static_cast<float>(f * 1e3); break;
     }
-    if (!std::isfinite(ff)) return Fail(line, Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(token).c_str()));
+    if (!std::isfinite(ff))
+      return Fail(line, Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(token).c_str()));
     values_[0] = ff;  // the frequency in MHz, already a float
     lastFrequency_ = f;
     haveLast_ = true;
@@ -951,7 +954,8 @@ int OpenDataFile(const std::string& path, std::size_t& size, TLoadResult& failur
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(TFileError::NotAFile, S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : std::string(Tr("это не обычный файл")));
+    return fail(TFileError::NotAFile,
+                S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : std::string(Tr("это не обычный файл")));
   }
   // Ten million two-port lines take some 1.5 GB of text; far larger files are no data files.
   constexpr off_t kLargest = off_t{1} << 31;

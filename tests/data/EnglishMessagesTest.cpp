@@ -40,7 +40,8 @@ TEST_F(EnglishMessages, MalformedTouchstoneFiles) {
       {"bad.s2p", "# GHz S MA R 50\n1 0.5 0\n",
        "File \"bad.s2p\" was not read: line 2: the file name indicates a two-port, but the data line has 3 "
        "numbers, as a one-port's does."},
-      {"x.s1p", "# MHz S RI R 50\n1 0.5 abc\n", "File \"x.s1p\" was not read: line 2: the number \"abc\" is malformed."},
+      {"x.s1p", "# MHz S RI R 50\n1 0.5 abc\n",
+       "File \"x.s1p\" was not read: line 2: the number \"abc\" is malformed."},
       {"x.s1p", "# MHz S RI R 50\n1 0.5 0.1 7\n",
        "File \"x.s1p\" was not read: line 2: the line has 4 numbers, but the data of one frequency are 3 numbers "
        "(the frequency and 1 pair of values)."},
@@ -49,7 +50,8 @@ TEST_F(EnglishMessages, MalformedTouchstoneFiles) {
       {"x.s1p", "# MHz S RI R 50\n2 0.5 0\n1 0.5 0\n",
        "File \"x.s1p\" was not read: line 3: the frequency \"1\" is below the previous one: frequencies must not "
        "decrease."},
-      {"x.s1p", "# MHz S RI R 50\n1 0.5 \xFF\n", "File \"x.s1p\" was not read: line 2: the number \"[byte 0xFF]\" is malformed."},
+      {"x.s1p", "# MHz S RI R 50\n1 0.5 \xFF\n",
+       "File \"x.s1p\" was not read: line 2: the number \"[byte 0xFF]\" is malformed."},
       {"x.s1p", "# MHz S RI R 50\n1 0.5 0\xE2\x80\x8B\n",
        "File \"x.s1p\" was not read: line 2: the number \"0[character U+200B]\" is malformed."},
       {"x.ts",
