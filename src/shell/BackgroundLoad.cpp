@@ -16,6 +16,7 @@
 #include <new>
 #include <thread>
 
+#include "text/Format.h"
 #include "ui/Translated.h"
 
 namespace {
@@ -91,7 +92,7 @@ class TInputHold : public QObject {
 TLoadResult Failure(const std::string& path, const char* why) {
   TLoadResult r;
   r.Error = TFileError::CannotOpen;
-  r.Message = Tr("Файл \"") + path + Tr("\" не прочитан: ") + why;
+  r.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), why);
   return r;
 }
 

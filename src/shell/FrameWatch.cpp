@@ -18,6 +18,7 @@
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
+#include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
@@ -83,7 +84,8 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
     if (result.Error != TFileError::Cancelled) {
       // The reader's message names the file again; the status line names it once.
       QString reason = FileNameFromBytes(QByteArray::fromStdString(result.Message));
-      const QString head = TrQ("Файл \"") + path + TrQ("\" не прочитан: ");
+      const std::string local = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), LocalPath(path).c_str(), "");
+      const QString head = FileNameFromBytes(QByteArray::fromStdString(local));
       if (reason.startsWith(head)) reason = reason.mid(head.size());
       PlotLine->SetText(Text(9965).arg(name, reason));
     }
