@@ -125,7 +125,10 @@ TEST_F(ShellEnglish, PlotAndTableReportsReadBackInEnglish) {
   for (const char* want : {"File: twoport.s2p Rg = 50 Ohm f = 500 … 1500 MHz 13.12.2026 16:55", "page 1 of 1",
                            "No markers."})
     EXPECT_TRUE(plotPage.contains(QString::fromUtf8(want))) << want << "\n" << plotPage.toStdString();
-  EXPECT_FALSE(plotPage.contains(QRegularExpression(QStringLiteral("[А-Яа-я]")))) << plotPage.toStdString();
+  // Nothing else Russian beside the title (a menu text, translated where the menu's texts are).
+  EXPECT_TRUE(plotPage.contains(PlotReportTitle(CM_SMITH)));
+  EXPECT_FALSE(QString(plotPage).remove(PlotReportTitle(CM_SMITH)).contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
+      << plotPage.toStdString();
 
   // The VSWR table report over two pages: the header and number on each.
   MainData = std::make_unique<TData>(OnePort(100, 75.0f));
