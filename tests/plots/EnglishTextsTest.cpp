@@ -121,7 +121,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
          SetPlotLimits(*plot, {Lower(120, 180, -1.5)});
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
-       {"PASS"}},
+       {"\nPASS\nS21 lower db 120…180 MHz: pass, margin 0.58485 dB at 170 MHz"}},
       {"a fail",
        [] {
          MakeBand(100, 200, 51);
@@ -129,7 +129,8 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
          SetPlotLimits(*plot, {Lower(150, 200, -0.5)});
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
-       {"FAIL"}},
+       {"\nFAIL\nS21 lower db 150…200 MHz: fail, margin -0.41515 dB at 170 MHz, first failure at 150 MHz, "
+        "26 lines in 1 stretch"}},
       {"the unwrapped phase in degrees",
        [] {
          MakeTwoPort();
@@ -189,7 +190,9 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
     SCOPED_TRACE(c.Name);
     std::unique_ptr<TBasePlot> plot = c.Make();
     ASSERT_TRUE(plot);
-    EXPECT_FALSE(plot->Render(1200, 800).isNull());
+    const QImage image = plot->Render(1200, 800);
+    EXPECT_FALSE(image.isNull());
+    Save(image, QStringLiteral("english-") + QString::number(&c - cases));
     const QString description = plot->accessibleDescription();
     for (const char* line : c.Lines)
       EXPECT_TRUE(description.contains(QString::fromUtf8(line))) << line << "\n" << description.toStdString();
