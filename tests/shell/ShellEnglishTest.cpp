@@ -316,4 +316,12 @@ TEST_F(ShellEnglishFrame, MessageBoxesOfTheFrame) {
   EXPECT_TRUE(Frame->isVisible());  // "No" to the close question
 }
 
+// The frame finds its table (for tiling, the workspace, refreshes) by the
+// title the table shows, in English as in Russian.
+TEST_F(ShellEnglishFrame, TheTableIsFoundByItsEnglishTitle) {
+  ASSERT_TRUE(Frame->OpenFile(Write(QStringLiteral("filter.dev"), TwoPort(50.0f, 5))));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  EXPECT_FALSE(Frame->GetTableHandle()->windowTitle().contains(QStringLiteral("матрица")));
+}
+
 }  // namespace
