@@ -86,9 +86,9 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   Options = dynamic_cast<TScaleOptions*>(target);
   const bool level = Options && Options->DecibelAxis();
   const int extra = ApertureOf || level ? 16 : 0;
+  // The dialog is already fixed at its plain size, so it grows through setFixedSize.
+  if (extra) setFixedSize(du(0, 0, 238, 142 + extra).size());
   if (level) {
-    resize(du(0, 0, 238, 142 + extra).size());
-    setFixedSize(size());
     auto* reference = new QLabel(TrQ("Опорный уровень:"), this);
     reference->setGeometry(du(8, 108, 62, 10));
     PReference = makeEdit(7306, du(70, 107, 40, 12), N_("Опорный уровень, дБ"));
@@ -103,8 +103,6 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
     connect(PSmin, &QLineEdit::textEdited, this, [this] { LimitsToLevel(); });
   }
   if (ApertureOf) {
-    resize(du(0, 0, 238, 142 + extra).size());
-    setFixedSize(size());
     auto* label = new QLabel(TrQ("Апертура, точек с каждой стороны:"), this);
     label->setGeometry(du(10, 108, 150, 10));
     PAperture = makeEdit(7305, du(165, 107, 30, 12), N_("Апертура, точек с каждой стороны"));
