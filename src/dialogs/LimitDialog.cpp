@@ -37,7 +37,7 @@ QString QuantityText(TLimitQuantity q) {
 }
 
 QString ValueHeader(TLimitQuantity q, const char* name) {
-  const QString unit = QString::fromStdString(Tr(LimitQuantityUnit(q)));
+  const QString unit = QString::fromUtf8(LimitQuantityUnit(q).data(), qsizetype(LimitQuantityUnit(q).size()));
   return unit.isEmpty() ? QString::fromLatin1(name) : QStringLiteral("%1, %2").arg(QString::fromLatin1(name), unit);
 }
 
