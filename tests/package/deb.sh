@@ -104,7 +104,7 @@ done
 russian() { LC_ALL=C.UTF-8 grep -m1 '[А-Яа-яЁё]' "$1"; }
 ! russian "$scratch/help.en" >/dev/null || fail "--lang en --help holds Russian: $(russian "$scratch/help.en")"
 ! russian "$scratch/koldran.en.1" >/dev/null || fail "the English man page holds Russian: $(russian "$scratch/koldran.en.1")"
-grep -q '^\.SH ПАРАМЕТРЫ' "$scratch/koldran.ru.1" || fail "the Russian man page has no section ПАРАМЕТРЫ"
+grep -q '^\.SS "Параметры:"' "$scratch/koldran.ru.1" || fail "the Russian man page has no options in Russian"
 grep -q 'матрицы рассеяния' "$scratch/koldran.ru.1" || fail "the Russian man page has no Russian NAME"
 if command -v man >/dev/null; then
   for page in "$man1/koldran.1.gz" "$share/man/ru/man1/koldran.1.gz" "$man1/qta-server.1.gz"; do
