@@ -35,6 +35,7 @@
 #include "plots/PlotSettings.h"
 #include "shell/PlotReport.h"
 #include "shell/Printing.h"
+#include "shell/StatusLine.h"
 #include "shell/Workspace.h"
 #include "text/Translate.h"
 #include "ui/Messages.h"
@@ -125,10 +126,8 @@ TEST_F(ShellEnglish, PlotAndTableReportsReadBackInEnglish) {
   for (const char* want : {"File: twoport.s2p Rg = 50 Ohm f = 500 … 1500 MHz 13.12.2026 16:55", "page 1 of 1",
                            "No markers."})
     EXPECT_TRUE(plotPage.contains(QString::fromUtf8(want))) << want << "\n" << plotPage.toStdString();
-  // Nothing else Russian beside the title (a menu text, translated where the menu's texts are).
-  EXPECT_TRUE(plotPage.contains(PlotReportTitle(CM_SMITH)));
-  EXPECT_FALSE(QString(plotPage).remove(PlotReportTitle(CM_SMITH)).contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
-      << plotPage.toStdString();
+  EXPECT_TRUE(plotPage.contains(QStringLiteral("Smith Chart S"))) << plotPage.toStdString();
+  EXPECT_FALSE(plotPage.contains(QRegularExpression(QStringLiteral("[А-Яа-я]")))) << plotPage.toStdString();
 
   // The VSWR table report over two pages: the header and number on each.
   MainData = std::make_unique<TData>(OnePort(100, 75.0f));
@@ -318,10 +317,14 @@ TEST_F(ShellEnglishFrame, MessageBoxesOfTheFrame) {
 
 // The frame finds its table (for tiling, the workspace, refreshes) by the
 // title the table shows, in English as in Russian.
-TEST_F(ShellEnglishFrame, TheTableIsFoundByItsEnglishTitle) {
-  ASSERT_TRUE(Frame->OpenFile(Write(QStringLiteral("filter.dev"), TwoPort(50.0f, 5))));
+// The status line names the open file and its reference impedance.
+TEST_F(ShellEnglishFrame, TheTableIsFoundByItsEnglishTitleAndTheStatusLineNamesTheFile) {
+  const QString path = Write(QStringLiteral("filter.dev"), TwoPort(75.0f, 5));
+  ASSERT_TRUE(Frame->OpenFile(path));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
   EXPECT_FALSE(Frame->GetTableHandle()->windowTitle().contains(QStringLiteral("матрица")));
+  EXPECT_EQ(Frame->PlotLine->GetText().toStdString(),
+            QStringLiteral("File : %1         Ref. impedance: 75.00 Ohm").arg(path).toStdString());
 }
 
 }  // namespace
