@@ -394,13 +394,16 @@ void BM_PaintBandReadout1M(benchmark::State& state) {
     }
     QImage image(1200, 800, QImage::Format_RGB32);
     for (auto _ : state) {
+      // With a second argument of 1 the readings are worked out once per
+      // paint, as if nothing were kept between paints.
+      if (state.range(1)) plot.KeptFunctions.reset();
       QPainter dc(&image);
       plot.Paint(dc, 1200, 800);
     }
   }
   MainData.reset();
 }
-BENCHMARK(BM_PaintBandReadout1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBandReadout1M)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // One marker step on the million-line set's dB plot with the marker table
 // open beside it (the plot itself not on screen, so only the step and the
