@@ -179,7 +179,8 @@ TEST(KeptSummaries, WholeChartCurvesFromTheKeptPointsAreThoseOfEveryPoint) {
   TWholeChartPoints kept;
   TChartCurve collect(kept);
   give(collect);
-  EXPECT_LT(kept.Passed.size(), points.size() / 2);
+  // Here about three in five points start a new logical unit.
+  EXPECT_LT(kept.Passed.size(), points.size() * 3 / 4);
   EXPECT_EQ(kept.Gaps.size(), 2u);
   // Sizes where a logical unit is several pixels, about one, and under one
   // (neighbouring units share pixels), on the chart and the polar diagram's radius.
