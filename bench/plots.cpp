@@ -291,13 +291,14 @@ BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
 
 // The same at 32 767 and at 1 000 001 lines, antialiased (0) and plain (1),
 // on the screen (the curves built from the points kept per series) and, with
-// 2, as a picture for a file is painted (every line passed through again).
+// 2 (antialiased) and 3 (plain), as a picture for a file is painted (every
+// line passed through again).
 void BM_ResizeSmithSweep(benchmark::State& state) {
   LoadMillionTwoPort(int(state.range(0)));
   TSmitPlot plot(nullptr, 0, "plot");
   plot.resize(1200, 800);
-  plot.IsSmooth = state.range(1) == 1 ? 0 : 1;
-  plot.DirectCurves = state.range(1) == 2;
+  plot.IsSmooth = state.range(1) % 2 == 0 ? 1 : 0;
+  plot.DirectCurves = state.range(1) >= 2;
   QImage image(1200, 800, QImage::Format_RGB32);
   int w = 1200;
   for (auto _ : state) {
@@ -308,7 +309,7 @@ void BM_ResizeSmithSweep(benchmark::State& state) {
   MainData.reset();
 }
 BENCHMARK(BM_ResizeSmithSweep)
-    ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2}})
+    ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSDecibel1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSModul1M)->Unit(benchmark::kMillisecond);
