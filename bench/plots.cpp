@@ -17,6 +17,7 @@
 #include "files/DataFile.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/MarkerTable.h"
+#include "plots/PlotLimits.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 #include "ui/Messages.h"
@@ -405,6 +406,32 @@ void BM_PaintBandReadout1M(benchmark::State& state) {
   MainData.reset();
 }
 BENCHMARK(BM_PaintBandReadout1M)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A repaint of the million-line set's dB plot with an upper limit of −10 dB
+// on S11 over the whole sweep: it fails nearly everywhere, and the failing
+// stretches are drawn thick and red over the curve.
+void BM_PaintFailingLimit1M(benchmark::State& state) {
+  LoadMillionTwoPort();
+  {
+    TSDecibel plot(nullptr, 0, "plot");
+    plot.resize(1200, 800);
+    TLimitSegment upper;
+    upper.Element = 0;
+    upper.Quantity = TLimitQuantity::Decibel;
+    upper.Kind = TLimitKind::Upper;
+    upper.F1 = 100.0;
+    upper.F2 = 6100.0;
+    upper.Y1 = upper.Y2 = -10.0;
+    SetPlotLimits(plot, {upper});
+    QImage image(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+      QPainter dc(&image);
+      plot.Paint(dc, 1200, 800);
+    }
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_PaintFailingLimit1M)->Unit(benchmark::kMillisecond);
 
 // One marker step on the million-line set's dB plot with the marker table
 // open beside it (the plot itself not on screen, so only the step and the
