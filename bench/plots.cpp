@@ -15,7 +15,9 @@
 #include "GuiBench.h"
 #include "calc/ReferenceSets.h"
 #include "files/DataFile.h"
+#include "plots/AmplifierPlots.h"
 #include "plots/MarkerTable.h"
+#include "plots/PlotLimits.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 #include "ui/Messages.h"
@@ -287,6 +289,29 @@ void BM_ResizeSmith1M(benchmark::State& state) {
   MainData.reset();
 }
 BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
+
+// The same at 32 767 and at 1 000 001 lines, antialiased (0) and plain (1),
+// on the screen (the curves built from the points kept per series) and, with
+// 2 (antialiased) and 3 (plain), as a picture for a file is painted (every
+// line passed through again).
+void BM_ResizeSmithSweep(benchmark::State& state) {
+  LoadMillionTwoPort(int(state.range(0)));
+  TSmitPlot plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  plot.IsSmooth = state.range(1) % 2 == 0 ? 1 : 0;
+  plot.DirectCurves = state.range(1) >= 2;
+  QImage image(1200, 800, QImage::Format_RGB32);
+  int w = 1200;
+  for (auto _ : state) {
+    w = w == 1200 ? 1199 : 1200;
+    QPainter dc(&image);
+    plot.Paint(dc, w, 800);
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_ResizeSmithSweep)
+    ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSDecibel1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSModul1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGroupDelay1M)->Unit(benchmark::kMillisecond);
@@ -312,6 +337,30 @@ void BM_PaintSmithPlainSweep(benchmark::State& state) {
   MainData.reset();
 }
 BENCHMARK(BM_PaintSModulSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
+
+// Every other kind of plot against frequency painted at 32 767 and at
+// 1 000 001 lines (the second argument picks the kind), in the range it opens with.
+template <class T>
+void PaintKind(benchmark::State& state) {
+  PaintMillion<T>(state, false, int(state.range(0)));
+}
+void BM_PaintKindSweep(benchmark::State& state) {
+  switch (state.range(1)) {
+    case 0: return PaintKind<TSDecibel>(state);
+    case 1: return PaintKind<TSFase>(state);
+    case 2: return PaintKind<TSUnwrapped>(state);
+    case 3: return PaintKind<TSVswr>(state);
+    case 4: return PaintKind<TGroupDelay>(state);
+    case 5: return PaintKind<TModulResistance>(state);
+    case 6: return PaintKind<TImageImpedance>(state);
+    case 7: return PaintKind<TStabilityPlot>(state);
+    case 8: return PaintKind<TGainPlot>(state);
+    default: return PaintKind<TSReal>(state);
+  }
+}
+BENCHMARK(BM_PaintKindSweep)
+    ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithPlainSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 
@@ -327,6 +376,62 @@ void BM_PaintSDecibelWithReference1M(benchmark::State& state) { PaintMillionWith
 void BM_PaintSmithWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSmitPlot>(state); }
 BENCHMARK(BM_PaintSDecibelWithReference1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithWithReference1M)->Unit(benchmark::kMillisecond);
+
+// A repaint of the million-line set's dB plot with the bandwidth at 3 dB
+// read from the peak of |S21| and the ripple between marker 1 and a second
+// marker a fifth of the sweep away (both shown under the markers' legend).
+void BM_PaintBandReadout1M(benchmark::State& state) {
+  LoadMillionTwoPort();
+  {
+    TSDecibel plot(nullptr, 0, "plot");
+    plot.resize(1200, 800);
+    plot.ActivePlot = 2;
+    plot.MarkerToPeak(true);
+    plot.Functions.Band = true;
+    plot.Functions.Ripple = state.range(0) != 0;
+    if (plot.Functions.Ripple) {
+      plot.AddMarker();
+      plot.PutMarker(2, 2, plot.ActiveFrequence + 200'000);
+      plot.SetActiveMarker(1);
+    }
+    QImage image(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+      // With a second argument of 1 the readings are worked out once per
+      // paint, as if nothing were kept between paints.
+      if (state.range(1)) plot.KeptFunctions.reset();
+      QPainter dc(&image);
+      plot.Paint(dc, 1200, 800);
+    }
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_PaintBandReadout1M)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A repaint of the million-line set's dB plot with an upper limit of −10 dB
+// on S11 over the whole sweep: it fails nearly everywhere, and the failing
+// stretches are drawn thick and red over the curve.
+void BM_PaintFailingLimit1M(benchmark::State& state) {
+  LoadMillionTwoPort();
+  {
+    TSDecibel plot(nullptr, 0, "plot");
+    plot.resize(1200, 800);
+    TLimitSegment upper;
+    upper.Element = 0;
+    upper.Quantity = TLimitQuantity::Decibel;
+    upper.Kind = TLimitKind::Upper;
+    upper.F1 = 100.0;
+    upper.F2 = 6100.0;
+    upper.Y1 = upper.Y2 = -10.0;
+    SetPlotLimits(plot, {upper});
+    QImage image(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+      QPainter dc(&image);
+      plot.Paint(dc, 1200, 800);
+    }
+  }
+  MainData.reset();
+}
+BENCHMARK(BM_PaintFailingLimit1M)->Unit(benchmark::kMillisecond);
 
 // One marker step on the million-line set's dB plot with the marker table
 // open beside it (the plot itself not on screen, so only the step and the

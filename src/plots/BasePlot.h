@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 class QPainter;
 class QFont;
 class TData;
+struct TKeptFunctions;
 
 // 0x00BBGGRR to QColor.
 QColor ToQColor(std::uint32_t colour);
@@ -206,6 +208,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   float MarkerOneAt = std::numeric_limits<float>::quiet_NaN();  // marker 1's frequency in label mode, MHz
   double TypedFrequence = std::numeric_limits<double>::quiet_NaN();  // typed for the active marker, MHz
   TMarkerFunctions Functions;    // bandwidth and ripple shown with the markers (MarkerFunctions.h)
+  // Their readings as last worked out, with what they were worked out from
+  // (MarkerFunctions.cpp): a repaint, the legend and the marker table read
+  // them again without a pass over the lines.
+  mutable std::unique_ptr<TKeptFunctions> KeptFunctions;
   // `Functions` changed: legend, accessible description and marker table anew.
   void FunctionsChanged();
 

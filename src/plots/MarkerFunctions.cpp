@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "CommandTable.h"
 #include "plots/BasePlot.h"
 #include "plots/TextColour.h"
+#include "plots/TracePlot.h"
+#include "data/Data.h"
 #include "text/Format.h"
 #include "text/FrequencyUnits.h"
 #include "ui/Commands.h"
@@ -65,6 +69,38 @@ bool DevicePoint(const TBasePlot& plot, double f, double v, int w, int h, QPoint
   return true;
 }
 
+// Adds a 64-bit figure to a key as two exact halves.
+void AddWide(std::vector<double>& key, std::uint64_t v) {
+  key.push_back(double(v >> 32));
+  key.push_back(double(v & 0xffffffffu));
+}
+
+// What the values of `element` read by the markers come from: the window's
+// series (their rebuild count, storage, length and a sample of their values),
+// the data set and its Rg, and the trace mode. A data change rebuilds the
+// series, so it changes this.
+std::vector<double> CurveIdentity(const TBasePlot& plot, int element) {
+  std::vector<double> key;
+  AddWide(key, plot.SeriesGeneration);
+  const TSeriesStamp stamp = element >= 0 && std::size_t(element) < plot.Plots.size()
+                                 ? TSeriesStamp::Of(plot.Plots[element].PlotUniqe, plot.SeriesGeneration)
+                                 : TSeriesStamp{};
+  AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(stamp.Data)));
+  AddWide(key, stamp.Size);
+  AddWide(key, stamp.Sample);
+  AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(MainData.get())));
+  key.push_back(MainData ? double(MainData->Rg) : 0.0);
+  key.push_back(MainData ? double(MainData->Frequence.size()) : 0.0);
+  key.push_back(double(int(TraceModeOf(plot))));
+  key.push_back(double(element));
+  return key;
+}
+
+TKeptFunctions& Kept(const TBasePlot& plot) {
+  if (!plot.KeptFunctions) plot.KeptFunctions = std::make_unique<TKeptFunctions>();
+  return *plot.KeptFunctions;
+}
+
 }  // namespace
 
 bool BandApplies(const TBasePlot& plot) { return plot.DecibelAxis() && plot.CanAutoScale(); }
@@ -86,7 +122,18 @@ TBandReading BandReading(const TBasePlot& plot) {
   const TLineReader frequency = [&](std::size_t i) { return plot.PointX(int(i)); };
   const TLineReader value = [&](std::size_t i) { return plot.MarkerValue(element, int(i)); };
   const std::size_t start = std::size_t(active->Frequence);
-  out.Result = BandSearch(count, frequency, value, start, plot.Functions.BandLevel, IsNotchAt(count, value, start));
+  // Worked out once for a curve, start line and level: a repaint, the legend
+  // and the marker table read the kept result.
+  std::vector<double> from = CurveIdentity(plot, element);
+  from.insert(from.end(), {double(start), double(count), plot.Functions.BandLevel});
+  TKeptReading<TBandReading>& kept = Kept(plot).Band;
+  if (!kept.Made || kept.From != from) {
+    kept.Reading.Result =
+        BandSearch(count, frequency, value, start, plot.Functions.BandLevel, IsNotchAt(count, value, start));
+    kept.From = std::move(from);
+    kept.Made = true;
+  }
+  out.Result = kept.Reading.Result;
   return out;
 }
 
@@ -114,7 +161,15 @@ TRippleReading RippleReading(const TBasePlot& plot) {
   const std::size_t a = std::min<std::size_t>(std::size_t(active->Frequence), count ? count - 1 : 0);
   const std::size_t b = std::min<std::size_t>(std::size_t(other->Frequence), count ? count - 1 : 0);
   if (count == 0) return out;
-  out.Result = Ripple(a, b, [&](std::size_t i) { return plot.MarkerValue(element, int(i)); });
+  std::vector<double> from = CurveIdentity(plot, element);
+  from.insert(from.end(), {double(a), double(b), double(count)});
+  TKeptReading<TRippleReading>& kept = Kept(plot).Ripple;
+  if (!kept.Made || kept.From != from) {
+    kept.Reading.Result = Ripple(a, b, [&](std::size_t i) { return plot.MarkerValue(element, int(i)); });
+    kept.From = std::move(from);
+    kept.Made = true;
+  }
+  out.Result = kept.Reading.Result;
   return out;
 }
 

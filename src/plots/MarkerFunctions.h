@@ -56,6 +56,20 @@ struct TRippleReading {
 };
 TRippleReading RippleReading(const TBasePlot& plot);
 
+// A window's readings kept with the figures they were worked out from (the
+// data, the curve, the markers' lines, the level): read again while those
+// stay the same, worked out afresh once any of them changes.
+template <class T>
+struct TKeptReading {
+  bool Made = false;
+  std::vector<double> From;
+  T Reading;
+};
+struct TKeptFunctions {
+  TKeptReading<TBandReading> Band;
+  TKeptReading<TRippleReading> Ripple;
+};
+
 // The figures as name and value, one per row of the marker table; a heading
 // names a function (and its level) before its figures.
 struct TFunctionItem {

@@ -149,7 +149,10 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
     for (const TLimitStretch& r : verdict->Segments[k].Failing) {
       if (r.Last >= series->PlotUniqe.size()) continue;
       const std::size_t count = r.Last - r.First + 1;
-      const TCurvePathF path = CurvePathF(series->PlotUniqe.data() + r.First, count, map, DrawDecimated(count, frame.width()));
+      // A long stretch is read off the series' value pyramid, column by column.
+      const bool decimated = DrawDecimated(count, frame.width());
+      const TCurvePathF path = CurvePathF(series->PlotUniqe.data() + r.First, count, map, decimated,
+                                          decimated ? plot.PyramidOf(*series) : nullptr, r.First);
       bool drawn = false;
       for (QPolygonF run : ClippedPolylines(path, edges.translated(-0.5, -0.5))) {
         run.translate(centre);

@@ -107,6 +107,7 @@ struct TChartCurveKey {
   bool Smooth = false;
   std::size_t Begin = 0, Count = 0;  // the window's points (the current data set's curves)
   float Lo = 0.0f, Hi = 0.0f;        // its frequencies (the references' curves)
+  bool Kept = false;                 // built from the points kept for the whole chart (TWholeChartPoints)
   bool operator==(const TChartCurveKey&) const = default;
 };
 struct TKeptChartCurve {

@@ -95,6 +95,33 @@ void DrawChartLines(QPainter& dc, const TChartLines& lines) {
   for (const std::vector<QPointF>& line : lines.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
 }
 
+// What a series' curves of the whole chart are built from (TWholeChartPoints):
+// made again when the series or the frequency window changes.
+struct TKeptPassed {
+  bool Made = false;
+  TSeriesStamp Stamp;
+  std::size_t Begin = 0, Count = 0;
+  TWholeChartPoints Points;
+  const TWholeChartPoints& For(const TPointArray& series, std::uint64_t generation, std::size_t begin,
+                               std::size_t count) {
+    const TSeriesStamp stamp = TSeriesStamp::Of(series, generation);
+    if (Made && stamp == Stamp && begin == Begin && count == Count) return Points;
+    TChartCurve collect(Points);
+    const std::size_t end = std::min(series.size(), begin + count);
+    if (end > begin) collect.AddPoints(series.data() + begin, end - begin);
+    collect.Finish();
+    Points.Passed.shrink_to_fit();
+    Made = true;
+    Stamp = stamp;
+    Begin = begin;
+    Count = count;
+    return Points;
+  }
+};
+struct TChartSummaries {
+  std::vector<TKeptPassed> Series;
+};
+
 QTransform SmoothShift(bool smooth) {
   // Exact device positions centre pixel k on k; antialiased lines fill the
   // pixel about its centre, k + ½.
@@ -252,6 +279,12 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   // those to be built side by side on the processor's cores.
   std::vector<TChartCurveKey> keys(Plots.size());
   std::vector<size_t> missing;
+  // On the screen the whole chart's curves are built from the points kept
+  // per series (TWholeChartPoints: the same polylines, without a pass over
+  // every line at each new size); a picture for a file takes every line.
+  const bool passed = raster && View.IsWhole();
+  if (!Summaries) Summaries = std::make_unique<TChartSummaries>();
+  Summaries->Series.resize(Plots.size());
   for (size_t n = 0; n < Plots.size(); ++n) {
     TChartCurveKey& key = keys[n];
     key.Series = TSeriesStamp::Of(Plots[n].PlotUniqe, SeriesGeneration);
@@ -262,13 +295,17 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
     key.Smooth = smooth;
     key.Begin = BeginFrequence;
     key.Count = CountFrequence;
+    key.Kept = passed;
     if (Plots[n].IsShow != 0 && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
   }
   const auto build = [&](size_t n) {
     const TPlot& plot = Plots[n];
     const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
     TChartCurve curve(map, QRect(0, 0, w, h), smooth);
-    if (end > BeginFrequence) curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
+    if (passed)
+      curve.AddPassed(Summaries->Series[n].For(plot.PlotUniqe, SeriesGeneration, BeginFrequence, CountFrequence));
+    else if (end > BeginFrequence)
+      curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
     curve.Finish();
     return TakeLines(curve);
   };

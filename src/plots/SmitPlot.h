@@ -8,8 +8,12 @@
 
 #include <QRect>
 
+#include <memory>
+
 #include "plots/BasePlot.h"
 #include "plots/SmithGeometry.h"
+
+struct TChartSummaries;
 
 class TSmitPlot : public TBasePlot {
   Q_OBJECT
@@ -106,6 +110,9 @@ class TSmitPlot : public TBasePlot {
   void PaintReadout(QPainter& dc, const TSmithCoordinates& c);
 
   std::vector<TKeptChartCurve> Curves;  // per series, for the last view and size painted
+  // Per series, what its curves are built from at any size and view, made
+  // once per data change (ChartSummary.h).
+  std::unique_ptr<TChartSummaries> Summaries;
   TCurveLayer Layer;  // the curves as last painted on a raster device
   QPoint BandStart;
   bool Banding = false;

@@ -103,6 +103,21 @@ std::uint64_t SegmentKey(QPoint a, QPoint b) {
 TChartCurve::TChartCurve(const TGammaMap& map, QRect client, bool exact)
     : Map(map), Exact(exact), Outside(client.adjusted(-2, -2, 2, 2)), Drawn(std::size_t(1) << kDrawnBits, 0) {}
 
+TChartCurve::TChartCurve(TWholeChartPoints& passed) : Collect(&passed) {
+  Collect->Passed.clear();
+  Collect->Gaps.clear();
+}
+
+void TChartCurve::AddPassed(const TWholeChartPoints& passed) {
+  std::size_t gap = 0;
+  for (std::size_t i = 0; i < passed.Passed.size(); ++i) {
+    for (; gap < passed.Gaps.size() && passed.Gaps[gap] == i; ++gap) Gap();
+    const TPoint g = passed.Passed[i];
+    AddDevice(PassedDevice(GammaToLogical(g.X, g.Y), g));
+  }
+  for (; gap < passed.Gaps.size(); ++gap) Gap();
+}
+
 void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
   if (!Map.Whole) {
     for (std::size_t i = 0; i < count; ++i) AddDevice(Map.Device(points[i].X, points[i].Y));
@@ -149,34 +164,34 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
     LastLogical = QPoint(x, y);
 #endif
     for (std::size_t k = 0; k < n; ++k) {
-      const TPoint& p = points[start + at[k]];
-      AddLogical(changes[k], Map.Exact ? Map.Device(p.X, p.Y) : QPointF());
+      AddLogical(changes[k], points[start + at[k]]);
     }
   }
 }
 
-void TChartCurve::AddLogical(QPoint l, QPointF exact) {
+void TChartCurve::AddLogical(QPoint l, TPoint gamma) {
   if (Held) {
     Held = false;
     // Passed A, B, A, held B, and now A: both steps repeat the two before.
     if (l == Back[0]) return;
-    PassLogical(HeldPoint, HeldExact);
+    PassLogical(HeldPoint, HeldGamma);
   }
   if (BackCount >= 3 && Back[0] == Back[2] && l == Back[1]) {
     Held = true;
     HeldPoint = l;
-    HeldExact = exact;
+    HeldGamma = gamma;
     return;
   }
-  PassLogical(l, exact);
+  PassLogical(l, gamma);
 }
 
-void TChartCurve::PassLogical(QPoint l, QPointF exact) {
+void TChartCurve::PassLogical(QPoint l, TPoint gamma) {
   Back[2] = Back[1];
   Back[1] = Back[0];
   Back[0] = l;
   BackCount = std::min(BackCount + 1, 3);
-  AddDevice(Map.Exact ? exact : Map.FromLogical(l));
+  if (Collect) return Collect->Passed.push_back(gamma);
+  AddDevice(PassedDevice(l, gamma));
 }
 
 void TChartCurve::AddOther(QPointF device, QPoint pixel) {
@@ -199,9 +214,15 @@ void TChartCurve::AddOther(QPointF device, QPoint pixel) {
 void TChartCurve::Gap() {
   if (Held) {
     Held = false;
-    PassLogical(HeldPoint, HeldExact);
+    PassLogical(HeldPoint, HeldGamma);
   }
   BackCount = 0;
+  if (Collect) {
+    LastLogical = QPoint(INT_MIN, INT_MIN);
+    if (Collect->Gaps.empty() || Collect->Gaps.back() != Collect->Passed.size())
+      Collect->Gaps.push_back(Collect->Passed.size());
+    return;
+  }
   if (Skipped && SkippedPixel != TakenPixel) Cull(SkippedPixel, SkippedAt, OutCode(SkippedPixel));
   Skipped = Taken = false;
   LastLogical = QPoint(INT_MIN, INT_MIN);

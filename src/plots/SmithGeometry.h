@@ -89,9 +89,21 @@ struct TGammaMap {
 // decide on pixels; the polylines hold the pixels (plain curves) or, with
 // `exact`, the points' own device positions (smooth curves; on the whole
 // chart the points are still taken by logical units, each at its own place).
+//
+// On the whole chart the rules on logical units (the first two of the third
+// rule's kind: a unit's first point, the step to and fro) do not depend on
+// the size of the window: TWholeChartPoints keeps the points they pass on,
+// and a curve built from those (AddPassed) is the curve built from every point.
+struct TWholeChartPoints {
+  std::vector<TPoint> Passed;      // Γ of each point passed on, in order
+  std::vector<std::size_t> Gaps;   // the curve breaks before Passed[Gaps[k]] (ascending)
+};
 class TChartCurve {
  public:
   TChartCurve(const TGammaMap& map, QRect client, bool exact = false);
+  // A curve of the whole chart that only collects the points its rules on
+  // logical units pass on, into `passed` (no polylines are built).
+  explicit TChartCurve(TWholeChartPoints& passed);
   // The next point of the curve, Γ = re + j·im.
   void Add(float re, float im) {
     if (Map.Whole) {
@@ -99,12 +111,16 @@ class TChartCurve {
       const QPoint l = GammaToLogical(re, im);
       if (l == LastLogical) return;
       LastLogical = l;
-      return AddLogical(l, Map.Device(re, im));
+      return AddLogical(l, TPoint{re, im});
     }
     AddDevice(Map.Device(re, im));
   }
   // The next `count` points of the curve, as Add takes them one by one.
   void AddPoints(const TPoint* points, std::size_t count);
+  // The points a collecting curve of the whole chart passed on, with its
+  // breaks: the same polylines as adding the points it was given (this
+  // curve's map must be of the whole chart).
+  void AddPassed(const TWholeChartPoints& passed);
   // The next point as a device position.
   void AddDevice(QPointF device) {
     const QPoint pixel = TGammaMap::Pixel(device);
@@ -121,10 +137,14 @@ class TChartCurve {
   std::vector<std::vector<QPointF>> PolylinesF;
 
  private:
-  // A point of the whole chart in logical unit l; `exact` its exact device
-  // position (drawn instead of the unit's with an exact map).
-  void AddLogical(QPoint l, QPointF exact);
-  void PassLogical(QPoint l, QPointF exact);
+  // A point of the whole chart in logical unit l; `gamma` its Γ (drawn at
+  // its exact place instead of the unit's with an exact map).
+  void AddLogical(QPoint l, TPoint gamma);
+  void PassLogical(QPoint l, TPoint gamma);
+  // Where a point of the whole chart passed on is placed.
+  QPointF PassedDevice(QPoint l, TPoint gamma) const {
+    return Map.Exact ? Map.Device(gamma.X, gamma.Y) : Map.FromLogical(l);
+  }
   void AddOther(QPointF device, QPoint pixel);
   void Cull(QPoint p, QPointF at, int code);
   void Emit(QPoint p, QPointF at, int code);
@@ -144,7 +164,8 @@ class TChartCurve {
   int BackCount = 0;
   bool Held = false;
   QPoint HeldPoint;
-  QPointF HeldExact;
+  TPoint HeldGamma;
+  TWholeChartPoints* Collect = nullptr;  // collecting only
   bool Taken = false;      // a point was taken since the last break:
   QPointF TakenAt;         // its device position
   QPoint TakenPixel;

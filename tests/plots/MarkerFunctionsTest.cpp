@@ -104,6 +104,35 @@ TEST_F(MarkerFunctionsTest, BandOfTheFilterDrawnAndReadOut) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
+  LoadFilter();
+  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  plot.Functions.Band = true;
+  plot.ActivePlot = 2;
+  plot.MarkerToPeak(true);
+  const TBandResult before = BandReading(plot).Result;
+  ASSERT_EQ(before.LowerEdge, TEdge::Found);
+  EXPECT_EQ(BandReading(plot).Result.Lower, before.Lower);  // read again
+  // Transmission halved below the peak's line, in place, then the refresh every edit sends.
+  const int peak = plot.ActiveFrequence;
+  for (int i = 0; i < peak; ++i)
+    for (int j : {1, 2}) MainData->Matrix[j][i] = {0.5f * MainData->Matrix[j][i].X, 0.5f * MainData->Matrix[j][i].Y};
+  SendMessage(&plot, UM_REFRESHNOTIFY);
+  TSDecibel fresh(nullptr, 0, "Модуль S, дБ");
+  fresh.Functions.Band = true;
+  fresh.ActivePlot = 2;
+  fresh.PutMarker(1, 2, plot.ActiveFrequence);
+  const TBandResult edited = BandReading(plot).Result;
+  EXPECT_NE(edited.Lower, before.Lower);
+  EXPECT_EQ(edited.Lower, BandReading(fresh).Result.Lower);
+  EXPECT_EQ(edited.Upper, BandReading(fresh).Result.Upper);
+  // The marker one line on: read from there.
+  plot.MoveHandling(TBasePlot::TMove::Right);
+  fresh.PutMarker(1, 2, plot.ActiveFrequence);
+  EXPECT_EQ(BandReading(plot).Result.Start, BandReading(fresh).Result.Start);
+  EXPECT_NE(BandReading(plot).Result.Start, edited.Start);
+}
+
 TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
   LoadFilter();
   TSDecibel plot(nullptr, 0, "Модуль S, дБ");

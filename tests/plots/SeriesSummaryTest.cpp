@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "data/Data.h"
 #include "calc/ReferenceSets.h"
@@ -151,6 +152,51 @@ TEST(ValuePyramid, RangesGiveTheExtremesWhereTheyFirstOccur) {
     EXPECT_EQ(got.HighAt, want.HighAt);
     EXPECT_EQ(got.Nan, want.Nan);
   }
+}
+
+TEST(KeptSummaries, WholeChartCurvesFromTheKeptPointsAreThoseOfEveryPoint) {
+  // A noisy circle crossing its logical units to and fro, with points that
+  // have no place or lie far off, given in two stretches with a break
+  // between them (as a reference's curve is).
+  std::mt19937 random(3);
+  std::normal_distribution<float> noise(0.0f, 0.004f);
+  std::vector<TPoint> points;
+  for (int i = 0; i < 60'000; ++i) {
+    const float a = 0.0004f * float(i), r = 0.85f + 0.3f * std::sin(0.0001f * float(i));
+    points.push_back({r * std::cos(a) + noise(random), r * std::sin(a) + noise(random)});
+  }
+  for (std::size_t k = 0; k < 8; ++k) {
+    points[1'000 + 4'001 * k].X = k % 2 ? kNan : kInf;
+    points[3'000 + 5'003 * k].Y = k % 2 ? -kInf : 1e30f;
+  }
+  const auto give = [&](TChartCurve& curve) {
+    curve.AddPoints(points.data(), 25'000);
+    curve.Gap();
+    curve.Gap();
+    curve.AddPoints(points.data() + 25'000, points.size() - 25'000);
+    curve.Finish();
+  };
+  TWholeChartPoints kept;
+  TChartCurve collect(kept);
+  give(collect);
+  // Here about three in five points start a new logical unit.
+  EXPECT_LT(kept.Passed.size(), points.size() * 3 / 4);
+  EXPECT_EQ(kept.Gaps.size(), 2u);
+  // Sizes where a logical unit is several pixels, about one, and under one
+  // (neighbouring units share pixels), on the chart and the polar diagram's radius.
+  for (const auto& [w, h, r] : {std::tuple{1200, 800, 100}, std::tuple{1199, 800, 100}, std::tuple{257, 203, 100},
+                                std::tuple{130, 90, 100}, std::tuple{640, 480, 80}})
+    for (bool exact : {false, true}) {
+      const TSmithCoordinates c = TSmithCoordinates::Make(w, h, r);
+      const TGammaMap map = TGammaMap::Make(c, {}, exact);
+      TChartCurve full(map, QRect(0, 0, w, h), exact), built(map, QRect(0, 0, w, h), exact);
+      give(full);
+      built.AddPassed(kept);
+      built.Finish();
+      EXPECT_FALSE(full.Polylines.empty() && full.PolylinesF.empty());
+      EXPECT_EQ(built.Polylines, full.Polylines) << w << " × " << h << (exact ? ", exact" : "");
+      EXPECT_EQ(built.PolylinesF, full.PolylinesF) << w << " × " << h << (exact ? ", exact" : "");
+    }
 }
 
 TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
