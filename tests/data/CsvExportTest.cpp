@@ -271,11 +271,11 @@ TEST(CsvExport, GainFiguresOfATwoPort) {
 // refuses stops the export at once.
 TEST(CsvExport, LongExportsAreHandedOnInPieces) {
   TData d(4, 50.0f);
-  for (int i = 0; i < 30000; ++i)
+  for (int i = 0; i < 40000; ++i)
     d.AddFrequence(100.0f + 0.001f * i, {0.1 * std::cos(i), 0.1 * std::sin(i)}, {0.9, -0.01 * i}, {0.9, 0.02},
                    {-0.2, 0.3});
-  d.CountFrequence = 30000;
-  std::vector<unsigned> every(30000);
+  d.CountFrequence = 40000;
+  std::vector<unsigned> every(40000);
   for (unsigned i = 0; i < every.size(); ++i) every[i] = i;
   for (const unsigned view : {1u, 2u, 3u, 4u}) {
     std::vector<std::string> pieces;
@@ -305,5 +305,5 @@ TEST(CsvExport, LongExportsAreHandedOnInPieces) {
   EXPECT_GE(gain.size(), 2u);
   std::string lines;
   for (const std::string& piece : gain) lines += piece;
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 30001);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 40001);
 }
