@@ -8,6 +8,7 @@
 #include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
 #include "text/Format.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& option
   if (!csv.Fault.empty()) {
     TSaveResult failed;
     failed.Error = TFileError::WriteFailed;
-    failed.Message = "Файл \"" + path + "\" не записан: " + csv.Fault + ".";
+    failed.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), (csv.Fault + ".").c_str());
     return failed;
   }
   return WriteFileAtomically([&](const TByteSink& write) { return WriteTimeDomainCsvText(csv, write); }, path);
