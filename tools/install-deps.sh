@@ -16,6 +16,7 @@ PKGS=(
   python3-scikit-rf
   libfftw3-dev
   dpkg-dev help2man librsvg2-bin desktop-file-utils appstream
+  gettext
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -25,6 +25,7 @@
 #include "CommandTable.h"
 #include "Strings.h"
 #include "ui/Messages.h"
+#include "ui/Translated.h"
 
 #ifndef KOLDRAN_VERSION
 #define KOLDRAN_VERSION "1.0"
@@ -71,7 +72,7 @@ bool IsTheInput(const QString& in, const QString& out, QString& error) {
 // The reader's message, or the program's own text when the reader gave none.
 QString LoadFailure(const TLoadResult& result, const QString& path) {
   if (!result.Message.empty()) return FromCore(result.Message);
-  return QStringLiteral("Файл \"%1\" не прочитан.").arg(path);
+  return TrQ("Файл \"%1\" не прочитан.").arg(path);
 }
 
 // The data set of `path`, or null with the reader's message in `error`.
@@ -84,7 +85,7 @@ std::unique_ptr<TData> Load(const QString& path, QString& error) {
 // Exit status of a write: 0, or 1 with the writer's message in `error`.
 int Written(const TSaveResult& saved, const QString& path, QString& error) {
   if (saved) return 0;
-  error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(path) : FromCore(saved.Message);
+  error = saved.Message.empty() ? TrQ("Файл \"%1\" не записан.").arg(path) : FromCore(saved.Message);
   return 1;
 }
 
@@ -92,14 +93,14 @@ int Written(const TSaveResult& saved, const QString& path, QString& error) {
 struct TNetworkOption {
   const char* Name;
   TNetworkOperation Operation;
-  const char* Usage;
+  const char* Usage;  // the names after the option, translated where shown
 };
 constexpr TNetworkOption NetworkOptions[] = {
-    {"cascade", TNetworkOperation::Cascade, "ВХОД1 ВХОД2 ВЫХОД"},
-    {"deembed-in", TNetworkOperation::DeembedIn, "ОСНАСТКА ВХОД ВЫХОД"},
-    {"deembed-out", TNetworkOperation::DeembedOut, "ОСНАСТКА ВХОД ВЫХОД"},
-    {"flip", TNetworkOperation::Flip, "ВХОД ВЫХОД"},
-    {"resample", TNetworkOperation::Resample, "ВХОД СЕТКА ВЫХОД"},
+    {"cascade", TNetworkOperation::Cascade, N_("ВХОД1 ВХОД2 ВЫХОД")},
+    {"deembed-in", TNetworkOperation::DeembedIn, N_("ОСНАСТКА ВХОД ВЫХОД")},
+    {"deembed-out", TNetworkOperation::DeembedOut, N_("ОСНАСТКА ВХОД ВЫХОД")},
+    {"flip", TNetworkOperation::Flip, N_("ВХОД ВЫХОД")},
+    {"resample", TNetworkOperation::Resample, N_("ВХОД СЕТКА ВЫХОД")},
 };
 
 // A file name the writers know the format of: ".dev", ".s1p", ".s2p", ".snp", ".ts".
@@ -176,10 +177,10 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-      return Fail(QStringLiteral("неизвестный параметр «%1»; список параметров: koldran --help")
+      return Fail(TrQ("неизвестный параметр «%1»; список параметров: koldran --help")
                       .arg(unknown.first().size() == 1 ? QStringLiteral("-") + unknown.first()
                                                        : QStringLiteral("--") + unknown.first()));
-    return Fail(QStringLiteral("после параметра «%1» нужно значение").arg(QuotedName(parser.errorText())));
+    return Fail(TrQ("после параметра «%1» нужно значение").arg(QuotedName(parser.errorText())));
   }
   const QStringList names = parser.positionalArguments();
   TCommandLine line;
@@ -197,9 +198,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
-        return Fail(QStringLiteral("--check не применяется вместе с --%1").arg(other.names().first()));
+        return Fail(TrQ("--check не применяется вместе с --%1").arg(other.names().first()));
     if (names.size() != 1 || parser.values(check).size() != 1)
-      return Fail(QStringLiteral("--check ждёт два имени файла: koldran --check ДОПУСКИ ФАЙЛ"));
+      return Fail(TrQ("--check ждёт два имени файла: koldran --check ДОПУСКИ ФАЙЛ"));
     line.Mode = TRunMode::Check;
     line.Limits = parser.value(check);
     line.File = names.first();
@@ -212,14 +213,14 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     const QString name = QStringLiteral("--") + QString::fromLatin1(option.Name);
     for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view, plot, marker})
       if (parser.isSet(other))
-        return Fail(QStringLiteral("%1 не применяется вместе с --%2").arg(name, other.names().first()));
+        return Fail(TrQ("%1 не применяется вместе с --%2").arg(name, other.names().first()));
     for (qsizetype m = 0; m < network.size(); ++m)
       if (m != n && parser.isSet(network[m]))
-        return Fail(QStringLiteral("%1 не применяется вместе с --%2").arg(name, network[m].names().first()));
+        return Fail(TrQ("%1 не применяется вместе с --%2").arg(name, network[m].names().first()));
     const bool flip = option.Operation == TNetworkOperation::Flip;
     if (names.size() != (flip ? 1 : 2) || parser.values(network[n]).size() != 1)
-      return Fail(QStringLiteral("%1 ждёт %2 имени файла: koldran %1 %3")
-                      .arg(name, flip ? QStringLiteral("два") : QStringLiteral("три"), QString::fromUtf8(option.Usage)));
+      return Fail((flip ? TrQ("%1 ждёт два имени файла: koldran %1 %2") : TrQ("%1 ждёт три имени файла: koldran %1 %2"))
+                      .arg(name, TrQ(option.Usage)));
     line.Mode = TRunMode::Network;
     line.Operation = option.Operation;
     line.Out = names.last();
@@ -241,23 +242,23 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return line;
   }
   if (parser.isSet(convert) && parser.isSet(report))
-    return Fail(QStringLiteral("--convert и --report не применяются вместе"));
+    return Fail(TrQ("--convert и --report не применяются вместе"));
   if (parser.isSet(renormalize) && !parser.isSet(convert))
-    return Fail(QStringLiteral("--renormalize применяется только вместе с --convert"));
+    return Fail(TrQ("--renormalize применяется только вместе с --convert"));
   if (parser.isSet(pdf) && !parser.isSet(report))
-    return Fail(QStringLiteral("--pdf применяется только вместе с --report"));
+    return Fail(TrQ("--pdf применяется только вместе с --report"));
   if (parser.isSet(csv) && (parser.isSet(convert) || parser.isSet(report)))
-    return Fail(QStringLiteral("--csv не применяется вместе с --convert и --report"));
+    return Fail(TrQ("--csv не применяется вместе с --convert и --report"));
   if (parser.isSet(view) && !parser.isSet(csv))
-    return Fail(QStringLiteral("--view применяется только вместе с --csv"));
+    return Fail(TrQ("--view применяется только вместе с --csv"));
   if ((parser.isSet(window) || parser.isSet(pad)) && !parser.isSet(csv))
-    return Fail(QStringLiteral("--window и --pad применяются только вместе с --csv и --view tdr-…"));
+    return Fail(TrQ("--window и --pad применяются только вместе с --csv и --view tdr-…"));
   if ((parser.isSet(plot) || parser.isSet(marker)) && parser.value(report).toLower() != QStringLiteral("plot"))
-    return Fail(QStringLiteral("--plot и --marker применяются только вместе с --report plot"));
+    return Fail(TrQ("--plot и --marker применяются только вместе с --report plot"));
 
   if (parser.isSet(convert)) {
     if (names.size() != 1)
-      return Fail(QStringLiteral("--convert ждёт два имени файла: koldran --convert ВХОД ВЫХОД"));
+      return Fail(TrQ("--convert ждёт два имени файла: koldran --convert ВХОД ВЫХОД"));
     line.Mode = TRunMode::Convert;
     line.In = parser.value(convert);
     line.Out = names.first();
@@ -268,7 +269,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
       // and 1e39 an infinite one, as the renormalisation dialog refuses them.
       const float stored = static_cast<float>(ohms);
       if (!ok || !std::isfinite(stored) || !(stored > 0.0f))
-        return Fail(QStringLiteral("сопротивление генератора «%1» должно быть числом > 0 (Ом)")
+        return Fail(TrQ("сопротивление генератора «%1» должно быть числом > 0 (Ом)")
                         .arg(parser.value(renormalize)));
       line.Renormalize = true;
       line.Ohms = stored;
@@ -280,27 +281,27 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     const QStringList kinds = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("vswr"),
                                QStringLiteral("plot")};
     if (!kinds.contains(kind))
-      return Fail(QStringLiteral("вид отчёта «%1» не известен: s, z, y, vswr или plot").arg(parser.value(report)));
+      return Fail(TrQ("вид отчёта «%1» не известен: s, z, y, vswr или plot").arg(parser.value(report)));
     if (kind == QStringLiteral("plot")) {
       if (!parser.isSet(plot))
-        return Fail(QStringLiteral("--report plot ждёт вид графика: --plot %1").arg(PlotReportKinds()));
+        return Fail(TrQ("--report plot ждёт вид графика: --plot %1").arg(PlotReportKinds()));
       line.PlotCommand = PlotReportCommand(parser.value(plot).toLower());
       if (line.PlotCommand == 0)
-        return Fail(QStringLiteral("вид графика «%1» не известен: %2").arg(parser.value(plot), PlotReportKinds()));
+        return Fail(TrQ("вид графика «%1» не известен: %2").arg(parser.value(plot), PlotReportKinds()));
       const QStringList markers = parser.values(marker);
       if (markers.size() > kMaxReportMarkers)
-        return Fail(QStringLiteral("меток на графике не больше %1, а названо %2").arg(kMaxReportMarkers).arg(markers.size()));
+        return Fail(TrQ("меток на графике не больше %1, а названо %2").arg(kMaxReportMarkers).arg(markers.size()));
       for (const QString& text : markers) {
         const std::optional<double> f = ParseFrequencyMHz(text.toStdString());
         if (!f)
-          return Fail(QStringLiteral("частота метки «%1» не понятна: число в МГц или с единицей Гц, кГц, МГц, ГГц "
+          return Fail(TrQ("частота метки «%1» не понятна: число в МГц или с единицей Гц, кГц, МГц, ГГц "
                                      "(например 1500 или 1.5GHz)")
                           .arg(text));
         line.Markers << *f;
       }
     }
-    if (!parser.isSet(pdf)) return Fail(QStringLiteral("--report пишет отчёт только в PDF: нужен --pdf ФАЙЛ.pdf"));
-    if (names.size() != 1) return Fail(QStringLiteral("--report ждёт одно имя файла данных"));
+    if (!parser.isSet(pdf)) return Fail(TrQ("--report пишет отчёт только в PDF: нужен --pdf ФАЙЛ.pdf"));
+    if (names.size() != 1) return Fail(TrQ("--report ждёт одно имя файла данных"));
     line.Mode = TRunMode::Report;
     line.Report = static_cast<unsigned>(kinds.indexOf(kind)) + 1;
     line.Pdf = parser.value(pdf);
@@ -315,17 +316,17 @@ TCommandLine ParseCommandLine(const QStringList& given) {
                                QStringLiteral("tdr-bandpass")};
     const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
     if (!views.contains(kind) && !times.contains(kind))
-      return Fail(QStringLiteral("вид таблицы «%1» не известен: s, z, y, a, gain, tdr-step, tdr-impulse или tdr-bandpass")
+      return Fail(TrQ("вид таблицы «%1» не известен: s, z, y, a, gain, tdr-step, tdr-impulse или tdr-bandpass")
                       .arg(parser.value(view)));
     line.TimeDomain = times.contains(kind);
     if ((parser.isSet(window) || parser.isSet(pad)) && !line.TimeDomain)
-      return Fail(QStringLiteral("--window и --pad применяются только вместе с --view tdr-…"));
+      return Fail(TrQ("--window и --pad применяются только вместе с --view tdr-…"));
     if (line.TimeDomain) {
       line.Time.Mode = static_cast<TTimeMode>(times.indexOf(kind));
       if (parser.isSet(window)) {
         const std::optional<TWindow> w = ParseWindow(parser.value(window).toStdString());
         if (!w)
-          return Fail(QStringLiteral("окно «%1» не известно: rect, hann, hamming, blackman или kaiser[:β], "
+          return Fail(TrQ("окно «%1» не известно: rect, hann, hamming, blackman или kaiser[:β], "
                                      "β от 0 до 50")
                           .arg(parser.value(window)));
         line.Time.Window = *w;
@@ -334,101 +335,118 @@ TCommandLine ParseCommandLine(const QStringList& given) {
         bool ok = false;
         const int factor = parser.value(pad).toInt(&ok);
         if (!ok || factor < 1 || factor > kMaxPad)
-          return Fail(QStringLiteral("множитель дополнения нулями «%1» должен быть целым от 1 до %2")
+          return Fail(TrQ("множитель дополнения нулями «%1» должен быть целым от 1 до %2")
                           .arg(parser.value(pad))
                           .arg(kMaxPad));
         line.Time.Pad = factor;
       }
     }
-    if (names.size() != 1) return Fail(QStringLiteral("--csv ждёт одно имя файла данных"));
+    if (names.size() != 1) return Fail(TrQ("--csv ждёт одно имя файла данных"));
     line.Mode = TRunMode::Csv;
     line.Csv = parser.value(csv);
     line.View = line.TimeDomain ? 1u : static_cast<unsigned>(views.indexOf(kind)) + 1;
     line.File = names.first();
     return line;
   }
-  if (names.size() > 1) return Fail(QStringLiteral("программа открывает один файл, а названо %1").arg(names.size()));
+  if (names.size() > 1) return Fail(TrQ("программа открывает один файл, а названо %1").arg(names.size()));
   if (!names.isEmpty()) line.File = names.first();
   return line;
 }
 
+namespace {
+
+// The parts of --help, each translated as a whole: the usage, the description,
+// one part per option and the closing notes. Option descriptions start in
+// column 28 (36 for the two-port operations and --check); help2man reads the
+// options from these columns for the man page.
+constexpr const char* HelpParts[] = {
+    N_("Использование:\n"
+       "  koldran [ФАЙЛ]\n"
+       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
+       "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
+       "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
+       "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
+       "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
+       "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
+       "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
+       "  koldran --flip ВХОД ВЫХОД\n"
+       "  koldran --resample ВХОД СЕТКА ВЫХОД\n"
+       "  koldran --check ДОПУСКИ ФАЙЛ\n"
+       "\n"),
+    N_("Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
+       "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы;\n"
+       "с рабочим видом (.kws) открывает его окна, метки и сравнения.\n"
+       "\n"),
+    N_("Параметры:\n"),
+    N_("  -h, --help               показать эту справку и закончить работу\n"),
+    N_("  -v, --version            показать версию программы и закончить работу\n"),
+    N_("  --lang ru|en             язык сообщений и окон: ru - русский, en - английский; без\n"
+       "                           него - установка «Установки → Язык интерфейса», иначе язык\n"
+       "                           системы (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: ru - русский,\n"
+       "                           любой другой - английский)\n"),
+    N_("  --convert ВХОД ВЫХОД     переписать файл данных в другой формат без окна;\n"
+       "                           формат выбирается по расширению: .dev, .s1p/.s2p или .ts\n"),
+    N_("  --renormalize ОМ         вместе с --convert: перенормировать данные к сопротивлению\n"
+       "                           генератора ОМ перед записью\n"),
+    N_("  --report ВИД             напечатать отчёт без окна: s (S-матрица), z (Z-матрица),\n"
+       "                           y (Y-матрица) или vswr (КСВ)\n"
+       "                           или plot (график с таблицей меток)\n"),
+    N_("  --plot ВИД               вместе с --report plot: s (|S|), sdb (|S|, дБ), phase, unwrapped\n"
+       "                           (фаза S, развёрнутая фаза), re, im, vswr (КСВ), gd (групповое\n"
+       "                           время), smith (годограф), polar (полярная диаграмма), stability,\n"
+       "                           gain (устойчивость и усиление четырёхполюсника)\n"),
+    N_("  --marker F               вместе с --report plot: метка на частоте F (до 8 меток, первая -\n"
+       "                           метка 1); F в МГц, если не указана единица: 1500, 1.5GHz, 900kHz;\n"
+       "                           метки стоят на S21 четырёхполюсника и на S11 двухполюсника\n"),
+    N_("  --pdf ОТЧЁТ.pdf          вместе с --report: файл PDF, в который пишется отчёт\n"),
+    N_("  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
+       "                           числа на элемент, 9 значащих цифр, точка как десятичный знак;\n"
+       "                           arg S = atan2(Im, Re) в градусах (±90 при Re S = 0); Z\n"
+       "                           разомкнутого входа, Y короткозамкнутого и Z или Y вырожденной\n"
+       "                           матрицы (в таблице 0) пишутся как inf\n"),
+    N_("  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
+       "                           или y (Re и Im Y, См), a (A-матрица четырехполюсника: A, B в Ом,\n"
+       "                           C в См, D; строка без A-матрицы (S21 = 0) пишется как inf);\n"
+       "                           gain - устойчивость и усиление\n"
+       "                           четырёхполюсника: K, mu, mu', |Delta|, B1, Gmax и U в дБ\n"
+       "                           (inf - бесконечность)\n"
+       "                           tdr-step, tdr-impulse, tdr-bandpass: временная область - время\n"
+       "                           в нс и переходная или импульсная характеристика каждого элемента\n"
+       "                           (полосовая - модуль импульсной), для отражений в переходной и\n"
+       "                           сопротивление Z = Rg(1 + ρ)/(1 - ρ), Ом\n"),
+    N_("  --window ОКНО[:β]        окно спектра: rect, hann, hamming, blackman или kaiser[:β]\n"
+       "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"),
+    N_("  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"
+       "                           по умолчанию 1)\n"),
+    N_("\n"
+       "Действия над четырехполюсниками (без окна; результат на частотах и при сопротивлении\n"
+       "генератора первого файла данных, формат ВЫХОДА по расширению):\n"),
+    N_("  --cascade ВХОД1 ВХОД2 ВЫХОД       каскад: ВХОД1, за ним ВХОД2\n"),
+    N_("  --deembed-in ОСНАСТКА ВХОД ВЫХОД  исключить ОСНАСТКУ на входе (порт 1) ВХОДА\n"),
+    N_("  --deembed-out ОСНАСТКА ВХОД ВЫХОД исключить ОСНАСТКУ на выходе (порт 2) ВХОДА\n"),
+    N_("  --flip ВХОД ВЫХОД                 поменять порты местами\n"),
+    N_("  --resample ВХОД СЕТКА ВЫХОД       привести ВХОД к частотам файла СЕТКА (линейная\n"
+       "                                    интерполяция, без выхода за края данных)\n"),
+    N_("Второй файл при другом сопротивлении генератора сначала перенормируется, на других\n"
+       "частотах - интерполируется на частоты первого.\n"
+       "\n"),
+    N_("Проверка по линиям допуска (без окна):\n"
+       "  --check ДОПУСКИ ФАЙЛ              сравнить ФАЙЛ данных с линиями допуска из файла\n"
+       "                                    ДОПУСКИ (koldran-limits 1); в стандартный вывод -\n"
+       "                                    ГОДЕН или НЕ ГОДЕН и по строке на линию: худший запас\n"
+       "                                    и первая частота отказа; код завершения 0 - годен,\n"
+       "                                    2 - не годен, 1 - ошибка\n"
+       "\n"),
+    N_("Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
+       "Выходной файл либо записан целиком, либо не тронут.\n"),
+};
+
+}  // namespace
+
 QString HelpText() {
-  return QStringLiteral(
-      "Использование:\n"
-      "  koldran [ФАЙЛ]\n"
-      "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
-      "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
-      "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
-      "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
-      "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
-      "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
-      "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
-      "  koldran --flip ВХОД ВЫХОД\n"
-      "  koldran --resample ВХОД СЕТКА ВЫХОД\n"
-      "  koldran --check ДОПУСКИ ФАЙЛ\n"
-      "\n"
-      "Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
-      "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы;\n"
-      "с рабочим видом (.kws) открывает его окна, метки и сравнения.\n"
-      "\n"
-      "Параметры:\n"
-      "  -h, --help               показать эту справку и закончить работу\n"
-      "  -v, --version            показать версию программы и закончить работу\n"
-      "  --convert ВХОД ВЫХОД     переписать файл данных в другой формат без окна;\n"
-      "                           формат выбирается по расширению: .dev, .s1p/.s2p или .ts\n"
-      "  --renormalize ОМ         вместе с --convert: перенормировать данные к сопротивлению\n"
-      "                           генератора ОМ перед записью\n"
-      "  --report ВИД             напечатать отчёт без окна: s (S-матрица), z (Z-матрица),\n"
-      "                           y (Y-матрица) или vswr (КСВ)\n"
-      "                           или plot (график с таблицей меток)\n"
-      "  --plot ВИД               вместе с --report plot: s (|S|), sdb (|S|, дБ), phase, unwrapped\n"
-      "                           (фаза S, развёрнутая фаза), re, im, vswr (КСВ), gd (групповое\n"
-      "                           время), smith (годограф), polar (полярная диаграмма), stability,\n"
-      "                           gain (устойчивость и усиление четырёхполюсника)\n"
-      "  --marker F               вместе с --report plot: метка на частоте F (до 8 меток, первая -\n"
-      "                           метка 1); F в МГц, если не указана единица: 1500, 1.5GHz, 900kHz;\n"
-      "                           метки стоят на S21 четырёхполюсника и на S11 двухполюсника\n"
-      "  --pdf ОТЧЁТ.pdf          вместе с --report: файл PDF, в который пишется отчёт\n"
-      "  --csv ТАБЛИЦА.csv        записать таблицу без окна в файл CSV: частота в МГц и по два\n"
-      "                           числа на элемент, 9 значащих цифр, точка как десятичный знак;\n"
-      "                           arg S = atan2(Im, Re) в градусах (±90 при Re S = 0); Z\n"
-      "                           разомкнутого входа, Y короткозамкнутого и Z или Y вырожденной\n"
-      "                           матрицы (в таблице 0) пишутся как inf\n"
-      "  --view ВИД               вместе с --csv: s (|S| и arg S, по умолчанию), z (Re и Im Z, Ом)\n"
-      "                           или y (Re и Im Y, См), a (A-матрица четырехполюсника: A, B в Ом,\n"
-      "                           C в См, D; строка без A-матрицы (S21 = 0) пишется как inf);\n"
-      "                           gain - устойчивость и усиление\n"
-      "                           четырёхполюсника: K, mu, mu', |Delta|, B1, Gmax и U в дБ\n"
-      "                           (inf - бесконечность)\n"
-      "                           tdr-step, tdr-impulse, tdr-bandpass: временная область - время\n"
-      "                           в нс и переходная или импульсная характеристика каждого элемента\n"
-      "                           (полосовая - модуль импульсной), для отражений в переходной и\n"
-      "                           сопротивление Z = Rg(1 + ρ)/(1 - ρ), Ом\n"
-      "  --window ОКНО[:β]        окно спектра: rect, hann, hamming, blackman или kaiser[:β]\n"
-      "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"
-      "  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"
-      "                           по умолчанию 1)\n"
-      "\n"
-      "Действия над четырехполюсниками (без окна; результат на частотах и при сопротивлении\n"
-      "генератора первого файла данных, формат ВЫХОДА по расширению):\n"
-      "  --cascade ВХОД1 ВХОД2 ВЫХОД       каскад: ВХОД1, за ним ВХОД2\n"
-      "  --deembed-in ОСНАСТКА ВХОД ВЫХОД  исключить ОСНАСТКУ на входе (порт 1) ВХОДА\n"
-      "  --deembed-out ОСНАСТКА ВХОД ВЫХОД исключить ОСНАСТКУ на выходе (порт 2) ВХОДА\n"
-      "  --flip ВХОД ВЫХОД                 поменять порты местами\n"
-      "  --resample ВХОД СЕТКА ВЫХОД       привести ВХОД к частотам файла СЕТКА (линейная\n"
-      "                                    интерполяция, без выхода за края данных)\n"
-      "Второй файл при другом сопротивлении генератора сначала перенормируется, на других\n"
-      "частотах - интерполируется на частоты первого.\n"
-      "\n"
-      "Проверка по линиям допуска (без окна):\n"
-      "  --check ДОПУСКИ ФАЙЛ              сравнить ФАЙЛ данных с линиями допуска из файла\n"
-      "                                    ДОПУСКИ (koldran-limits 1); в стандартный вывод -\n"
-      "                                    ГОДЕН или НЕ ГОДЕН и по строке на линию: худший запас\n"
-      "                                    и первая частота отказа; код завершения 0 - годен,\n"
-      "                                    2 - не годен, 1 - ошибка\n"
-      "\n"
-      "Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
-      "Выходной файл либо записан целиком, либо не тронут.\n");
+  QString text;
+  for (const char* part : HelpParts) text += TrQ(part);
+  return text;
 }
 
 QString VersionText() { return QStringLiteral("koldran %1\n").arg(QStringLiteral(KOLDRAN_VERSION)); }
@@ -436,7 +454,7 @@ QString VersionText() { return QStringLiteral("koldran %1\n").arg(QStringLiteral
 int RunConvert(const TCommandLine& line, QString& error) {
   const std::string out = LocalName(line.Out);
   if (TouchstonePortsFromName(out) < 0 && !line.Out.endsWith(QStringLiteral(".dev"), Qt::CaseInsensitive)) {
-    error = QStringLiteral("Файл \"%1\" не записан: формат не виден по расширению "
+    error = TrQ("Файл \"%1\" не записан: формат не виден по расширению "
                            "(нужно .dev, .s1p, .s2p или .ts).")
                 .arg(line.Out);
     return 1;
@@ -457,23 +475,23 @@ namespace {
 // The report "График" of a plot window made for the run, with its markers.
 int RunPlotReport(const TCommandLine& line, QString& error) {
   const auto failed = [&](const QString& why) {
-    error = QStringLiteral("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
+    error = TrQ("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
     MainData.reset();
     return 1;
   };
   if (MainData->Frequence.size() < 2 || MainData->CountFrequence < 2)
-    return failed(QStringLiteral("для графика нужны хотя бы две частотные точки."));
+    return failed(TrQ("для графика нужны хотя бы две частотные точки."));
   if ((line.PlotCommand == CM_STABILITYPLOT || line.PlotCommand == CM_GAINPLOT) && !MainData->IsTwoPort())
-    return failed(QStringLiteral("устойчивость и усиление строятся только для четырёхполюсника."));
+    return failed(TrQ("устойчивость и усиление строятся только для четырёхполюсника."));
   const double first = MainData->Frequence.front().X, last = MainData->Frequence[MainData->CountFrequence - 1].X;
   for (double f : line.Markers)
     if (f < std::min(first, last) || f > std::max(first, last))
-      return failed(QStringLiteral("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")
+      return failed(TrQ("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")
                         .arg(QString::fromStdString(Gcvt(f, 9)), QString::fromStdString(Gcvt(first, 9)),
                              QString::fromStdString(Gcvt(last, 9))));
   std::unique_ptr<QWidget> window(CreatePlotWindow(line.PlotCommand, PlotReportTitle(line.PlotCommand)));
   auto* plot = qobject_cast<TBasePlot*>(window.get());
-  if (!plot) return failed(QStringLiteral("график не построен."));
+  if (!plot) return failed(TrQ("график не построен."));
   plot->resize(1600, 1000);
   if (plot->CanAutoScale()) plot->AutoScale();
   if (!line.Markers.isEmpty()) {
@@ -508,7 +526,7 @@ int RunReport(const TCommandLine& line, QString& error) {
   const bool written = PrintReportToPdf(line.Pdf, line.Report, line.File, &why);
   MainData.reset();
   if (!written) {
-    error = why.contains(line.Pdf) ? why : QStringLiteral("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
+    error = why.contains(line.Pdf) ? why : TrQ("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
     return 1;
   }
   return 0;
@@ -519,14 +537,14 @@ int RunCsv(const TCommandLine& line, QString& error) {
   const std::unique_ptr<TData> data = Load(line.File, error);
   if (!data) return 1;
   if (line.View == ViewA && !data->IsTwoPort()) {
-    error = QStringLiteral("Файл \"%1\" не записан: A-матрица есть только у четырехполюсника, а \"%2\" - двухполюсник.")
+    error = TrQ("Файл \"%1\" не записан: A-матрица есть только у четырехполюсника, а \"%2\" - двухполюсник.")
                 .arg(line.Csv, line.File);
     return 1;
   }
   if (line.TimeDomain) return Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv)), line.Csv, error);
   if (line.View == kCsvViewGain) {
     if (!data->IsTwoPort()) {
-      error = QStringLiteral("Файл \"%1\" содержит двухполюсник: устойчивость и усиление (--view gain) "
+      error = TrQ("Файл \"%1\" содержит двухполюсник: устойчивость и усиление (--view gain) "
                              "считаются только для четырёхполюсника.")
                   .arg(line.File);
       return 1;
@@ -538,7 +556,7 @@ int RunCsv(const TCommandLine& line, QString& error) {
 
 int RunNetwork(const TCommandLine& line, QString& error) {
   if (!KnownOutputFormat(line.Out)) {
-    error = QStringLiteral("Файл \"%1\" не записан: формат не виден по расширению "
+    error = TrQ("Файл \"%1\" не записан: формат не виден по расширению "
                            "(нужно .dev, .s1p, .s2p или .ts).")
                 .arg(line.Out);
     return 1;
@@ -565,7 +583,7 @@ int RunNetwork(const TCommandLine& line, QString& error) {
       break;
   }
   if (!result) {
-    error = QStringLiteral("Файл \"%1\" не записан: %2").arg(line.Out, FromCore(result.Reason));
+    error = TrQ("Файл \"%1\" не записан: %2").arg(line.Out, FromCore(result.Reason));
     return 1;
   }
   return Written(SaveDataFile(*result.Data, LocalName(line.Out)), line.Out, error);
@@ -579,7 +597,7 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error) {
   }
   // A mask without a segment would pass every unit: that is no check.
   if (limits.Lines.empty()) {
-    error = QStringLiteral("в файле \"%1\" нет ни одной линии допуска").arg(line.Limits);
+    error = TrQ("в файле \"%1\" нет ни одной линии допуска").arg(line.Limits);
     return 1;
   }
   const std::unique_ptr<TData> data = Load(line.File, error);
@@ -587,10 +605,10 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error) {
   std::string fault;
   const std::optional<TLimitVerdict> verdict = JudgeLimits(limits.Lines, *data, fault);
   if (!verdict) {
-    error = QStringLiteral("Файл \"%1\" не проверен: %2").arg(line.File, FromCore(fault));
+    error = TrQ("Файл \"%1\" не проверен: %2").arg(line.File, FromCore(fault));
     return 1;
   }
-  report = verdict->Pass ? QStringLiteral("ГОДЕН\n") : QStringLiteral("НЕ ГОДЕН\n");
+  report = (verdict->Pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН")) + QLatin1Char('\n');
   for (std::size_t k = 0; k < limits.Lines.size(); ++k)
     report += FromCore(DescribeVerdict(limits.Lines[k], verdict->Segments[k])) + QLatin1Char('\n');
   return verdict->Pass ? 0 : 2;

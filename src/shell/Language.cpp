@@ -32,13 +32,16 @@ TLanguageOption TakeLanguageOption(int& argc, char** argv) {
       continue;
     }
     result.Language = FromOptionValue(value);
-    if (!result.Language)
-      result.Error = TrQ("--lang ждёт ru или en, а не «%1»").arg(QString::fromLocal8Bit(value));
+    if (!result.Language) result.Unknown = QString::fromLocal8Bit(value);
   }
   for (; i < argc; ++i) argv[kept++] = argv[i];
   argc = kept;
   argv[argc] = nullptr;
   return result;
+}
+
+QString TLanguageOption::Error() const {
+  return Unknown ? TrQ("--lang ждёт ru или en, а не «%1»").arg(*Unknown) : QString();
 }
 
 std::optional<TLanguage> RememberedLanguage() {

@@ -9,7 +9,10 @@
 
 struct TLanguageOption {
   std::optional<TLanguage> Language;  // the value of --lang, when given and known
-  QString Error;                      // not empty when --lang had no or an unknown value
+  std::optional<QString> Unknown;     // the value of a --lang that is neither ru nor en ("" when missing)
+  // The message for Unknown, in the current language: made after the language
+  // of the run is chosen without the option.
+  QString Error() const;
 };
 
 // Takes "--lang VALUE" and "--lang=VALUE" out of argv (names after "--" are

@@ -85,13 +85,14 @@ int RunWithoutWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The language comes first: every message after this point is in it.
+  // The language comes first: every message after this point is in it. A
+  // --lang of no known language is refused in the setting's or the desktop's.
   const TLanguageOption language = TakeLanguageOption(argc, argv);
-  if (!language.Error.isEmpty()) {
-    Print(stderr, QStringLiteral("koldran: %1\n").arg(language.Error));
+  SetLanguage(ChooseLanguage(language));
+  if (language.Unknown) {
+    Print(stderr, QStringLiteral("koldran: %1\n").arg(language.Error()));
     return 1;
   }
-  SetLanguage(ChooseLanguage(language));
   if (WantsNoWindow(Arguments(argc, argv))) return RunWithoutWindow(argc, argv);
 
   QApplication app(argc, argv);

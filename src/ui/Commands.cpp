@@ -16,6 +16,20 @@ bool IsCheckable(int id) {
          id == CM_BANDLEVEL || id == CM_RIPPLE || id == CM_TRACEDIFF || id == CM_TRACERATIO ||
          id == CM_LANG_DESKTOP || id == CM_LANG_RUSSIAN || id == CM_LANG_ENGLISH;
 }
+
+// The item's text in the current language, without the key name after a tab.
+QString ItemText(const TCommandDef& def) {
+  QString text = TrQ(def.Text);
+  const int tab = text.indexOf(QLatin1Char('\t'));
+  if (tab >= 0) {
+    text = text.left(tab);
+  } else if (def.Keys[0] && text.contains(QStringLiteral("  "))) {
+    // "Выход" padded with blanks up to its key name "ESC": the menu shows
+    // the key itself, so the padded name is left out of the item's text.
+    text = text.left(text.indexOf(QStringLiteral("  ")));
+  }
+  return text;
+}
 }  // namespace
 
 TCommands& TCommands::Instance() {
@@ -25,19 +39,7 @@ TCommands& TCommands::Instance() {
 
 TCommands::TCommands() : QObject(QCoreApplication::instance()) {
   for (const TCommandDef& def : CommandTable()) {
-    QString text = TrQ(def.Text);
-    QString keyName;
-    const int tab = text.indexOf(QLatin1Char('\t'));
-    if (tab >= 0) {
-      keyName = text.mid(tab + 1);
-      text = text.left(tab);
-    } else if (def.Keys[0] && text.contains(QStringLiteral("  "))) {
-      // "Выход" padded with blanks up to its key name "ESC": the menu shows
-      // the key itself, so the padded name is left out of the item's text.
-      keyName = text.mid(text.indexOf(QStringLiteral("  "))).trimmed();
-      text = text.left(text.indexOf(QStringLiteral("  ")));
-    }
-    auto* action = new QAction(text, this);
+    auto* action = new QAction(ItemText(def), this);
     action->setObjectName(QStringLiteral("cmd%1").arg(def.Id));
     action->setData(def.Id);
     action->setCheckable(IsCheckable(def.Id));
@@ -89,6 +91,7 @@ void TCommands::Reset() {
   int index = 0;
   for (const TCommandDef& def : CommandTable()) {
     QAction* a = Items[index++].second;
+    a->setText(ItemText(def));
     a->setEnabled(def.Enabled);
     a->setChecked(def.Checked);
   }

@@ -22,7 +22,8 @@ class TCommands : public QObject {
   void Check(int id, bool checked);
   bool IsEnabled(int id) const;
   bool IsChecked(int id) const;
-  // Every action back to its state at program start.
+  // Every action back to its state at program start, its text in the
+  // current language (a test that changes the language resets them).
   void Reset();
 
  signals:

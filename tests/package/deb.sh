@@ -41,7 +41,7 @@ want=(
   ./usr/share/icons/hicolor/scalable/apps/koldran.svg
   ./usr/share/icons/hicolor/48x48/apps/koldran.png
   ./usr/share/icons/hicolor/128x128/apps/koldran.png
-  ./usr/share/man/man1/koldran.1.gz ./usr/share/man/man1/qta-server.1.gz
+  ./usr/share/man/man1/koldran.1.gz ./usr/share/man/ru/man1/koldran.1.gz ./usr/share/man/man1/qta-server.1.gz
   ./usr/share/metainfo/org.koldran.koldran.metainfo.xml
   ./usr/share/doc/koldran/copyright ./usr/share/doc/koldran/changelog.gz
   ./usr/share/dbus-1/interfaces/org.koldran.Circuit.xml
@@ -87,17 +87,29 @@ metainfo="$share/metainfo/org.koldran.koldran.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
-# The man page is the program's --help: every option of it is there.
+# The man pages are the program's --help, the English one in man1 and the
+# Russian one in ru/man1: every option of the help in that language is there,
+# and each page is in its own language.
 man1="$share/man/man1"
-zcat "$man1/koldran.1.gz" >"$scratch/koldran.1"
-grep -q '^\.SH SYNOPSIS' "$scratch/koldran.1" || fail "man page has no SYNOPSIS"
-for option in $("$bin/koldran" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
-  grep -qF -- "${option//-/\\-}" "$scratch/koldran.1" || fail "man page lacks $option"
+for lang in en ru; do
+  page="$man1/koldran.1.gz"
+  [ "$lang" = en ] || page="$share/man/$lang/man1/koldran.1.gz"
+  zcat "$page" >"$scratch/koldran.$lang.1"
+  grep -q '^\.SH SYNOPSIS' "$scratch/koldran.$lang.1" || fail "$lang man page has no SYNOPSIS"
+  env -u DISPLAY "$bin/koldran" --lang "$lang" --help >"$scratch/help.$lang" || fail "--lang $lang --help failed"
+  for option in $(grep -oE -- '--[a-z][a-z-]+' "$scratch/help.$lang" | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$scratch/koldran.$lang.1" || fail "$lang man page lacks $option"
+  done
 done
+russian() { LC_ALL=C.UTF-8 grep -m1 '[А-Яа-яЁё]' "$1"; }
+! russian "$scratch/help.en" >/dev/null || fail "--lang en --help holds Russian: $(russian "$scratch/help.en")"
+! russian "$scratch/koldran.en.1" >/dev/null || fail "the English man page holds Russian: $(russian "$scratch/koldran.en.1")"
+grep -q '^\.SS "Параметры:"' "$scratch/koldran.ru.1" || fail "the Russian man page has no options in Russian"
+grep -q 'матрицы рассеяния' "$scratch/koldran.ru.1" || fail "the Russian man page has no Russian NAME"
 if command -v man >/dev/null; then
-  for page in koldran qta-server; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man1/$page.1.gz" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man reports on $page.1: $warnings"
+  for page in "$man1/koldran.1.gz" "$share/man/ru/man1/koldran.1.gz" "$man1/qta-server.1.gz"; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man reports on $page: $warnings"
   done
 fi
 

@@ -1,6 +1,7 @@
 // Runs the program itself with arguments in a folder, with no display of any
 // kind (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) and settings of its
-// own under that folder, and collects its exit status and output.
+// own under that folder, and collects its exit status and output. `environment`
+// sets further variables ("NAME=value") or, as "NAME" alone, removes them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +16,15 @@ struct TRun {
   QString Out, Err;
 };
 
-inline TRun RunKoldran(const QStringList& args, const QString& dir) {
+inline TRun RunKoldran(const QStringList& args, const QString& dir, const QStringList& environment = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+  for (const QString& setting : environment) {
+    const qsizetype equals = setting.indexOf(QLatin1Char('='));
+    if (equals < 0) env.remove(setting);
+    else env.insert(setting.left(equals), setting.mid(equals + 1));
+  }
   QProcess process;
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(dir);
