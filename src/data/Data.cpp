@@ -1,7 +1,9 @@
 #include "data/Data.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 #include "text/Format.h"
@@ -76,6 +78,37 @@ unsigned TData::InsertPosition(float f, unsigned count) const {
   return count;
 }
 
+namespace {
+
+// The first of `count` entries of `floats` floats each (at `entries`) with a
+// float that is not finite; `count` when there is none. Blocks of entries are
+// tested at once by their exponent bits (all ones: infinite or NaN), which
+// the compiler vectorises; only a block that fails is looked into.
+std::size_t FirstNotFinite(const void* entries, std::size_t count, std::size_t floats) {
+  constexpr std::uint32_t kExponent = 0x7F800000u, kOneBelow = 0x00800000u;
+  constexpr std::size_t kBlock = 1024;
+  const auto* bytes = static_cast<const unsigned char*>(entries);
+  const std::size_t total = count * floats;
+  for (std::size_t start = 0; start < total; start += kBlock) {
+    const std::size_t end = std::min(total, start + kBlock);
+    std::uint32_t flags = 0;
+    for (std::size_t j = start; j < end; ++j) {
+      std::uint32_t v;
+      std::memcpy(&v, bytes + 4 * j, 4);
+      flags |= (v & kExponent) + kOneBelow;
+    }
+    if (flags & 0x80000000u)
+      for (std::size_t j = start; j < end; ++j) {
+        float v;
+        std::memcpy(&v, bytes + 4 * j, 4);
+        if (!std::isfinite(v)) return j / floats;
+      }
+  }
+  return count;
+}
+
+}  // namespace
+
 std::string DataSetFault(const TData& data) {
   static constexpr const char* kNames[4] = {"S11", "S12", "S21", "S22"};
   if (data.CountPlots < 1 || data.CountPlots > 4)
@@ -97,12 +130,10 @@ std::string DataSetFault(const TData& data) {
       return Sprintf(Tr("в списке %s %s, а у однополюсника этот список пуст."), kNames[k], values(size).c_str());
   }
   if (!std::isfinite(data.Rg) || !(data.Rg > 0.0f)) return Tr("нормировочное сопротивление должно быть > 0.");
-  for (std::size_t i = 0; i < n; ++i)
-    if (!std::isfinite(data.Frequence[i].X))
-      return Sprintf(Tr("частота в строке %zu не является конечным числом."), i + 1);
+  if (const std::size_t i = FirstNotFinite(data.Frequence.data(), n, 1); i < n)
+    return Sprintf(Tr("частота в строке %zu не является конечным числом."), i + 1);
   for (unsigned k = 0; k < data.CountPlots; ++k)
-    for (std::size_t i = 0; i < n; ++i)
-      if (!std::isfinite(data.Matrix[k][i].X) || !std::isfinite(data.Matrix[k][i].Y))
-        return Sprintf(Tr("значение %s в строке %zu не является конечным числом."), kNames[k], i + 1);
+    if (const std::size_t i = FirstNotFinite(data.Matrix[k].data(), n, 2); i < n)
+      return Sprintf(Tr("значение %s в строке %zu не является конечным числом."), kNames[k], i + 1);
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "calc/Stability.h"
 #include "calc/TimeDomainData.h"
@@ -27,6 +28,46 @@ void AppendLine(std::string& out, const std::vector<std::string>& fields, char s
     out += Quoted(fields[k], separator);
   }
   out += '\n';
+}
+
+// Gathers lines of text and hands them to a sink a megabyte at a time, so
+// that an export of millions of lines never holds its whole text.
+class TChunkedText {
+ public:
+  explicit TChunkedText(const TByteSink& write) : write_(write) { text_.reserve(kChunk + kChunk / 8); }
+  // Where the next line goes.
+  std::string& Text() { return text_; }
+  // Hands the text on once a chunk is full; false once the sink has refused.
+  bool LineDone() { return text_.size() < kChunk || Flush(); }
+  // Hands on what is left.
+  bool Flush() {
+    const bool ok = text_.empty() || write_(text_);
+    text_.clear();
+    return ok;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  const TByteSink& write_;
+  std::string text_;
+};
+
+// The numbers of line i of the view as fields.
+void AppendDataLine(std::string& out, const TData& data, unsigned i, unsigned modeView, char separator,
+                    std::vector<std::string>& fields) {
+  fields.clear();
+  for (const float v : CsvValues(data, i, modeView)) fields.push_back(CsvNumber(v));
+  AppendLine(out, fields, separator);
+}
+
+// A text made by `produce` through a sink, as one string.
+std::string Collected(const std::function<bool(const TByteSink&)>& produce) {
+  std::string out;
+  produce([&](std::string_view bytes) {
+    out += bytes;
+    return true;
+  });
+  return out;
 }
 
 }  // namespace
@@ -82,22 +123,29 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
   std::string out;
   AppendLine(out, CsvHeader(data, modeView), separator);
   std::vector<std::string> fields;
-  for (const unsigned i : lines) {
-    fields.clear();
-    for (const float v : CsvValues(data, i, modeView)) fields.push_back(CsvNumber(v));
-    AppendLine(out, fields, separator);
-  }
+  for (const unsigned i : lines) AppendDataLine(out, data, i, modeView, separator, fields);
   return out;
 }
 
+bool WriteCsvText(const TData& data, unsigned modeView, const TByteSink& write) {
+  TChunkedText out(write);
+  AppendLine(out.Text(), CsvHeader(data, modeView), ',');
+  std::vector<std::string> fields;
+  const std::size_t lines = data.Frequence.size();
+  for (std::size_t i = 0; i < lines; ++i) {
+    AppendDataLine(out.Text(), data, static_cast<unsigned>(i), modeView, ',', fields);
+    if (!out.LineDone()) return false;
+  }
+  return out.Flush();
+}
+
 std::string CsvText(const TData& data, unsigned modeView) {
-  std::vector<unsigned> lines(data.Frequence.size());
-  for (unsigned i = 0; i < lines.size(); ++i) lines[i] = i;
-  return DelimitedText(data, modeView, lines, ',');
+  return Collected([&](const TByteSink& write) { return WriteCsvText(data, modeView, write); });
 }
 
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path, bool replaceReadOnly) {
-  return WriteFileAtomically(CsvText(data, modeView), path, replaceReadOnly);
+  return WriteFileAtomically([&](const TByteSink& write) { return WriteCsvText(data, modeView, write); }, path,
+                             replaceReadOnly);
 }
 
 namespace {
@@ -116,71 +164,104 @@ std::string GainNumber(double value) {
 }
 }  // namespace
 
-std::string GainCsvText(const TData& data) {
-  if (!data.IsTwoPort()) return {};
+bool WriteGainCsvText(const TData& data, const TByteSink& write) {
+  if (!data.IsTwoPort()) return true;
   const TStabilityColumns c = StabilityColumns(data);
-  std::string out;
-  AppendLine(out, {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
-  for (size_t i = 0; i < c.K.size(); ++i)
-    AppendLine(out,
+  TChunkedText out(write);
+  AppendLine(out.Text(), {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
+  for (size_t i = 0; i < c.K.size(); ++i) {
+    AppendLine(out.Text(),
                {CsvNumber(data.Frequence[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
                 GainNumber(c.DeltaModul[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
                ',');
-  return out;
+    if (!out.LineDone()) return false;
+  }
+  return out.Flush();
+}
+
+std::string GainCsvText(const TData& data) {
+  return Collected([&](const TByteSink& write) { return WriteGainCsvText(data, write); });
 }
 
 TSaveResult WriteGainCsvFile(const TData& data, const std::string& path) {
-  return WriteFileAtomically(GainCsvText(data), path);
+  return WriteFileAtomically([&](const TByteSink& write) { return WriteGainCsvText(data, write); }, path);
 }
 
-std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault) {
+namespace {
+
+// The time domain's columns, worked out before anything is written: the
+// names, each element's response and whether an impedance column follows
+// it; or the reason there is no response.
+struct TTimeDomainCsv {
+  std::vector<std::string> Names;
+  std::vector<TTimeResponse> Responses;
+  std::vector<bool> Impedance;
+  float Rg = 0.0f;
+  std::string Fault;
+};
+
+TTimeDomainCsv TimeDomainCsv(const TData& data, const TTimeOptions& options) {
+  TTimeDomainCsv csv;
   const unsigned elements = CsvElements(data);
   const bool step = options.Mode == TTimeMode::LowPassStep;
-  std::vector<std::string> names{"t [ns]"};
-  std::vector<TTimeResponse> responses;
-  std::vector<bool> impedance;
+  csv.Names = {"t [ns]"};
   for (unsigned k = 0; k < elements; ++k) {
     const auto [r, c] = IntToS(k, elements);
     const std::string rc = std::to_string(r) + std::to_string(c);
-    responses.push_back(ElementResponse(data, k, options));
-    if (!responses.back().Fault.empty()) {
-      fault = responses.back().Fault;
-      return {};
+    csv.Responses.push_back(ElementResponse(data, k, options));
+    if (!csv.Responses.back().Fault.empty()) {
+      csv.Fault = csv.Responses.back().Fault;
+      csv.Responses.clear();
+      return csv;
     }
     switch (options.Mode) {
-      case TTimeMode::LowPassStep: names.push_back("S" + rc + " step"); break;
-      case TTimeMode::LowPassImpulse: names.push_back("S" + rc + " impulse"); break;
-      case TTimeMode::BandPassImpulse: names.push_back("|S" + rc + " impulse|"); break;
+      case TTimeMode::LowPassStep: csv.Names.push_back("S" + rc + " step"); break;
+      case TTimeMode::LowPassImpulse: csv.Names.push_back("S" + rc + " impulse"); break;
+      case TTimeMode::BandPassImpulse: csv.Names.push_back("|S" + rc + " impulse|"); break;
     }
-    impedance.push_back(step && IsReflectionElement(data, k));
-    if (impedance.back()) names.push_back("Z" + rc + " [Ohm]");
+    csv.Impedance.push_back(step && IsReflectionElement(data, k));
+    if (csv.Impedance.back()) csv.Names.push_back("Z" + rc + " [Ohm]");
   }
-  std::string out;
-  AppendLine(out, names, ',');
-  const TTimeResponse& first = responses.front();
+  csv.Rg = data.Rg;
+  return csv;
+}
+
+bool WriteTimeDomainCsvText(const TTimeDomainCsv& csv, const TByteSink& write) {
+  if (!csv.Fault.empty() || csv.Responses.empty()) return true;
+  TChunkedText out(write);
+  AppendLine(out.Text(), csv.Names, ',');
+  const TTimeResponse& first = csv.Responses.front();
   std::vector<std::string> fields;
   for (std::size_t i = 0; i < first.Time.size(); ++i) {
     fields.clear();
     fields.push_back(DoubleField(first.Time[i] * 1e9));
-    for (unsigned k = 0; k < elements; ++k) {
-      const double v = responses[k].Value[i];
+    for (std::size_t k = 0; k < csv.Responses.size(); ++k) {
+      const double v = csv.Responses[k].Value[i];
       fields.push_back(DoubleField(v));
-      if (impedance[k]) fields.push_back(DoubleField(ImpedanceOf(v, data.Rg)));
+      if (csv.Impedance[k]) fields.push_back(DoubleField(ImpedanceOf(v, csv.Rg)));
     }
-    AppendLine(out, fields, ',');
+    AppendLine(out.Text(), fields, ',');
+    if (!out.LineDone()) return false;
   }
-  fault.clear();
-  return out;
+  return out.Flush();
+}
+
+}  // namespace
+
+std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault) {
+  const TTimeDomainCsv csv = TimeDomainCsv(data, options);
+  fault = csv.Fault;
+  if (!fault.empty()) return {};
+  return Collected([&](const TByteSink& write) { return WriteTimeDomainCsvText(csv, write); });
 }
 
 TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path) {
-  std::string fault;
-  const std::string text = TimeDomainCsvText(data, options, fault);
-  if (!fault.empty()) {
+  const TTimeDomainCsv csv = TimeDomainCsv(data, options);
+  if (!csv.Fault.empty()) {
     TSaveResult failed;
     failed.Error = TFileError::WriteFailed;
-    failed.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), (fault + ".").c_str());
+    failed.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), (csv.Fault + ".").c_str());
     return failed;
   }
-  return WriteFileAtomically(text, path);
+  return WriteFileAtomically([&](const TByteSink& write) { return WriteTimeDomainCsvText(csv, write); }, path);
 }

@@ -35,8 +35,11 @@ std::string DelimitedText(const TData& data, unsigned modeView, const std::vecto
                           char separator);
 // The header and every line of the data set, comma separated, UTF-8.
 std::string CsvText(const TData& data, unsigned modeView);
-// Writes CsvText to `path` through the atomic replacement of data files.
-// (`replaceReadOnly` as there).
+// The same text handed to `write` about a megabyte at a time, so that it is
+// never held whole; false as soon as `write` returns false.
+bool WriteCsvText(const TData& data, unsigned modeView, const TByteSink& write);
+// Writes CsvText to `path` through the atomic replacement of data files, a
+// megabyte at a time (`replaceReadOnly` as there).
 TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string& path, bool replaceReadOnly = false);
 
 // The time domain as CSV: "t [ns]", then per element (as CsvElements) its
@@ -45,12 +48,17 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 // ρ ≥ 1). Ten significant digits, "." as decimal point. Empty with the reason
 // in `fault` when the data give no response.
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
-// Writes TimeDomainCsvText to `path` through the atomic replacement of data files.
+// Writes TimeDomainCsvText to `path` through the atomic replacement of data
+// files, a megabyte at a time.
 TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);
 // The figures of merit of a two-port, one line per frequency line: "f [MHz]",
 // "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
 // double with 9 significant digits; "inf" and "-inf" where a value is
 // infinite, "nan" where it has none. Empty for a one-port.
 std::string GainCsvText(const TData& data);
-// Writes GainCsvText to `path` through the atomic replacement of data files.
+// The same text handed to `write` about a megabyte at a time; false as soon
+// as `write` returns false.
+bool WriteGainCsvText(const TData& data, const TByteSink& write);
+// Writes GainCsvText to `path` through the atomic replacement of data files,
+// a megabyte at a time.
 TSaveResult WriteGainCsvFile(const TData& data, const std::string& path);

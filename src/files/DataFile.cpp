@@ -245,12 +245,6 @@ bool ReadList(int fd, off_t& offset, std::size_t count, std::vector<T>& list, bo
 
 TFilePread FilePread = &::pread;
 
-bool MagnitudeFitsFloat(TComplexPoint p) {
-  const double x = p.X, y = p.Y;
-  const double largest = std::numeric_limits<float>::max();
-  return x * x + y * y <= largest * largest;
-}
-
 // The cause of a failed file operation, in the program's language.
 std::string FileErrorCause(int err) {
   switch (err) {
@@ -329,7 +323,10 @@ TLoadResult ReadDataFile(const std::string& path) {
   if (!S_ISREG(st.st_mode))
     return Fail(TFileError::NotAFile, path,
                 S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string(Tr("это не обычный файл.")));
-  const auto size = static_cast<std::size_t>(st.st_size);
+  return ReadDataFile(fd, static_cast<std::size_t>(st.st_size), path);
+}
+
+TLoadResult ReadDataFile(int fd, std::size_t size, const std::string& path) {
   if constexpr (!kLittleEndian) {
     std::string bytes(size, '\0');
     int err = 0;
@@ -339,11 +336,15 @@ TLoadResult ReadDataFile(const std::string& path) {
   }
   // The header first, then each block into its list: no copy of the whole
   // file is made. The same checks as DecodeDataFile apply.
+  auto failedRead = [&](int err) {
+    if (err != 0)
+      return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
+    return Fail(TFileError::Malformed, path, Tr("файл укоротился во время чтения."));
+  };
   char head[kRecordStart];
   const std::size_t headSize = std::min(size, sizeof head);
   int err = 0;
-  if (!ReadAt(fd, head, headSize, 0, err))
-    return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
+  if (!ReadAt(fd, head, headSize, 0, err)) return failedRead(err);
   TLoadResult failure;
   const auto header = CheckHeader({head, headSize}, size, path, failure);
   if (!header) return failure;
@@ -354,11 +355,7 @@ TLoadResult ReadDataFile(const std::string& path) {
   bool ok = ReadList(fd, offset, header->Lines, data->Frequence, finite, err);
   for (unsigned k = 0; ok && k < header->Elements; ++k)
     ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
-  if (!ok) {
-    if (err != 0)
-      return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
-    return Fail(TFileError::Malformed, path, Tr("файл укоротился во время чтения."));
-  }
+  if (!ok) return failedRead(err);
   return Checked(std::move(data), finite, path);
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,15 +46,24 @@ std::string EncodeDataFile(const TData& data);
 // promises, Rg not > 0 and non-finite numbers; never returns a half-filled
 // data set. The unread remainder of the object (blocks K..3, ']') is ignored.
 TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name);
-// Reads a regular file from disk (at most 16 MB).
+// Reads a regular file from disk: the header, then each block straight into
+// its list (no copy of the whole file is made).
 TLoadResult ReadDataFile(const std::string& path);
+// The same from the regular file of `size` bytes open as `fd` (left open);
+// `path` names it in the messages.
+TLoadResult ReadDataFile(int fd, std::size_t size, const std::string& path);
 // Writes to a temporary file beside `path` and renames it over `path` once
 // every byte is written and flushed; the previous file survives any failure.
 // Refuses a data set of more than 32767 lines (the record counts in 16 bits).
 TSaveResult WriteDataFile(const TData& data, const std::string& path, bool replaceReadOnly = false);
 // True when |p| (computed in double) is a finite float: both parts may be
 // floats while the modulus, 3e38 + j3e38 for one, is not.
-bool MagnitudeFitsFloat(TComplexPoint p);
+// (Inline: the readers ask it of every sample.)
+inline bool MagnitudeFitsFloat(TComplexPoint p) {
+  const double x = p.X, y = p.Y;
+  const double largest = std::numeric_limits<float>::max();
+  return x * x + y * y <= largest * largest;
+}
 // True when `path` (links followed) is a regular file with no write
 // permission bit: the file WriteFileAtomically refuses without `replaceReadOnly`.
 bool IsReadOnlyFile(const std::string& path);

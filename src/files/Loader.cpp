@@ -12,21 +12,12 @@ bool HasDevExtension(std::string_view path) {
   return ext[0] == '.' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'e' && (ext[3] | 0x20) == 'v';
 }
 
-bool StartsLikeDev(std::string_view bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x02 && bytes[1] == '[';
-}
-
 TLoadResult ReadAnyDataFile(const std::string& path, TLoadProgress* progress) {
   if (HasDevExtension(path)) return ReadDataFile(path);
   const int ports = TouchstonePortsFromName(path);
   if (ports >= 0) return ReadTouchstoneFile(path, progress);
-  // Unknown extension: the bytes decide.
-  TFileBytes bytes;
-  TLoadResult failure = ReadFileBytes(path, bytes);
-  if (failure.Error != TFileError::None) return failure;
-  const std::string_view text = bytes.View();
-  if (!StartsLikeDev(text) && LooksLikeTouchstone(text)) return DecodeTouchstone(text, path, 0, progress);
-  return DecodeDataFile(text, path);
+  // Unknown extension: the first bytes decide.
+  return ReadFileByContent(path, progress);
 }
 
 }  // namespace

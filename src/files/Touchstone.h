@@ -59,24 +59,19 @@ struct TTouchstoneReading {
 TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports,
                              TLoadProgress* progress = nullptr, const TTouchstoneReading& how = {});
 
-// The bytes of a whole regular file (files of a million lines run to hundreds
-// of megabytes, so they are held once, without copies).
-class TFileBytes {
- public:
-  std::string_view View() const { return {buffer_ ? buffer_.get() : "", size_}; }
-
- private:
-  friend TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes);
-  std::unique_ptr<char[]> buffer_;
-  std::size_t size_ = 0;
-};
-// Reads a regular file into `bytes`; on failure the result carries the error
-// and a message naming the file (Error stays None on success).
-TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes);
 // Reads a Touchstone file from disk, a chunk at a time. A file that another
-// program shortens meanwhile is refused as in ReadFileBytes.
+// program shortens meanwhile is refused.
 TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress = nullptr,
                                const TTouchstoneReading& how = {});
+// Reads a data file whose name does not tell its format by its first bytes:
+// a file that begins as a ".dev" record (0x02 '[') is read as ".dev"; a text
+// that LooksLikeTouchstone is read as Touchstone, its first data line giving
+// the port count; any other file is refused as no ".dev" record. The bytes
+// are looked at a piece at a time and the text read as ReadTouchstoneFile
+// does, so that no file is held whole; the results and messages are those of
+// DecodeDataFile and DecodeTouchstone on the whole file.
+TLoadResult ReadFileByContent(const std::string& path, TLoadProgress* progress = nullptr,
+                              const TTouchstoneReading& how = {});
 
 // The version 1 or 2 text of a data set (one-port when CountPlots != 4).
 std::string EncodeTouchstone(const TData& data, int version = 1);

@@ -83,6 +83,38 @@ std::string_view WithoutWindowsMarks(std::string_view text) {
   return text;
 }
 
+// Finds, a piece of text at a time, the first character of the first line
+// that is neither blank nor a comment: the one that tells a Touchstone text.
+// Lines end in LF; blanks around a line and everything from '!' on do not count.
+class TFirstContent {
+ public:
+  // Looks through the next piece of the text; true once the character is found.
+  bool Feed(std::string_view text) {
+    for (const char c : text) {
+      if (found_) break;
+      if (inComment_) {
+        inComment_ = c != '\n';
+      } else if (c == '!') {
+        inComment_ = true;
+      } else if (c != '\n' && !IsBlank(c)) {
+        found_ = true;
+        first_ = c;
+      }
+    }
+    return found_;
+  }
+  // True when that character starts an option line, a keyword or a number.
+  bool Touchstone() const {
+    const char c = first_;
+    return found_ && (c == '#' || c == '[' || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-');
+  }
+
+ private:
+  bool found_ = false;
+  bool inComment_ = false;
+  char first_ = 0;
+};
+
 // Locale-free, correctly rounded decimal to binary conversion; fast_float is
 // inlined here where the library's from_chars is a call per number, and a
 // million-line file holds nine million of them.
@@ -254,6 +286,13 @@ class TParser {
     TOwnSets(const TOwnSets&) {}
   } own_;
   TSets* out_;
+  // The sets of the copies of a former stretch, emptied and kept for the
+  // copies of the next one: their memory is taken from the system once.
+  struct TSpareSets {  // a copy of the parser starts with none
+    std::vector<TSets> Sets;
+    TSpareSets() = default;
+    TSpareSets(const TSpareSets&) {}
+  } spare_;
   std::string message_;
   // What a copy found in its piece: where it stopped (the start of the first
   // line it did not take), the lines it took and its first frequency.
@@ -598,6 +637,27 @@ bool TParser::DataLine(std::string_view s, int line) {
 
 bool TParser::FinishSet() {
   const int pairs = (needed_ - 1) / 2;
+  // Element order of the data set: 0 = 11, 1 = 12, 2 = 21, 3 = 22.
+  if (directValues_) {
+    // S as real and imaginary parts at one reference: each number was read
+    // straight to the float it is stored as, so the pairs are the samples.
+    static constexpr int kOnePort[1] = {0};
+    static constexpr int kHalf[4] = {0, 1, 1, 2};
+    static constexpr int kOrder21_12[4] = {0, 2, 1, 3};
+    static constexpr int kOrder12_21[4] = {0, 1, 2, 3};
+    const int* pair = ports_ == 1 ? kOnePort : layout_ != TLayout::Full ? kHalf : order21_12_ ? kOrder21_12 : kOrder12_21;
+    const int elements = ports_ == 1 ? 1 : 4;
+    TComplexPoint p[4];
+    for (int k = 0; k < elements; ++k) {
+      p[k] = {static_cast<float>(values_[1 + 2 * pair[k]]), static_cast<float>(values_[2 + 2 * pair[k]])};
+      // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
+      if (!MagnitudeFitsFloat(p[k])) return Fail(setLine_, LoadString(9700));
+    }
+    for (int k = 0; k < elements; ++k) out_->Matrix[k].push_back(p[k]);
+    out_->Frequence.push_back({static_cast<float>(values_[0])});
+    count_ = 0;
+    return true;
+  }
   Complex v[4];
   for (int k = 0; k < pairs; ++k) {
     const double a = values_[1 + 2 * k], b = values_[2 + 2 * k];
@@ -607,7 +667,6 @@ bool TParser::FinishSet() {
       case TForm::DB: v[k] = Polar(std::pow(10.0, a / 20.0), b); break;
     }
   }
-  // Element order of the data set: 0 = 11, 1 = 12, 2 = 21, 3 = 22.
   Matrix2 m{};
   if (ports_ == 1) {
     m[0] = v[0];
@@ -730,15 +789,24 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
   }
   bounds.push_back(end);
   const std::size_t parts = bounds.size() - 1;
+  // The first part's sets go straight to the end of this parser's own (and
+  // are cut off again if they cannot be taken); the others to the copies'.
+  const std::size_t before = out_->Frequence.size();
   std::vector<std::unique_ptr<TParser>> copies;
   for (std::size_t i = 0; i < parts; ++i) {
     auto copy = std::unique_ptr<TParser>(new TParser(*this));
-    copy->out_ = &copy->own_.Sets;
     copy->line_ = 0;
     copy->haveLast_ = false;
-    const std::size_t guess = static_cast<std::size_t>(bounds[i + 1] - bounds[i]) / (needed_ * 6) + 1;
-    copy->out_->Frequence.reserve(guess);
-    for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) copy->out_->Matrix[k].reserve(guess);
+    if (i > 0) {
+      copy->out_ = &copy->own_.Sets;
+      if (!spare_.Sets.empty()) {
+        std::swap(copy->own_.Sets, spare_.Sets.back());
+        spare_.Sets.pop_back();
+      }
+      const std::size_t guess = static_cast<std::size_t>(bounds[i + 1] - bounds[i]) / (needed_ * 6) + 1;
+      copy->out_->Frequence.reserve(guess);
+      for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) copy->out_->Matrix[k].reserve(guess);
+    }
     copies.push_back(std::move(copy));
   }
   {
@@ -753,19 +821,34 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
   // begin the noise parameters); the rest of a part is parsed here.
   const char* q = p;
   for (std::size_t i = 0; i < parts && !ended_; ++i) {
-    if (Publish(q)) return nullptr;
     TParser& copy = *copies[i];
-    const TSets& got = copy.own_.Sets;
-    if (q == bounds[i] && Steady() && (!haveLast_ || !copy.haveFirst_ || copy.firstFrequency_ >= lastFrequency_) &&
-        out_->Frequence.size() + got.Frequence.size() <= static_cast<std::size_t>(kMaxLines)) {
-      out_->Frequence.insert(out_->Frequence.end(), got.Frequence.begin(), got.Frequence.end());
-      for (int k = 0; k < 4; ++k) out_->Matrix[k].insert(out_->Matrix[k].end(), got.Matrix[k].begin(), got.Matrix[k].end());
+    TSets& got = copy.own_.Sets;
+    const bool took = i == 0 ? out_->Frequence.size() <= static_cast<std::size_t>(kMaxLines)
+                             : out_->Frequence.size() + got.Frequence.size() <= static_cast<std::size_t>(kMaxLines);
+    const bool follows = q == bounds[i] && Steady() &&
+                         (!haveLast_ || !copy.haveFirst_ || copy.firstFrequency_ >= lastFrequency_) && took;
+    if (i == 0 && !follows) {
+      out_->Frequence.resize(before);
+      for (auto& list : out_->Matrix) list.resize(std::min(list.size(), before));
+    }
+    if (Publish(q)) return nullptr;
+    if (follows) {
+      if (i > 0) {
+        out_->Frequence.insert(out_->Frequence.end(), got.Frequence.begin(), got.Frequence.end());
+        for (int k = 0; k < 4; ++k)
+          out_->Matrix[k].insert(out_->Matrix[k].end(), got.Matrix[k].begin(), got.Matrix[k].end());
+      }
       if (copy.haveFirst_) {
         lastFrequency_ = copy.lastFrequency_;
         haveLast_ = true;
       }
       line_ += copy.line_;
       q = copy.stop_;
+    }
+    if (i > 0) {
+      got.Frequence.clear();
+      for (auto& list : got.Matrix) list.clear();
+      spare_.Sets.push_back(std::move(got));
     }
     copies[i].reset();
     while (q < bounds[i + 1] && !ended_)
@@ -909,20 +992,9 @@ int TouchstonePortsFromName(std::string_view path) {
 }
 
 bool LooksLikeTouchstone(std::string_view bytes) {
-  bytes = WithoutWindowsMarks(bytes);
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t nl = bytes.find('\n', pos);
-    if (nl == std::string_view::npos) nl = bytes.size();
-    std::string_view s = bytes.substr(pos, nl - pos);
-    pos = nl + 1;
-    if (const std::size_t bang = s.find('!'); bang != std::string_view::npos) s = s.substr(0, bang);
-    s = Trim(s);
-    if (s.empty()) continue;
-    const char c = s.front();
-    return c == '#' || c == '[' || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
-  }
-  return false;
+  TFirstContent first;
+  first.Feed(WithoutWindowsMarks(bytes));
+  return first.Touchstone();
 }
 
 TLoadResult DecodeTouchstone(std::string_view text, const std::string& name, int ports, TLoadProgress* progress,
@@ -982,53 +1054,31 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
-std::string ReadErrorMessage(const std::string& path, int err) {
-  return Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
-                 Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()).c_str());
-}
+// Closes a file when it goes out of scope.
+struct TFileCloser {
+  int fd;
+  ~TFileCloser() { ::close(fd); }
+};
 
-std::string ShortenedMessage(const std::string& path) {
-  return Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), Tr("файл укоротился во время чтения."));
-}
-
-}  // namespace
-
-TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
+TLoadResult ReadError(const std::string& path, int err) {
   TLoadResult failure;
-  std::size_t size = 0;
-  const int fd = OpenDataFile(path, size, failure);
-  if (fd < 0) return failure;
-  // Read, not mapped: a file that another program truncates while it is
-  // being parsed must give a message, not a bus error. The buffer is left
-  // uninitialised, as the bytes overwrite it at once.
-  bytes.buffer_ = std::make_unique_for_overwrite<char[]>(size);
-  const ssize_t got = ReadAt(fd, bytes.buffer_.get(), size, 0);
-  const int err = errno;
-  ::close(fd);
-  if (got < 0) {
-    bytes.buffer_.reset();
-    failure.Error = TFileError::CannotOpen;
-    failure.Message = ReadErrorMessage(path, err);
-    return failure;
-  }
-  // Fewer bytes than the size seen at the start: another program has
-  // shortened the file meanwhile, and what was read is no whole file.
-  if (static_cast<std::size_t>(got) < size) {
-    bytes.buffer_.reset();
-    failure.Error = TFileError::Malformed;
-    failure.Message = ShortenedMessage(path);
-    return failure;
-  }
-  bytes.size_ = size;
+  failure.Error = TFileError::CannotOpen;
+  failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
+                            Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()).c_str());
   return failure;
 }
 
-TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress, const TTouchstoneReading& how) {
+TLoadResult Shortened(const std::string& path) {
   TLoadResult failure;
-  std::size_t size = 0;
-  const int fd = OpenDataFile(path, size, failure);
-  if (fd < 0) return failure;
-  TParser parser(path, TouchstonePortsFromName(path), progress, size, how);
+  failure.Error = TFileError::Malformed;
+  failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), Tr("файл укоротился во время чтения."));
+  return failure;
+}
+
+// Parses the Touchstone text of the regular file of `size` bytes open as `fd`.
+TLoadResult ReadTouchstoneText(int fd, std::size_t size, const std::string& path, int ports, TLoadProgress* progress,
+                               const TTouchstoneReading& how) {
+  TParser parser(path, ports, progress, size, how);
   // The file is read a chunk at a time into one buffer and parsed up to the
   // end of the last whole line in it; the rest of that line moves to the
   // front of the buffer and the next chunk is read after it. The buffer
@@ -1047,21 +1097,10 @@ TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress,
       buffer = std::move(larger);
     }
     const ssize_t got = ReadAt(fd, buffer.get() + kept, want, static_cast<off_t>(offset));
-    if (got < 0) {
-      const int err = errno;
-      ::close(fd);
-      failure.Error = TFileError::CannotOpen;
-      failure.Message = ReadErrorMessage(path, err);
-      return failure;
-    }
+    if (got < 0) return ReadError(path, errno);
     // Fewer bytes than the size seen at the start: another program has
     // shortened the file meanwhile, and what was read is no whole file.
-    if (static_cast<std::size_t>(got) < want) {
-      ::close(fd);
-      failure.Error = TFileError::Malformed;
-      failure.Message = ShortenedMessage(path);
-      return failure;
-    }
+    if (static_cast<std::size_t>(got) < want) return Shortened(path);
     offset += want;
     const bool last = offset == size;
     const std::size_t filled = kept + want;
@@ -1086,6 +1125,48 @@ TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress,
     kept = filled - whole;
     std::memmove(buffer.get(), buffer.get() + whole, kept);
   }
-  ::close(fd);
   return parser.Finish(path);
+}
+
+}  // namespace
+
+TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress, const TTouchstoneReading& how) {
+  TLoadResult failure;
+  std::size_t size = 0;
+  const int fd = OpenDataFile(path, size, failure);
+  if (fd < 0) return failure;
+  const TFileCloser closer{fd};
+  return ReadTouchstoneText(fd, size, path, TouchstonePortsFromName(path), progress, how);
+}
+
+TLoadResult ReadFileByContent(const std::string& path, TLoadProgress* progress, const TTouchstoneReading& how) {
+  TLoadResult failure;
+  std::size_t size = 0;
+  const int fd = OpenDataFile(path, size, failure);
+  if (fd < 0) return failure;
+  const TFileCloser closer{fd};
+  // The text is looked through a piece at a time up to its first line that
+  // is neither blank nor a comment; only that piece is held.
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  char piece[kPiece];
+  TFirstContent first;
+  for (std::size_t offset = 0; offset < size;) {
+    const std::size_t want = std::min(kPiece, size - offset);
+    const ssize_t got = ReadAt(fd, piece, want, static_cast<off_t>(offset));
+    if (got < 0) return ReadError(path, errno);
+    if (static_cast<std::size_t>(got) < want) return Shortened(path);
+    std::string_view text(piece, want);
+    if (offset == 0) {
+      // A ".dev" record begins with its object marker and bracket.
+      if (text.size() >= 2 && text[0] == 0x02 && text[1] == '[') return ReadDataFile(fd, size, path);
+      // A byte-order mark before the text is no part of it.
+      if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    }
+    offset += want;
+    if (first.Feed(text)) break;
+  }
+  // The port count follows from the first data line. Anything else is
+  // refused for want of the ".dev" record's header.
+  if (first.Touchstone()) return ReadTouchstoneText(fd, size, path, 0, progress, how);
+  return ReadDataFile(fd, size, path);
 }

@@ -1,7 +1,11 @@
 #include "table/TableRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "calc/Conversions.h"
 
@@ -57,21 +61,68 @@ std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const
   return text;
 }
 
+namespace {
+// The digits the width of a frequency adds: how often a = |f| divides by 10
+// (rounding each time) before it falls below 9.995, as "%-2.2f" carries.
+int DividedDigits(double a) {
+  int digits = 0;
+  for (; a >= 9.995; a /= 10) ++digits;
+  return digits;
+}
+
+// Entry k: the least double with DividedDigits >= k (entry 0 is 0). The
+// count never falls as a grows (each rounded division keeps the order), so a
+// frequency's count is the number of entries from 1 on that it reaches. The
+// entries reach past the largest float (1e40 has 40 such digits).
+const std::vector<double>& DigitSteps() {
+  static const std::vector<double> steps = [] {
+    std::vector<double> t{0.0};
+    const double largest = std::numeric_limits<float>::max();
+    for (int k = 1; k <= DividedDigits(largest) + 1; ++k) {
+      // Positive doubles are ordered as their bit patterns: bisect those.
+      std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(1e40);
+      while (lo < hi) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (DividedDigits(std::bit_cast<double>(mid)) >= k) hi = mid;
+        else lo = mid + 1;
+      }
+      t.push_back(std::bit_cast<double>(lo));
+    }
+    return t;
+  }();
+  return steps;
+}
+}  // namespace
+
 unsigned WidestFrequenceRow(const TData& data) {
   // Characters of "%-2.2f      %-1.2f": the integer digits and sign of the
   // frequency and the sign of КБВ decide it (its integer part is one digit
   // for |S11| up to 1 and beyond up to |S11| = 21). A line with a number that
   // is not finite is the widest; it is tested first, as the digit count of an
   // infinite frequency would never end.
+  // КБВ = (1 − |S11|)/(1 + |S11|) is negative exactly when |S11| > 1; the
+  // square of |S11| tells that without КБВ itself except close to 1.
+  auto kbvLength = [&](unsigned i) {
+    const Complex s = SampleAt(data, 0, i);
+    const double square = s.real() * s.real() + s.imag() * s.imag();
+    if (square < 0.999) return 0;
+    if (square > 1.001 && std::isfinite(square)) return 1;
+    const double kbv = Kbv(s);
+    return std::isfinite(kbv) ? (kbv < 0) + (std::fabs(kbv) >= 9.995) : 1000;
+  };
+  const std::vector<double>& steps = DigitSteps();
   unsigned best = 0;
   int bestLength = -1;
+  std::size_t digits = 0;
   for (unsigned i = 0; i < data.Frequence.size(); ++i) {
     const double f = data.Frequence[i].X;
-    const double kbv = Kbv(SampleAt(data, 0, i));
     int length = 1000;  // "inf", "nan": formatted to be sure
-    if (std::isfinite(f) && std::isfinite(kbv)) {
-      length = (f < 0) + (kbv < 0) + (std::fabs(kbv) >= 9.995);
-      for (double a = std::fabs(f); a >= 9.995; a /= 10) ++length;
+    if (std::isfinite(f)) {
+      // Neighbouring lines mostly share their digit count: the search starts at the last one.
+      const double a = std::fabs(f);
+      while (digits > 0 && a < steps[digits]) --digits;
+      while (digits + 1 < steps.size() && a >= steps[digits + 1]) ++digits;
+      length = std::min(1000, (f < 0) + static_cast<int>(digits) + kbvLength(i));
     }
     if (length > bestLength) {
       bestLength = length;

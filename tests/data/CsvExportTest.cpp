@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <clocale>
@@ -263,4 +264,46 @@ TEST(CsvExport, GainFiguresOfATwoPort) {
   one.Matrix[0].push_back({0.5f, 0.0f});
   one.CountFrequence = 1;
   EXPECT_EQ(GainCsvText(one), "");
+}
+
+// A long export goes out in pieces of about a megabyte: together they are
+// the text made in one string, none of them holds the whole, and a sink that
+// refuses stops the export at once.
+TEST(CsvExport, LongExportsAreHandedOnInPieces) {
+  TData d(4, 50.0f);
+  for (int i = 0; i < 40000; ++i)
+    d.AddFrequence(100.0f + 0.001f * i, {0.1 * std::cos(i), 0.1 * std::sin(i)}, {0.9, -0.01 * i}, {0.9, 0.02},
+                   {-0.2, 0.3});
+  d.CountFrequence = 40000;
+  std::vector<unsigned> every(40000);
+  for (unsigned i = 0; i < every.size(); ++i) every[i] = i;
+  for (const unsigned view : {1u, 2u, 3u, 4u}) {
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(WriteCsvText(d, view, [&](std::string_view bytes) {
+      pieces.emplace_back(bytes);
+      return true;
+    }));
+    const std::string whole = DelimitedText(d, view, every, ',');
+    ASSERT_GT(whole.size(), std::size_t{3} << 20) << view;
+    EXPECT_GE(pieces.size(), 3u) << view;
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LT(piece.size(), std::size_t{5} << 19) << view;
+      joined += piece;
+    }
+    EXPECT_EQ(joined, whole) << view;
+  }
+  int calls = 0;
+  const auto refuse = [&](std::string_view) { return ++calls, false; };
+  EXPECT_FALSE(WriteCsvText(d, 1, refuse));
+  EXPECT_EQ(calls, 1);
+  calls = 0;
+  EXPECT_FALSE(WriteGainCsvText(d, refuse));
+  EXPECT_EQ(calls, 1);
+  std::vector<std::string> gain;
+  ASSERT_TRUE(WriteGainCsvText(d, [&](std::string_view bytes) { return gain.emplace_back(bytes), true; }));
+  EXPECT_GE(gain.size(), 2u);
+  std::string lines;
+  for (const std::string& piece : gain) lines += piece;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 40001);
 }

@@ -600,6 +600,54 @@ TEST(Loader, ChoosesFormatByExtensionThenContent) {
   EXPECT_EQ(missing.Error, TFileError::CannotOpen);
 }
 
+// What a name without a known extension reads as, by its definition on the
+// whole bytes: a ".dev" record when they begin 0x02 '[', Touchstone when the
+// text looks like it, and otherwise the ".dev" reader's refusal.
+TLoadResult ReadWholeByContent(const std::string& bytes, const std::string& path) {
+  const bool dev = bytes.size() >= 2 && bytes[0] == 0x02 && bytes[1] == '[';
+  if (!dev && LooksLikeTouchstone(bytes)) return CheckLoadedDataSet(DecodeTouchstone(bytes, path, 0), path);
+  return CheckLoadedDataSet(DecodeDataFile(bytes, path), path);
+}
+
+TEST(Loader, ANameThatDoesNotTellIsReadByItsFirstBytesAsTheWholeFileWouldBe) {
+  TTempDir dir;
+  const TData two = SampleData(4, 300, 11), one = SampleData(1, 5, 12);
+  const std::string ts = EncodeTouchstone(two), dev = EncodeDataFile(one), bom = "\xEF\xBB\xBF";
+  // Comments and blank lines longer than the first bytes looked at.
+  std::string comments, blanks(70000, '\n');
+  while (comments.size() < 200000) comments += "! a comment line of a measurement file\r\n  \t\n";
+  std::string late = "# MHz S RI R 50\n";
+  for (int i = 0; i < 30000; ++i) late += std::to_string(i) + " 0.5 -0.25\n";
+  late += "30000 0.5 x\n";
+  const std::string cases[] = {
+      ts, bom + ts, comments + ts, bom + comments + ts, blanks + ts, comments + "garbage\n" + ts,
+      blanks + "[Version] 2.0\n", comments, blanks, "", "\x02", "\x02[", bom + dev, "\x1A\x1A",
+      "   ! # only a comment\n\n", dev, dev + std::string(100000, 'x'), dev.substr(0, dev.size() / 2),
+      dev.substr(0, 10), late, comments + late, "# MHz S RI R 50\n1 0.5 0\n\x1A",
+  };
+  int n = 0;
+  for (const std::string& bytes : cases) {
+    const std::string path = dir / ("case" + std::to_string(n++) + ".dat");
+    WriteText(path, bytes);
+    const TLoadResult want = ReadWholeByContent(bytes, path);
+    for (const std::size_t chunk : {std::size_t{16} << 20, std::size_t{4096}}) {
+      TTouchstoneReading how;
+      how.ChunkBytes = chunk;
+      const TLoadResult got = CheckLoadedDataSet(ReadFileByContent(path, nullptr, how), path);
+      EXPECT_EQ(got.Error, want.Error) << path << " " << got.Message;
+      EXPECT_EQ(got.Message, want.Message) << path;
+      ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want)) << path;
+      if (got) EXPECT_EQ(EncodeDataFile(*got.Data), EncodeDataFile(*want.Data)) << path;
+    }
+    EXPECT_EQ(LoadDataFile(path).Message, want.Message) << path;
+  }
+  // The cases read both ways, and fail both ways.
+  EXPECT_TRUE(LoadDataFile(dir / "case3.dat"));
+  EXPECT_TRUE(LoadDataFile(dir / "case15.dat"));
+  EXPECT_THAT(LoadDataFile(dir / "case5.dat").Message, HasSubstr("нет заголовка объекта"));
+  EXPECT_THAT(LoadDataFile(dir / "case20.dat").Message, HasSubstr("число \"x\" записано неверно"));
+}
+
 TEST(Loader, SavingPicksFormatAndRefusesWrongPortCount) {
   TTempDir dir;
   const TData two = SampleData(4, 3, 1), one = SampleData(1, 3, 2);
