@@ -14,6 +14,7 @@
 #include "data/Data.h"
 #include "dialogs/MachtabDialog.h"
 #include "plots/PlotFixture.h"
+#include "support/TestScope.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class TChildRecorder : public QWidget {
 struct TBoxCatcher {
   QString Caption, Text;
   void Arm() {
-    QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, TestScope(), [this] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         Caption = box->windowTitle();
         Text = box->text();

@@ -18,6 +18,7 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
 #include "ui/Commands.h"
+#include "support/TestScope.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
 TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
   auto plot = Open<TSModul>();
   QString title;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, TestScope(), [&] {
     if (auto* dialog = qobject_cast<TPlotsDlg*>(QApplication::activeModalWidget())) {
       title = dialog->windowTitle();
       dialog->PList2->setCurrentRow(0);

@@ -27,6 +27,7 @@
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
+#include "support/TestScope.h"
 
 namespace {
 
@@ -473,7 +474,7 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
     EXPECT_EQ(dialog.Field(7305)->accessibleName(), QString::fromUtf8("Апертура, точек с каждой стороны"));
     // Not a number of points: refused, the aperture stays.
     dialog.Field(7305)->setText(QStringLiteral("0"));
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, TestScope(), [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
     });
     EXPECT_FALSE(dialog.CanClose());

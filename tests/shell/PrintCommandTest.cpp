@@ -20,13 +20,14 @@
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
+#include "support/TestScope.h"
 
 namespace {
 
 // Waits for the next modal window of type T and hands it to `act`.
 template <class T>
 void WhenModal(std::function<void(T*)> act, int triesLeft = 200) {
-  QTimer::singleShot(10, [act, triesLeft] {
+  QTimer::singleShot(10, TestScope(), [act, triesLeft] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
       act(w);
     } else if (triesLeft > 0) {
@@ -69,7 +70,7 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
   bool otherModal = false;
   WhenModal<TPrint>([&](TPrint* d) {
     d->CancelButton->click();
-    QTimer::singleShot(50, [&] { otherModal = QApplication::activeModalWidget() != nullptr; });
+    QTimer::singleShot(50, TestScope(), [&] { otherModal = QApplication::activeModalWidget() != nullptr; });
   });
   CMFilePrint(nullptr, QStringLiteral("probe.dev"));
   QTest::qWait(100);

@@ -25,6 +25,7 @@
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
 #include "ui/Messages.h"
+#include "support/TestScope.h"
 
 TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_CUPS")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
@@ -84,7 +85,7 @@ TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
     if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {
       dialog->OkButton->click();
       // Anything modal after the print dialog (a failure, an offer of a PDF file) is a fault.
-      QTimer::singleShot(2000, [&] {
+      QTimer::singleShot(2000, TestScope(), [&] {
         if (auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
           other = true;
           ADD_FAILURE() << w->text().toStdString();
@@ -92,10 +93,10 @@ TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
         }
       });
     } else {
-      QTimer::singleShot(10, answer);
+      QTimer::singleShot(10, TestScope(), answer);
     }
   };
-  QTimer::singleShot(10, answer);
+  QTimer::singleShot(10, TestScope(), answer);
   CMFilePrint(nullptr, QStringLiteral("sample.dev"));
   EXPECT_FALSE(other);
   MainData.reset();
@@ -122,7 +123,7 @@ TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
       ASSERT_NE(dialog->PTButton5, nullptr);
       dialog->PTButton5->click();
       dialog->OkButton->click();
-      QTimer::singleShot(2000, [&] {
+      QTimer::singleShot(2000, TestScope(), [&] {
         if (auto* w = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
           other = true;
           ADD_FAILURE() << w->text().toStdString();
@@ -130,10 +131,10 @@ TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
         }
       });
     } else {
-      QTimer::singleShot(10, answer);
+      QTimer::singleShot(10, TestScope(), answer);
     }
   };
-  QTimer::singleShot(10, answer);
+  QTimer::singleShot(10, TestScope(), answer);
   CMFilePrint(nullptr, QStringLiteral("sample.dev"), plot.get());
   EXPECT_FALSE(other);
   EXPECT_EQ(ModePrint, 5);

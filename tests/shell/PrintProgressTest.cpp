@@ -22,13 +22,14 @@
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
+#include "support/TestScope.h"
 
 namespace {
 
 // Waits for the next modal window of type T and hands it to `act`.
 template <class T>
 void WhenModal(std::function<void(T*)> act, int triesLeft = 500) {
-  QTimer::singleShot(10, [act, triesLeft] {
+  QTimer::singleShot(10, TestScope(), [act, triesLeft] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
       act(w);
     } else if (triesLeft > 0) {
@@ -154,7 +155,7 @@ TEST(PrintProgress, AShortReportIsSavedWithoutAQuestion) {
       WhenModal<QFileDialog>([&](QFileDialog* files) {
         files->setDirectory(noPrinter.dir.path());
         files->selectFile(QStringLiteral("short.pdf"));
-        QTimer::singleShot(300, [&] { asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+        QTimer::singleShot(300, TestScope(), [&] { asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
       });
       offer->button(QMessageBox::Yes)->click();

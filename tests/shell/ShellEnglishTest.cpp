@@ -39,6 +39,7 @@
 #include "shell/Workspace.h"
 #include "text/Translate.h"
 #include "ui/Messages.h"
+#include "support/TestScope.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TData OnePort(int lines, float rg = 50.0f) {
 // Waits for the next modal window of type T and hands it to `act`.
 template <class T>
 void WhenModal(std::function<void(T*)> act, int triesLeft = 500) {
-  QTimer::singleShot(10, [act, triesLeft] {
+  QTimer::singleShot(10, TestScope(), [act, triesLeft] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
       act(w);
     } else if (triesLeft > 0) {

@@ -6,6 +6,26 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <clocale>
+#include <memory>
+
+#include "support/TestScope.h"
+
+namespace {
+
+std::unique_ptr<QObject> Scope;
+
+// Gives each test a fresh scope object and deletes it when the test ends.
+class TScopeListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { Scope = std::make_unique<QObject>(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { Scope.reset(); }
+};
+
+}  // namespace
+
+QObject* TestScope() {
+  if (!Scope) Scope = std::make_unique<QObject>();
+  return Scope.get();
+}
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,5 +36,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TScopeListener);
+  const int status = RUN_ALL_TESTS();
+  Scope.reset();
+  return status;
 }

@@ -6,9 +6,10 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
+#include "support/TestScope.h"
 
 inline void OnModal(std::function<void(QWidget*)> act, int triesLeft = 200) {
-  QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
+  QTimer::singleShot(10, TestScope(), [act = std::move(act), triesLeft]() mutable {
     QWidget* w = QApplication::activeModalWidget();
     if (w && w->isVisible()) act(w);
     else if (triesLeft > 0) OnModal(std::move(act), triesLeft - 1);
