@@ -163,8 +163,9 @@ void BM_FrameAddReference(benchmark::State& state) {
 // "Разность с опорой" switched on in the |S|, arg S and |S| dB plots against
 // a million-line comparison file (the table and the three plots open), every
 // window painted. The counter TraceMB is the resident memory the modes added
-// (the data against the reference is worked out once for the windows that
-// draw the same, not once a window).
+// to the plain curves, VmRSS_MB that of the whole process then (the data
+// against the reference is worked out once for the windows that draw the
+// same, not once a window).
 void BM_FrameTraceModes(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const QString path = TouchstoneSample(lines);
@@ -191,6 +192,7 @@ void BM_FrameTraceModes(benchmark::State& state) {
     state.PauseTiming();
     if (first) {
       state.counters["TraceMB"] = ResidentMegabytes() - before;
+      state.counters["VmRSS_MB"] = ResidentMegabytes();
       first = false;
     }
     state.ResumeTiming();

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -287,7 +288,10 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   const bool layer = chart && !plot.DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
   TCurveLayerKey layerKey;
   std::vector<const TChartLines*> drawn;
-  for (size_t k = 0; k < References.size(); ++k) {
+  // Against the data in a trace mode the curves are in other units: the legend alone.
+  const bool curves = TraceModeOf(plot) == TTraceMode::Plain;
+  bool madeAny = false;
+  for (size_t k = 0; k < References.size() && curves; ++k) {
     TReferenceSet& reference = References[k];
     // The reference's series, made (at most once a paint) only where a
     // curve is to be built anew.
@@ -304,8 +308,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     };
     const std::vector<TPlot>& series = kept->Series;
     for (size_t j = 0; j < series.size(); ++j) {
-      // Against the data in a trace mode the curves are in other units: the legend alone.
-      if (!ReferenceElementShown(plot, reference, j) || TraceModeOf(plot) != TTraceMode::Plain) continue;
+      if (!ReferenceElementShown(plot, reference, j)) continue;
       static const TPlot none;
       const auto one = [&]() -> const TPlot& {
         const std::vector<TPlot>& all = full();
@@ -328,7 +331,11 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
       dc.setPen(DashedPen(series[j].PlotColor, k));
       DrawChartLines(dc, lines);
     }
+    madeAny |= isMade;
   }
+  // The series made for the building are dropped: their pages go back to
+  // the system at once rather than staying with the heap.
+  if (madeAny) malloc_trim(0);
   if (layer) {
     const TCurveLayerKey key = layerKey;
     const QTransform transform = dc.transform();
