@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "calc/Renorm.h"
+#include "text/Format.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -16,9 +18,9 @@ std::string Number(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string Quoted(const std::string& name) { return "«" + name + "»"; }
-
-std::string Range(double low, double high) { return Number(low) + "…" + Number(high) + " МГц"; }
+std::string Range(double low, double high) {
+  return Sprintf(Tr("%s…%s МГц"), Number(low).c_str(), Number(high).c_str());
+}
 
 // ----------------------------------------------------------- line helpers
 
@@ -42,7 +44,8 @@ bool Store(TData& data, unsigned k, std::size_t i, Complex s) {
 }
 
 std::string NotFinite(float f) {
-  return "на частоте " + Number(f) + " МГц результат не помещается в число с плавающей точкой (слишком велик).";
+  return Sprintf(Tr("на частоте %s МГц результат не помещается в число с плавающей точкой (слишком велик)."),
+                 Number(f).c_str());
 }
 
 // Line of the first falling frequency (the line after a higher one), or 0.
@@ -65,15 +68,15 @@ bool SameFrequencies(const TData& a, const TData& b) {
 const TData* Operand(const TData& data, const TData& other, const std::string& name, std::unique_ptr<TData>& holder,
                      std::string& reason) {
   if (!data.IsTwoPort()) {
-    reason = "данные — двухполюсник, а действие определено для четырехполюсника.";
+    reason = Tr("данные — двухполюсник, а действие определено для четырехполюсника.");
     return nullptr;
   }
   if (!other.IsTwoPort()) {
-    reason = Quoted(name) + " — двухполюсник, а нужен четырехполюсник.";
+    reason = Sprintf(Tr("«%s» — двухполюсник, а нужен четырехполюсник."), name.c_str());
     return nullptr;
   }
   if (data.Frequence.empty()) {
-    reason = "в данных нет ни одной частоты.";
+    reason = Tr("в данных нет ни одной частоты.");
     return nullptr;
   }
   const TData* op = &other;
@@ -129,11 +132,12 @@ TNetworkResult Combine(const TData& data, const TData& other, const std::string&
 
 // The reason a fixture line gives no de-embedded result.
 std::string FixtureFault(const std::string& name, float f, const Matrix2& fixture) {
-  const std::string where = " на частоте " + Number(f) + " МГц";
+  const std::string at = Number(f);
   if (IsZero(fixture[2]) || IsZero(fixture[1]))
-    return "у " + Quoted(name) + (IsZero(fixture[2]) ? " S21 = 0" : " S12 = 0") + where +
-           ": сквозь такую оснастку цепь не видна, исключить её нельзя.";
-  return "исключение " + Quoted(name) + where + " не имеет решения (знаменатель равен нулю).";
+    return Sprintf(Tr("у «%s» %s = 0 на частоте %s МГц: сквозь такую оснастку цепь не видна, исключить её нельзя."),
+                   name.c_str(), IsZero(fixture[2]) ? "S21" : "S12", at.c_str());
+  return Sprintf(Tr("исключение «%s» на частоте %s МГц не имеет решения (знаменатель равен нулю)."), name.c_str(),
+                 at.c_str());
 }
 
 }  // namespace
@@ -201,8 +205,9 @@ TNetworkResult CascadeData(const TData& data, const TData& other, const std::str
   return Combine(
       data, other, otherName, [](const Matrix2& a, const Matrix2& b) { return CascadeS(a, b); },
       [&](float f, const Matrix2&) {
-        return "на частоте " + Number(f) + " МГц каскад с " + Quoted(otherName) +
-               " не существует: волна между ними не затухает (1 − S22·S11 = 0).";
+        return Sprintf(Tr("на частоте %s МГц каскад с «%s» не существует: волна между ними не затухает "
+                          "(1 − S22·S11 = 0)."),
+                       Number(f).c_str(), otherName.c_str());
       });
 }
 
@@ -221,7 +226,7 @@ TNetworkResult DeembedOutData(const TData& data, const TData& fixture, const std
 TNetworkResult FlipData(const TData& data) {
   TNetworkResult result;
   if (!data.IsTwoPort()) {
-    result.Reason = "данные — двухполюсник, а поменять местами можно только порты четырехполюсника.";
+    result.Reason = Tr("данные — двухполюсник, а поменять местами можно только порты четырехполюсника.");
     return result;
   }
   auto out = std::make_unique<TData>(data);
@@ -241,35 +246,36 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
   TNetworkResult result;
   const std::vector<float> f = FrequencyGrid(data);
   if (f.empty()) {
-    result.Reason = "в " + Quoted(name) + " нет ни одной частоты.";
+    result.Reason = Sprintf(Tr("в «%s» нет ни одной частоты."), name.c_str());
     return result;
   }
   if (grid.empty()) {
-    result.Reason = "в новой сетке нет ни одной частоты.";
+    result.Reason = Tr("в новой сетке нет ни одной частоты.");
     return result;
   }
   if (grid.size() > static_cast<std::size_t>(kMaxLines)) {
-    result.Reason = "в новой сетке больше " + std::to_string(kMaxLines) + " частот.";
+    result.Reason = Sprintf(Tr("в новой сетке больше %d частот."), kMaxLines);
     return result;
   }
   if (const std::size_t i = FallingLine(f)) {
-    result.Reason = "частоты " + Quoted(name) + " убывают в строке " + std::to_string(i + 1) + " (" + Number(f[i]) +
-                    " МГц после " + Number(f[i - 1]) + " МГц): между ними не интерполировать.";
+    result.Reason = Sprintf(Tr("частоты «%s» убывают в строке %zu (%s МГц после %s МГц): между ними не "
+                               "интерполировать."),
+                            name.c_str(), i + 1, Number(f[i]).c_str(), Number(f[i - 1]).c_str());
     return result;
   }
   if (const std::size_t i = FallingLine(grid)) {
-    result.Reason = "частоты новой сетки убывают в строке " + std::to_string(i + 1) + " (" + Number(grid[i]) +
-                    " МГц после " + Number(grid[i - 1]) + " МГц).";
+    result.Reason = Sprintf(Tr("частоты новой сетки убывают в строке %zu (%s МГц после %s МГц)."), i + 1,
+                            Number(grid[i]).c_str(), Number(grid[i - 1]).c_str());
     return result;
   }
   for (std::size_t i = 0; i < grid.size(); ++i)
     if (!std::isfinite(grid[i])) {
-      result.Reason = "частота новой сетки в строке " + std::to_string(i + 1) + " не является конечным числом.";
+      result.Reason = Sprintf(Tr("частота новой сетки в строке %zu не является конечным числом."), i + 1);
       return result;
     }
   if (grid.front() < f.front() || grid.back() > f.back()) {
-    result.Reason = "сетка " + Range(grid.front(), grid.back()) + " выходит за пределы частот " + Quoted(name) +
-                    " (" + Range(f.front(), f.back()) + "): за их края значения не продолжаются.";
+    result.Reason = Sprintf(Tr("сетка %s выходит за пределы частот «%s» (%s): за их края значения не продолжаются."),
+                            Range(grid.front(), grid.back()).c_str(), name.c_str(), Range(f.front(), f.back()).c_str());
     return result;
   }
   std::unique_ptr<TData> out = ShapedLike(data, grid.size());
@@ -299,21 +305,21 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
 std::vector<float> LinearGrid(double start, double stop, long long points, std::string& reason) {
   std::vector<float> grid;
   if (!std::isfinite(start) || !std::isfinite(stop) || std::fabs(start) > 3.4e38 || std::fabs(stop) > 3.4e38) {
-    reason = "начало и конец сетки должны быть числами (МГц).";
+    reason = Tr("начало и конец сетки должны быть числами (МГц).");
     return grid;
   }
   if (start < 0) {
-    reason = "частота не может быть отрицательной (начало сетки " + Number(start) + " МГц).";
+    reason = Sprintf(Tr("частота не может быть отрицательной (начало сетки %s МГц)."), Number(start).c_str());
     return grid;
   }
   if (points < 1 || points > kMaxLines) {
-    reason = "число точек сетки должно быть от 1 до " + std::to_string(kMaxLines) + ".";
+    reason = Sprintf(Tr("число точек сетки должно быть от 1 до %d."), kMaxLines);
     return grid;
   }
   if (points == 1 ? stop != start : !(stop > start)) {
-    reason = points == 1 ? std::string("сетка из одной точки: конец должен совпадать с началом.")
-                         : "конец сетки (" + Number(stop) + " МГц) должен быть больше начала (" + Number(start) +
-                               " МГц).";
+    reason = points == 1 ? std::string(Tr("сетка из одной точки: конец должен совпадать с началом."))
+                         : Sprintf(Tr("конец сетки (%s МГц) должен быть больше начала (%s МГц)."), Number(stop).c_str(),
+                                   Number(start).c_str());
     return grid;
   }
   grid.resize(static_cast<std::size_t>(points));

@@ -9,7 +9,9 @@
 
 #include "calc/Conversions.h"
 #include "calc/PlotMath.h"
+#include "text/Format.h"
 #include "text/Plural.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -22,12 +24,12 @@ struct TQuantityNames {
   std::string_view Unit;
 };
 constexpr std::array<TQuantityNames, 6> Quantities{{
-    {TLimitQuantity::Decibel, "db", "дБ"},
+    {TLimitQuantity::Decibel, "db", N_("дБ")},
     {TLimitQuantity::Modul, "mag", ""},
     {TLimitQuantity::Vswr, "vswr", ""},
     {TLimitQuantity::Phase, "phase", "°"},
     {TLimitQuantity::Unwrapped, "uphase", "°"},
-    {TLimitQuantity::GroupDelay, "delay", "нс"},
+    {TLimitQuantity::GroupDelay, "delay", N_("нс")},
 }};
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -62,7 +64,7 @@ std::string_view LimitQuantityName(TLimitQuantity q) {
 
 std::string_view LimitQuantityUnit(TLimitQuantity q) {
   for (const TQuantityNames& n : Quantities)
-    if (n.Quantity == q) return n.Unit;
+    if (n.Quantity == q) return n.Unit.empty() ? n.Unit : std::string_view(Tr(n.Unit.data()));
   return "";
 }
 
@@ -92,13 +94,13 @@ std::optional<unsigned> LimitElementFromName(std::string_view name) {
 }
 
 std::string LimitSegmentFault(const TLimitSegment& s) {
-  if (s.Element > 3) return "элемент должен быть S11, S12, S21 или S22";
+  if (s.Element > 3) return Tr("элемент должен быть S11, S12, S21 или S22");
   if (!std::isfinite(s.F1) || !std::isfinite(s.F2) || !std::isfinite(s.Y1) || !std::isfinite(s.Y2))
-    return "частоты и значения должны быть конечными числами";
-  if (s.F1 < 0.0 || s.F2 < 0.0) return "частота не может быть отрицательной";
-  if (!(s.F1 < s.F2)) return "начальная частота f1 должна быть меньше конечной f2";
+    return Tr("частоты и значения должны быть конечными числами");
+  if (s.F1 < 0.0 || s.F2 < 0.0) return Tr("частота не может быть отрицательной");
+  if (!(s.F1 < s.F2)) return Tr("начальная частота f1 должна быть меньше конечной f2");
   if (s.Quantity == TLimitQuantity::Vswr && (s.Element == 1 || s.Element == 2))
-    return "КСВ есть только у отражений S11 и S22";
+    return Tr("КСВ есть только у отражений S11 и S22");
   return {};
 }
 
@@ -155,9 +157,9 @@ TSegmentVerdict JudgeSegment(const TLimitSegment& s, const std::vector<float>& f
   }
   v.Pass = v.Judged > 0 && v.Failing.empty();
   if (v.Judged == 0)
-    v.Reason = "в полосе " + Number(s.F1) + "…" + Number(s.F2) + " МГц нет ни одной строки данных";
+    v.Reason = Sprintf(Tr("в полосе %s…%s МГц нет ни одной строки данных"), Number(s.F1).c_str(), Number(s.F2).c_str());
   else if (noValue < n)
-    v.Reason = "нет значения на " + Number(frequencies[noValue]) + " МГц";
+    v.Reason = Sprintf(Tr("нет значения на %s МГц"), Number(frequencies[noValue]).c_str());
   return v;
 }
 
@@ -201,7 +203,7 @@ std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& 
   std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
   for (const TLimitSegment& s : lines) {
     if (!HasLimitElement(data, s.Element)) {
-      error = "элемента " + LimitElementName(s.Element) + " нет в данных: это двухполюсник";
+      error = Sprintf(Tr("элемента %s нет в данных: это двухполюсник"), LimitElementName(s.Element).c_str());
       return std::nullopt;
     }
     auto found = values.find({s.Element, s.Quantity});
@@ -215,19 +217,20 @@ std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& 
 
 std::string DescribeSegment(const TLimitSegment& s) {
   return LimitElementName(s.Element) + " " + std::string(LimitKindName(s.Kind)) + " " +
-         std::string(LimitQuantityName(s.Quantity)) + " " + Number(s.F1) + "…" + Number(s.F2) + " МГц";
+         std::string(LimitQuantityName(s.Quantity)) + " " + Number(s.F1) + "…" + Number(s.F2) + " " + Tr("МГц");
 }
 
 std::string DescribeVerdict(const TLimitSegment& s, const TSegmentVerdict& v) {
-  std::string text = DescribeSegment(s) + ": " + (v.Pass ? "годен" : "не годен");
+  std::string text = DescribeSegment(s) + ": " + (v.Pass ? Tr("годен") : Tr("не годен"));
   if (!std::isnan(v.WorstMargin))
-    text += ", запас " + WithUnit(v.WorstMargin, s.Quantity) + " на " + Number(v.WorstF) + " МГц";
+    text += Sprintf(Tr(", запас %s на %s МГц"), WithUnit(v.WorstMargin, s.Quantity).c_str(), Number(v.WorstF).c_str());
   if (!std::isnan(v.FirstFailF)) {
     std::size_t lines = 0;
     for (const TLimitStretch& r : v.Failing) lines += r.Last - r.First + 1;
-    text += ", первый отказ " + Number(v.FirstFailF) + " МГц, " + CountOf(long(lines), "строка", "строки", "строк") +
-            " в " + std::to_string(v.Failing.size()) + " " +
-            std::string(PluralForm(long(v.Failing.size()), "участке", "участках", "участках"));
+    const std::string stretches(PluralForm(long(v.Failing.size()), N_("участке"), N_("участках"), N_("участках")));
+    text += Sprintf(Tr(", первый отказ %s МГц, %s в %zu %s"), Number(v.FirstFailF).c_str(),
+                    CountOf(long(lines), N_("строка"), N_("строки"), N_("строк")).c_str(), v.Failing.size(),
+                    stretches.c_str());
   }
   if (!v.Reason.empty()) text += "; " + v.Reason;
   return text;

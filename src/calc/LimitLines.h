@@ -52,7 +52,8 @@ using TLimitLines = std::vector<TLimitSegment>;
 
 // The names the limits file and the messages use.
 std::string_view LimitQuantityName(TLimitQuantity q);  // "db", "mag", "vswr", "phase", "uphase", "delay"
-std::string_view LimitQuantityUnit(TLimitQuantity q);  // "дБ", "", "", "°", "°", "нс"
+// "дБ", "", "", "°", "°", "нс", in the language of the interface.
+std::string_view LimitQuantityUnit(TLimitQuantity q);
 std::string_view LimitKindName(TLimitKind k);          // "upper", "lower"
 std::string LimitElementName(unsigned element);        // "S11" … "S22"
 std::optional<TLimitQuantity> LimitQuantityFromName(std::string_view name);  // any case

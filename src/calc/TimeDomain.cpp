@@ -11,6 +11,9 @@
 #include <mutex>
 #include <numbers>
 
+#include "text/Format.h"
+#include "text/Translate.h"
+
 namespace {
 using Complex = std::complex<double>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -63,14 +66,14 @@ struct TGrid {
 };
 
 std::string InputFault(const std::vector<double>& f, const std::vector<Complex>& s) {
-  if (f.size() != s.size()) return "частоты и отсчёты не совпадают по числу";
-  if (f.size() < 2) return "для временной области нужно не меньше двух частот";
+  if (f.size() != s.size()) return Tr("частоты и отсчёты не совпадают по числу");
+  if (f.size() < 2) return Tr("для временной области нужно не меньше двух частот");
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (!std::isfinite(f[i]) || !std::isfinite(s[i].real()) || !std::isfinite(s[i].imag()))
-      return "в данных есть нечисловые значения";
-    if (i > 0 && !(f[i] > f[i - 1])) return "частоты должны строго возрастать";
+      return Tr("в данных есть нечисловые значения");
+    if (i > 0 && !(f[i] > f[i - 1])) return Tr("частоты должны строго возрастать");
   }
-  if (f.front() < 0) return "частоты должны быть не меньше нуля";
+  if (f.front() < 0) return Tr("частоты должны быть не меньше нуля");
   return {};
 }
 
@@ -99,7 +102,7 @@ TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
   const double mean = (f.back() - f.front()) / double(n - 1);
   const double steps = std::max(1.0, std::round(f.back() / mean));
   if (steps > 1e8) {
-    grid.Fault = "сетка частот слишком далека от нуля для фильтра нижних частот";
+    grid.Fault = Tr("сетка частот слишком далека от нуля для фильтра нижних частот");
     return grid;
   }
   const std::size_t k = std::size_t(steps);
@@ -163,7 +166,7 @@ TGrid GridFor(const std::vector<double>& f, const std::vector<Complex>& s, const
   grid.Fault = InputFault(f, s);
   if (!grid.Fault.empty()) return grid;
   if (options.Pad < 1 || options.Pad > kMaxPad) {
-    grid.Fault = "множитель дополнения нулями должен быть от 1 до " + std::to_string(kMaxPad);
+    grid.Fault = Sprintf(Tr("множитель дополнения нулями должен быть от 1 до %d"), kMaxPad);
     return grid;
   }
   return IsLowPass(options.Mode) ? LowPassGrid(f, s) : BandPassGrid(f, s);
@@ -363,7 +366,7 @@ TGatedSamples GateSamples(const std::vector<double>& fHz, const std::vector<Comp
                           const TGate& gate) {
   TGatedSamples gated;
   if (!(std::isfinite(gate.Start) && std::isfinite(gate.Stop) && gate.Stop > gate.Start)) {
-    gated.Fault = "конец строба должен быть позже его начала";
+    gated.Fault = Tr("конец строба должен быть позже его начала");
     return gated;
   }
   TGrid grid = GridFor(fHz, s, options);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/Translate.h"
+
 TElementSamples ElementSamples(const TData& data, unsigned j) {
   TElementSamples out;
   if (j >= data.ElementLists()) return out;
@@ -24,13 +26,13 @@ TTimeResponse ElementResponse(const TData& data, unsigned j, const TTimeOptions&
 }
 
 std::string GateElement(TData& data, unsigned j, const TTimeOptions& options, const TGate& gate) {
-  if (j >= data.ElementLists()) return "в данных нет такого элемента";
+  if (j >= data.ElementLists()) return Tr("в данных нет такого элемента");
   const TElementSamples samples = ElementSamples(data, j);
   const TGatedSamples gated = GateSamples(samples.F, samples.S, options, gate);
   if (!gated.Fault.empty()) return gated.Fault;
   for (const std::complex<double>& s : gated.S)
     if (!std::isfinite(float(s.real())) || !std::isfinite(float(s.imag())))
-      return "стробирование дало нечисловые значения";
+      return Tr("стробирование дало нечисловые значения");
   for (std::size_t i = 0; i < gated.S.size(); ++i)
     data.Matrix[j][i] = TComplexPoint{float(gated.S[i].real()), float(gated.S[i].imag())};
   return {};

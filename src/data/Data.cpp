@@ -4,7 +4,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "text/Format.h"
 #include "text/Plural.h"
+#include "text/Translate.h"
 
 std::unique_ptr<TData> MainData;
 std::uint16_t PlotCount = 0;
@@ -77,29 +79,30 @@ unsigned TData::InsertPosition(float f, unsigned count) const {
 std::string DataSetFault(const TData& data) {
   static constexpr const char* kNames[4] = {"S11", "S12", "S21", "S22"};
   if (data.CountPlots < 1 || data.CountPlots > 4)
-    return "число элементов матрицы " + std::to_string(data.CountPlots) + " вне пределов 1..4.";
-  if (data.CountFrequence < 0) return "отрицательное число частот (" + std::to_string(data.CountFrequence) + ").";
+    return Sprintf(Tr("число элементов матрицы %d вне пределов 1..4."), int{data.CountPlots});
+  if (data.CountFrequence < 0) return Sprintf(Tr("отрицательное число частот (%d)."), int{data.CountFrequence});
   if (data.CountFrequence > kMaxLines)
-    return "частот " + std::to_string(data.CountFrequence) + ": больше " + std::to_string(kMaxLines) + " не помещается.";
+    return Sprintf(Tr("частот %d: больше %d не помещается."), int{data.CountFrequence}, kMaxLines);
   const std::size_t n = static_cast<std::size_t>(data.CountFrequence);
-  auto values = [](std::size_t count) { return CountOf(static_cast<long long>(count), "значение", "значения", "значений"); };
+  auto values = [](std::size_t count) {
+    return CountOf(static_cast<long long>(count), N_("значение"), N_("значения"), N_("значений"));
+  };
   if (data.Frequence.size() != n)
-    return "в списке частот " + values(data.Frequence.size()) + ", а частот " + std::to_string(n) + ".";
+    return Sprintf(Tr("в списке частот %s, а частот %zu."), values(data.Frequence.size()).c_str(), n);
   for (unsigned k = 0; k < 4; ++k) {
     const std::size_t size = data.Matrix[k].size();
     if (k < data.CountPlots && size != n)
-      return "в списке " + std::string(kNames[k]) + " " + values(size) + ", а частот " + std::to_string(n) + ".";
+      return Sprintf(Tr("в списке %s %s, а частот %zu."), kNames[k], values(size).c_str(), n);
     if (k >= data.CountPlots && size != 0)
-      return "в списке " + std::string(kNames[k]) + " " + values(size) + ", а у однополюсника этот список пуст.";
+      return Sprintf(Tr("в списке %s %s, а у однополюсника этот список пуст."), kNames[k], values(size).c_str());
   }
-  if (!std::isfinite(data.Rg) || !(data.Rg > 0.0f)) return "нормировочное сопротивление должно быть > 0.";
+  if (!std::isfinite(data.Rg) || !(data.Rg > 0.0f)) return Tr("нормировочное сопротивление должно быть > 0.");
   for (std::size_t i = 0; i < n; ++i)
     if (!std::isfinite(data.Frequence[i].X))
-      return "частота в строке " + std::to_string(i + 1) + " не является конечным числом.";
+      return Sprintf(Tr("частота в строке %zu не является конечным числом."), i + 1);
   for (unsigned k = 0; k < data.CountPlots; ++k)
     for (std::size_t i = 0; i < n; ++i)
       if (!std::isfinite(data.Matrix[k][i].X) || !std::isfinite(data.Matrix[k][i].Y))
-        return "значение " + std::string(kNames[k]) + " в строке " + std::to_string(i + 1) +
-               " не является конечным числом.";
+        return Sprintf(Tr("значение %s в строке %zu не является конечным числом."), kNames[k], i + 1);
   return {};
 }

@@ -6,10 +6,11 @@
 #include <QPushButton>
 
 #include "ui/DialogUnits.h"
+#include "ui/Translated.h"
 
 TAboutDialog::TAboutDialog(QWidget* AParent, const char* name) : QDialog(AParent) {
   setObjectName(QString::fromLatin1(name));
-  setWindowTitle(QStringLiteral("Информация"));
+  setWindowTitle(TrQ("Информация"));
   setAccessibleName(windowTitle());
   setFont(HelvDialogFont());
   const TDialogUnits du = DialogUnitsOf(QFontMetrics(font()));
@@ -38,17 +39,17 @@ TAboutDialog::TAboutDialog(QWidget* AParent, const char* name) : QDialog(AParent
   title->setAlignment(Qt::AlignCenter);
   title->setGeometry(du.Rect(40, 10, 148, 16));
 
-  auto* purpose = new QLabel(QStringLiteral("Программа просмотра коэффициентов  матриц цепи."), this);
+  auto* purpose = new QLabel(TrQ("Программа просмотра коэффициентов  матриц цепи."), this);
   purpose->setAlignment(Qt::AlignCenter);
   purpose->setGeometry(du.Rect(8, 34, 184, 10));
 
   const char* lines[] = {
-      "Таблицы S, Z и Y, графики и годограф S,",
-      "перенормировка, файлы .dev и Touchstone,",
-      "данные от сервера расчёта по D-Bus.",
+      N_("Таблицы S, Z и Y, графики и годограф S,"),
+      N_("перенормировка, файлы .dev и Touchstone,"),
+      N_("данные от сервера расчёта по D-Bus."),
   };
   for (int i = 0; i < 3; ++i) {
-    auto* label = new QLabel(QString::fromUtf8(lines[i]), this);
+    auto* label = new QLabel(TrQ(lines[i]), this);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(du.Rect(8, 58 + 11 * i, 184, 10));
   }

@@ -12,10 +12,11 @@
 #include "data/Data.h"
 #include "text/Format.h"
 #include "ui/DialogUnits.h"
+#include "ui/Translated.h"
 
 TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) {
   setObjectName(QString::fromLatin1(name));
-  setWindowTitle(QStringLiteral("Перенормировка"));
+  setWindowTitle(TrQ("Перенормировка"));
   setAccessibleName(windowTitle());
   setFont(HelvDialogFont());
   const TDialogUnits du = DialogUnitsOf(QFontMetrics(font()));
@@ -30,25 +31,25 @@ TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) 
   rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   rule->setGeometry(du.Rect(1, 46, 168, 2));
 
-  auto* prompt = new QLabel(QStringLiteral("Введите нормировочное сопротивление"), this);
+  auto* prompt = new QLabel(TrQ("Введите нормировочное сопротивление"), this);
   prompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   prompt->setGeometry(du.Rect(8, 8, 155, 8));
   auto* label = new QLabel(QStringLiteral("Rg = "), this);
   label->setGeometry(du.Rect(40, 23, 23, 8));
   PInputBase = new QLineEdit(this);
   PInputBase->setObjectName(QStringLiteral("id6823"));
-  PInputBase->setAccessibleName(QStringLiteral("Rg, Ом"));
+  PInputBase->setAccessibleName(TrQ("Rg, Ом"));
   PInputBase->setMaxLength(9);
   PInputBase->setGeometry(du.Rect(64, 21, 34, 12));
   label->setBuddy(PInputBase);
-  auto* unit = new QLabel(QStringLiteral("Ом"), this);
+  auto* unit = new QLabel(TrQ("Ом"), this);
   unit->setGeometry(du.Rect(101, 24, 16, 8));
 
-  auto* ok = new QPushButton(QStringLiteral("&Перенормировка"), this);
+  auto* ok = new QPushButton(TrQ("&Перенормировка"), this);
   ok->setObjectName(QStringLiteral("id1"));
   ok->setGeometry(du.Rect(8, 57, 72, 14));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Отказ"), this);
+  auto* cancel = new QPushButton(TrQ("&Отказ"), this);
   cancel->setObjectName(QStringLiteral("id2"));
   cancel->setGeometry(du.Rect(98, 57, 42, 14));
   connect(ok, &QPushButton::clicked, this, &TChangeBase::accept);
@@ -67,8 +68,7 @@ bool TChangeBase::CanClose() {
   const float Rg = static_cast<float>(ReadNumber(EditField.constData()));
   // A value too large for a float becomes infinite and is refused like 0.
   if (!(Rg > 0.0f) || !std::isfinite(Rg)) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Перенормировка"),
-                    QStringLiteral("Сопротивление генератора \n должно быть > 0"), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, TrQ("Перенормировка"), TrQ("Сопротивление генератора \n должно быть > 0"), QMessageBox::Ok, this);
     box.exec();
     return false;
   }

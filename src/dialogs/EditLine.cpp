@@ -13,6 +13,7 @@
 #include "data/Data.h"
 #include "text/Format.h"
 #include "ui/DialogUnits.h"
+#include "ui/Translated.h"
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;  // 180/π
@@ -74,11 +75,11 @@ void TLineEditor::Build(const TTemplate& t) {
     frame->setFrameStyle(r.height() <= 1 ? (QFrame::HLine | QFrame::Sunken) : (QFrame::Panel | QFrame::Sunken));
     place(frame, r);
   }
-  auto* frequenceLabel = new QLabel(QStringLiteral("Частота..................................."), this);
+  auto* frequenceLabel = new QLabel(TrQ("Частота..................................."), this);
   place(frequenceLabel, t.FrequenceLabel);
   PInputFrequence = new QLineEdit(this);
   PInputFrequence->setObjectName(QStringLiteral("PInputFrequence"));
-  PInputFrequence->setAccessibleName(QStringLiteral("Частота, МГц"));
+  PInputFrequence->setAccessibleName(TrQ("Частота, МГц"));
   PInputFrequence->setMaxLength(kFieldLength);
   place(PInputFrequence, t.Frequence);
   frequenceLabel->setBuddy(PInputFrequence);
@@ -100,11 +101,11 @@ void TLineEditor::Build(const TTemplate& t) {
     Inputs.push_back(input);
   }
 
-  OkButton = new QPushButton(QStringLiteral("&Внести"), this);
+  OkButton = new QPushButton(TrQ("&Внести"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
   OkButton->setDefault(true);
   place(OkButton, t.OkButton);
-  CancelButton = new QPushButton(QStringLiteral("&Отказ"), this);
+  CancelButton = new QPushButton(TrQ("&Отказ"), this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   place(CancelButton, t.CancelButton);
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -168,13 +169,13 @@ void TLineEditor::SetupWindow() {
 }
 
 void TLineEditor::Refuse(const QString& message) {
-  QMessageBox::warning(this, windowTitle(), QStringLiteral("Данные не корректны !\n") + message);
+  QMessageBox::warning(this, windowTitle(), TrQ("Данные не корректны !\n") + message);
 }
 
 bool TLineEditor::ReadField(QLineEdit* field, const QString& label, float& value) {
   value = static_cast<float>(ReadNumber(field->text().toUtf8().constData()));
   if (std::isfinite(value)) return true;
-  Refuse(QStringLiteral("Поле %1: число %2 вне допустимых пределов.").arg(label, field->text().trimmed()));
+  Refuse(TrQ("Поле %1: число %2 вне допустимых пределов.").arg(label, field->text().trimmed()));
   field->setFocus();
   return false;
 }
@@ -188,7 +189,7 @@ bool TLineEditor::CanClose() {
   // without edits never rewrites the line from its four-decimal texts.
   const bool frequenceChanged = PInputFrequence->text() != InitialFrequence;
   float frequence = data.Frequence[nIndex].X;
-  if (frequenceChanged && !ReadField(PInputFrequence, QStringLiteral("Частота"), frequence)) return false;
+  if (frequenceChanged && !ReadField(PInputFrequence, TrQ("Частота"), frequence)) return false;
 
   std::vector<QString> changed;  // labels of the value fields the user changed
   for (size_t i = 0; i < Inputs.size(); ++i)
@@ -215,13 +216,13 @@ bool TLineEditor::CanClose() {
         for (const QString& label : changed) fields += (fields.isEmpty() ? QString() : QStringLiteral(", ")) + label;
         QString why;
         if (Elements == 4)
-          why = ModeView == 2 ? QStringLiteral("(Z11 + Rg)·(Z22 + Rg) − Z12·Z21 = 0: матрица Z + Rg·I вырождена")
-                              : QStringLiteral("(Y11 + 1/Rg)·(Y22 + 1/Rg) − Y12·Y21 = 0: матрица Y + I/Rg вырождена");
+          why = ModeView == 2 ? TrQ("(Z11 + Rg)·(Z22 + Rg) − Z12·Z21 = 0: матрица Z + Rg·I вырождена")
+                              : TrQ("(Y11 + 1/Rg)·(Y22 + 1/Rg) − Y12·Y21 = 0: матрица Y + I/Rg вырождена");
         else
-          why = ModeView == 2 ? QStringLiteral("Z11 = −Rg: знаменатель Z11 + Rg равен нулю")
-                              : QStringLiteral("Y11 = −1/Rg: знаменатель Y11 + 1/Rg равен нулю");
-        Refuse(QStringLiteral("%1, матрица S не существует.\n%2 %3.")
-                   .arg(why, changed.size() == 1 ? QStringLiteral("Измените поле") : QStringLiteral("Измените одно из полей"),
+          why = ModeView == 2 ? TrQ("Z11 = −Rg: знаменатель Z11 + Rg равен нулю")
+                              : TrQ("Y11 = −1/Rg: знаменатель Y11 + 1/Rg равен нулю");
+        Refuse(TrQ("%1, матрица S не существует.\n%2 %3.")
+                   .arg(why, changed.size() == 1 ? TrQ("Измените поле") : TrQ("Измените одно из полей"),
                         fields));
         Inputs[0]->setFocus();
         return false;
@@ -246,7 +247,7 @@ bool TLineEditor::CanClose() {
     if (!store[k]) continue;
     points[k] = {static_cast<float>(result[k].real()), static_cast<float>(result[k].imag())};
     if (!std::isfinite(points[k].X) || !std::isfinite(points[k].Y)) {
-      Refuse(QStringLiteral("Элемент S%1 получается вне допустимых пределов.").arg(QString::fromLatin1(kElementNames[k])));
+      Refuse(TrQ("Элемент S%1 получается вне допустимых пределов.").arg(QString::fromLatin1(kElementNames[k])));
       Inputs[2 * k]->setFocus();
       return false;
     }

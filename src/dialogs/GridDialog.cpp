@@ -13,6 +13,7 @@
 #include "Strings.h"
 #include "calc/Cascade.h"
 #include "ui/DialogUnits.h"
+#include "ui/Translated.h"
 
 namespace {
 QString Text(unsigned id) { return QString::fromUtf8(LoadString(id)); }
@@ -40,7 +41,7 @@ TGridDialog::TGridDialog(QWidget* parent, double start, double stop, long long p
   PFromFile->setObjectName(QStringLiteral("FromFile"));
   PFile = new QLineEdit(this);
   PFile->setObjectName(QStringLiteral("File"));
-  PFile->setAccessibleName(QStringLiteral("Файл сетки"));
+  PFile->setAccessibleName(TrQ("Файл сетки"));
   PFile->setMinimumWidth(DialogUnitsOf(QFontMetrics(font())).X(120));
   auto* browse = new QPushButton(Text(9515), this);
   browse->setObjectName(QStringLiteral("Browse"));
@@ -52,9 +53,9 @@ TGridDialog::TGridDialog(QWidget* parent, double start, double stop, long long p
   PStart->setObjectName(QStringLiteral("Start"));
   PStop->setObjectName(QStringLiteral("Stop"));
   PPoints->setObjectName(QStringLiteral("Points"));
-  PStart->setAccessibleName(QStringLiteral("Начало сетки, МГц"));
-  PStop->setAccessibleName(QStringLiteral("Конец сетки, МГц"));
-  PPoints->setAccessibleName(QStringLiteral("Число точек сетки"));
+  PStart->setAccessibleName(TrQ("Начало сетки, МГц"));
+  PStop->setAccessibleName(TrQ("Конец сетки, МГц"));
+  PPoints->setAccessibleName(TrQ("Число точек сетки"));
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(PFromFile, 0, 0, 1, 3);
@@ -70,8 +71,8 @@ TGridDialog::TGridDialog(QWidget* parent, double start, double stop, long long p
     layout->addWidget(fields[r], 3 + r, 1, 1, 2);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Привести"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Отказ"));
+  buttons->button(QDialogButtonBox::Ok)->setText(TrQ("&Привести"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(TrQ("&Отказ"));
   layout->addWidget(buttons, 6, 0, 1, 3);
   connect(buttons, &QDialogButtonBox::accepted, this, &TGridDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TGridDialog::reject);

@@ -17,6 +17,7 @@
 #include "files/LimitFile.h"
 #include "ui/FileNames.h"
 #include "ui/Settings.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ enum TColumn { ElementColumn, KindColumn, F1Column, Y1Column, F2Column, Y2Column
 // The quantity as the heading names it.
 QString QuantityText(TLimitQuantity q) {
   switch (q) {
-    case TLimitQuantity::Decibel: return QStringLiteral("|S|, дБ");
+    case TLimitQuantity::Decibel: return TrQ("|S|, дБ");
     case TLimitQuantity::Modul: return QStringLiteral("|S|");
-    case TLimitQuantity::Vswr: return QStringLiteral("КСВ");
-    case TLimitQuantity::Phase: return QStringLiteral("arg S, градусы");
-    case TLimitQuantity::Unwrapped: return QStringLiteral("arg S (развёрнутая), градусы");
-    case TLimitQuantity::GroupDelay: return QStringLiteral("групповое время, нс");
+    case TLimitQuantity::Vswr: return TrQ("КСВ");
+    case TLimitQuantity::Phase: return TrQ("arg S, градусы");
+    case TLimitQuantity::Unwrapped: return TrQ("arg S (развёрнутая), градусы");
+    case TLimitQuantity::GroupDelay: return TrQ("групповое время, нс");
   }
   return {};
 }
@@ -58,12 +59,12 @@ const char* const kFolderKey = SettingKey::FolderLimits;
 
 TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned elements, const TLimitLines& lines)
     : QDialog(parent), Quantity(quantity), Elements(elements == 4 ? 4u : 1u), Accepted(lines) {
-  setWindowTitle(QStringLiteral("Линии допуска"));
+  setWindowTitle(TrQ("Линии допуска"));
   setObjectName(QStringLiteral("LimitDialog"));
-  setAccessibleName(QStringLiteral("Линии допуска"));
+  setAccessibleName(TrQ("Линии допуска"));
   auto* layout = new QVBoxLayout(this);
-  Heading = new QLabel(QStringLiteral("Величина: %1, частоты в МГц. Отрезок проверяет строки данных с частотами "
-                                      "от f1 до f2 включительно; между концами допуск меняется линейно.")
+  Heading = new QLabel(TrQ("Величина: %1, частоты в МГц. Отрезок проверяет строки данных с частотами "
+                           "от f1 до f2 включительно; между концами допуск меняется линейно.")
                            .arg(QuantityText(quantity)),
                        this);
   Heading->setWordWrap(true);
@@ -71,9 +72,9 @@ TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned el
 
   Table = new QTableWidget(0, ColumnCount, this);
   Table->setObjectName(QStringLiteral("LimitTable"));
-  Table->setAccessibleName(QStringLiteral("Отрезки линий допуска"));
-  Table->setHorizontalHeaderLabels({QStringLiteral("Элемент"), QStringLiteral("Линия"), QStringLiteral("f1, МГц"),
-                                    ValueHeader(quantity, "y1"), QStringLiteral("f2, МГц"),
+  Table->setAccessibleName(TrQ("Отрезки линий допуска"));
+  Table->setHorizontalHeaderLabels({TrQ("Элемент"), TrQ("Линия"), TrQ("f1, МГц"),
+                                    ValueHeader(quantity, "y1"), TrQ("f2, МГц"),
                                     ValueHeader(quantity, "y2")});
   Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,10 +82,10 @@ TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned el
   layout->addWidget(Table);
 
   auto* buttons = new QHBoxLayout;
-  AddButton = new QPushButton(QStringLiteral("&Добавить"), this);
-  RemoveButton = new QPushButton(QStringLiteral("&Удалить"), this);
-  LoadButton = new QPushButton(QStringLiteral("&Загрузить ..."), this);
-  SaveButton = new QPushButton(QStringLiteral("&Сохранить ..."), this);
+  AddButton = new QPushButton(TrQ("&Добавить"), this);
+  RemoveButton = new QPushButton(TrQ("&Удалить"), this);
+  LoadButton = new QPushButton(TrQ("&Загрузить ..."), this);
+  SaveButton = new QPushButton(TrQ("&Сохранить ..."), this);
   for (QPushButton* b : {AddButton, RemoveButton, LoadButton, SaveButton}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -97,8 +98,8 @@ TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned el
   connect(SaveButton, &QPushButton::clicked, this, &TLimitDialog::Save);
 
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Да"));
-  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отказ"));
+  box->button(QDialogButtonBox::Ok)->setText(TrQ("Да"));
+  box->button(QDialogButtonBox::Cancel)->setText(TrQ("Отказ"));
   connect(box, &QDialogButtonBox::accepted, this, &TLimitDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &TLimitDialog::reject);
   layout->addWidget(box);
@@ -111,14 +112,14 @@ void TLimitDialog::SetRows(const TLimitLines& lines) {
     const int row = Table->rowCount();
     Table->insertRow(row);
     auto* element = new QComboBox(Table);
-    element->setAccessibleName(QStringLiteral("Элемент"));
+    element->setAccessibleName(TrQ("Элемент"));
     for (unsigned e = 0; e < Elements; ++e) element->addItem(QString::fromStdString(LimitElementName(e)), e);
     element->setCurrentIndex(std::max(0, element->findData(s.Element)));
     Table->setCellWidget(row, ElementColumn, element);
     auto* kind = new QComboBox(Table);
-    kind->setAccessibleName(QStringLiteral("Линия"));
-    kind->addItem(QStringLiteral("верхняя"), int(TLimitKind::Upper));
-    kind->addItem(QStringLiteral("нижняя"), int(TLimitKind::Lower));
+    kind->setAccessibleName(TrQ("Линия"));
+    kind->addItem(TrQ("верхняя"), int(TLimitKind::Upper));
+    kind->addItem(TrQ("нижняя"), int(TLimitKind::Lower));
     kind->setCurrentIndex(s.Kind == TLimitKind::Upper ? 0 : 1);
     Table->setCellWidget(row, KindColumn, kind);
     const double numbers[4] = {s.F1, s.Y1, s.F2, s.Y2};
@@ -142,17 +143,17 @@ std::optional<TLimitLines> TLimitDialog::ReadRows(QString& error, int& row, int&
       const QString text = item ? item->text() : QString();
       const std::optional<double> v = ReadNumber(text);
       if (!v) {
-        error = QStringLiteral("Строка %1, «%2»: %3 — не число.")
-                    .arg(row + 1)
-                    .arg(Table->horizontalHeaderItem(column)->text(),
-                         text.trimmed().isEmpty() ? QStringLiteral("пусто") : QStringLiteral("«%1»").arg(text.trimmed()));
+        const QString header = Table->horizontalHeaderItem(column)->text();
+        error = text.trimmed().isEmpty()
+                    ? TrQ("Строка %1, «%2»: пусто — не число.").arg(row + 1).arg(header)
+                    : TrQ("Строка %1, «%2»: «%3» — не число.").arg(row + 1).arg(header, text.trimmed());
         return std::nullopt;
       }
       *targets[k] = *v;
     }
     if (const std::string why = LimitSegmentFault(s); !why.empty()) {
       column = F1Column;
-      error = QStringLiteral("Строка %1: %2.").arg(row + 1).arg(QString::fromStdString(why));
+      error = TrQ("Строка %1: %2.").arg(row + 1).arg(QString::fromStdString(why));
       return std::nullopt;
     }
     lines.push_back(s);
@@ -205,7 +206,7 @@ bool TLimitDialog::LoadFrom(const QString& path, QString& error, QString& note) 
     if (s.Quantity == Quantity && s.Element < Elements) kept.push_back(s);
   const std::size_t left = parsed.Lines.size() - kept.size();
   note = left == 0 ? QString()
-                   : QStringLiteral("Не загружено линий: %1 (другая величина или элемента нет в данных).").arg(left);
+                   : TrQ("Не загружено линий: %1 (другая величина или элемента нет в данных).").arg(left);
   SetRows(kept);
   return true;
 }
@@ -216,7 +217,7 @@ bool TLimitDialog::SaveTo(const QString& path, QString& error, bool replaceReadO
   if (!lines) return false;
   const TSaveResult saved = WriteLimitFile(*lines, FileNameBytes(path).toStdString(), replaceReadOnly);
   if (saved) return true;
-  error = saved.Message.empty() ? QStringLiteral("Файл \"%1\" не записан.").arg(path)
+  error = saved.Message.empty() ? TrQ("Файл \"%1\" не записан.").arg(path)
                                 : FileNameFromBytes(QByteArray::fromStdString(saved.Message));
   return false;
 }
@@ -231,10 +232,10 @@ void TLimitDialog::Complain(const QString& error, int row, int column, bool note
 }
 
 void TLimitDialog::Load() {
-  QFileDialog dialog(this, QStringLiteral("Загрузить линии допуска"));
+  QFileDialog dialog(this, TrQ("Загрузить линии допуска"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("Линии допуска (*.lim)"), QStringLiteral("Все файлы (*)")});
+  dialog.setNameFilters({TrQ("Линии допуска (*.lim)"), TrQ("Все файлы (*)")});
   if (const QString folder = Settings::Folder(kFolderKey); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().first();
@@ -254,9 +255,9 @@ void TLimitDialog::Save() {
     Complain(error, row, column);
     return;
   }
-  QFileDialog dialog(this, QStringLiteral("Сохранить линии допуска"));
+  QFileDialog dialog(this, TrQ("Сохранить линии допуска"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters({QStringLiteral("Линии допуска (*.lim)"), QStringLiteral("Все файлы (*)")});
+  dialog.setNameFilters({TrQ("Линии допуска (*.lim)"), TrQ("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("lim"));
   if (const QString folder = Settings::Folder(kFolderKey); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

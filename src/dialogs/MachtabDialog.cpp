@@ -16,6 +16,7 @@
 #include "text/FrequencyUnits.h"
 #include "ui/DialogUnits.h"
 #include "ui/Messages.h"
+#include "ui/Translated.h"
 
 namespace {
 void CopyField(char (&to)[10], const QString& text) {
@@ -57,15 +58,15 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   auto makeEdit = [&](int id, const QRect& r, const char* name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::number(id));
-    edit->setAccessibleName(QString::fromUtf8(name));
+    edit->setAccessibleName(TrQ(name));
     edit->setMaxLength(9);
     edit->setGeometry(r);
     return edit;
   };
-  PSmax = makeEdit(7302, du(93, 13, 44, 12), "Верхний предел");
-  PSmin = makeEdit(7300, du(95, 79, 39, 12), "Нижний предел");
-  PFmin = makeEdit(7301, du(43, 44, 30, 12), "Начальная частота");
-  PFmax = makeEdit(7304, du(155, 45, 38, 12), "Конечная частота");
+  PSmax = makeEdit(7302, du(93, 13, 44, 12), N_("Верхний предел"));
+  PSmin = makeEdit(7300, du(95, 79, 39, 12), N_("Нижний предел"));
+  PFmin = makeEdit(7301, du(43, 44, 30, 12), N_("Начальная частота"));
+  PFmax = makeEdit(7304, du(155, 45, 38, 12), N_("Конечная частота"));
 
   // The fields hold any limit whole ("110000.000"); a field narrower than
   // that grows about its middle.
@@ -85,16 +86,16 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   Options = dynamic_cast<TScaleOptions*>(target);
   const bool level = Options && Options->DecibelAxis();
   const int extra = ApertureOf || level ? 16 : 0;
+  // The dialog is already fixed at its plain size, so it grows through setFixedSize.
+  if (extra) setFixedSize(du(0, 0, 238, 142 + extra).size());
   if (level) {
-    resize(du(0, 0, 238, 142 + extra).size());
-    setFixedSize(size());
-    auto* reference = new QLabel(QString::fromUtf8("Опорный уровень:"), this);
+    auto* reference = new QLabel(TrQ("Опорный уровень:"), this);
     reference->setGeometry(du(8, 108, 62, 10));
-    PReference = makeEdit(7306, du(70, 107, 40, 12), "Опорный уровень, дБ");
+    PReference = makeEdit(7306, du(70, 107, 40, 12), N_("Опорный уровень, дБ"));
     reference->setBuddy(PReference);
-    auto* perDivision = new QLabel(QString::fromUtf8("дБ на деление:"), this);
+    auto* perDivision = new QLabel(TrQ("дБ на деление:"), this);
     perDivision->setGeometry(du(120, 108, 60, 10));
-    PPerDivision = makeEdit(7307, du(180, 107, 40, 12), "дБ на деление");
+    PPerDivision = makeEdit(7307, du(180, 107, 40, 12), N_("дБ на деление"));
     perDivision->setBuddy(PPerDivision);
     connect(PReference, &QLineEdit::textEdited, this, [this] { LevelToLimits(); });
     connect(PPerDivision, &QLineEdit::textEdited, this, [this] { LevelToLimits(); });
@@ -102,22 +103,20 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
     connect(PSmin, &QLineEdit::textEdited, this, [this] { LimitsToLevel(); });
   }
   if (ApertureOf) {
-    resize(du(0, 0, 238, 142 + extra).size());
-    setFixedSize(size());
-    auto* label = new QLabel(QString::fromUtf8("Апертура, точек с каждой стороны:"), this);
+    auto* label = new QLabel(TrQ("Апертура, точек с каждой стороны:"), this);
     label->setGeometry(du(10, 108, 150, 10));
-    PAperture = makeEdit(7305, du(165, 107, 30, 12), "Апертура, точек с каждой стороны");
+    PAperture = makeEdit(7305, du(165, 107, 30, 12), N_("Апертура, точек с каждой стороны"));
     label->setBuddy(PAperture);
     PAperture->setMaxLength(4);
     PAperture->setText(QString::number(ApertureOf->Aperture()));
   }
 
-  auto* ok = new QPushButton(QString::fromUtf8("&Ввод"), this);
+  auto* ok = new QPushButton(TrQ("&Ввод"), this);
   ok->setObjectName(QStringLiteral("1"));
   ok->setGeometry(du(27, 116 + extra, 74, 14));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TMachtabDlg::accept);
-  auto* cancel = new QPushButton(QString::fromUtf8("Возврат"), this);
+  auto* cancel = new QPushButton(TrQ("Возврат"), this);
   cancel->setObjectName(QStringLiteral("2"));
   cancel->setGeometry(du(134, 116 + extra, 83, 14));
   connect(cancel, &QPushButton::clicked, this, &TMachtabDlg::reject);
@@ -127,7 +126,7 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   line->setGeometry(du(4, 105 + extra, 232, 1));
 
   // Caption with the active window's title (at most 59 characters).
-  QString caption = QString::fromUtf8("Ввод пределов для графика");
+  QString caption = TrQ("Ввод пределов для графика");
   if (ActiveChild)
     caption += QStringLiteral(" '%1' ").arg(ActiveChild->windowTitle().left(59));
   setWindowTitle(caption);
@@ -234,7 +233,7 @@ bool TMachtabDlg::CanClose() {
     SendMessage(target, UM_CHANGEMACHTAB, 0, 0);
     return true;
   }
-  QMessageBox box(QMessageBox::Information, QString::fromUtf8("Масштаб"), QString::fromUtf8(LoadString(7)),
+  QMessageBox box(QMessageBox::Information, TrQ("Масштаб"), QString::fromUtf8(LoadString(7)),
                   QMessageBox::Ok, this);
   box.exec();
   return false;

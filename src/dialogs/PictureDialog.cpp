@@ -8,44 +8,46 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/Translated.h"
+
 namespace {
 // Largest side of a picture, pixels: a 20000 × 20000 image already takes 1.6 GB.
 constexpr int kMaxSide = 20000;
 }  // namespace
 
 TPictureSizeDlg::TPictureSizeDlg(QWidget* parent, QSize window, QSize typed) : QDialog(parent), Window(window) {
-  setWindowTitle(QStringLiteral("Размер рисунка"));
+  setWindowTitle(TrQ("Размер рисунка"));
   setAccessibleName(windowTitle());
   setObjectName(QStringLiteral("PictureSize"));
 
   WindowButton = new QRadioButton(
-      QStringLiteral("Размер &окна: %1 × %2").arg(window.width()).arg(window.height()), this);
+      TrQ("Размер &окна: %1 × %2").arg(window.width()).arg(window.height()), this);
   WindowButton->setAccessibleName(WindowButton->text().remove(QLatin1Char('&')));
-  TypedButton = new QRadioButton(QStringLiteral("&Заданный размер:"), this);
-  TypedButton->setAccessibleName(QStringLiteral("Заданный размер"));
+  TypedButton = new QRadioButton(TrQ("&Заданный размер:"), this);
+  TypedButton->setAccessibleName(TrQ("Заданный размер"));
   TypedButton->setChecked(true);
 
   auto spin = [this](int value, const QString& name) {
     auto* box = new QSpinBox(this);
     box->setRange(16, kMaxSide);
     box->setValue(value);
-    box->setSuffix(QStringLiteral(" пикс."));
+    box->setSuffix(TrQ(" пикс."));
     box->setAccessibleName(name);
     return box;
   };
-  WidthBox = spin(typed.width(), QStringLiteral("Ширина"));
-  HeightBox = spin(typed.height(), QStringLiteral("Высота"));
+  WidthBox = spin(typed.width(), TrQ("Ширина"));
+  HeightBox = spin(typed.height(), TrQ("Высота"));
 
   auto* sizes = new QGridLayout;
-  sizes->addWidget(new QLabel(QStringLiteral("Ширина:"), this), 0, 0);
+  sizes->addWidget(new QLabel(TrQ("Ширина:"), this), 0, 0);
   sizes->addWidget(WidthBox, 0, 1);
-  sizes->addWidget(new QLabel(QStringLiteral("Высота:"), this), 1, 0);
+  sizes->addWidget(new QLabel(TrQ("Высота:"), this), 1, 0);
   sizes->addWidget(HeightBox, 1, 1);
   sizes->setContentsMargins(24, 0, 0, 0);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Отказ"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(TrQ("&Отказ"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -9,11 +9,12 @@
 
 #include "data/Data.h"
 #include "ui/DialogUnits.h"
+#include "ui/Translated.h"
 
 TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
     : QDialog(owner->SelectionWindow()), Plots(owner->SelectionSeries()) {
   setObjectName(QStringLiteral("SetPlots"));
-  setWindowTitle(QString::fromUtf8("Конфигурация графиков"));
+  setWindowTitle(TrQ("Конфигурация графиков"));
   setAccessibleName(windowTitle());
   setFont(HelvDialogFont());
   const TDialogUnits units = DialogUnitsOf(QFontMetrics(font()));
@@ -27,33 +28,33 @@ TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
   PText->setObjectName(QStringLiteral("3085"));
   PText->setAlignment(Qt::AlignCenter);
   PText->setGeometry(du(12, 4, 247, 8));
-  for (auto [x, w, text] : {std::tuple{7, 91, "Существующие"}, std::tuple{169, 90, "Отображаемые"}}) {
-    auto* title = new QLabel(QString::fromUtf8(text), this);
+  for (auto [x, w, text] : {std::tuple{7, 91, N_("Существующие")}, std::tuple{169, 90, N_("Отображаемые")}}) {
+    auto* title = new QLabel(TrQ(text), this);
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(du(x, 25, w, 8));
   }
   PList1 = new QListWidget(this);
   PList1->setObjectName(QStringLiteral("3081"));
-  PList1->setAccessibleName(QString::fromUtf8("Существующие"));
+  PList1->setAccessibleName(TrQ("Существующие"));
   PList1->setGeometry(du(9, 35, 87, 56));
   PList2 = new QListWidget(this);
   PList2->setObjectName(QStringLiteral("3082"));
-  PList2->setAccessibleName(QString::fromUtf8("Отображаемые"));
+  PList2->setAccessibleName(TrQ("Отображаемые"));
   PList2->setGeometry(du(171, 36, 87, 57));
   for (QListWidget* list : {PList1, PList2}) list->setSelectionMode(QAbstractItemView::SingleSelection);
-  PButton1 = new QPushButton(QString::fromUtf8("&Добавить >>"), this);
+  PButton1 = new QPushButton(TrQ("&Добавить >>"), this);
   PButton1->setObjectName(QStringLiteral("3083"));
   PButton1->setGeometry(du(108, 43, 53, 14));
-  PButton2 = new QPushButton(QString::fromUtf8("&Удалить <<"), this);
+  PButton2 = new QPushButton(TrQ("&Удалить <<"), this);
   PButton2->setObjectName(QStringLiteral("3084"));
   PButton2->setGeometry(du(108, 72, 54, 14));
   connect(PButton1, &QPushButton::clicked, this, &TPlotsDlg::IdAdd);
   connect(PButton2, &QPushButton::clicked, this, &TPlotsDlg::IdRemove);
-  auto* ok = new QPushButton(QString::fromUtf8("&Ввод"), this);
+  auto* ok = new QPushButton(TrQ("&Ввод"), this);
   ok->setGeometry(du(5, 114, 92, 14));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* cancel = new QPushButton(QString::fromUtf8("Возврат"), this);
+  auto* cancel = new QPushButton(TrQ("Возврат"), this);
   cancel->setGeometry(du(169, 113, 92, 14));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* line = new QFrame(this);
@@ -69,7 +70,7 @@ TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
     PList1->addItem(name);
     if (plot.IsShow != 0) PList2->addItem(name);
   }
-  PText->setText(QString::fromUtf8("Выберите отображаемые графики."));
+  PText->setText(TrQ("Выберите отображаемые графики."));
 }
 
 std::size_t TPlotSelection::SelectionCount() {

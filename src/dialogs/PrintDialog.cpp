@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "data/Data.h"
+#include "ui/Translated.h"
 
 QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int h) {
   // Average width of the Latin letters and the full character height, as the
@@ -21,7 +22,7 @@ QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int 
 }
 
 TPrint::TPrint(QWidget* parent, bool plotReport) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Печать матриц цепи"));
+  setWindowTitle(TrQ("Печать матриц цепи"));
   setAccessibleName(windowTitle());
   setObjectName(QStringLiteral("Print"));
   const QFontMetrics fm(font());
@@ -33,7 +34,7 @@ TPrint::TPrint(QWidget* parent, bool plotReport) : QDialog(parent) {
   setFixedSize(DialogUnitsToPixels(fm, 0, 0, 101, 112 + extra).size());
 
   GroupBox = new QGroupBox(this);
-  GroupBox->setAccessibleName(QStringLiteral("Вид отчёта"));
+  GroupBox->setAccessibleName(TrQ("Вид отчёта"));
   place(GroupBox, 13, 7, 78, 71 + extra);
 
   struct Choice {
@@ -43,14 +44,14 @@ TPrint::TPrint(QWidget* parent, bool plotReport) : QDialog(parent) {
     void (TPrint::*handler)();
   };
   const Choice choices[] = {
-      {&PTButton1, "S - матрица", 27, 14, 50, 10, &TPrint::HandleOne},
-      {&PTButton2, "Z - матрица", 28, 30, 52, 10, &TPrint::HandleTwo},
-      {&PTButton3, "Y - матрица", 28, 47, 50, 10, &TPrint::HandleThree},
-      {&PTButton4, "КСВ", 28, 63, 51, 10, &TPrint::HandleFour},
+      {&PTButton1, N_("S - матрица"), 27, 14, 50, 10, &TPrint::HandleOne},
+      {&PTButton2, N_("Z - матрица"), 28, 30, 52, 10, &TPrint::HandleTwo},
+      {&PTButton3, N_("Y - матрица"), 28, 47, 50, 10, &TPrint::HandleThree},
+      {&PTButton4, N_("КСВ"), 28, 63, 51, 10, &TPrint::HandleFour},
   };
-  const Choice plotChoice{&PTButton5, "График", 28, 79, 51, 10, &TPrint::HandleFive};
+  const Choice plotChoice{&PTButton5, N_("График"), 28, 79, 51, 10, &TPrint::HandleFive};
   auto addChoice = [&](const Choice& c) {
-    auto* button = new QRadioButton(QString::fromUtf8(c.text), this);
+    auto* button = new QRadioButton(TrQ(c.text), this);
     button->setAccessibleName(button->text());
     // Exclusivity is kept by the handlers, so no button is marked at open.
     button->setAutoExclusive(false);
@@ -73,7 +74,7 @@ TPrint::TPrint(QWidget* parent, bool plotReport) : QDialog(parent) {
   };
   OkButton = pictureButton(QStyle::SP_DialogOkButton, QStringLiteral("OK"), 13);
   connect(OkButton, &QToolButton::clicked, this, &QDialog::accept);
-  CancelButton = pictureButton(QStyle::SP_DialogCancelButton, QStringLiteral("Отмена"), 62);
+  CancelButton = pictureButton(QStyle::SP_DialogCancelButton, TrQ("Отмена"), 62);
   connect(CancelButton, &QToolButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/TimeDomainDialog.h"
+#include "ui/Translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,8 @@ const TWindowKind kKinds[] = {TWindowKind::Rectangular, TWindowKind::Hann, TWind
 
 QComboBox* WindowCombo(const QString& name, TWindowKind kind) {
   auto* box = new QComboBox;
-  box->addItems({QStringLiteral("Прямоугольное"), QStringLiteral("Ханна"), QStringLiteral("Хэмминга"),
-                 QStringLiteral("Блэкмана"), QStringLiteral("Кайзера")});
+  box->addItems({TrQ("Прямоугольное"), TrQ("Ханна"), TrQ("Хэмминга"),
+                 TrQ("Блэкмана"), TrQ("Кайзера")});
   box->setCurrentIndex(int(std::find(std::begin(kKinds), std::end(kKinds), kind) - std::begin(kKinds)));
   box->setAccessibleName(name);
   return box;
@@ -38,68 +39,68 @@ QDoubleSpinBox* NumberBox(const QString& name, double lo, double hi, int decimal
 
 TTimeDomainDialog::TTimeDomainDialog(QWidget* parent, const TTimePlotOptions& options, unsigned elements)
     : QDialog(parent), Initial(options) {
-  setWindowTitle(QStringLiteral("Временная область"));
+  setWindowTitle(TrQ("Временная область"));
   setAccessibleName(windowTitle());
   setObjectName(QStringLiteral("TimeDomainDialog"));
   auto* form = new QFormLayout;
 
   ElementBox = new QComboBox;
-  ElementBox->setAccessibleName(QStringLiteral("Элемент"));
+  ElementBox->setAccessibleName(TrQ("Элемент"));
   const char* names[] = {"S11", "S12", "S21", "S22"};
   for (unsigned j = 0; j < (elements == 4 ? 4u : 1u); ++j) ElementBox->addItem(QString::fromLatin1(names[j]), j);
   ElementBox->setCurrentIndex(std::max(0, ElementBox->findData(options.Element)));
-  form->addRow(QStringLiteral("&Элемент:"), ElementBox);
+  form->addRow(TrQ("&Элемент:"), ElementBox);
 
   ModeBox = new QComboBox;
-  ModeBox->setAccessibleName(QStringLiteral("Режим"));
-  ModeBox->addItems({QStringLiteral("Нижние частоты, импульсная"), QStringLiteral("Нижние частоты, переходная"),
-                     QStringLiteral("Полосовой, импульсная")});
+  ModeBox->setAccessibleName(TrQ("Режим"));
+  ModeBox->addItems({TrQ("Нижние частоты, импульсная"), TrQ("Нижние частоты, переходная"),
+                     TrQ("Полосовой, импульсная")});
   ModeBox->setCurrentIndex(int(options.Transform.Mode));
-  form->addRow(QStringLiteral("&Режим:"), ModeBox);
+  form->addRow(TrQ("&Режим:"), ModeBox);
 
-  WindowBox = WindowCombo(QStringLiteral("Окно"), options.Transform.Window.Kind);
-  form->addRow(QStringLiteral("&Окно:"), WindowBox);
-  BetaBox = NumberBox(QStringLiteral("β окна Кайзера"), 0, 50, 2, options.Transform.Window.Beta);
+  WindowBox = WindowCombo(TrQ("Окно"), options.Transform.Window.Kind);
+  form->addRow(TrQ("&Окно:"), WindowBox);
+  BetaBox = NumberBox(TrQ("β окна Кайзера"), 0, 50, 2, options.Transform.Window.Beta);
   form->addRow(QStringLiteral("&β:"), BetaBox);
   PadBox = new QSpinBox;
   PadBox->setRange(1, kMaxPad);
   PadBox->setValue(options.Transform.Pad);
-  PadBox->setAccessibleName(QStringLiteral("Дополнение нулями"));
-  form->addRow(QStringLiteral("&Дополнение нулями, раз:"), PadBox);
-  VelocityBox = NumberBox(QStringLiteral("Коэффициент скорости"), 0.01, 1.0, 3, options.Transform.VelocityFactor);
+  PadBox->setAccessibleName(TrQ("Дополнение нулями"));
+  form->addRow(TrQ("&Дополнение нулями, раз:"), PadBox);
+  VelocityBox = NumberBox(TrQ("Коэффициент скорости"), 0.01, 1.0, 3, options.Transform.VelocityFactor);
   VelocityBox->setSingleStep(0.01);
-  form->addRow(QStringLiteral("&Коэффициент скорости:"), VelocityBox);
+  form->addRow(TrQ("&Коэффициент скорости:"), VelocityBox);
   AxisBox = new QComboBox;
-  AxisBox->setAccessibleName(QStringLiteral("Горизонтальная ось"));
-  AxisBox->addItems({QStringLiteral("Время"), QStringLiteral("Расстояние, м")});
+  AxisBox->setAccessibleName(TrQ("Горизонтальная ось"));
+  AxisBox->addItems({TrQ("Время"), TrQ("Расстояние, м")});
   AxisBox->setCurrentIndex(options.Distance ? 1 : 0);
-  form->addRow(QStringLiteral("&Ось:"), AxisBox);
-  ImpedanceBox = new QCheckBox(QStringLiteral("Отражение: &сопротивление Z, Ом (вместо ρ)"));
-  ImpedanceBox->setAccessibleName(QStringLiteral("Сопротивление вместо ρ"));
+  form->addRow(TrQ("&Ось:"), AxisBox);
+  ImpedanceBox = new QCheckBox(TrQ("Отражение: &сопротивление Z, Ом (вместо ρ)"));
+  ImpedanceBox->setAccessibleName(TrQ("Сопротивление вместо ρ"));
   ImpedanceBox->setChecked(options.Impedance);
   form->addRow(ImpedanceBox);
 
-  auto* gate = new QGroupBox(QStringLiteral("Строб"));
+  auto* gate = new QGroupBox(TrQ("Строб"));
   auto* gateForm = new QFormLayout(gate);
-  GateBox = new QCheckBox(QStringLiteral("&Строб включён"));
-  GateBox->setAccessibleName(QStringLiteral("Строб включён"));
+  GateBox = new QCheckBox(TrQ("&Строб включён"));
+  GateBox->setAccessibleName(TrQ("Строб включён"));
   GateBox->setChecked(options.GateOn);
   gateForm->addRow(GateBox);
-  StartBox = NumberBox(QStringLiteral("Начало строба, нс"), -1e6, 1e6, 4, options.Gate.Start * 1e9);
-  StopBox = NumberBox(QStringLiteral("Конец строба, нс"), -1e6, 1e6, 4, options.Gate.Stop * 1e9);
-  CentreBox = NumberBox(QStringLiteral("Центр строба, нс"), -1e6, 1e6, 4, options.Gate.Centre() * 1e9);
-  SpanBox = NumberBox(QStringLiteral("Ширина строба, нс"), 0.0001, 2e6, 4, options.Gate.Span() * 1e9);
-  gateForm->addRow(QStringLiteral("&Начало, нс:"), StartBox);
-  gateForm->addRow(QStringLiteral("Ко&нец, нс:"), StopBox);
-  gateForm->addRow(QStringLiteral("&Центр, нс:"), CentreBox);
-  gateForm->addRow(QStringLiteral("&Ширина, нс:"), SpanBox);
-  GateWindowBox = WindowCombo(QStringLiteral("Окно строба"), options.Gate.Window.Kind);
-  gateForm->addRow(QStringLiteral("Окно с&троба:"), GateWindowBox);
-  GateBetaBox = NumberBox(QStringLiteral("β окна строба"), 0, 50, 2, options.Gate.Window.Beta);
-  gateForm->addRow(QStringLiteral("β стро&ба:"), GateBetaBox);
+  StartBox = NumberBox(TrQ("Начало строба, нс"), -1e6, 1e6, 4, options.Gate.Start * 1e9);
+  StopBox = NumberBox(TrQ("Конец строба, нс"), -1e6, 1e6, 4, options.Gate.Stop * 1e9);
+  CentreBox = NumberBox(TrQ("Центр строба, нс"), -1e6, 1e6, 4, options.Gate.Centre() * 1e9);
+  SpanBox = NumberBox(TrQ("Ширина строба, нс"), 0.0001, 2e6, 4, options.Gate.Span() * 1e9);
+  gateForm->addRow(TrQ("&Начало, нс:"), StartBox);
+  gateForm->addRow(TrQ("Ко&нец, нс:"), StopBox);
+  gateForm->addRow(TrQ("&Центр, нс:"), CentreBox);
+  gateForm->addRow(TrQ("&Ширина, нс:"), SpanBox);
+  GateWindowBox = WindowCombo(TrQ("Окно строба"), options.Gate.Window.Kind);
+  gateForm->addRow(TrQ("Окно с&троба:"), GateWindowBox);
+  GateBetaBox = NumberBox(TrQ("β окна строба"), 0, 50, 2, options.Gate.Window.Beta);
+  gateForm->addRow(TrQ("β стро&ба:"), GateBetaBox);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отказ"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(TrQ("Отказ"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

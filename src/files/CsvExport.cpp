@@ -7,6 +7,7 @@
 #include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
 #include "text/Format.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& option
   if (!fault.empty()) {
     TSaveResult failed;
     failed.Error = TFileError::WriteFailed;
-    failed.Message = "Файл \"" + path + "\" не записан: " + fault + ".";
+    failed.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), (fault + ".").c_str());
     return failed;
   }
   return WriteFileAtomically(text, path);

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "Strings.h"
+#include "text/Format.h"
 #include "text/Plural.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ bool AllFinite(const void* values, std::size_t count) {
 TLoadResult Fail(TFileError error, const std::string& name, const std::string& fault) {
   TLoadResult r;
   r.Error = error;
-  r.Message = "Файл \"" + name + "\" не прочитан: " + fault;
+  r.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), name.c_str(), fault.c_str());
   return r;
 }
 
@@ -120,16 +122,16 @@ std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, cons
                                    TLoadResult& failure) {
   const auto* p = reinterpret_cast<const unsigned char*>(head.data());
   if (head.size() < 3 || p[0] != kObjectMarker || p[1] != '[') {
-    failure = Fail(TFileError::Malformed, name, "это не файл данных (нет заголовка объекта).");
+    failure = Fail(TFileError::Malformed, name, Tr("это не файл данных (нет заголовка объекта)."));
     return std::nullopt;
   }
   if (p[2] != kClassName.size() || head.size() < kHeaderStart ||
       head.substr(3, kClassName.size()) != kClassName) {
-    failure = Fail(TFileError::Malformed, name, "объект в файле не является набором данных TData.");
+    failure = Fail(TFileError::Malformed, name, Tr("объект в файле не является набором данных TData."));
     return std::nullopt;
   }
   if (head.size() < kRecordStart) {
-    failure = Fail(TFileError::Malformed, name, "файл обрывается в заголовке записи.");
+    failure = Fail(TFileError::Malformed, name, Tr("файл обрывается в заголовке записи."));
     return std::nullopt;
   }
   const unsigned char* h = p + kHeaderStart;
@@ -138,24 +140,24 @@ std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, cons
   const std::uint16_t k = GetU16(h + 6);
   if (n < 0) {
     failure = Fail(TFileError::Malformed, name,
-                   "отрицательное число частотных точек (" + std::to_string(n) + ").");
+                   Sprintf(Tr("отрицательное число частотных точек (%d)."), int{n}));
     return std::nullopt;
   }
   if (k < 1 || k > 4) {
     failure = Fail(TFileError::Malformed, name,
-                   "число элементов матрицы " + std::to_string(k) + " вне пределов 1..4.");
+                   Sprintf(Tr("число элементов матрицы %d вне пределов 1..4."), int{k}));
     return std::nullopt;
   }
   if (!std::isfinite(rg) || !(rg > 0.0f)) {
-    failure = Fail(TFileError::Malformed, name, "нормировочное сопротивление должно быть > 0.");
+    failure = Fail(TFileError::Malformed, name, Tr("нормировочное сопротивление должно быть > 0."));
     return std::nullopt;
   }
   const std::size_t lines = static_cast<std::size_t>(n);
   const std::size_t need = kRecordStart + 4 * lines + 8 * lines * k;
   if (size < need) {
     failure = Fail(TFileError::Malformed, name,
-                   "файл короче, чем обещает заголовок (" + CountOf(static_cast<long long>(size), "байт", "байта", "байт") + " вместо " +
-                       std::to_string(need) + ").");
+                   Sprintf(Tr("файл короче, чем обещает заголовок (%s вместо %zu)."),
+                           CountOf(static_cast<long long>(size), N_("байт"), N_("байта"), N_("байт")).c_str(), need));
     return std::nullopt;
   }
   return THeader{rg, lines, k};
@@ -171,7 +173,7 @@ std::unique_ptr<TData> Shaped(const THeader& header) {
 }
 
 TLoadResult NotFinite(const std::string& name) {
-  return Fail(TFileError::Malformed, name, "в файле есть нечисловые значения (бесконечность или NaN).");
+  return Fail(TFileError::Malformed, name, Tr("в файле есть нечисловые значения (бесконечность или NaN)."));
 }
 
 // The first frequency line (counted from 1) with a sample whose modulus is
@@ -192,7 +194,7 @@ std::size_t FirstTooLarge(const TData& data) {
 TLoadResult Checked(std::unique_ptr<TData> data, bool finite, const std::string& name) {
   if (!finite) return NotFinite(name);
   if (const std::size_t line = FirstTooLarge(*data))
-    return Fail(TFileError::Malformed, name, "частотная точка " + std::to_string(line) + ": " + LoadString(9700));
+    return Fail(TFileError::Malformed, name, Sprintf(Tr("частотная точка %zu: %s"), line, LoadString(9700)));
   TLoadResult r;
   r.Data = std::move(data);
   return r;
@@ -252,15 +254,15 @@ bool MagnitudeFitsFloat(TComplexPoint p) {
 // The cause of a failed file operation, in the program's language.
 std::string FileErrorCause(int err) {
   switch (err) {
-    case ENOENT: return "файл или каталог не найден";
+    case ENOENT: return Tr("файл или каталог не найден");
     case EACCES:
-    case EPERM: return "нет доступа";
-    case EISDIR: return "это каталог";
-    case ENOTDIR: return "в пути есть не каталог";
-    case ENOSPC: return "нет места на диске";
-    case EROFS: return "файловая система только для чтения";
-    case EDQUOT: return "превышена квота";
-    case EFBIG: return "файл слишком велик";
+    case EPERM: return Tr("нет доступа");
+    case EISDIR: return Tr("это каталог");
+    case ENOTDIR: return Tr("в пути есть не каталог");
+    case ENOSPC: return Tr("нет места на диске");
+    case EROFS: return Tr("файловая система только для чтения");
+    case EDQUOT: return Tr("превышена квота");
+    case EFBIG: return Tr("файл слишком велик");
     case ELOOP: return LoadString(9703);
     case ENAMETOOLONG: return LoadString(9704);
     default: return std::strerror(err);
@@ -326,13 +328,13 @@ TLoadResult ReadDataFile(const std::string& path) {
   if (::fstat(fd, &st) != 0) return Fail(TFileError::CannotOpen, path, FileErrorCause(errno) + ".");
   if (!S_ISREG(st.st_mode))
     return Fail(TFileError::NotAFile, path,
-                S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string("это не обычный файл."));
+                S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string(Tr("это не обычный файл.")));
   const auto size = static_cast<std::size_t>(st.st_size);
   if constexpr (!kLittleEndian) {
     std::string bytes(size, '\0');
     int err = 0;
     if (!ReadAt(fd, bytes.data(), size, 0, err) && err != 0)
-      return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
+      return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
     return DecodeDataFile(bytes, path);
   }
   // The header first, then each block into its list: no copy of the whole
@@ -341,7 +343,7 @@ TLoadResult ReadDataFile(const std::string& path) {
   const std::size_t headSize = std::min(size, sizeof head);
   int err = 0;
   if (!ReadAt(fd, head, headSize, 0, err))
-    return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
+    return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
   TLoadResult failure;
   const auto header = CheckHeader({head, headSize}, size, path, failure);
   if (!header) return failure;
@@ -353,8 +355,9 @@ TLoadResult ReadDataFile(const std::string& path) {
   for (unsigned k = 0; ok && k < header->Elements; ++k)
     ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
   if (!ok) {
-    if (err != 0) return Fail(TFileError::CannotOpen, path, "ошибка чтения: " + FileErrorCause(err) + ".");
-    return Fail(TFileError::Malformed, path, "файл укоротился во время чтения.");
+    if (err != 0)
+      return Fail(TFileError::CannotOpen, path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()));
+    return Fail(TFileError::Malformed, path, Tr("файл укоротился во время чтения."));
   }
   return Checked(std::move(data), finite, path);
 }
@@ -434,11 +437,11 @@ TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& p
   auto refuse = [&](TFileError error, const std::string& why) {
     TSaveResult r;
     r.Error = error;
-    r.Message = "Файл \"" + path + "\" не записан: " + why;
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());
     return r;
   };
   auto fail = [&](const char* what, int err) {
-    return refuse(TFileError::WriteFailed, std::string(what) + ": " + FileErrorCause(err) + ".");
+    return refuse(TFileError::WriteFailed, std::string(Tr(what)) + ": " + FileErrorCause(err) + ".");
   };
   // A symbolic link stays a link: the file it points to is replaced, from its own folder.
   int err = 0;
@@ -455,16 +458,16 @@ TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& p
       const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {
         if (errno == ENXIO && S_ISFIFO(st.st_mode)) return refuse(TFileError::WriteFailed, LoadString(9701));
-        return fail("нельзя открыть файл", errno);
+        return fail(N_("нельзя открыть файл"), errno);
       }
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
       const bool written = produce([&](std::string_view bytes) { return WriteAll(fd, bytes, err); }) && err == 0;
       if (::close(fd) != 0 && written) err = errno;
-      if (!written || err != 0) return fail("ошибка записи", err);
+      if (!written || err != 0) return fail(N_("ошибка записи"), err);
       return {};
     }
     if (S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode))
-      return refuse(TFileError::NotAFile, "это не обычный файл.");
+      return refuse(TFileError::NotAFile, Tr("это не обычный файл."));
     // The mode bits, not access(): root may write anything, yet a file
     // marked read-only is meant to stay as it is unless the user says so.
     if (!replaceReadOnly && IsReadOnlyFile(target))
@@ -477,27 +480,27 @@ TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& p
   }
   std::string temp = target + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("нельзя создать временный файл", errno);
+  if (fd < 0) return fail(N_("нельзя создать временный файл"), errno);
   if (!produce([&](std::string_view bytes) { return WriteAll(fd, bytes, err); }) || err != 0) {
     ::close(fd);
     ::unlink(temp.c_str());
-    return fail("ошибка записи", err);
+    return fail(N_("ошибка записи"), err);
   }
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
     err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return fail("ошибка записи", err);
+    return fail(N_("ошибка записи"), err);
   }
   if (::close(fd) != 0) {
     err = errno;
     ::unlink(temp.c_str());
-    return fail("ошибка записи", err);
+    return fail(N_("ошибка записи"), err);
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     err = errno;
     ::unlink(temp.c_str());
-    return fail("нельзя заменить файл", err);
+    return fail(N_("нельзя заменить файл"), err);
   }
   return {};
 }
@@ -508,10 +511,11 @@ TSaveResult WriteDataFile(const TData& data, const std::string& path, bool repla
   if (data.Frequence.size() > static_cast<std::size_t>(kMaxDevLines)) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: больше 32767 частотных точек (их " +
-                std::to_string(data.Frequence.size()) + ") в файл \".dev\" не помещается; " +
-                std::string(data.IsTwoPort() ? "запишите данные в файл \".s2p\" или \".ts\"."
-                                             : "запишите данные в файл \".s1p\" или \".ts\".");
+    const std::string why =
+        Sprintf(Tr("больше 32767 частотных точек (их %zu) в файл \".dev\" не помещается; %s"), data.Frequence.size(),
+                data.IsTwoPort() ? Tr("запишите данные в файл \".s2p\" или \".ts\".")
+                                 : Tr("запишите данные в файл \".s1p\" или \".ts\"."));
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());
     return r;
   }
   return WriteFileAtomically(EncodeDataFile(data), path, replaceReadOnly);

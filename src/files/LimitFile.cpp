@@ -9,6 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "text/Format.h"
+#include "text/Translate.h"
+
 namespace {
 
 constexpr std::string_view kMagic = "koldran-limits";
@@ -40,12 +43,10 @@ std::optional<double> ReadNumber(std::string_view field) {
   return v;
 }
 
-std::string Quoted(std::string_view s) { return "«" + std::string(s) + "»"; }
-
 TLimitParse Fault(int line, const std::string& why) {
   TLimitParse r;
   r.Line = line;
-  r.Message = "строка " + std::to_string(line) + ": " + why;
+  r.Message = Sprintf(Tr("строка %d: "), line) + why;
   return r;
 }
 
@@ -57,7 +58,7 @@ std::string Shortest(double v) {
 
 TLimitParse FileFault(const std::string& path, const std::string& why) {
   TLimitParse r;
-  r.Message = "Файл \"" + path + "\" не прочитан: " + why;
+  r.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), why.c_str());
   return r;
 }
 
@@ -75,34 +76,37 @@ TLimitParse ParseLimits(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++number;
-    if (line.find('\0') != std::string_view::npos) return Fault(number, "в строке есть нулевой байт: это не текст");
+    if (line.find('\0') != std::string_view::npos) return Fault(number, Tr("в строке есть нулевой байт: это не текст"));
     const std::vector<std::string_view> f = Fields(line);
     if (f.empty()) continue;
     if (!versionSeen) {
       if (f[0] != kMagic)
-        return Fault(number, "файл линий допуска начинается строкой «koldran-limits 1», а здесь " + Quoted(f[0]));
-      if (f.size() != 2) return Fault(number, "после «koldran-limits» нужен один номер версии");
+        return Fault(number, Sprintf(Tr("файл линий допуска начинается строкой «koldran-limits 1», а здесь «%s»"),
+                                     std::string(f[0]).c_str()));
+      if (f.size() != 2) return Fault(number, Tr("после «koldran-limits» нужен один номер версии"));
       int version = 0;
       const auto [p, ec] = std::from_chars(f[1].data(), f[1].data() + f[1].size(), version);
       if (ec != std::errc{} || p != f[1].data() + f[1].size() || version < 1)
-        return Fault(number, "номер версии " + Quoted(f[1]) + " не целое число от 1");
+        return Fault(number, Sprintf(Tr("номер версии «%s» не целое число от 1"), std::string(f[1]).c_str()));
       if (version > kLimitFileVersion)
-        return Fault(number, "версия " + std::to_string(version) + " новее, чем понимает программа (" +
-                                 std::to_string(kLimitFileVersion) + ")");
+        return Fault(number, Sprintf(Tr("версия %d новее, чем понимает программа (%d)"), version, kLimitFileVersion));
       versionSeen = true;
       continue;
     }
     if (f.size() != 7)
-      return Fault(number, "нужно 7 полей (элемент, upper/lower, величина, f1, y1, f2, y2), а их " +
-                               std::to_string(f.size()));
+      return Fault(number, Sprintf(Tr("нужно 7 полей (элемент, upper/lower, величина, f1, y1, f2, y2), а их %zu"),
+                                   f.size()));
     TLimitSegment s;
     const auto element = LimitElementFromName(f[0]);
-    if (!element) return Fault(number, "элемент " + Quoted(f[0]) + " не известен: S11, S12, S21 или S22");
+    if (!element)
+      return Fault(number, Sprintf(Tr("элемент «%s» не известен: S11, S12, S21 или S22"), std::string(f[0]).c_str()));
     const auto kind = LimitKindFromName(f[1]);
-    if (!kind) return Fault(number, "вид линии " + Quoted(f[1]) + " не известен: upper или lower");
+    if (!kind)
+      return Fault(number, Sprintf(Tr("вид линии «%s» не известен: upper или lower"), std::string(f[1]).c_str()));
     const auto quantity = LimitQuantityFromName(f[2]);
     if (!quantity)
-      return Fault(number, "величина " + Quoted(f[2]) + " не известна: db, mag, vswr, phase, uphase или delay");
+      return Fault(number, Sprintf(Tr("величина «%s» не известна: db, mag, vswr, phase, uphase или delay"),
+                                   std::string(f[2]).c_str()));
     s.Element = *element;
     s.Kind = *kind;
     s.Quantity = *quantity;
@@ -110,18 +114,19 @@ TLimitParse ParseLimits(std::string_view text) {
     static constexpr const char* names[4] = {"f1", "y1", "f2", "y2"};
     for (int k = 0; k < 4; ++k) {
       const auto v = ReadNumber(f[3 + k]);
-      if (!v) return Fault(number, std::string(names[k]) + " " + Quoted(f[3 + k]) + " не конечное число");
+      if (!v)
+        return Fault(number, Sprintf(Tr("%s «%s» не конечное число"), names[k], std::string(f[3 + k]).c_str()));
       *targets[k] = *v;
     }
     if (const std::string why = LimitSegmentFault(s); !why.empty()) return Fault(number, why);
     if (result.Lines.size() >= kMaxLimitSegments)
-      return Fault(number, "больше " + std::to_string(kMaxLimitSegments) + " линий допуска");
+      return Fault(number, Sprintf(Tr("больше %zu линий допуска"), kMaxLimitSegments));
     result.Lines.push_back(s);
   }
   if (!versionSeen) {
     TLimitParse r;
     r.Line = number > 0 ? number : 1;
-    r.Message = "файл пуст: нет строки «koldran-limits 1»";
+    r.Message = Tr("файл пуст: нет строки «koldran-limits 1»");
     return r;
   }
   result.Ok = true;
@@ -150,23 +155,24 @@ TLimitParse ReadLimitFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FileFault(path, FileErrorCause(errno) + ".");
   if (!S_ISREG(st.st_mode))
-    return FileFault(path, S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string("это не обычный файл."));
+    return FileFault(path,
+                     S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) + "." : std::string(Tr("это не обычный файл.")));
   if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes)
-    return FileFault(path, "файл линий допуска больше 1 МБ.");
+    return FileFault(path, Tr("файл линий допуска больше 1 МБ."));
   std::string bytes;
   char buffer[65536];
   for (;;) {
     const ssize_t r = ::read(fd, buffer, sizeof buffer);
     if (r < 0) {
       if (errno == EINTR) continue;
-      return FileFault(path, "ошибка чтения: " + FileErrorCause(errno) + ".");
+      return FileFault(path, Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(errno).c_str()));
     }
     if (r == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(r));
-    if (bytes.size() > kMaxFileBytes) return FileFault(path, "файл линий допуска больше 1 МБ.");
+    if (bytes.size() > kMaxFileBytes) return FileFault(path, Tr("файл линий допуска больше 1 МБ."));
   }
   TLimitParse parsed = ParseLimits(bytes);
-  if (!parsed) parsed.Message = "Файл \"" + path + "\" не прочитан: " + parsed.Message;
+  if (!parsed) parsed.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), parsed.Message.c_str());
   return parsed;
 }
 

@@ -1,6 +1,8 @@
 #include "files/Loader.h"
 
 #include "files/Touchstone.h"
+#include "text/Format.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path) {
   if (fault.empty()) return loaded;
   TLoadResult refused;
   refused.Error = TFileError::Malformed;
-  refused.Message = "Файл \"" + path + "\" не прочитан: набор данных несогласован: " + fault;
+  refused.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
+                            Sprintf(Tr("набор данных несогласован: %s"), fault.c_str()).c_str());
   return refused;
 }
 
@@ -55,10 +58,12 @@ TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replac
   if (ports != 0 && ports != dataPorts) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: " +
-                (dataPorts == 1 ? std::string("однополюсник записывается в файл .s1p")
-                                : std::string("четырехполюсник записывается в файл .s2p")) +
-                ", а имя файла говорит о " + std::to_string(ports) + "-портовой цепи.";
+    const std::string why =
+        Sprintf(dataPorts == 1
+                    ? Tr("однополюсник записывается в файл .s1p, а имя файла говорит о %d-портовой цепи.")
+                    : Tr("четырехполюсник записывается в файл .s2p, а имя файла говорит о %d-портовой цепи."),
+                ports);
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());
     return r;
   }
   return WriteTouchstoneFile(data, path, replaceReadOnly);

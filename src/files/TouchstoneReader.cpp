@@ -15,7 +15,9 @@
 
 #include "Strings.h"
 #include "calc/Conversions.h"
+#include "text/Format.h"
 #include "text/Plural.h"
+#include "text/Translate.h"
 #include "text/Visible.h"
 
 namespace {
@@ -67,9 +69,11 @@ int Split(std::string_view s, std::string_view* out, int max) {
 // A token of the file in quotes, invisible characters named by their code.
 std::string Quoted(std::string_view token) { return "\"" + VisibleText(token) + "\""; }
 
-std::string Numbers(long long n) { return CountOf(n, "число", "числа", "чисел"); }
+std::string Numbers(long long n) { return CountOf(n, N_("число"), N_("числа"), N_("чисел")); }
 
-std::string NamedPorts(int n) { return "имя файла говорит о " + CountOf(n, "порте", "портах", "портах"); }
+std::string NamedPorts(int n) {
+  return Sprintf(Tr("имя файла говорит о %s"), CountOf(n, N_("порте"), N_("портах"), N_("портах")).c_str());
+}
 
 // What Windows tools put around a text: a UTF-8 byte-order mark before it and
 // DOS end-of-file bytes (0x1A) after it. Neither is part of the file's text.
@@ -260,9 +264,8 @@ class TParser {
 
 bool TParser::Fail(int line, const std::string& reason) {
   if (message_.empty()) {
-    message_ = "Файл \"" + name_ + "\" не прочитан: ";
-    if (line > 0) message_ += "строка " + std::to_string(line) + ": ";
-    message_ += reason;
+    const std::string where = line > 0 ? Sprintf(Tr("строка %d: "), line) : std::string();
+    message_ = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), name_.c_str(), (where + reason).c_str());
   }
   return false;
 }
@@ -271,19 +274,20 @@ bool TParser::ReferenceValue(std::string_view token, int line, float& value) {
   if (!ParseFloat(token, value)) {
     for (char c : token)
       if (c == 'j' || c == 'J' || c == 'i' || c == 'I' || c == '(')
-        return Fail(line, "комплексное опорное сопротивление " + Quoted(token) +
-                              " не поддерживается: нужно вещественное положительное.");
-    return Fail(line, "опорное сопротивление " + Quoted(token) + " записано неверно.");
+        return Fail(line, Sprintf(Tr("комплексное опорное сопротивление %s не поддерживается: нужно вещественное "
+                                     "положительное."),
+                                  Quoted(token).c_str()));
+    return Fail(line, Sprintf(Tr("опорное сопротивление %s записано неверно."), Quoted(token).c_str()));
   }
   if (!(value > 0.0f))
-    return Fail(line, "опорное сопротивление " + Quoted(token) + " Ом должно быть положительным.");
+    return Fail(line, Sprintf(Tr("опорное сопротивление %s Ом должно быть положительным."), Quoted(token).c_str()));
   return true;
 }
 
 bool TParser::OptionLine(std::string_view body, int line) {
   std::string_view tok[kMaxTokens];
   const int n = Split(body, tok, kMaxTokens);
-  if (n > kMaxTokens) return Fail(line, "слишком много слов в строке параметров \"#\".");
+  if (n > kMaxTokens) return Fail(line, Tr("слишком много слов в строке параметров \"#\"."));
   for (int i = 0; i < n; ++i) {
     const std::string_view t = tok[i];
     if (EqualNoCase(t, "hz")) unit_ = TUnit::Hz;
@@ -294,26 +298,26 @@ bool TParser::OptionLine(std::string_view body, int line) {
     else if (EqualNoCase(t, "y")) param_ = TParam::Y;
     else if (EqualNoCase(t, "z")) param_ = TParam::Z;
     else if (EqualNoCase(t, "h") || EqualNoCase(t, "g"))
-      return Fail(line, "параметры " + std::string(1, static_cast<char>(Lower(t[0]) - 32)) +
-                            " не поддерживаются: файл должен содержать параметры S, Y или Z.");
+      return Fail(line, Sprintf(Tr("параметры %c не поддерживаются: файл должен содержать параметры S, Y или Z."),
+                                static_cast<char>(Lower(t[0]) - 32)));
     else if (EqualNoCase(t, "ma")) form_ = TForm::MA;
     else if (EqualNoCase(t, "db")) form_ = TForm::DB;
     else if (EqualNoCase(t, "ri")) form_ = TForm::RI;
     else if (EqualNoCase(t, "r")) {
-      if (i + 1 >= n) return Fail(line, "после \"R\" нет опорного сопротивления.");
+      if (i + 1 >= n) return Fail(line, Tr("после \"R\" нет опорного сопротивления."));
       if (!ReferenceValue(tok[++i], line, optionR_)) return false;
       // "R 50 j10", "R 50 +j10": an imaginary part that follows the real one.
       if (i + 1 < n) {
         const std::string_view next = tok[i + 1];
         const std::size_t j = next.find_first_of("jJ");
         if (j != std::string_view::npos && j <= 1)
-          return Fail(line, "комплексное опорное сопротивление не поддерживается: нужно вещественное "
-                            "положительное.");
+          return Fail(line, Tr("комплексное опорное сопротивление не поддерживается: нужно вещественное "
+                               "положительное."));
       }
     } else {
-      return Fail(line, "непонятное слово " + Quoted(t) +
-                            " в строке параметров \"#\" (ожидаются единица частоты, S/Y/Z, MA/DB/RI, R "
-                            "и сопротивление).");
+      return Fail(line, Sprintf(Tr("непонятное слово %s в строке параметров \"#\" (ожидаются единица частоты, "
+                                   "S/Y/Z, MA/DB/RI, R и сопротивление)."),
+                                Quoted(t).c_str()));
     }
   }
   sawOption_ = true;
@@ -323,7 +327,7 @@ bool TParser::OptionLine(std::string_view body, int line) {
 bool TParser::References(const std::string_view* tok, int n, int line) {
   for (int i = 0; i < n; ++i) {
     if (refCount_ == ports_)
-      return Fail(line, "в [Reference] больше значений, чем портов (" + std::to_string(ports_) + ").");
+      return Fail(line, Sprintf(Tr("в [Reference] больше значений, чем портов (%d)."), ports_));
     if (!ReferenceValue(tok[i], line, refs_[refCount_])) return false;
     ++refCount_;
   }
@@ -332,13 +336,13 @@ bool TParser::References(const std::string_view* tok, int n, int line) {
 }
 
 bool TParser::ReferencesShort() {
-  return Fail(refLine_, "в [Reference] " + CountOf(refCount_, "значение", "значения", "значений") + ", а портов " +
-                            std::to_string(ports_) + ".");
+  return Fail(refLine_, Sprintf(Tr("в [Reference] %s, а портов %d."),
+                               CountOf(refCount_, N_("значение"), N_("значения"), N_("значений")).c_str(), ports_));
 }
 
 bool TParser::Keyword(std::string_view text, int line) {
   const std::size_t close = text.find(']');
-  if (close == std::string_view::npos) return Fail(line, "ключевое слово без закрывающей скобки \"]\".");
+  if (close == std::string_view::npos) return Fail(line, Tr("ключевое слово без закрывающей скобки \"]\"."));
   // Keyword names compare without case and with blanks collapsed.
   std::string key;
   for (char c : text.substr(1, close - 1)) {
@@ -358,20 +362,21 @@ bool TParser::Keyword(std::string_view text, int line) {
   }
   if (refPending_) return ReferencesShort();
   if (key == "version") {
-    if (sawData_ || version_ == 2) return Fail(line, "[Version] должно стоять в начале файла.");
+    if (sawData_ || version_ == 2) return Fail(line, Tr("[Version] должно стоять в начале файла."));
     double v;
     if (!ParseDouble(arg, v) || v < 2.0 || v >= 3.0)
-      return Fail(line, "версия " + Quoted(arg) + " не поддерживается (читаются версии 1 и 2).");
+      return Fail(line, Sprintf(Tr("версия %s не поддерживается (читаются версии 1 и 2)."), Quoted(arg).c_str()));
     version_ = 2;
     ports_ = 0;  // version 2 files name their port count
     return true;
   }
-  if (version_ != 2) return Fail(line, "ключевое слово " + shown + " без [Version] 2.0 в начале файла.");
+  if (version_ != 2)
+    return Fail(line, Sprintf(Tr("ключевое слово %s без [Version] 2.0 в начале файла."), shown.c_str()));
   // These shape the data lines: once [Network Data] has begun they would
   // change lines already read.
   if (sawNetwork_ && (key == "number of ports" || key == "two-port data order" || key == "number of frequencies" ||
                       key == "reference" || key == "matrix format"))
-    return Fail(line, shown + " должно стоять перед [Network Data].");
+    return Fail(line, Sprintf(Tr("%s должно стоять перед [Network Data]."), shown.c_str()));
   if (inNoise_) {
     if (key == "end") ended_ = true;
     return true;  // noise parameters are not kept
@@ -380,33 +385,35 @@ bool TParser::Keyword(std::string_view text, int line) {
     std::string_view tok[2];
     double v;
     if (Split(arg, tok, 1) != 1 || !ParseDouble(tok[0], v) || v != std::floor(v) || v < 0 || v > 1e9)
-      return Fail(line, "после " + shown + " нужно целое число, а стоит " + Quoted(arg) + ".");
+      return Fail(line, Sprintf(Tr("после %s нужно целое число, а стоит %s."), shown.c_str(), Quoted(arg).c_str()));
     out = static_cast<long>(v);
     return true;
   };
   if (key == "number of ports") {
-    long n;
+    long n = 0;
     if (!count(n)) return false;
-    if (n < 1) return Fail(line, "число портов должно быть не меньше 1.");
+    if (n < 1) return Fail(line, Tr("число портов должно быть не меньше 1."));
     if (n > 2)
-      return Fail(line, "портов " + std::to_string(n) +
-                            ": программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
+      return Fail(line, Sprintf(Tr("портов %ld: программа работает только с однополюсниками и четырехполюсниками "
+                                   "(1 или 2 порта)."),
+                                n));
     ports_ = static_cast<int>(n);
     return true;
   }
   if (key == "two-port data order") {
     if (EqualNoCase(arg, "12_21")) order21_12_ = false;
     else if (EqualNoCase(arg, "21_12")) order21_12_ = true;
-    else return Fail(line, "[Two-Port Data Order] должно быть 12_21 или 21_12, а стоит " + Quoted(arg) + ".");
+    else
+      return Fail(line,
+                  Sprintf(Tr("[Two-Port Data Order] должно быть 12_21 или 21_12, а стоит %s."), Quoted(arg).c_str()));
     orderGiven_ = true;
     return true;
   }
   if (key == "number of frequencies") {
     if (!count(declaredFrequencies_)) return false;
-    if (declaredFrequencies_ < 1) return Fail(line, "[Number of Frequencies] должно быть больше 0.");
+    if (declaredFrequencies_ < 1) return Fail(line, Tr("[Number of Frequencies] должно быть больше 0."));
     if (declaredFrequencies_ > kMaxLines)
-      return Fail(line, "частот " + std::to_string(declaredFrequencies_) + ": больше " +
-                            std::to_string(kMaxLines) + " не помещается.");
+      return Fail(line, Sprintf(Tr("частот %ld: больше %d не помещается."), declaredFrequencies_, kMaxLines));
     return true;
   }
   if (key == "number of noise frequencies") {
@@ -414,39 +421,41 @@ bool TParser::Keyword(std::string_view text, int line) {
     return count(n);
   }
   if (key == "reference") {
-    if (ports_ == 0) return Fail(line, "[Reference] стоит раньше [Number of Ports].");
-    if (refGiven_) return Fail(line, "[Reference] встречается дважды.");
+    if (ports_ == 0) return Fail(line, Tr("[Reference] стоит раньше [Number of Ports]."));
+    if (refGiven_) return Fail(line, Tr("[Reference] встречается дважды."));
     refGiven_ = true;
     refLine_ = line;
     std::string_view tok[kMaxTokens];
     const int n = Split(arg, tok, kMaxTokens);
-    if (n > kMaxTokens) return Fail(line, "в [Reference] больше значений, чем портов.");
+    if (n > kMaxTokens) return Fail(line, Tr("в [Reference] больше значений, чем портов."));
     return References(tok, n, line);
   }
   if (key == "matrix format") {
     if (EqualNoCase(arg, "full")) layout_ = TLayout::Full;
     else if (EqualNoCase(arg, "lower")) layout_ = TLayout::Lower;
     else if (EqualNoCase(arg, "upper")) layout_ = TLayout::Upper;
-    else return Fail(line, "[Matrix Format] должно быть Full, Lower или Upper, а стоит " + Quoted(arg) + ".");
+    else
+      return Fail(line,
+                  Sprintf(Tr("[Matrix Format] должно быть Full, Lower или Upper, а стоит %s."), Quoted(arg).c_str()));
     return true;
   }
   if (key == "mixed-mode order")
-    return Fail(line, "смешанные (дифференциальные) параметры [Mixed-Mode Order] не поддерживаются.");
+    return Fail(line, Tr("смешанные (дифференциальные) параметры [Mixed-Mode Order] не поддерживаются."));
   if (key == "begin information") {
     inInformation_ = true;
     return true;
   }
   if (key == "network data") {
-    if (sawNetwork_) return Fail(line, "[Network Data] встречается дважды.");
-    if (!sawOption_) return Fail(line, "нет строки параметров \"#\" перед [Network Data].");
-    if (ports_ == 0) return Fail(line, "нет [Number of Ports] перед [Network Data].");
-    if (ports_ == 2 && !orderGiven_) return Fail(line, "для двух портов нужно [Two-Port Data Order].");
-    if (declaredFrequencies_ < 0) return Fail(line, "нет [Number of Frequencies] перед [Network Data].");
+    if (sawNetwork_) return Fail(line, Tr("[Network Data] встречается дважды."));
+    if (!sawOption_) return Fail(line, Tr("нет строки параметров \"#\" перед [Network Data]."));
+    if (ports_ == 0) return Fail(line, Tr("нет [Number of Ports] перед [Network Data]."));
+    if (ports_ == 2 && !orderGiven_) return Fail(line, Tr("для двух портов нужно [Two-Port Data Order]."));
+    if (declaredFrequencies_ < 0) return Fail(line, Tr("нет [Number of Frequencies] перед [Network Data]."));
     inNetwork_ = sawNetwork_ = true;
     return true;
   }
   if (key == "noise data") {
-    if (!sawNetwork_) return Fail(line, "[Noise Data] стоит раньше [Network Data].");
+    if (!sawNetwork_) return Fail(line, Tr("[Noise Data] стоит раньше [Network Data]."));
     inNetwork_ = false;
     inNoise_ = true;
     return true;
@@ -455,7 +464,7 @@ bool TParser::Keyword(std::string_view text, int line) {
     ended_ = true;
     return true;
   }
-  if (key == "end information") return Fail(line, "[End Information] без [Begin Information].");
+  if (key == "end information") return Fail(line, Tr("[End Information] без [Begin Information]."));
   return true;  // keywords of later revisions that change nothing here
 }
 
@@ -466,16 +475,17 @@ bool TParser::Prepare(int tokens, int line) {
       if (tokens == 3) ports_ = 1;
       else if (tokens == 9) ports_ = 2;
       else
-        return Fail(line, "по первой строке данных (" + Numbers(tokens) +
-                              ") нельзя определить число портов: для однополюсника нужно 3 числа, для "
-                              "четырехполюсника 9.");
+        return Fail(line, Sprintf(Tr("по первой строке данных (%s) нельзя определить число портов: для "
+                                     "однополюсника нужно 3 числа, для четырехполюсника 9."),
+                                  Numbers(tokens).c_str()));
     } else if (ports_ == 2 && tokens == 3) {
       // Continuing the set on the next lines would glue one-port lines together.
-      return Fail(line, "имя файла говорит о четырехполюснике, а в строке данных 3 числа, как у "
-                        "однополюсника.");
+      return Fail(line, Tr("имя файла говорит о четырехполюснике, а в строке данных 3 числа, как у "
+                           "однополюсника."));
     } else if (ports_ > 2) {
-      return Fail(line, NamedPorts(ports_) +
-                            ": программа работает только с однополюсниками и четырехполюсниками (1 или 2 порта).");
+      return Fail(line, Sprintf(Tr("%s: программа работает только с однополюсниками и четырехполюсниками (1 или 2 "
+                                   "порта)."),
+                                NamedPorts(ports_).c_str()));
     }
   }
   int pairs = ports_ == 1 ? 1 : 4;
@@ -513,20 +523,21 @@ bool TParser::Value(const char*& p, const char* end, int line, double& v) {
       return true;
     }
     if (ParseDouble(token, v))
-      return Fail(line, "число " + Quoted(token) + " вне диапазона чисел одинарной точности.");
-    return Fail(line, "число " + Quoted(token) + " записано неверно.");
+      return Fail(line, Sprintf(Tr("число %s вне диапазона чисел одинарной точности."), Quoted(token).c_str()));
+    return Fail(line, Sprintf(Tr("число %s записано неверно."), Quoted(token).c_str()));
   }
   if (NumberAt(p, end, v, token) || ParseDouble(token, v)) return true;
-  return Fail(line, "число " + Quoted(token) + " записано неверно.");
+  return Fail(line, Sprintf(Tr("число %s записано неверно."), Quoted(token).c_str()));
 }
 
 bool TParser::DataLine(std::string_view s, int line) {
   auto countMessage = [&]() {
     std::string_view tok[kMaxTokens];
     const int n = Split(s, tok, kMaxTokens);
-    return Fail(line, "в строке " + (n > kMaxTokens ? "больше " + std::to_string(kMaxTokens) + " чисел" : Numbers(n)) +
-                          ", а данные одной частоты — это " + Numbers(needed_) + " (частота и " +
-                          CountOf((needed_ - 1) / 2, "пара", "пары", "пар") + " значений).");
+    const std::string found = n > kMaxTokens ? Sprintf(Tr("больше %d чисел"), kMaxTokens) : Numbers(n);
+    return Fail(line, Sprintf(Tr("в строке %s, а данные одной частоты — это %s (частота и %s значений)."),
+                              found.c_str(), Numbers(needed_).c_str(),
+                              CountOf((needed_ - 1) / 2, N_("пара"), N_("пары"), N_("пар")).c_str()));
   };
   const char* p = s.data();
   const char* const end = p + s.size();
@@ -547,7 +558,7 @@ bool TParser::DataLine(std::string_view s, int line) {
     } else {
       ok = NumberAt(p, end, f, token) || ParseDouble(token, f);
     }
-    if (!ok) return Fail(line, "частота " + Quoted(token) + " записана неверно.");
+    if (!ok) return Fail(line, Sprintf(Tr("частота %s записана неверно."), Quoted(token).c_str()));
     token = std::string_view(start, static_cast<std::size_t>(p - start));
     // Frequencies may repeat but not fall. In a version 1 two-port file a
     // lower frequency on a line of 5 numbers begins the noise parameters.
@@ -557,18 +568,19 @@ bool TParser::DataLine(std::string_view s, int line) {
         inNoise_ = true;
         return true;
       }
-      return Fail(line, "частота " + Quoted(token) + " ниже предыдущей: частоты не должны убывать.");
+      return Fail(line, Sprintf(Tr("частота %s ниже предыдущей: частоты не должны убывать."), Quoted(token).c_str()));
     }
-    if (f < 0.0) return Fail(line, "отрицательная частота " + Quoted(token) + ".");
+    if (f < 0.0) return Fail(line, Sprintf(Tr("отрицательная частота %s."), Quoted(token).c_str()));
     if (out_->Frequence.size() >= static_cast<std::size_t>(kMaxLines))
-      return Fail(line, "частот больше " + std::to_string(kMaxLines) + ": столько не помещается.");
+      return Fail(line, Sprintf(Tr("частот больше %d: столько не помещается."), kMaxLines));
     switch (unit_) {
       case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
       case TUnit::kHz: ff = static_cast<float>(f / 1e3); break;
       case TUnit::MHz: break;
       case TUnit::GHz: ff = static_cast<float>(f * 1e3); break;
     }
-    if (!std::isfinite(ff)) return Fail(line, "частота " + Quoted(token) + " вне допустимого диапазона.");
+    if (!std::isfinite(ff))
+      return Fail(line, Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(token).c_str()));
     values_[0] = ff;  // the frequency in MHz, already a float
     lastFrequency_ = f;
     haveLast_ = true;
@@ -637,14 +649,14 @@ bool TParser::FinishSet() {
     }
   }
   if (!ok)
-    return Fail(setLine_, std::string(param_ == TParam::S ? "S-матрица не приводится к общему опорному сопротивлению"
-                                                          : "значения не переводятся в S-матрицу") +
-                              " (знаменатель равен нулю).");
+    return Fail(setLine_, param_ == TParam::S
+                              ? Tr("S-матрица не приводится к общему опорному сопротивлению (знаменатель равен нулю).")
+                              : Tr("значения не переводятся в S-матрицу (знаменатель равен нулю)."));
   const int elements = ports_ == 1 ? 1 : 4;
   for (int k = 0; k < elements; ++k) {
     const TComplexPoint p{static_cast<float>(s[k].real()), static_cast<float>(s[k].imag())};
     if (!std::isfinite(p.X) || !std::isfinite(p.Y))
-      return Fail(setLine_, "значение вне диапазона чисел одинарной точности.");
+      return Fail(setLine_, Tr("значение вне диапазона чисел одинарной точности."));
     // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
     if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(9700));
     out_->Matrix[k].push_back(p);
@@ -799,17 +811,17 @@ bool TParser::Line(const char*& p, const char* end) {
   if (s.front() == '[') return Keyword(s, line);
   if (inInformation_ || inNoise_) return true;
   if (s.front() == '#') {
-    if (version_ == 2 && sawOption_) return Fail(line, "вторая строка параметров \"#\".");
+    if (version_ == 2 && sawOption_) return Fail(line, Tr("вторая строка параметров \"#\"."));
     // Version 1 ignores every option line after the first.
     return sawOption_ || OptionLine(s.substr(1), line);
   }
   if (refPending_) {
     const int n = Split(s, tok, kMaxTokens);
-    if (n > kMaxTokens) return Fail(line, "в [Reference] больше значений, чем портов.");
+    if (n > kMaxTokens) return Fail(line, Tr("в [Reference] больше значений, чем портов."));
     return References(tok, n, line);
   }
-  if (version_ == 2 && !inNetwork_) return Fail(line, "числа вне раздела [Network Data].");
-  if (!sawOption_) return Fail(line, "данные до строки параметров \"#\" (или это не файл Touchstone).");
+  if (version_ == 2 && !inNetwork_) return Fail(line, Tr("числа вне раздела [Network Data]."));
+  if (!sawOption_) return Fail(line, Tr("данные до строки параметров \"#\" (или это не файл Touchstone)."));
   if (!prepared_ && !Prepare(std::min(Split(s, tok, kMaxTokens), kMaxTokens), line)) return false;
   sawData_ = true;
   return DataLine(s, line);
@@ -822,34 +834,36 @@ TLoadResult TParser::Run() {
     return {};
   }
   if (inInformation_) {
-    Fail(line, "нет [End Information].");
+    Fail(line, Tr("нет [End Information]."));
     return {};
   }
   if (count_ != 0) {
-    Fail(setLine_, "данные обрываются: у частоты " + Numbers(count_ - 1) + " из " +
-                       std::to_string(needed_ - 1) + ".");
+    Fail(setLine_, Sprintf(Tr("данные обрываются: у частоты %s из %d."), Numbers(count_ - 1).c_str(), needed_ - 1));
     return {};
   }
   TSets& sets = *out_;
   if (version_ == 2) {
     if (!sawNetwork_) {
-      Fail(line, "нет раздела [Network Data].");
+      Fail(line, Tr("нет раздела [Network Data]."));
       return {};
     }
     if (static_cast<long>(sets.Frequence.size()) != declaredFrequencies_) {
-      Fail(line, "[Number of Frequencies] указано " + std::to_string(declaredFrequencies_) + ", а в файле " +
-                     CountOf(static_cast<long long>(sets.Frequence.size()), "частота", "частоты", "частот") + ".");
+      Fail(line, Sprintf(Tr("[Number of Frequencies] указано %ld, а в файле %s."), declaredFrequencies_,
+                         CountOf(static_cast<long long>(sets.Frequence.size()), N_("частота"), N_("частоты"),
+                                 N_("частот"))
+                             .c_str()));
       return {};
     }
   } else if (!sawOption_) {
-    Fail(0, "это не файл Touchstone: нет строки параметров \"#\" и нет данных.");
+    Fail(0, Tr("это не файл Touchstone: нет строки параметров \"#\" и нет данных."));
     return {};
   }
   if (!prepared_) {
     // An option line and no data: an empty data set (as written for one).
     if (ports_ == 0) ports_ = 1;
     if (ports_ > 2) {
-      Fail(0, NamedPorts(ports_) + ": программа работает только с однополюсниками и четырехполюсниками.");
+      Fail(0, Sprintf(Tr("%s: программа работает только с однополюсниками и четырехполюсниками."),
+                      NamedPorts(ports_).c_str()));
       return {};
     }
     rc_ = refGiven_ ? refs_[0] : optionR_;
@@ -869,7 +883,7 @@ TLoadResult TParser::Finish(const std::string& name) {
   if (!cancelled_ && message_.empty()) r = Run();
   if (cancelled_) {
     r.Error = TFileError::Cancelled;
-    r.Message = "Чтение файла \"" + name + "\" прервано.";
+    r.Message = Sprintf(Tr("Чтение файла \"%s\" прервано."), name.c_str());
   } else if (!r.Data) {
     r.Error = TFileError::Malformed;
     r.Message = message_;
@@ -926,7 +940,7 @@ namespace {
 int OpenDataFile(const std::string& path, std::size_t& size, TLoadResult& failure) {
   auto fail = [&](TFileError error, const std::string& cause) {
     failure.Error = error;
-    failure.Message = "Файл \"" + path + "\" не прочитан: " + cause + ".";
+    failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), (cause + ".").c_str());
     return -1;
   };
   // O_NONBLOCK: opening a pipe by mistake must not wait for a writer.
@@ -940,13 +954,14 @@ int OpenDataFile(const std::string& path, std::size_t& size, TLoadResult& failur
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(TFileError::NotAFile, S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : std::string("это не обычный файл"));
+    return fail(TFileError::NotAFile,
+                S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : std::string(Tr("это не обычный файл")));
   }
   // Ten million two-port lines take some 1.5 GB of text; far larger files are no data files.
   constexpr off_t kLargest = off_t{1} << 31;
   if (st.st_size > kLargest) {
     ::close(fd);
-    return fail(TFileError::Malformed, "файл слишком велик для файла данных");
+    return fail(TFileError::Malformed, Tr("файл слишком велик для файла данных"));
   }
   size = static_cast<std::size_t>(st.st_size);
   return fd;
@@ -967,8 +982,13 @@ ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
+std::string ReadErrorMessage(const std::string& path, int err) {
+  return Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
+                 Sprintf(Tr("ошибка чтения: %s."), FileErrorCause(err).c_str()).c_str());
+}
+
 std::string ShortenedMessage(const std::string& path) {
-  return "Файл \"" + path + "\" не прочитан: файл укоротился во время чтения.";
+  return Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(), Tr("файл укоротился во время чтения."));
 }
 
 }  // namespace
@@ -988,7 +1008,7 @@ TLoadResult ReadFileBytes(const std::string& path, TFileBytes& bytes) {
   if (got < 0) {
     bytes.buffer_.reset();
     failure.Error = TFileError::CannotOpen;
-    failure.Message = "Файл \"" + path + "\" не прочитан: ошибка чтения: " + FileErrorCause(err) + ".";
+    failure.Message = ReadErrorMessage(path, err);
     return failure;
   }
   // Fewer bytes than the size seen at the start: another program has
@@ -1031,7 +1051,7 @@ TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress,
       const int err = errno;
       ::close(fd);
       failure.Error = TFileError::CannotOpen;
-      failure.Message = "Файл \"" + path + "\" не прочитан: ошибка чтения: " + FileErrorCause(err) + ".";
+      failure.Message = ReadErrorMessage(path, err);
       return failure;
     }
     // Fewer bytes than the size seen at the start: another program has

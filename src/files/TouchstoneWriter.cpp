@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "text/Format.h"
+#include "text/Translate.h"
+
 namespace {
 
 char* PutFloat(char* out, float v) {
@@ -13,7 +16,7 @@ char* PutFloat(char* out, float v) {
 
 std::string Megahertz(float f) {
   char text[32];
-  return std::string(text, PutFloat(text, f)) + " МГц";
+  return std::string(text, PutFloat(text, f)) + " " + Tr("МГц");
 }
 
 // Why the data set cannot go into a Touchstone file of `version`, or empty.
@@ -22,19 +25,25 @@ std::string Megahertz(float f) {
 // version 2 requires at least one frequency.
 std::string Unwritable(const TData& data, int version) {
   const std::size_t n = data.Frequence.size();
-  const char* const advice = "; такие данные можно записать в файл \".dev\".";
+  const std::string advice = Tr("; такие данные можно записать в файл \".dev\".");
   for (std::size_t i = 0; i < n; ++i) {
     const float f = data.Frequence[i].X;
-    const std::string line = "частота строки " + std::to_string(i + 1) + " (" + Megahertz(f) + ")";
-    if (!std::isfinite(f)) return line + " не является конечным числом" + advice;
-    if (f < 0.0f) return line + " отрицательна, а в файле Touchstone частоты не бывают отрицательными" + advice;
+    const std::string at = std::to_string(i + 1), mhz = Megahertz(f);
+    if (!std::isfinite(f))
+      return Sprintf(Tr("частота строки %s (%s) не является конечным числом"), at.c_str(), mhz.c_str()) + advice;
+    if (f < 0.0f)
+      return Sprintf(Tr("частота строки %s (%s) отрицательна, а в файле Touchstone частоты не бывают отрицательными"),
+                     at.c_str(), mhz.c_str()) +
+             advice;
     if (i > 0 && f < data.Frequence[i - 1].X)
-      return line + " ниже частоты строки " + std::to_string(i) + " (" + Megahertz(data.Frequence[i - 1].X) +
-             "), а в файле Touchstone частоты не должны убывать" + advice;
+      return Sprintf(Tr("частота строки %s (%s) ниже частоты строки %zu (%s), а в файле Touchstone частоты не должны "
+                        "убывать"),
+                     at.c_str(), mhz.c_str(), i, Megahertz(data.Frequence[i - 1].X).c_str()) +
+             advice;
   }
   if (version == 2 && n == 0)
-    return "в наборе данных нет ни одной частоты, а файл Touchstone 2.0 должен содержать хотя бы одну; пустой набор "
-           "можно записать в файл \".dev\" или \".s1p\"/\".s2p\".";
+    return Tr("в наборе данных нет ни одной частоты, а файл Touchstone 2.0 должен содержать хотя бы одну; пустой набор "
+              "можно записать в файл \".dev\" или \".s1p\"/\".s2p\".");
   return {};
 }
 
@@ -123,7 +132,7 @@ TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool
   if (const std::string fault = Unwritable(data, version); !fault.empty()) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
-    r.Message = "Файл \"" + path + "\" не записан: " + fault;
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), fault.c_str());
     return r;
   }
   return WriteFileAtomically([&](const TByteSink& write) { return EncodeTouchstone(data, version, write); }, path,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "text/Format.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -92,23 +93,23 @@ QStringList AmplifierCircleLines(const Matrix2& s, const TAmplifierCircleOptions
   const TStability st = StabilityOf(s);
   lines << QString::fromStdString(Sprintf("f = %.3f MHz: K = ", frequencyMHz) + ReadoutValue(st.K) +
                                   ", μ = " + ReadoutValue(st.Mu) + ", μ′ = " + ReadoutValue(st.MuPrime) +
-                                  (st.Unconditional ? ", безусловно устойчив" : ", потенциально неустойчив"));
+                                  Tr(st.Unconditional ? N_(", безусловно устойчив") : N_(", потенциально неустойчив")));
   if (options.Stability) {
-    for (const auto& [circle, name] : {std::pair{SourceStabilityCircle(s), "источника"},
-                                       std::pair{LoadStabilityCircle(s), "нагрузки"}}) {
+    for (const auto& [circle, name] : {std::pair{SourceStabilityCircle(s), N_("Круг устойчивости источника")},
+                                       std::pair{LoadStabilityCircle(s), N_("Круг устойчивости нагрузки")}}) {
       if (!circle.Circle.IsDrawable() || circle.Circle.Radius == 0.0) {
-        lines << QString::fromStdString(std::string("Круг устойчивости ") + name + ": нет, вся диаграмма устойчива");
+        lines << QString::fromStdString(std::string(Tr(name)) + Tr(": нет, вся диаграмма устойчива"));
         continue;
       }
-      lines << QString::fromStdString(std::string("Круг устойчивости ") + name + ": центр " +
-                                      GammaText(circle.Circle.Centre) + ", радиус " + Gcvt(circle.Circle.Radius, 4) +
-                                      (circle.StableInside ? ", устойчиво внутри" : ", устойчиво снаружи"));
+      lines << QString::fromStdString(std::string(Tr(name)) + Tr(": центр ") +
+                                      GammaText(circle.Circle.Centre) + Tr(", радиус ") + Gcvt(circle.Circle.Radius, 4) +
+                                      Tr(circle.StableInside ? N_(", устойчиво внутри") : N_(", устойчиво снаружи")));
     }
   }
   if (options.Gain) {
-    lines << QString::fromStdString(std::string("Gmax = ") + ReadoutValue(DecibelOfPower(st.Gmax)) + " дБ (" +
-                                    (st.GmaxIsMag ? "MAG" : "MSG") + "); круги усиления через " +
-                                    Gcvt(options.StepDb, 3) + " дБ ниже Gmax");
+    lines << QString::fromStdString(std::string("Gmax = ") + ReadoutValue(DecibelOfPower(st.Gmax)) + Tr(" дБ (") +
+                                    (st.GmaxIsMag ? "MAG" : "MSG") + Tr("); круги усиления через ") +
+                                    Gcvt(options.StepDb, 3) + Tr(" дБ ниже Gmax"));
     Complex gs, gl;
     if (OptimumMatch(s, gs, gl))
       lines << QString::fromStdString("Γs,opt = " + GammaText(gs) + ", ΓL,opt = " + GammaText(gl));

@@ -20,7 +20,7 @@
 using A = TAmplifierPlotKind;
 // clang-format off
 const A TStabilityPlot::KindOf {"StabilityPlot", 9400, CM_STABILITYPLOT, A::Stability, 0.0f, 3.0f, "K, μ", "", false};
-const A TGainPlot::KindOf      {"GainPlot",      9401, CM_GAINPLOT,      A::Gain,    -10.0f, 30.0f, "G", "дБ", true};
+const A TGainPlot::KindOf      {"GainPlot",      9401, CM_GAINPLOT,      A::Gain,    -10.0f, 30.0f, "G", N_("дБ"), true};
 // clang-format on
 
 namespace {

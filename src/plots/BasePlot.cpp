@@ -26,6 +26,7 @@
 #include "plots/TracePlot.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
+#include "text/Translate.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
 
@@ -641,7 +642,7 @@ QString TBasePlot::AxesDescription() const {
   std::string text = Sprintf("%s = %s … %s %s, %s = %s … %s", XName().c_str(), Gcvt(shown.Of(fFmin), 6).c_str(),
                              Gcvt(shown.Of(fFmax), 6).c_str(), shown.Latin, NamePlots.c_str(),
                              Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
-  if (!Unit.empty()) text += " " + Unit;
+  if (!Unit.empty()) text += " " + Tr(Unit);
   QString axes = QString::fromStdString(text);
   if (const QString note = PlotNote(); !note.isEmpty()) axes += QLatin1Char('\n') + note;
   if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) axes += QLatin1Char('\n') + limits;
@@ -655,10 +656,12 @@ TShownFrequency TBasePlot::Shown() const {
 
 std::string TBasePlot::ValueWithUnit(double v) const {
   // Infinite figures (K, MSG of a two-port without feedback) read as such.
-  if (std::isinf(v)) return std::string(v > 0 ? "∞" : "−∞") + (Unit.empty() ? "" : " " + Unit);
-  if (!std::isfinite(v)) return Unit.empty() ? std::string("—") : "— " + Unit;
-  if (Unit == "нс") return DelayText(v, 5);
-  return Unit.empty() ? Gcvt(v, 5) : Gcvt(v, 5) + " " + Unit;
+  // Unit holds the unit's Russian name; it is shown in the interface's language.
+  const std::string unit = Tr(Unit);
+  if (std::isinf(v)) return std::string(v > 0 ? "∞" : "−∞") + (unit.empty() ? "" : " " + unit);
+  if (!std::isfinite(v)) return unit.empty() ? std::string("—") : "— " + unit;
+  if (Unit == RU_("нс")) return DelayText(v, 5);
+  return unit.empty() ? Gcvt(v, 5) : Gcvt(v, 5) + " " + unit;
 }
 
 void TBasePlot::keyPressEvent(QKeyEvent* event) {

@@ -23,6 +23,7 @@
 #include "plots/PlotGeometry.h"
 #include "plots/SeriesSummary.h"
 #include "text/FrequencyUnits.h"
+#include "text/Translate.h"
 
 class QPainter;
 class QFont;
@@ -132,7 +133,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void PublishScale() const;
   // The scale dialog: frequency fields in the unit shown, and divisions.
   double FrequencyPerUnit() const override { return Shown().PerUnit; }
-  QString FrequencyUnitName() const override { return QString::fromUtf8(Shown().Russian); }
+  QString FrequencyUnitName() const override { return QString::fromUtf8(Tr(Shown().Russian)); }
   bool DecibelAxis() const override { return false; }
   int ValueDivisionCount() const override { return ValueDivisions; }
   void KeepValueDivisions(int divisions) override { PinnedDivisions = divisions; }

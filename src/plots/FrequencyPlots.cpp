@@ -11,6 +11,7 @@
 #include "plots/PlotSettings.h"
 #include "plots/SeriesSummary.h"
 #include "plots/TracePlot.h"
+#include "text/Translate.h"
 #include "ui/Commands.h"
 
 using K = TFrequencyPlotKind;
@@ -27,10 +28,10 @@ const K TModulImpedance::KindOf  {"ModulImpedancePlot",  21, 4105, K::Y, K::Modu
 const K TFaseImpedance::KindOf   {"FaseImpedancePlot",   22, 4106, K::Y, K::Fase, -360.0f, 360.0f, "arg Y"};
 const K TRealImpedance::KindOf   {"RealImpedancePlot",   23, 4107, K::Y, K::Real,  -20.0f,  20.0f, "Real Y"};
 const K TImageImpedance::KindOf  {"ImageImpedancePlot",  24, 4108, K::Y, K::Image, -20.0f,  20.0f, "Image Y"};
-const K TSDecibel::KindOf        {"SDecibelPlot",        26, 4220, K::S, K::Decibel,  -40.0f,   0.0f, "| S |", "дБ", true};
-const K TSVswr::KindOf           {"SVswrPlot",           27, 4221, K::S, K::Vswr,       1.0f,  11.0f, "КСВ", "", true};
-const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      28, 4222, K::S, K::Unwrapped, -360.0f, 360.0f, "arg S", "градусы", true};
-const K TGroupDelay::KindOf      {"GroupDelayPlot",      29, 4223, K::S, K::GroupDelay,  0.0f,  10.0f, "τ", "нс", true};
+const K TSDecibel::KindOf        {"SDecibelPlot",        26, 4220, K::S, K::Decibel,  -40.0f,   0.0f, "| S |", N_("дБ"), true};
+const K TSVswr::KindOf           {"SVswrPlot",           27, 4221, K::S, K::Vswr,       1.0f,  11.0f, N_("КСВ"), "", true};
+const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      28, 4222, K::S, K::Unwrapped, -360.0f, 360.0f, "arg S", N_("градусы"), true};
+const K TGroupDelay::KindOf      {"GroupDelayPlot",      29, 4223, K::S, K::GroupDelay,  0.0f,  10.0f, "τ", N_("нс"), true};
 // clang-format on
 
 TFrequencyPlot::TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cName,
@@ -38,7 +39,7 @@ TFrequencyPlot::TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cN
     : TBasePlot(AParent, ChildNum, cName), PlotKind(kind) {
   fSmin = kind.Smin;
   fSmax = kind.Smax;
-  NamePlots = kind.NamePlots;
+  NamePlots = Tr(kind.NamePlots);
   Unit = kind.Unit;
   // Each of these plots is open at most once: its command is grey meanwhile.
   Commands().Enable(kind.Command, false);

@@ -13,6 +13,7 @@
 #include "text/Format.h"
 #include "text/FrequencyUnits.h"
 #include "ui/Commands.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ QString Frequency(const TBasePlot& plot, double mhz) {
 }
 
 QString Decibels(double v) {
-  return std::isfinite(v) ? QString::fromStdString(Gcvt(v, 5)) + QStringLiteral(" дБ") : QStringLiteral("—");
+  return std::isfinite(v) ? QString::fromStdString(Gcvt(v, 5)) + TrQ(" дБ") : QStringLiteral("—");
 }
 
 // Why a side of the band has no crossing.
 QString Missing(TEdge edge) {
-  return edge == TEdge::Gap ? QStringLiteral("нет (разрыв кривой)") : QStringLiteral("нет пересечения");
+  return edge == TEdge::Gap ? TrQ("нет (разрыв кривой)") : TrQ("нет пересечения");
 }
 
 // "[2.1]" of an element.
@@ -50,8 +51,8 @@ QString ElementTag(const TBasePlot& plot, int element) {
 
 QString BandTitle(const TBasePlot& plot, const TBandReading& band) {
   const QString n = QString::fromStdString(Gcvt(plot.Functions.BandLevel, 4));
-  const QString title = band.Result.Notch ? QStringLiteral("Полоса +%1 дБ над минимумом").arg(n)
-                                          : QStringLiteral("Полоса −%1 дБ").arg(n);
+  const QString title = band.Result.Notch ? TrQ("Полоса +%1 дБ над минимумом").arg(n)
+                                          : TrQ("Полоса −%1 дБ").arg(n);
   return title + QLatin1Char(' ') + ElementTag(plot, band.Plot);
 }
 
@@ -122,38 +123,38 @@ std::vector<TFunctionItem> MarkerFunctionItems(const TBasePlot& plot) {
   if (plot.Functions.Band) {
     const TBandReading band = BandReading(plot);
     if (!band.Applies) {
-      items.push_back({QStringLiteral("Полоса"), QStringLiteral("только на графике в дБ"), true});
+      items.push_back({TrQ("Полоса"), TrQ("только на графике в дБ"), true});
     } else if (!band.OnCurve) {
-      items.push_back({QStringLiteral("Полоса"), QStringLiteral("активная метка не стоит на кривой"), true});
+      items.push_back({TrQ("Полоса"), TrQ("активная метка не стоит на кривой"), true});
     } else if (!band.Result.Valid) {
-      items.push_back({BandTitle(plot, band), QStringLiteral("у активной метки нет значения"), true});
+      items.push_back({BandTitle(plot, band), TrQ("у активной метки нет значения"), true});
     } else {
       const TBandResult& r = band.Result;
-      items.push_back({BandTitle(plot, band), QStringLiteral("уровень ") + Decibels(r.Target), true});
-      items.push_back({QStringLiteral("fн"), r.LowerEdge == TEdge::Found ? Frequency(plot, r.Lower)
+      items.push_back({BandTitle(plot, band), TrQ("уровень ") + Decibels(r.Target), true});
+      items.push_back({TrQ("fн"), r.LowerEdge == TEdge::Found ? Frequency(plot, r.Lower)
                                                                          : Missing(r.LowerEdge)});
-      items.push_back({QStringLiteral("fв"), r.UpperEdge == TEdge::Found ? Frequency(plot, r.Upper)
+      items.push_back({TrQ("fв"), r.UpperEdge == TEdge::Found ? Frequency(plot, r.Upper)
                                                                          : Missing(r.UpperEdge)});
       if (r.LowerEdge == TEdge::Found && r.UpperEdge == TEdge::Found) {
         items.push_back({QStringLiteral("Δf"), Frequency(plot, r.Bandwidth)});
-        items.push_back({QStringLiteral("f0 геом."), Frequency(plot, r.CentreGeometric)});
-        items.push_back({QStringLiteral("f0 ариф."), Frequency(plot, r.CentreArithmetic)});
-        items.push_back({QStringLiteral("Q (f0 геом. / Δf)"),
+        items.push_back({TrQ("f0 геом."), Frequency(plot, r.CentreGeometric)});
+        items.push_back({TrQ("f0 ариф."), Frequency(plot, r.CentreArithmetic)});
+        items.push_back({TrQ("Q (f0 геом. / Δf)"),
                          std::isfinite(r.Q) ? QString::fromStdString(Gcvt(r.Q, 5)) : QStringLiteral("—")});
-        items.push_back({QStringLiteral("потери на f0 геом."), Decibels(r.CentreLoss)});
+        items.push_back({TrQ("потери на f0 геом."), Decibels(r.CentreLoss)});
       } else {
-        items.push_back({QStringLiteral("Δf, f0, Q"), QStringLiteral("нет: полоса не замкнута")});
+        items.push_back({QStringLiteral("Δf, f0, Q"), TrQ("нет: полоса не замкнута")});
       }
     }
   }
   if (plot.Functions.Ripple) {
     const TRippleReading ripple = RippleReading(plot);
     if (!RippleApplies(plot)) {
-      items.push_back({QStringLiteral("Неравномерность"), QStringLiteral("только на графике по частоте"), true});
+      items.push_back({TrQ("Неравномерность"), TrQ("только на графике по частоте"), true});
     } else if (!ripple.Markers) {
-      items.push_back({QStringLiteral("Неравномерность"), QStringLiteral("нужны две метки на кривой"), true});
+      items.push_back({TrQ("Неравномерность"), TrQ("нужны две метки на кривой"), true});
     } else {
-      const QString name = QStringLiteral("Неравномерность %1–%2 %3")
+      const QString name = TrQ("Неравномерность %1–%2 %3")
                                .arg(ripple.From)
                                .arg(ripple.To)
                                .arg(ElementTag(plot, ripple.Plot));
@@ -162,7 +163,7 @@ std::vector<TFunctionItem> MarkerFunctionItems(const TBasePlot& plot) {
       if (std::isfinite(r.PeakToPeak))
         value += QStringLiteral(" (%1 … %2)")
                      .arg(QString::fromStdString(Gcvt(r.Min, 5)), QString::fromStdString(Gcvt(r.Max, 5)));
-      if (r.Skipped) value += QStringLiteral(", пропущено строк без значения: %1").arg(r.Skipped);
+      if (r.Skipped) value += TrQ(", пропущено строк без значения: %1").arg(r.Skipped);
       items.push_back({name, value, true});
     }
   }
@@ -225,7 +226,7 @@ void PaintMarkerFunctions(const TBasePlot& plot, QPainter& dc, int w, int h) {
       // A flag from below pointing up at each crossing, its name under it.
       const int half = std::max(4, fm.height() / 3);
       for (const auto& [has, at, name] :
-           {std::tuple{hasLo, lo, QStringLiteral("fн")}, std::tuple{hasHi, hi, QStringLiteral("fв")}}) {
+           {std::tuple{hasLo, lo, TrQ("fн")}, std::tuple{hasHi, hi, TrQ("fв")}}) {
         if (!has) continue;
         const QPoint d(int(std::floor(at.x() + 0.5)), int(std::floor(at.y() + 0.5)));
         flags.push_back(d);

@@ -26,6 +26,8 @@
 #include "plots/References.h"
 #include "text/Format.h"
 #include "text/FrequencyUnits.h"
+#include "text/Translate.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -83,15 +85,15 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   // Reflection elements: 1.1, and 2.2 of a two-port.
   auto reflection = [&](unsigned j) { return j == 0 || (data.IsTwoPort() && j == 3); };
   // A group delay's cells carry their own unit (ps or ns by magnitude).
-  const bool delay = plot.Unit == "нс";
+  const bool delay = plot.Unit == RU_("нс");
   const QString unit =
-      plot.Unit.empty() || delay ? QString() : QStringLiteral(", ") + QString::fromStdString(plot.Unit);
+      plot.Unit.empty() || delay ? QString() : QStringLiteral(", ") + QString::fromStdString(Tr(plot.Unit));
   const TShownFrequency units = plot.Shown();
   if (!plot.StepsTable()) {
     // Points that are not data lines (times, distances): each marker's place
     // and value, a delta marker's differences to marker 1.
     TMarkerTableRows out;
-    out.Cells.push_back({QStringLiteral("№"), QString::fromStdString(plot.XName() + ", ") + QString::fromUtf8(units.Russian),
+    out.Cells.push_back({QStringLiteral("№"), QString::fromStdString(plot.XName() + ", ") + TrQ(units.Russian),
                          QString::fromStdString(plot.NamePlots) + unit});
     for (const TBasePlot::TMarkerReading& r : plot.MarkerReadings()) {
       out.Cells.push_back({(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
@@ -107,16 +109,16 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const unsigned figures = perElement ? 0u : unsigned(plot.Plots.size());
   // A two-port also reads K, μ, μ′ and Gmax at every marker.
   const bool amplifier = data.IsTwoPort();
-  QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + QString::fromUtf8(units.Russian)};
+  QStringList header{QStringLiteral("№"), QStringLiteral("f, ") + TrQ(units.Russian)};
   for (unsigned n = 0; n < figures; ++n) header << QString::fromStdString(plot.MarkerQuantity(int(n))) + unit;
   for (unsigned j = 0; j < elements; ++j) {
     const QString element = QStringLiteral("%1.%2").arg(j / 2 + 1).arg(j % 2 + 1);
     if (perElement) header << QString::fromStdString(plot.MarkerQuantity(int(j))) + unit;
-    header << QStringLiteral("|S[%1]|, дБ").arg(element) << QStringLiteral("arg S[%1], °").arg(element);
+    header << TrQ("|S[%1]|, дБ").arg(element) << QStringLiteral("arg S[%1], °").arg(element);
     if (reflection(j))
-      header << QStringLiteral("КСВ[%1]").arg(element) << QStringLiteral("Z[%1], Ом").arg(element);
+      header << TrQ("КСВ[%1]").arg(element) << TrQ("Z[%1], Ом").arg(element);
   }
-  if (amplifier) header << QStringLiteral("K") << QStringLiteral("μ") << QStringLiteral("μ′") << QStringLiteral("Gmax, дБ");
+  if (amplifier) header << QStringLiteral("K") << QStringLiteral("μ") << QStringLiteral("μ′") << TrQ("Gmax, дБ");
   TMarkerTableRows out;
   out.Cells.push_back(header);
   // The cells of one element: the plot's quantity, |S| in dB, arg S
@@ -253,7 +255,7 @@ void TMarkerTable::Fill() {
   const QStringList header =
       rows.Cells.empty() ? QStringList{QStringLiteral("№"),
                                        QStringLiteral("f, ") +
-                                           QString::fromUtf8(PPlot ? PPlot->Shown().Russian : "МГц")}
+                                           TrQ(PPlot ? PPlot->Shown().Russian : N_("МГц"))}
                          : rows.Cells.front();
   PTable->clear();
   PTable->setColumnCount(int(header.size()));

@@ -11,6 +11,7 @@
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
 #include "ui/FileNames.h"
+#include "ui/Translated.h"
 
 TPictureFormat PictureFormatFor(const QString& path) {
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return TPictureFormat::Svg;
@@ -70,7 +71,7 @@ bool SavePicture(TBasePlot& plot, const QString& path, TPictureFormat format, QS
                  bool replaceReadOnly) {
   const QByteArray bytes = PictureBytes(plot, format, size);
   if (bytes.isEmpty()) {
-    if (error) *error = QStringLiteral("Файл \"%1\" не записан: рисунок не получился.").arg(path);
+    if (error) *error = TrQ("Файл \"%1\" не записан: рисунок не получился.").arg(path);
     return false;
   }
   const TSaveResult saved = WriteFileAtomically(bytes.toStdString(), FileNameBytes(path).toStdString(), replaceReadOnly);

@@ -14,6 +14,8 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
 #include "plots/TracePlot.h"
+#include "text/Format.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
     TSegmentVerdict v;
     if (!HasLimitElement(data, s.Element)) {
       v.WorstMargin = v.WorstF = v.FirstFailF = std::nan("");
-      v.Reason = "элемента " + LimitElementName(s.Element) + " нет в данных";
+      v.Reason = Sprintf(Tr("элемента %s нет в данных"), LimitElementName(s.Element).c_str());
     } else {
       auto key = std::make_pair(s.Element, s.Quantity);
       auto found = values.find(key);
@@ -93,7 +95,7 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
 QString PlotLimitText(const TBasePlot& plot) {
   const TLimitVerdict* verdict = PlotLimitVerdict(plot);
   if (!verdict) return {};
-  QString text = verdict->Pass ? QStringLiteral("ГОДЕН") : QStringLiteral("НЕ ГОДЕН");
+  QString text = verdict->Pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
   for (std::size_t k = 0; k < plot.Limits.size() && k < verdict->Segments.size(); ++k)
     text += QLatin1Char('\n') + QString::fromStdString(DescribeVerdict(plot.Limits[k], verdict->Segments[k]));
   return text;
@@ -181,7 +183,7 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
   font.setBold(true);
   font.setPixelSize(std::clamp(h / 22, 11, 22));
   dc.setFont(font);
-  const QString text = verdict->Pass ? QStringLiteral("ГОДЕН") : QStringLiteral("НЕ ГОДЕН");
+  const QString text = verdict->Pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
   const QFontMetrics fm(font);
   const QRect box = VerdictBox(frame, QSize(fm.horizontalAdvance(text), fm.height()));
   const QColor colour = verdict->Pass ? PassColour() : FailColour();

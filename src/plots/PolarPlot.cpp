@@ -11,6 +11,7 @@
 #include "plots/PolarGeometry.h"
 #include "plots/TextColour.h"
 #include "text/Format.h"
+#include "text/Translate.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
 
@@ -207,11 +208,11 @@ void TPolarPlot::PublishCommands(bool active) const {
 QStringList TPolarPlot::ChartDescription() const {
   QStringList lines;
   if (!View.IsWhole())
-    lines << QString::fromStdString(Sprintf("Увеличение %s, в центре S = %s %s j%s", Gcvt(View.Zoom, 4).c_str(),
+    lines << QString::fromStdString(Sprintf(Tr("Увеличение %s, в центре S = %s %s j%s"), Gcvt(View.Zoom, 4).c_str(),
                                             Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
                                             Gcvt(std::abs(View.Im), 4).c_str()));
   const std::vector<double> circles = PolarCircleMagnitudes(FullScale);
-  lines << QString::fromStdString(Sprintf("Полярная сетка: |S| до %s через %s, лучи через 30°",
+  lines << QString::fromStdString(Sprintf(Tr("Полярная сетка: |S| до %s через %s, лучи через 30°"),
                                           Gcvt(FullScale, 3).c_str(), Gcvt(circles.front(), 3).c_str()));
   return lines;
 }

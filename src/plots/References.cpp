@@ -15,6 +15,7 @@
 #include "plots/SmitPlot.h"
 #include "plots/TextColour.h"
 #include "plots/TracePlot.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -360,9 +361,9 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
 }
 
 QString ReferenceLegendText() {
-  static const char* const dashes[kMaxReferences] = {"штрих", "пунктир", "штрихпунктир", "штрих и две точки"};
+  static const char* const dashes[kMaxReferences] = {N_("штрих"), N_("пунктир"), N_("штрихпунктир"), N_("штрих и две точки")};
   QStringList names;
   for (size_t k = 0; k < References.size(); ++k)
-    names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(References[k].Name), QString::fromUtf8(dashes[k % kMaxReferences]));
-  return names.isEmpty() ? QString() : QStringLiteral("Сравнение: ") + names.join(QStringLiteral(", "));
+    names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(References[k].Name), TrQ(dashes[k % kMaxReferences]));
+  return names.isEmpty() ? QString() : TrQ("Сравнение: ") + names.join(QStringLiteral(", "));
 }

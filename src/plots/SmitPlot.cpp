@@ -21,6 +21,7 @@
 #include "text/Format.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Translated.h"
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;
@@ -594,15 +595,15 @@ void TSmitPlot::TickCommands() const {
 QStringList TSmitPlot::ChartDescription() const {
   QStringList lines;
   if (!View.IsWhole())
-    lines << QString::fromStdString(Sprintf("Увеличение %s, в центре Γ = %s %s j%s", Gcvt(View.Zoom, 4).c_str(),
+    lines << QString::fromStdString(Sprintf(Tr("Увеличение %s, в центре Γ = %s %s j%s"), Gcvt(View.Zoom, 4).c_str(),
                                             Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
                                             Gcvt(std::abs(View.Im), 4).c_str()));
-  if (IsGridY) lines << QStringLiteral("Сетка Y");
-  if (IsPolar) lines << QStringLiteral("Полярная сетка: |Γ| 0.2 … 1, лучи через 30°");
+  if (IsGridY) lines << TrQ("Сетка Y");
+  if (IsPolar) lines << TrQ("Полярная сетка: |Γ| 0.2 … 1, лучи через 30°");
   if (IsCaption) {
     QStringList texts;
     for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) texts << caption.Text;
-    lines << QStringLiteral("Подписи: ") + texts.join(QLatin1Char(' '));
+    lines << TrQ("Подписи: ") + texts.join(QLatin1Char(' '));
   }
   if (IsVswr && MarkerModul() >= 0.0) lines << VswrText(MarkerModul());
   const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
@@ -837,7 +838,7 @@ void TSmitPlot::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) 
   }
   // What the circles show, in the lower left corner.
   QStringList lines = AmplifierCircleLines(s, options, MainData->Frequence[line].X);
-  lines.prepend(QStringLiteral("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
+  lines.prepend(TrQ("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));

@@ -14,6 +14,7 @@
 #include "calc/GammaReading.h"
 #include "calc/PlotMath.h"
 #include "text/Format.h"
+#include "ui/Translated.h"
 
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
@@ -469,7 +470,7 @@ QRectF KeepInside(QRectF box, QPointF point, QSizeF client) {
 
 QString VswrText(double modul) {
   const double vswr = modul < 1.0 ? VswrOf(modul) : INFINITY;
-  return QString::fromUtf8("КСВ = ") + QString::fromStdString(NumberText(vswr));
+  return TrQ("КСВ = ") + QString::fromStdString(NumberText(vswr));
 }
 
 // ---- readout ----
@@ -477,11 +478,11 @@ QString VswrText(double modul) {
 std::vector<std::string> GammaReadoutLines(std::complex<double> gamma, double rg, double frequencyMHz) {
   const TGammaReading r = ReadGamma(gamma, rg, frequencyMHz);
   std::vector<std::string> lines;
-  lines.push_back(" Z = " + ComplexText(r.Z, r.ZFinite) + " Ом");
-  lines.push_back(" Y = " + ComplexText(r.Y, r.YFinite) + " мСм");
-  lines.push_back(" КСВ = " + NumberText(r.Vswr) + "   RL = " + NumberText(r.ReturnLoss) + " дБ   Q = " +
+  lines.push_back(" Z = " + ComplexText(r.Z, r.ZFinite) + Tr(" Ом"));
+  lines.push_back(" Y = " + ComplexText(r.Y, r.YFinite) + Tr(" мСм"));
+  lines.push_back(Tr(" КСВ = ") + NumberText(r.Vswr) + "   RL = " + NumberText(r.ReturnLoss) + Tr(" дБ   Q = ") +
                   NumberText(r.Q));
-  if (r.Series == TGammaReading::Inductance) lines.push_back(" L = " + NumberText(r.Nanohenry) + " нГн");
-  if (r.Series == TGammaReading::Capacitance) lines.push_back(" C = " + NumberText(r.Picofarad) + " пФ");
+  if (r.Series == TGammaReading::Inductance) lines.push_back(" L = " + NumberText(r.Nanohenry) + Tr(" нГн"));
+  if (r.Series == TGammaReading::Capacitance) lines.push_back(" C = " + NumberText(r.Picofarad) + Tr(" пФ"));
   return lines;
 }

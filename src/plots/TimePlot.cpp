@@ -11,6 +11,7 @@
 #include "data/Data.h"
 #include "plots/PlotGeometry.h"
 #include "text/Format.h"
+#include "text/Translate.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -20,9 +21,9 @@ const QColor kGateColour(0, 200, 255);
 
 const char* ModeText(TTimeMode mode) {
   switch (mode) {
-    case TTimeMode::LowPassImpulse: return "нижние частоты, импульсная";
-    case TTimeMode::LowPassStep: return "нижние частоты, переходная";
-    case TTimeMode::BandPassImpulse: return "полосовой, импульсная";
+    case TTimeMode::LowPassImpulse: return Tr("нижние частоты, импульсная");
+    case TTimeMode::LowPassStep: return Tr("нижние частоты, переходная");
+    case TTimeMode::BandPassImpulse: return Tr("полосовой, импульсная");
   }
   return "";
 }
@@ -130,7 +131,7 @@ void TTimePlot::Rebuild(bool wholeRange) {
   const double rescale = TimeAxisValue(1.0, AxisUnit, AxisReflection, AxisVelocity) / before;
   if (step && reflection && Settings.Impedance) {
     NamePlots = "Z";
-    Unit = "Ом";
+    Unit = N_("Ом");
   } else {
     NamePlots = step ? (reflection ? "ρ" : "g") : Settings.Transform.Mode == TTimeMode::BandPassImpulse ? "|h|" : "h";
     Unit.clear();
@@ -206,9 +207,9 @@ std::string TTimePlot::XName() const { return AxisUnit == TTimeAxisUnit::Metres 
 
 TShownFrequency TTimePlot::Shown() const {
   switch (AxisUnit) {
-    case TTimeAxisUnit::Nanoseconds: return {1.0, "ns", "нс"};
-    case TTimeAxisUnit::Picoseconds: return {1.0, "ps", "пс"};
-    case TTimeAxisUnit::Metres: return {1.0, "m", "м"};
+    case TTimeAxisUnit::Nanoseconds: return {1.0, "ns", N_("нс")};
+    case TTimeAxisUnit::Picoseconds: return {1.0, "ps", N_("пс")};
+    case TTimeAxisUnit::Metres: return {1.0, "m", N_("м")};
   }
   return {};
 }
@@ -220,15 +221,15 @@ double TTimePlot::PointX(int i) const {
 
 QString TTimePlot::PlotNote() const {
   const char* names[] = {"S11", "S12", "S21", "S22"};
-  std::string text = Sprintf("%s: %s, окно %s, дополнение ×%d", names[std::min(Settings.Element, 3u)],
+  std::string text = Sprintf(Tr("%s: %s, окно %s, дополнение ×%d"), names[std::min(Settings.Element, 3u)],
                              ModeText(Settings.Transform.Mode), WindowName(Settings.Transform.Window).c_str(),
                              Settings.Transform.Pad);
   if (AxisUnit == TTimeAxisUnit::Metres) text += Sprintf(", vf = %.3g", Settings.Transform.VelocityFactor);
   if (!Current.Fault.empty()) return QString::fromStdString(text + "; " + Current.Fault);
-  if (Current.Resampled) text += "; пересчитано на сетку";
-  if (Current.DcExtrapolated) text += "; значение при 0 Гц экстраполировано";
+  if (Current.Resampled) text += Tr("; пересчитано на сетку");
+  if (Current.DcExtrapolated) text += Tr("; значение при 0 Гц экстраполировано");
   if (Settings.GateOn)
-    text += Sprintf("; строб %s … %s нс", Gcvt(Settings.Gate.Start * 1e9, 5).c_str(), Gcvt(Settings.Gate.Stop * 1e9, 5).c_str());
+    text += Sprintf(Tr("; строб %s … %s нс"), Gcvt(Settings.Gate.Start * 1e9, 5).c_str(), Gcvt(Settings.Gate.Stop * 1e9, 5).c_str());
   return QString::fromStdString(text);
 }
 

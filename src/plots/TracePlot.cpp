@@ -10,6 +10,7 @@
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
 #include "plots/FrequencyPlots.h"
+#include "text/Translate.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -34,16 +35,16 @@ TTraceMode SeriesMode(const TFrequencyPlot& plot) {
 // The quantity's name in the readouts, legend and marker table.
 std::string TraceName(const TFrequencyPlot& plot) {
   const bool ratio = plot.Trace == TTraceMode::Ratio;
-  const char* s = ratio ? "S / Sоп" : "S − Sоп";
+  const char* s = Tr(ratio ? N_("S / Sоп") : N_("S − Sоп"));
   switch (plot.Kind().Quantity) {
     case K::Modul: return std::string("| ") + s + " |";
-    case K::Decibel: return ratio ? "| S / Sоп |" : "| S | − | Sоп |";
+    case K::Decibel: return Tr(ratio ? N_("| S / Sоп |") : N_("| S | − | Sоп |"));
     case K::Fase:
     case K::Unwrapped: return std::string("arg (") + s + ")";
     case K::Real: return std::string("Real (") + s + ")";
     case K::Image: return std::string("Image (") + s + ")";
     case K::GroupDelay: return std::string("τ (") + s + ")";
-    default: return plot.Kind().NamePlots;
+    default: return Tr(plot.Kind().NamePlots);
   }
 }
 
@@ -146,7 +147,7 @@ bool SetTraceMode(TBasePlot& plot, TTraceMode mode, QString& reason) {
     }
     frequency->TraceSet = std::move(set);
   }
-  frequency->NamePlots = mode == TTraceMode::Plain ? frequency->Kind().NamePlots : TraceName(*frequency);
+  frequency->NamePlots = mode == TTraceMode::Plain ? Tr(frequency->Kind().NamePlots) : TraceName(*frequency);
   Rebuild(*frequency);
   // The values are of another size now: the axis is fitted to them.
   if (!frequency->AutoScale()) frequency->ReferencesChanged();
@@ -179,7 +180,7 @@ TTraceScope::TTraceScope(TFrequencyPlot& plot, bool rebuild) {
     if (!plot.TraceSet) {
       // No reference left to compare with: the plain curves.
       plot.Trace = TTraceMode::Plain;
-      plot.NamePlots = plot.Kind().NamePlots;
+      plot.NamePlots = Tr(plot.Kind().NamePlots);
       return;
     }
   }

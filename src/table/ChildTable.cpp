@@ -19,6 +19,7 @@
 #include "table/TableRows.h"
 #include "ui/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Translated.h"
 
 // ---------------------------------------------------------------- TRowModel
 
@@ -76,7 +77,7 @@ TCaption::TCaption(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setWordWrap(false);
-  setAccessibleName(QStringLiteral("Заголовок матрицы"));
+  setAccessibleName(TrQ("Заголовок матрицы"));
 }
 
 void TCaption::SetBaseText(const std::string& String) {
@@ -121,11 +122,11 @@ void TTableListBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Таблица"), QStringLiteral("Удалить строку ?"),
+    QMessageBox box(QMessageBox::Question, TrQ("Таблица"), TrQ("Удалить строку ?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("DeleteQuestion"));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
+    box.button(QMessageBox::Yes)->setText(TrQ("&Да"));
+    box.button(QMessageBox::No)->setText(TrQ("&Нет"));
     const bool yes = box.exec() == QMessageBox::Yes;
     Table->RestoreFocus();
     if (yes) Table->WMKeyDown(Qt::Key_Delete);
@@ -161,13 +162,13 @@ void Place(QWidget* w, const TRect& r) { w->setGeometry(r.X, r.Y, r.W, r.H); }
 
 TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ChildTable"));
-  setWindowTitle(QStringLiteral("S - матрица"));
-  setAccessibleName(QStringLiteral("Таблица"));
+  setWindowTitle(TrQ("S - матрица"));
+  setAccessibleName(TrQ("Таблица"));
   resize(500, 300);
 
   PTableBox = new TTableListBox(this);
   PTableBox->setObjectName(QStringLiteral("TableBox"));
-  PTableBox->setAccessibleName(QStringLiteral("Матрица"));
+  PTableBox->setAccessibleName(TrQ("Матрица"));
   PTableBox->setGeometry(10, 10, 20, 20);
   SetupList(PTableBox);
   PTableBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -175,15 +176,15 @@ TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
 
   PTFrequenceBox = new TListBox(this);
   PTFrequenceBox->setObjectName(QStringLiteral("FrequenceBox"));
-  PTFrequenceBox->setAccessibleName(QStringLiteral("Частоты и КБВ"));
+  PTFrequenceBox->setAccessibleName(TrQ("Частоты и КБВ"));
   PTFrequenceBox->setGeometry(0, 0, 2000, 16);
   SetupList(PTFrequenceBox);
   PTFrequenceBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PTFrequenceBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  PText1 = new QLabel(QStringLiteral(" F,МГц   КБВ       "), this);
+  PText1 = new QLabel(TrQ(" F,МГц   КБВ       "), this);
   PText1->setObjectName(QStringLiteral("FrequenceHeader"));
-  PText1->setAccessibleName(QStringLiteral("Заголовок частот"));
+  PText1->setAccessibleName(TrQ("Заголовок частот"));
   PText1->setTextFormat(Qt::PlainText);
   PText1->setFrameStyle(QFrame::Box | QFrame::Plain);
   PText1->setGeometry(10, 10, 20, 20);
@@ -313,7 +314,7 @@ void TChildTable::SetView(unsigned mode, const char* title) {
   ModeView = mode;
   ResetTable();
   SetupWindow();
-  setWindowTitle(QString::fromUtf8(title));
+  setWindowTitle(TrQ(title));
   // The view commands follow at once: the one shown is grey, the others work.
   SetViewCommands();
 }
@@ -335,11 +336,11 @@ void TChildTable::SetViewCommands() const {
   Commands().Enable(CM_AVIEW, ModeView != 4 && MainData && MainData->IsTwoPort());
 }
 
-void TChildTable::SetSDefinition() { SetView(1, "S - матрица"); }
-void TChildTable::SetZDefinition() { SetView(2, "Z - матрица"); }
-void TChildTable::SetYDefinition() { SetView(3, "Y - матрица"); }
+void TChildTable::SetSDefinition() { SetView(1, N_("S - матрица")); }
+void TChildTable::SetZDefinition() { SetView(2, N_("Z - матрица")); }
+void TChildTable::SetYDefinition() { SetView(3, N_("Y - матрица")); }
 void TChildTable::SetADefinition() {
-  if (MainData && MainData->IsTwoPort()) SetView(4, "A - матрица");
+  if (MainData && MainData->IsTwoPort()) SetView(4, N_("A - матрица"));
   else SetSDefinition();
 }
 
@@ -435,8 +436,8 @@ void TChildTable::InsertLine() {
   if (!MainData) return;
   TData& data = *MainData;
   if (data.CountFrequence >= kMaxLines) {
-    QMessageBox::information(this, QStringLiteral("Таблица"),
-                             QStringLiteral("В таблице уже %1 строк: больше добавить нельзя.").arg(kMaxLines));
+    QMessageBox::information(this, TrQ("Таблица"),
+                             TrQ("В таблице уже %1 строк: больше добавить нельзя.").arg(kMaxLines));
     return;
   }
   // A new line at the end: frequency 0, zero S; both lists get its row.

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "text/Translate.h"
+
 namespace {
 
 // Lower case of the ASCII letters and of the Cyrillic capitals the units use (Г, К, М).
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  const std::pair<const char*, const char*> cyrillic[] = {{"Г", "г"}, {"К", "к"}, {"М", "м"}, {"Ц", "ц"}};
+  const std::pair<const char*, const char*> cyrillic[] = {
+      {RU_("Г"), RU_("г")}, {RU_("К"), RU_("к")}, {RU_("М"), RU_("м")}, {RU_("Ц"), RU_("ц")}};
   for (const auto& [upper, lower] : cyrillic)
     for (std::size_t at = s.find(upper); at != std::string::npos; at = s.find(upper, at)) s.replace(at, 2, lower);
   return s;
@@ -33,10 +36,10 @@ std::optional<double> ParseFrequencyMHz(const std::string& text) {
   while (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
   while (!unit.empty() && unit.back() == ' ') unit.pop_back();
   double perUnit = 0.0;  // MHz per unit
-  if (unit.empty() || unit == "mhz" || unit == "мгц") perUnit = 1.0;
-  else if (unit == "hz" || unit == "гц") perUnit = 1e-6;
-  else if (unit == "khz" || unit == "кгц") perUnit = 1e-3;
-  else if (unit == "ghz" || unit == "ггц") perUnit = 1e3;
+  if (unit.empty() || unit == "mhz" || unit == RU_("мгц")) perUnit = 1.0;
+  else if (unit == "hz" || unit == RU_("гц")) perUnit = 1e-6;
+  else if (unit == "khz" || unit == RU_("кгц")) perUnit = 1e-3;
+  else if (unit == "ghz" || unit == RU_("ггц")) perUnit = 1e3;
   else return {};
   const double mhz = value * perUnit;
   if (!std::isfinite(mhz) || mhz < 0.0) return {};

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "text/Format.h"
+#include "text/Translate.h"
 
 TShownFrequency ShownFrequency(TFrequencyUnit unit, double largestMHz) {
   const bool giga = unit == TFrequencyUnit::GHz ||
                     (unit == TFrequencyUnit::Auto && std::fabs(largestMHz) >= kAutoGigahertzMHz);
   if (!giga) return {};
-  return {1000.0, "GHz", "ГГц"};
+  return {1000.0, "GHz", N_("ГГц")};
 }
 
 std::string FrequencyNumber(double mhz, const TShownFrequency& shown) {
@@ -30,6 +31,6 @@ std::string ShortNumber(double v, std::size_t maxChars) {
 }
 
 std::string DelayText(double ns, int digits) {
-  if (std::isfinite(ns) && ns != 0.0 && std::fabs(ns) < 1.0) return Gcvt(ns * 1000.0, digits) + " пс";
-  return Gcvt(ns, digits) + " нс";
+  if (std::isfinite(ns) && ns != 0.0 && std::fabs(ns) < 1.0) return Gcvt(ns * 1000.0, digits) + " " + Tr("пс");
+  return Gcvt(ns, digits) + " " + Tr("нс");
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/Translate.h"
+
 // The user's choice: MHz, GHz, or GHz from kAutoGigahertzMHz up.
 enum class TFrequencyUnit { MHz = 0, GHz = 1, Auto = 2 };
 inline constexpr double kAutoGigahertzMHz = 10000.0;
@@ -12,7 +14,7 @@ inline constexpr double kAutoGigahertzMHz = 10000.0;
 struct TShownFrequency {
   double PerUnit = 1.0;       // MHz in one unit: 1 or 1000
   const char* Latin = "MHz";  // in the texts the program writes in Latin ("f,MHz")
-  const char* Russian = "МГц";
+  const char* Russian = N_("МГц");  // shown through Tr()
   double Of(double mhz) const { return mhz / PerUnit; }
   bool Gigahertz() const { return PerUnit != 1.0; }
 };
@@ -30,5 +32,6 @@ std::string FrequencyNumber(double mhz, const TShownFrequency& shown);
 std::string ShortNumber(double v, std::size_t maxChars);
 
 // A group delay given in ns with `digits` significant digits and its unit:
-// "пс" below 1 ns in magnitude (0 stays in ns), "нс" from there up.
+// "пс" below 1 ns in magnitude (0 stays in ns), "нс" from there up, in the
+// language of the interface.
 std::string DelayText(double ns, int digits);

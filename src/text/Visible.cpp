@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/Translate.h"
+
 namespace {
 
 // Length of the UTF-8 sequence at the start of `s` and its code point; 0 when
@@ -51,10 +53,10 @@ std::string VisibleText(std::string_view text, std::size_t limit) {
     const std::size_t n = DecodeUtf8(text, cp);
     char code[32];
     if (n == 0) {
-      std::snprintf(code, sizeof code, "[байт 0x%02X]", static_cast<unsigned char>(text[0]));
+      std::snprintf(code, sizeof code, Tr("[байт 0x%02X]"), static_cast<unsigned char>(text[0]));
       out += code;
     } else if (Invisible(cp)) {
-      std::snprintf(code, sizeof code, "[символ U+%04X]", static_cast<unsigned>(cp));
+      std::snprintf(code, sizeof code, Tr("[символ U+%04X]"), static_cast<unsigned>(cp));
       out += code;
     } else {
       out.append(text.data(), n);

@@ -66,9 +66,11 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
   EXPECT_EQ(texts.mid(chart, 5),
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
   // Then "Сглаживание", the frequency units (a popup of its own), the
-  // amplifier circles of a two-port's chart and the limit lines of a plot.
-  EXPECT_EQ(texts.mid(chart + 5), QStringList({"Сглаживание", "Единицы частоты", "Круги устойчивости",
-                                               "Круги усиления", "Шаг кругов усиления ...", "Линии допуска ..."}));
+  // amplifier circles of a two-port's chart, the limit lines of a plot and
+  // the interface language (a popup of its own).
+  EXPECT_EQ(texts.mid(chart + 5),
+            QStringList({"Сглаживание", "Единицы частоты", "Круги устойчивости", "Круги усиления",
+                         "Шаг кругов усиления ...", "Линии допуска ...", "Язык интерфейса"}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
   EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.
