@@ -19,11 +19,14 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CommandTable.h"
 #include "calc/Renorm.h"
 #include "files/DataFile.h"
 #include "files/Touchstone.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/TracePlot.h"
 #include "shell/Frame.h"
 #include "table/DataSteps.h"
 #include "ui/Messages.h"
@@ -157,6 +160,48 @@ void BM_FrameAddReference(benchmark::State& state) {
   frame.CMUncompare();
 }
 
+// "Разность с опорой" switched on in the |S|, arg S and |S| dB plots against
+// a million-line comparison file (the table and the three plots open), every
+// window painted. The counter TraceMB is the resident memory the modes added
+// to the plain curves, VmRSS_MB that of the whole process then (the data
+// against the reference is worked out once for the windows that draw the
+// same, not once a window).
+void BM_FrameTraceModes(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const QString path = TouchstoneSample(lines);
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  TMyMDIFrame frame;
+  OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL}, image);
+  if (!frame.AddReferences({path})) state.SkipWithError("cannot add the reference");
+  std::vector<TFrequencyPlot*> plots;
+  for (QWidget* window : frame.ChildWindows())
+    if (auto* plot = qobject_cast<TFrequencyPlot*>(window)) plots.push_back(plot);
+  bool first = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QString reason;
+    for (TFrequencyPlot* plot : plots) SetTraceMode(*plot, TTraceMode::Plain, reason);
+    frame.ClientWnd->render(&image);
+    malloc_trim(0);
+    const double before = ResidentMegabytes();
+    state.ResumeTiming();
+    for (TFrequencyPlot* plot : plots)
+      if (!SetTraceMode(*plot, TTraceMode::Difference, reason)) state.SkipWithError("no trace mode");
+    frame.ClientWnd->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+    state.PauseTiming();
+    if (first) {
+      state.counters["TraceMB"] = ResidentMegabytes() - before;
+      state.counters["VmRSS_MB"] = ResidentMegabytes();
+      first = false;
+    }
+    state.ResumeTiming();
+  }
+  QString reason;
+  for (TFrequencyPlot* plot : plots) SetTraceMode(*plot, TTraceMode::Plain, reason);
+  frame.CMUncompare();
+}
+
 // From the open command of `path` (after its file dialog) to the table painted.
 void OpenToTablePainted(benchmark::State& state, const QString& path) {
   TMyMDIFrame frame;
@@ -204,6 +249,7 @@ BENCHMARK(BM_ServerFileRefreshesTable)->Arg(1001)->Arg(32767)->Unit(benchmark::k
 BENCHMARK(BM_FrameLargeSetWithPlotsMemory)->Arg(1000001)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameRenormaliseRepaint)->Arg(1000001)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAddReference)->Arg(1000001)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTraceModes)->Arg(1000001)->Iterations(3)->Unit(benchmark::kMillisecond);
 // The reader works on its own thread: CPU time counts every thread, the
 // time given is the wall-clock time from the command to the painted table.
 BENCHMARK(BM_FrameOpenTouchstoneToTablePainted)

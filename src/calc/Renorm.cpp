@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "calc/Conversions.h"
 #include "data/Data.h"
@@ -27,6 +30,20 @@ Matrix2 DirectRenorm2(const Matrix2& s, double g) {
           (a21 * b22 - a22 * b21) * cD, (a22 * b11 - a21 * b12) * cD};
 }
 
+// Calls work(from, to) over lines [0, n) in consecutive stretches on the
+// processor's cores (a long data set only); each line is worked out alone,
+// so the result does not depend on the split.
+template <class Work>
+void ForLines(unsigned n, Work work) {
+  constexpr unsigned kLinesPerThread = 65536;
+  const unsigned parts = std::min({std::max(1u, std::thread::hardware_concurrency()), 4u, n / kLinesPerThread + 1});
+  std::vector<std::thread> others;
+  for (unsigned k = 1; k < parts; ++k)
+    others.emplace_back(work, unsigned(std::uint64_t(n) * k / parts), unsigned(std::uint64_t(n) * (k + 1) / parts));
+  work(0u, unsigned(std::uint64_t(n) / parts));
+  for (std::thread& t : others) t.join();
+}
+
 }  // namespace
 
 void FullRecalc(TData& data, float OldRg) {
@@ -37,40 +54,44 @@ void FullRecalc(TData& data, float OldRg) {
     std::size_t lines = data.Matrix[0].size();
     for (const auto& list : data.Matrix) lines = std::min(lines, list.size());
     const unsigned n = static_cast<unsigned>(lines);
-    for (unsigned i = 0; i < n; ++i) {
-      const Complex s11 = data.S(0, i), s12 = data.S(1, i), s21 = data.S(2, i), s22 = data.S(3, i);
-      const Complex deltaS = (1.0 - s22) * (1.0 - s11) - s12 * s21;
-      Matrix2 s;
-      if (IsZero(deltaS)) {
-        s = DirectRenorm2({s11, s12, s21, s22}, g);
-      } else {
-        Complex cD = Reciprocal(deltaS);
-        const double r = oldRg;
-        const Complex z11 = ((1.0 - s22) * (1.0 + s11) + s12 * s21) * (cD * r);
-        const Complex z12 = (s12 * (2.0 * r)) * cD;
-        const Complex z21 = (s21 * (2.0 * r)) * cD;
-        const Complex z22 = ((1.0 - s11) * (1.0 + s22) + s12 * s21) * (cD * r);
-        const Complex deltaZ = (z22 + rg) * (z11 + rg) - z12 * z21;
-        cD = ReciprocalOrZero(deltaZ);
-        s = {cD * ((z22 + rg) * (z11 - rg) - z12 * z21), (z12 * 2.0 * rg) * cD,
-             (z21 * 2.0 * rg) * cD, cD * ((z11 + rg) * (z22 - rg) - z12 * z21)};
+    ForLines(n, [&](unsigned from, unsigned to) {
+      for (unsigned i = from; i < to; ++i) {
+        const Complex s11 = data.S(0, i), s12 = data.S(1, i), s21 = data.S(2, i), s22 = data.S(3, i);
+        const Complex deltaS = (1.0 - s22) * (1.0 - s11) - s12 * s21;
+        Matrix2 s;
+        if (IsZero(deltaS)) {
+          s = DirectRenorm2({s11, s12, s21, s22}, g);
+        } else {
+          Complex cD = Reciprocal(deltaS);
+          const double r = oldRg;
+          const Complex z11 = ((1.0 - s22) * (1.0 + s11) + s12 * s21) * (cD * r);
+          const Complex z12 = (s12 * (2.0 * r)) * cD;
+          const Complex z21 = (s21 * (2.0 * r)) * cD;
+          const Complex z22 = ((1.0 - s11) * (1.0 + s22) + s12 * s21) * (cD * r);
+          const Complex deltaZ = (z22 + rg) * (z11 + rg) - z12 * z21;
+          cD = ReciprocalOrZero(deltaZ);
+          s = {cD * ((z22 + rg) * (z11 - rg) - z12 * z21), (z12 * 2.0 * rg) * cD,
+               (z21 * 2.0 * rg) * cD, cD * ((z11 + rg) * (z22 - rg) - z12 * z21)};
+        }
+        for (unsigned k = 0; k < 4; ++k) Store(data, k, i, s[k]);
       }
-      for (unsigned k = 0; k < 4; ++k) Store(data, k, i, s[k]);
-    }
+    });
   } else {
     const unsigned n = static_cast<unsigned>(data.Matrix[0].size());
-    for (unsigned i = 0; i < n; ++i) {
-      const Complex s = data.S(0, i);
-      Complex result;
-      if (s.real() == 1.0 && s.imag() == 0.0) {
-        result = (s - g) * ReciprocalOrZero(1.0 - g * s);
-      } else {
-        const Complex z = (oldRg * (1.0 + s)) / (1.0 - s);
-        const Complex den = z + rg;
-        result = IsZero(den) ? Complex(0.0, 0.0) : (z - rg) / den;
+    ForLines(n, [&](unsigned from, unsigned to) {
+      for (unsigned i = from; i < to; ++i) {
+        const Complex s = data.S(0, i);
+        Complex result;
+        if (s.real() == 1.0 && s.imag() == 0.0) {
+          result = (s - g) * ReciprocalOrZero(1.0 - g * s);
+        } else {
+          const Complex z = (oldRg * (1.0 + s)) / (1.0 - s);
+          const Complex den = z + rg;
+          result = IsZero(den) ? Complex(0.0, 0.0) : (z - rg) / den;
+        }
+        Store(data, 0, i, result);
       }
-      Store(data, 0, i, result);
-    }
+    });
   }
 }
 

@@ -136,6 +136,7 @@ void TBasePlot::AddPlot(unsigned long, int) {
     plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
     plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = colours[j];
+    plot.PlotUniqe = TakeSpareSeries();
     SeriesPoints(j, plot.PlotUniqe);
     Plots.push_back(std::move(plot));
   }
@@ -143,8 +144,16 @@ void TBasePlot::AddPlot(unsigned long, int) {
 
 void TBasePlot::SeriesPoints(unsigned j, TPointArray& points) {
   const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
+  points.clear();
   points.reserve(count);
   for (unsigned i = 0; i < count; ++i) points.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
+}
+
+TPointArray TBasePlot::TakeSpareSeries() {
+  if (SpareSeries.empty()) return {};
+  TPointArray points = std::move(SpareSeries.back());
+  SpareSeries.pop_back();
+  return points;
 }
 
 int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }
@@ -836,9 +845,11 @@ bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
       const bool whole = BeginFrequence == 0 && CountFrequence >= before;
       const bool shown = First == 0 && !Readout.isEmpty();
       ForgetReferenceSeries();
+      for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.PlotUniqe));
       Plots.clear();
       ++SeriesGeneration;
       AddPlot();
+      SpareSeries.clear();
       FollowNewData(whole);
       FollowMarkers();
       // New data in another range: fitted again when plots are fitted on opening.

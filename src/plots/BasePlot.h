@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/LimitLines.h"
@@ -169,23 +170,53 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
     ForgetReferenceSeries();
     RepaintWithoutReadout();
   }
-  // The series this window draws for reference k (References.h), kept while
-  // the references, the data set and the window's settings stay as they are,
-  // so that a long reference is not worked out again on every paint.
-  const std::vector<TPlot>& KeptReferenceSeries(std::size_t k);
-  // The plot's quantity of every kept series of reference k at its data
-  // point i, read as the markers read them (ReferenceMarkerValues).
+  // The series this window draws for reference k (References.h), made for
+  // the asking: a window keeps no full-resolution copy of a reference, only
+  // what it painted of it (TKeptReference).
+  std::vector<TPlot> KeptReferenceSeries(std::size_t k);
+  // The plot's quantity of every series of reference k at its data point i,
+  // read as the markers read them (ReferenceMarkerValues); kept per point
+  // while the references, the data set and the window stay as they are.
   std::vector<double> KeptReferenceValues(std::size_t k, int i);
-  // The kept series are made again when next painted.
+  // What is kept is made again when next painted or read.
   void ForgetReferenceSeries() { KeptReferences.clear(); }
-  // The summaries of series j of reference k (kept with its series): its
-  // value pyramid, and its chart curve as last built.
-  const TValuePyramid* KeptReferencePyramid(std::size_t k, std::size_t j);
-  TKeptChartCurve* KeptReferenceCurve(std::size_t k, std::size_t j);
+  // What the window keeps of reference k while the references, the current
+  // Rg and the window's settings stay as they are: the series' elements and
+  // colours without their points, and the curves as last built (a frequency
+  // plot's polylines for its axes and size, the chart's for its view), from
+  // series made for the building and dropped again.
+  struct TKeptFrequencyPath {
+    bool Made = false;
+    TCurveMap Map;
+    int W = 0, H = 0, SquarePixels = 0;
+    bool Smooth = false;
+    TCurvePath Path;
+    TCurvePathF PathF;
+  };
+  struct TKeptReference {
+    const TData* Data = nullptr;  // the reference as read
+    float Rg = 0.0f;              // the resistance it is shown at
+    std::uint64_t Generation = 0;  // told apart from every other kept reference in curve keys
+    std::vector<TPlot> Series;    // without points
+    std::size_t Points = 0;       // points a series has
+    std::vector<TKeptFrequencyPath> Paths;  // per series, on a frequency plot
+    std::vector<TKeptChartCurve> Curves;    // per series, on the chart
+    std::vector<std::pair<int, std::vector<double>>> Values;  // KeptReferenceValues by data point
+  };
+  // What is kept of reference k (null without it), made anew when stale;
+  // then `made`, when given, receives the series made for it (else it is
+  // left as it was).
+  TKeptReference* KeptReference(std::size_t k, std::vector<TPlot>* made = nullptr);
   // The references' chart curves as last painted on a raster device.
   TCurveLayer ReferenceLayer;
   // The value pyramid of one of the window's own series (null for another series).
   const TValuePyramid* PyramidOf(const TPlot& plot);
+  // While a data change rebuilds the series: the storage of the old ones,
+  // which the new ones of the same length take over (no fresh pages to fault
+  // in and clear at every change of a long data set).
+  std::vector<TPointArray> SpareSeries;
+  // Storage for a new series: a spare one (its old points still in it), or none.
+  TPointArray TakeSpareSeries();
 
   // ---- limit lines (PlotLimits.h) ----
   TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
@@ -351,13 +382,6 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void WindowPoints(int& first, int& last) const;
 
  private:
-  struct TKeptReference {
-    const TData* Data = nullptr;  // the reference as read
-    float Rg = 0.0f;              // the resistance it is shown at
-    std::vector<TPlot> Series;
-    std::vector<TKeptPyramid> Pyramids;      // per series, made when first needed
-    std::vector<TKeptChartCurve> Curves;     // per series, on the chart
-  };
   std::vector<TKeptReference> KeptReferences;
   std::vector<TKeptPyramid> Pyramids;  // of Plots, made when first needed
 };

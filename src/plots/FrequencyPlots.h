@@ -73,9 +73,10 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   static bool IsReflection(const TData& data, unsigned j);
 
   // Trace maths against a compared data set (TracePlot.h): the mode, and the
-  // data set the series and markers read meanwhile.
+  // data set the series and markers read meanwhile (one for every window
+  // that shows the same data against the same reference in the same way).
   TTraceMode Trace = TTraceMode::Plain;
-  std::unique_ptr<TData> TraceSet;
+  std::shared_ptr<TData> TraceSet;
 
  private:
   const TFrequencyPlotKind& PlotKind;

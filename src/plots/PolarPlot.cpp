@@ -41,7 +41,8 @@ TPolarPlot::TPolarPlot(QWidget* AParent, int ChildNum, const QString& cName) : T
 QString TPolarPlot::GetClassName() const { return QStringLiteral("PolarPlot"); }
 
 void TPolarPlot::UpdateScale() {
-  std::vector<std::size_t> key{BeginFrequence, CountFrequence, Plots.size()};
+  // (A data change may refill the same storage: the count of rebuilds tells it.)
+  std::vector<std::size_t> key{BeginFrequence, CountFrequence, Plots.size(), std::size_t(SeriesGeneration)};
   for (const TPlot& plot : Plots) {
     key.push_back(plot.IsShow ? 1 : 0);
     key.push_back(reinterpret_cast<std::size_t>(plot.PlotUniqe.data()));

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,23 +27,44 @@ QPen DashedPen(std::uint32_t colour, std::size_t k) {
 }
 
 // Frequency plots: (frequency, value) through the plot's axes as polylines,
-// decimated per pixel column where the reference is denser than the pixels.
-void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, const TPlot& series, const TPlotCoordinates& c,
-                        const TValuePyramid* pyramid) {
+// decimated per pixel column where the reference is denser than the pixels;
+// built from `series()` when the axes or the size differ from those `kept`
+// was built for.
+template <class Series>
+void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, const TPlotCoordinates& c,
+                        TBasePlot::TKeptFrequencyPath& kept) {
   const TCurveMap map = TCurveMap::Make(c, plot.fFmin, plot.fFmax, plot.fSmin, plot.fSmax);
   const int squarePixels = c.ToDevice(plot.xWidth, 0).x() - c.ToDevice(0, 0).x();
-  const std::size_t count = series.PlotUniqe.size();
-  if (plot.IsSmooth) {
+  const bool smooth = plot.IsSmooth != 0;
+  const auto same = [](const TCurveMap& a, const TCurveMap& b) {
+    return a.Fmin == b.Fmin && a.Fmax == b.Fmax && a.Smin == b.Smin && a.Smax == b.Smax && a.Sx == b.Sx &&
+           a.Dx == b.Dx && a.Sy == b.Sy && a.Dy == b.Dy;
+  };
+  if (!kept.Made || !same(kept.Map, map) || kept.W != c.w || kept.H != c.h || kept.SquarePixels != squarePixels ||
+      kept.Smooth != smooth) {
+    const TPlot& points = series();
+    const std::size_t count = points.PlotUniqe.size();
+    const bool decimated = DrawDecimated(count, squarePixels);
+    kept.Path = {};
+    kept.PathF = {};
+    if (smooth)
+      kept.PathF = CurvePathF(points.PlotUniqe.data(), count, map, decimated);
+    else
+      kept.Path = CurvePath(points.PlotUniqe.data(), count, map, decimated);
+    kept.Made = true;
+    kept.Map = map;
+    kept.W = c.w;
+    kept.H = c.h;
+    kept.SquarePixels = squarePixels;
+    kept.Smooth = smooth;
+  }
+  // Cut at the plot frame, for outputs that ignore the clip region (SVG).
+  if (smooth) {
     // Exact positions, pixel k centred on k: the painter is shifted half a pixel.
-    const TCurvePathF path =
-        CurvePathF(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels), pyramid);
-    // Cut at the plot frame, for outputs that ignore the clip region (SVG).
-    for (const QPolygonF& run : ClippedPolylines(path, FrameEdges(PlotSquare(c)))) dc.drawPolyline(run);
+    for (const QPolygonF& run : ClippedPolylines(kept.PathF, FrameEdges(PlotSquare(c)))) dc.drawPolyline(run);
     return;
   }
-  const TCurvePath path = CurvePath(series.PlotUniqe.data(), count, map, DrawDecimated(count, squarePixels), pyramid);
-  // Cut at the plot frame, for outputs that ignore the clip region (SVG).
-  for (const QPolygonF& run : ClippedPolylines(path, PlotSquare(c))) dc.drawPolyline(run);
+  for (const QPolygonF& run : ClippedPolylines(kept.Path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
 TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
@@ -50,9 +72,11 @@ TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, con
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency
 // window, built once for a view, size and frequency window of the reference
-// (kept in `kept`, whose key it gives).
-const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TPlot& series, const TData& data,
-                                       const TSmithCoordinates& c, TKeptChartCurve& kept) {
+// (kept in `kept`, whose key it gives) from `series()`.
+template <class Series>
+const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TBasePlot::TKeptReference& reference,
+                                       Series series, const TData& data, const TSmithCoordinates& c,
+                                       TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
   if (MainData && !MainData->Frequence.empty() && chart.CountFrequence > 0) {
     const size_t last = MainData->Frequence.size() - 1;
@@ -60,7 +84,8 @@ const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TPlot& seri
     hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
   TChartCurveKey key;
-  key.Series = TSeriesStamp::Of(series.PlotUniqe, 0);
+  // The series are those of this kept reference: its number tells them apart.
+  key.Series = TSeriesStamp{nullptr, reference.Points, reference.Generation, 0};
   key.View = chart.View;
   key.W = c.w;
   key.H = c.h;
@@ -68,7 +93,7 @@ const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TPlot& seri
   key.Smooth = chart.IsSmooth != 0;
   key.Lo = lo;
   key.Hi = hi;
-  return kept.For(key, [&] { return ChartReferenceLines(chart, series, data, c, lo, hi); });
+  return kept.For(key, [&] { return ChartReferenceLines(chart, series(), data, c, lo, hi); });
 }
 
 TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
@@ -165,39 +190,54 @@ std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference) {
   return series;
 }
 
-const std::vector<TPlot>& TBasePlot::KeptReferenceSeries(std::size_t k) {
-  static const std::vector<TPlot> none;
-  if (k >= References.size() || !MainData) return none;
+TBasePlot::TKeptReference* TBasePlot::KeptReference(std::size_t k, std::vector<TPlot>* made) {
+  if (k >= References.size() || !MainData) return nullptr;
   if (KeptReferences.size() < References.size()) KeptReferences.resize(References.size());
   TKeptReference& kept = KeptReferences[k];
   TReferenceSet& reference = References[k];
   if (kept.Data != reference.Data.get() || kept.Rg != MainData->Rg) {
-    kept.Series = ReferenceSeries(*this, reference);
-    kept.Pyramids.clear();
-    kept.Curves.clear();
+    static std::uint64_t generations = 0;
+    kept = TKeptReference{};
+    // The elements and colours, from series made once and dropped.
+    std::vector<TPlot> series = ReferenceSeries(*this, reference);
+    kept.Points = series.empty() ? 0 : series.front().PlotUniqe.size();
+    for (const TPlot& each : series) {
+      TPlot element;
+      element.IsShow = each.IsShow;
+      element.Koeff1 = each.Koeff1;
+      element.Koeff2 = each.Koeff2;
+      element.PlotColor = each.PlotColor;
+      kept.Series.push_back(element);
+    }
+    if (made) *made = std::move(series);
+    kept.Paths.resize(kept.Series.size());
+    kept.Curves.resize(kept.Series.size());
     kept.Data = reference.Data.get();
     kept.Rg = MainData->Rg;
+    kept.Generation = ++generations;
   }
-  return kept.Series;
+  return &kept;
 }
 
-const TValuePyramid* TBasePlot::KeptReferencePyramid(std::size_t k, std::size_t j) {
-  if (k >= KeptReferences.size() || j >= KeptReferences[k].Series.size()) return nullptr;
-  TKeptReference& kept = KeptReferences[k];
-  if (kept.Pyramids.size() != kept.Series.size()) kept.Pyramids.resize(kept.Series.size());
-  return &kept.Pyramids[j].For(kept.Series[j].PlotUniqe, 0);
-}
-
-TKeptChartCurve* TBasePlot::KeptReferenceCurve(std::size_t k, std::size_t j) {
-  if (k >= KeptReferences.size() || j >= KeptReferences[k].Series.size()) return nullptr;
-  TKeptReference& kept = KeptReferences[k];
-  if (kept.Curves.size() != kept.Series.size()) kept.Curves.resize(kept.Series.size());
-  return &kept.Curves[j];
+std::vector<TPlot> TBasePlot::KeptReferenceSeries(std::size_t k) {
+  std::vector<TPlot> series;
+  if (!KeptReference(k, &series)) return {};
+  return series.empty() ? ReferenceSeries(*this, References[k]) : series;
 }
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
-  if (KeptReferenceSeries(k).empty()) return {};
-  return ReferenceMarkerValues(*this, References[k], KeptReferences[k].Series, i);
+  std::vector<TPlot> series;
+  TKeptReference* kept = KeptReference(k, &series);
+  if (!kept || kept->Series.empty()) return {};
+  for (const auto& [point, values] : kept->Values)
+    if (point == i) return values;
+  if (series.empty()) series = ReferenceSeries(*this, References[k]);
+  std::vector<double> values = ReferenceMarkerValues(*this, References[k], series, i);
+  // The points of the last few markers read.
+  constexpr std::size_t kKeptPoints = 16;
+  if (kept->Values.size() >= kKeptPoints) kept->Values.erase(kept->Values.begin());
+  kept->Values.emplace_back(i, values);
+  return values;
 }
 
 bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
@@ -249,22 +289,41 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   const bool layer = chart && !plot.DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
   TCurveLayerKey layerKey;
   std::vector<const TChartLines*> drawn;
-  for (size_t k = 0; k < References.size(); ++k) {
+  // Against the data in a trace mode the curves are in other units: the legend alone.
+  const bool curves = TraceModeOf(plot) == TTraceMode::Plain;
+  bool madeAny = false;
+  for (size_t k = 0; k < References.size() && curves; ++k) {
     TReferenceSet& reference = References[k];
-    const std::vector<TPlot>& series = plot.KeptReferenceSeries(k);
+    // The reference's series, made (at most once a paint) only where a
+    // curve is to be built anew.
+    std::vector<TPlot> made;
+    TBasePlot::TKeptReference* kept = plot.KeptReference(k, &made);
+    if (!kept) continue;
+    bool isMade = !made.empty();
+    const auto full = [&]() -> const std::vector<TPlot>& {
+      if (!isMade) {
+        made = ReferenceSeries(plot, reference);
+        isMade = true;
+      }
+      return made;
+    };
+    const std::vector<TPlot>& series = kept->Series;
     for (size_t j = 0; j < series.size(); ++j) {
-      // Against the data in a trace mode the curves are in other units: the legend alone.
-      if (!ReferenceElementShown(plot, reference, j) || TraceModeOf(plot) != TTraceMode::Plain) continue;
+      if (!ReferenceElementShown(plot, reference, j)) continue;
+      static const TPlot none;
+      const auto one = [&]() -> const TPlot& {
+        const std::vector<TPlot>& all = full();
+        return j < all.size() ? all[j] : none;
+      };
       if (!chart) {
         dc.setPen(DashedPen(series[j].PlotColor, k));
-        DrawFrequencyCurve(dc, plot, series[j], pc, plot.KeptReferencePyramid(k, j));
+        DrawFrequencyCurve(dc, plot, one, pc, kept->Paths[j]);
         continue;
       }
-      TKeptChartCurve* kept = plot.KeptReferenceCurve(k, j);
-      if (!kept) continue;
-      const TChartLines& lines = ChartReferenceCurve(*chart, series[j], *reference.Data, sc, *kept);
+      TKeptChartCurve& curve = kept->Curves[j];
+      const TChartLines& lines = ChartReferenceCurve(*chart, *kept, one, *reference.Data, sc, curve);
       if (layer) {
-        layerKey.Curves.push_back(kept->Key);
+        layerKey.Curves.push_back(curve.Key);
         layerKey.Colours.push_back(series[j].PlotColor);
         layerKey.Styles.push_back(int(k));
         drawn.push_back(&lines);
@@ -273,7 +332,11 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
       dc.setPen(DashedPen(series[j].PlotColor, k));
       DrawChartLines(dc, lines);
     }
+    madeAny |= isMade;
   }
+  // The series made for the building are dropped: their pages go back to
+  // the system at once rather than staying with the heap.
+  if (madeAny) malloc_trim(0);
   if (layer) {
     const TCurveLayerKey key = layerKey;
     const QTransform transform = dc.transform();

@@ -150,10 +150,13 @@ void TSmitPlot::AddPlot(unsigned long, int) {
     plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
     plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = kColours[j];
-    plot.PlotUniqe.reserve(count);
+    plot.PlotUniqe = TakeSpareSeries();
+    plot.PlotUniqe.resize(count);
     const auto& list = MainData->Matrix[j];
-    for (unsigned i = 0; i < count; ++i)
-      plot.PlotUniqe.push_back(i < list.size() ? TPoint{list[i].X, list[i].Y} : TPoint{});
+    const std::size_t stored = std::min<std::size_t>(count, list.size());
+    TPoint* points = plot.PlotUniqe.data();
+    for (std::size_t i = 0; i < stored; ++i) points[i] = {list[i].X, list[i].Y};
+    std::fill(points + stored, points + count, TPoint{});
     Plots.push_back(std::move(plot));
   }
 }

@@ -1,6 +1,10 @@
 #include "plots/TracePlot.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "CommandTable.h"
 #include "calc/ReferenceSets.h"
@@ -44,12 +48,62 @@ std::string TraceName(const TFrequencyPlot& plot) {
   }
 }
 
+// A hash of every bit of a data set's lines and its reference resistance.
+std::uint64_t DataHash(const TData& data) {
+  std::uint64_t h = 0x9E3779B97F4A7C15u ^ data.CountPlots;
+  const auto mix = [&h](const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, p + k, 8);
+      h = (h ^ v) * 0xBF58476D1CE4E5B9u;
+      h ^= h >> 31;
+    }
+    for (; k < size; ++k) h = (h ^ p[k]) * 0x100000001B3u;
+    h = (h ^ size) * 0x94D049BB133111EBu;
+  };
+  mix(&data.Rg, sizeof data.Rg);
+  mix(data.Frequence.data(), data.Frequence.size() * sizeof(TFloatPoint));
+  for (const auto& list : data.Matrix) mix(list.data(), list.size() * sizeof(TComplexPoint));
+  return h;
+}
+
+// The trace data sets in use, each made once for every window that shows
+// the same current data against the same reference in the same way (the
+// windows hold them; an entry lapses with its last window).
+struct TSharedTrace {
+  const TData* Main = nullptr;
+  std::uint64_t MainHash = 0;
+  const TData* Reference = nullptr;  // as read
+  std::uint64_t ReferenceHash = 0;
+  float Rg = 0.0f;
+  TTraceMode Mode = TTraceMode::Plain;
+  std::string Name;
+  std::weak_ptr<TData> Set;
+};
+std::vector<TSharedTrace> SharedTraces;
+
 // The trace data set of `plot` from the current data set and the first
 // reference; null (with `reason`) where there is none.
-std::unique_ptr<TData> MakeTraceSet(const TFrequencyPlot& plot, std::string& reason) {
+std::shared_ptr<TData> MakeTraceSet(const TFrequencyPlot& plot, std::string& reason) {
   if (!MainData || References.empty()) return nullptr;
   TReferenceSet& reference = References.front();
-  return TraceData(*MainData, *reference.ShownAt(MainData->Rg), SeriesMode(plot), reference.Name, reason);
+  std::erase_if(SharedTraces, [](const TSharedTrace& t) { return t.Set.expired(); });
+  TSharedTrace key{MainData.get(),  DataHash(*MainData), reference.Data.get(), DataHash(*reference.Data),
+                   MainData->Rg,     SeriesMode(plot),    reference.Name,       {}};
+  for (const TSharedTrace& t : SharedTraces)
+    if (t.Main == key.Main && t.MainHash == key.MainHash && t.Reference == key.Reference &&
+        t.ReferenceHash == key.ReferenceHash && t.Rg == key.Rg &&
+        t.Mode == key.Mode && t.Name == key.Name)
+      if (std::shared_ptr<TData> set = t.Set.lock()) return set;
+  std::shared_ptr<TData> set =
+      TraceData(*MainData, *reference.ShownAt(MainData->Rg), key.Mode, reference.Name, reason);
+  if (set) {
+    key.Set = set;
+    SharedTraces.push_back(std::move(key));
+  }
+  return set;
 }
 
 // The series again from the data, keeping which elements are shown.
@@ -84,11 +138,14 @@ bool SetTraceMode(TBasePlot& plot, TTraceMode mode, QString& reason) {
   frequency->Trace = mode;
   if (mode != TTraceMode::Plain) {
     std::string why;
-    if (!MakeTraceSet(*frequency, why)) {
+    // Held by the window from here on (the rebuild below finds it again).
+    std::shared_ptr<TData> set = MakeTraceSet(*frequency, why);
+    if (!set) {
       frequency->Trace = before;
       reason = QString::fromStdString(why);
       return false;
     }
+    frequency->TraceSet = std::move(set);
   }
   frequency->NamePlots = mode == TTraceMode::Plain ? Tr(frequency->Kind().NamePlots) : TraceName(*frequency);
   Rebuild(*frequency);
@@ -128,10 +185,15 @@ TTraceScope::TTraceScope(TFrequencyPlot& plot, bool rebuild) {
     }
   }
   if (!plot.TraceSet) return;
-  std::swap(MainData, plot.TraceSet);
-  Swapped = &plot.TraceSet;
+  // The shared set stands in as the current data set; it is handed back,
+  // never freed, when the scope ends.
+  Current = std::move(MainData);
+  MainData.reset(plot.TraceSet.get());
+  Swapped = true;
 }
 
 TTraceScope::~TTraceScope() {
-  if (Swapped) std::swap(MainData, *Swapped);
+  if (!Swapped) return;
+  (void)MainData.release();
+  MainData = std::move(Current);
 }

@@ -47,7 +47,8 @@ class TTraceScope {
   TTraceScope& operator=(const TTraceScope&) = delete;
 
  private:
-  std::unique_ptr<TData>* Swapped = nullptr;
+  std::unique_ptr<TData> Current;  // the current data set meanwhile
+  bool Swapped = false;
 };
 
 // While alive, trace maths rests: the plot builds and reads the series of

@@ -350,6 +350,27 @@ void TChildTable::ReShow() {
     SetSDefinition();
     return;
   }
+  // As many lines as the lists hold (renormalised, undone, values read
+  // anew): the rows are shown anew in place. A reset would make both lists
+  // place every row again before row 0 can be selected, which at a million
+  // lines costs more than the rest of the refresh.
+  const int count =
+      MainData ? std::min<int>(std::max<int>(MainData->CountFrequence, 0), static_cast<int>(MainData->Frequence.size()))
+               : 0;
+  if (count > 0 && count == TableModel->rowCount() && count == FrequenceModel->rowCount()) {
+    TableDelegate->Extent = HorizontalExtent();
+    FillCaption();
+    FrequenceModel->RefreshRows(0, count - 1);
+    TableModel->RefreshRows(0, count - 1);
+    FrequenceListWidth = FrequenceWidth();
+    LayoutControls();
+    SelectRow(PTableBox, 0);
+    SelectRow(PTFrequenceBox, 0);
+    // At the top, as after a reset, even where row 0 was selected already.
+    for (QListView* list : {static_cast<QListView*>(PTableBox), PTFrequenceBox})
+      list->scrollTo(list->model()->index(0, 0));
+    return;
+  }
   ResetTable();
   SetupWindow();
 }

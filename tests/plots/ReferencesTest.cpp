@@ -17,6 +17,7 @@
 #include "plots/PictureExport.h"
 #include "plots/References.h"
 #include "plots/SmitPlot.h"
+#include "plots/TracePlot.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -219,4 +220,58 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   References.clear();
   plot.ReferencesChanged();
   EXPECT_EQ(list.rowCount(), 2);
+}
+
+TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNewAxes) {
+  MainData = OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); });
+  AddReference("ref.s1p", OnePort(50.0f, [](int) { return std::complex<double>(0.25, 0.0); }));
+  TSModul plot(nullptr, 0, "Модуль S");
+  plot.IsSmooth = 0;  // the plain pixel look
+  plot.fSmin = 0.0f;
+  plot.fSmax = 1.0f;
+  const QImage whole = plot.Render(W, H);
+  EXPECT_GT(CountInRow(whole, 1260 - 250, Qt::red, 101, 1099), 300);
+  // No point of the reference stays with the window: its elements and the curve built of them.
+  const TBasePlot::TKeptReference* kept = plot.KeptReference(0);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->Series.size(), plot.Plots.size());
+  EXPECT_EQ(kept->Points, 11u);
+  for (const TPlot& series : kept->Series) EXPECT_TRUE(series.PlotUniqe.empty());
+  // Other axes: the curve is built again where the new axes put it.
+  plot.fSmax = 0.5f;
+  const QImage half = plot.Render(W, H);
+  EXPECT_EQ(CountInRow(half, 1260 - 250, Qt::red, 101, 1099), 0);
+  EXPECT_GT(CountInRow(half, 1260 - 500, Qt::red, 101, 1099), 300);
+  EXPECT_LT(CountInRow(half, 1260 - 500, Qt::red, 101, 1099), 900);  // dashed: not the current data's curve
+  // The markers read the reference at its lines all the same.
+  const std::vector<double> values = plot.KeptReferenceValues(0, 3);
+  ASSERT_FALSE(values.empty());
+  EXPECT_FLOAT_EQ(float(values[0]), 0.25f);
+}
+
+TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFollowAChange) {
+  MakeTwoPort();
+  AddReference("ref.s2p", std::make_unique<TData>(*MainData));
+  TSModul modul(nullptr, 0, "Модуль S");
+  TSFase phase(nullptr, 0, "Фаза S");
+  TSDecibel db(nullptr, 0, "Модуль S, дБ");
+  QString reason;
+  for (TFrequencyPlot* plot : std::initializer_list<TFrequencyPlot*>{&modul, &phase, &db})
+    ASSERT_TRUE(SetTraceMode(*plot, TTraceMode::Difference, reason)) << reason.toStdString();
+  // The difference is worked out once for both plots; the dB plot draws the ratio.
+  ASSERT_TRUE(modul.TraceSet);
+  EXPECT_EQ(modul.TraceSet, phase.TraceSet);
+  EXPECT_NE(db.TraceSet, modul.TraceSet);
+  EXPECT_EQ(modul.Plots[0].PlotUniqe[1].Y, 0.0f);  // the data are the reference
+  // A line changed in place (same data set, same Rg): each window's refresh
+  // sees it, and the two share the new difference again.
+  const std::shared_ptr<TData> before = modul.TraceSet;
+  MainData->Matrix[0][1] = {MainData->Matrix[0][1].X + 0.5f, MainData->Matrix[0][1].Y};
+  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->Message(UM_REFRESHNOTIFY, 0, 0);
+  EXPECT_NE(modul.TraceSet, before);
+  EXPECT_EQ(modul.TraceSet, phase.TraceSet);
+  EXPECT_FLOAT_EQ(modul.Plots[0].PlotUniqe[1].Y, 0.5f);  // |S − Sоп| of 1.1
+  EXPECT_EQ(modul.Plots[0].PlotUniqe[2].Y, 0.0f);
+  for (TFrequencyPlot* plot : std::initializer_list<TFrequencyPlot*>{&modul, &phase, &db})
+    SetTraceMode(*plot, TTraceMode::Plain, reason);
 }
