@@ -21,22 +21,10 @@
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
 #include "support/TestScope.h"
+#include "table/Modal.h"
 
 namespace {
 
-// Waits for the next modal window of type T and hands it to `act`.
-template <class T>
-void WhenModal(std::function<void(T*)> act, int triesLeft = 200) {
-  QTimer::singleShot(10, TestScope(), [act, triesLeft] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      act(w);
-    } else if (triesLeft > 0) {
-      WhenModal<T>(act, triesLeft - 1);
-    } else {
-      ADD_FAILURE() << "no modal " << T::staticMetaObject.className();
-    }
-  });
-}
 
 }  // namespace
 

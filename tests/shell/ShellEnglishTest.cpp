@@ -40,6 +40,7 @@
 #include "text/Translate.h"
 #include "ui/Messages.h"
 #include "support/TestScope.h"
+#include "table/Modal.h"
 
 namespace {
 
@@ -61,19 +62,6 @@ TData OnePort(int lines, float rg = 50.0f) {
   return d;
 }
 
-// Waits for the next modal window of type T and hands it to `act`.
-template <class T>
-void WhenModal(std::function<void(T*)> act, int triesLeft = 500) {
-  QTimer::singleShot(10, TestScope(), [act, triesLeft] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      act(w);
-    } else if (triesLeft > 0) {
-      WhenModal<T>(act, triesLeft - 1);
-    } else {
-      ADD_FAILURE() << "no modal " << T::staticMetaObject.className();
-    }
-  });
-}
 
 class ShellEnglish : public testing::Test {
  protected:

@@ -2,6 +2,8 @@
 // the next modal widget once its event loop is running.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -13,6 +15,21 @@ inline void OnModal(std::function<void(QWidget*)> act, int triesLeft = 200) {
     QWidget* w = QApplication::activeModalWidget();
     if (w && w->isVisible()) act(w);
     else if (triesLeft > 0) OnModal(std::move(act), triesLeft - 1);
+  });
+}
+
+// Waits for the next modal window of type T and hands it to `act`; a test
+// fails when none comes within about five seconds.
+template <class T>
+void WhenModal(std::function<void(T*)> act, int triesLeft = 500) {
+  QTimer::singleShot(10, TestScope(), [act, triesLeft] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      act(w);
+    } else if (triesLeft > 0) {
+      WhenModal<T>(act, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no modal " << T::staticMetaObject.className();
+    }
   });
 }
 
