@@ -139,6 +139,7 @@ check_report() {
   local jobs_before
   jobs_before=$(lpstat -W completed -o "$QUEUE" | wc -l)
   KOLDRAN_PRINT_CUPS=1 KOLDRAN_PRINT_MODE=$mode KOLDRAN_PRINT_QUEUE=$QUEUE QT_QPA_PLATFORM=offscreen \
+    KOLDRAN_PRINT_LANGUAGE="${PRINT_LANGUAGE:-ru}" \
     "$TESTS" --gtest_filter='PrintOnDefaultPrinter.*' >"$T/log/test.out" 2>&1 \
     || { cat "$T/log/test.out"; fail "the test program did not print (mode $mode)"; }
   # Wait until the scheduler has finished the job and the file is complete.
@@ -176,6 +177,14 @@ check_report 5 \
   "№ f, МГц" "1 2.000" "2 3.000"
 # The table reports carry the header line too.
 check_report 4 "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1"
+# The same reports in English.
+PRINT_LANGUAGE=en check_report 1 \
+  "S matrix of the circuit in the band from 1.000 to 3.000 MHz. File sample.dev." \
+  "f,Mhz |S11| arg(S11) |S12| arg(S12) |S21| arg(S21) |S22| arg(S22)" \
+  "3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130"
+PRINT_LANGUAGE=en check_report 4 "VSWR in the band from 1.000 to 3.000 MHz. File sample.dev." \
+  "f,Mhz VSWR" "3.000 3.000" "File: sample.dev Rg = 50 Ohm" "page 1 of 1"
+PRINT_LANGUAGE=en check_report 5 "Magnitude S, dB" "page 1 of 1" "1 2.000" "2 3.000"
 # The print command of the window: the report made on a worker thread reaches the printer whole.
 check_report_command() {
   rm -f "$T/out/report.pdf"

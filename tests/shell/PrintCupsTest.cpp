@@ -26,6 +26,7 @@
 #include "shell/Printing.h"
 #include "ui/Messages.h"
 #include "support/TestScope.h"
+#include "text/Translate.h"
 
 TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_CUPS")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
@@ -35,6 +36,10 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
   MainData->CountFrequence = 3;
   ModePrint = static_cast<std::uint16_t>(qEnvironmentVariableIntValue("KOLDRAN_PRINT_MODE"));
+  // The report in English when the script asks for it; Russian again afterwards.
+  const bool english = qEnvironmentVariable("KOLDRAN_PRINT_LANGUAGE") == QLatin1String("en");
+  if (english) SetLanguage(TLanguage::English);
+  const std::unique_ptr<void, void (*)(void*)> russianAgain(nullptr, [](void*) { SetLanguage(TLanguage::Russian); });
 
   const QString expected = qEnvironmentVariable("KOLDRAN_PRINT_QUEUE");
   ASSERT_EQ(QPrinterInfo::defaultPrinterName(), expected);
