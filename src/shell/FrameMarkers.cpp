@@ -36,6 +36,19 @@ TMarkerTable* TMyMDIFrame::MarkerTable() {
   return PMarkerTable;
 }
 
+namespace {
+
+// The prompt "Частота, МГц:" naming the unit the plot shows instead:
+// frequencies are typed in that unit.
+QString InShownUnit(const char* text, const TBasePlot& plot) {
+  const QString asked = QString::fromUtf8(text);
+  const TShownFrequency shown = plot.Shown();
+  if (!shown.Gigahertz()) return asked;
+  return QString(asked).replace(TrQ("МГц"), QString::fromUtf8(Tr(shown.Russian)));
+}
+
+}  // namespace
+
 bool TMyMDIFrame::MarkerAtFrequenceText(QWidget* window, const QString& text) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return false;
@@ -82,7 +95,7 @@ void TMyMDIFrame::CMMarker(int id) {
     case CM_MARKERAT: {
       QInputDialog dialog(this);
       dialog.setWindowTitle(QString::fromUtf8(LoadString(kMarkerAtCaption)));
-      dialog.setLabelText(QString::fromUtf8(LoadString(kMarkerAtPrompt)));
+      dialog.setLabelText(InShownUnit(LoadString(kMarkerAtPrompt), *plot));
       dialog.setOkButtonText(TrQ("&Ввод"));
       dialog.setCancelButtonText(TrQ("Возврат"));
       // The active marker's frequency is offered.

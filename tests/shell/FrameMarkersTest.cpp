@@ -160,4 +160,33 @@ TEST_F(FrameMarkersTest, EscapeClosesTheMarkerTableAndAsksNothing) {
   EXPECT_EQ(table->PTable->rowCount(), 1);
 }
 
+TEST_F(FrameMarkersTest, MarkerFrequencyIsAskedInTheUnitThePlotShows) {
+  ASSERT_TRUE(Frame->OpenFile(QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/wband.s2p")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  TBasePlot* db = OpenPlot(CM_SDECIBEL);
+  ASSERT_NE(db, nullptr);
+  struct {
+    TFrequencyUnit unit;
+    const char *typed, *label;
+  } cases[] = {{TFrequencyUnit::MHz, "80075", "Частота, МГц:"}, {TFrequencyUnit::GHz, "90.07", "Частота, ГГц:"}};
+  for (const auto& c : cases) {
+    Frame->SetFrequencyUnit(c.unit);
+    QString label;
+    TModalDriver driver;
+    driver.Then([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QInputDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      label = dialog->labelText();
+      dialog->setTextValue(QString::fromLatin1(c.typed));
+      dialog->accept();
+    });
+    Frame->Command(CM_MARKERAT);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(label, QString::fromUtf8(c.label));
+  }
+  // 90.07 GHz lands on the 90 100 MHz line, not on a line near 90 MHz.
+  EXPECT_FLOAT_EQ(MainData->Frequence[db->ActiveFrequence].X, 90100.0f);
+  Frame->SetFrequencyUnit(TFrequencyUnit::MHz);
+}
+
 }  // namespace
