@@ -105,8 +105,6 @@ def cpp_string(text):
             out.append('\\r')
         elif ord(ch) < 0x20:
             out.append('\\%03o' % ord(ch))
-        elif ch == '?':
-            out.append('?')
         else:
             out.append(ch)
     out.append('"')

@@ -1,15 +1,17 @@
 #include "shell/Language.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
 namespace {
 
-std::optional<TLanguage> FromOptionValue(const char* value) {
-  if (std::strcmp(value, "ru") == 0) return TLanguage::Russian;
-  if (std::strcmp(value, "en") == 0) return TLanguage::English;
+// "ru" or "en" exactly: the values of --lang and of the setting.
+std::optional<TLanguage> FromCode(std::string_view code) {
+  for (const TLanguage language : {TLanguage::Russian, TLanguage::English})
+    if (code == LanguageCode(language)) return language;
   return std::nullopt;
 }
 
@@ -31,7 +33,7 @@ TLanguageOption TakeLanguageOption(int& argc, char** argv) {
       argv[kept++] = argv[i];
       continue;
     }
-    result.Language = FromOptionValue(value);
+    result.Language = FromCode(value);
     if (!result.Language) result.Unknown = QString::fromLocal8Bit(value);
   }
   for (; i < argc; ++i) argv[kept++] = argv[i];
@@ -45,10 +47,7 @@ QString TLanguageOption::Error() const {
 }
 
 std::optional<TLanguage> RememberedLanguage() {
-  const QString code = Settings::Text(SettingKey::InterfaceLanguage);
-  if (code == QLatin1String("ru")) return TLanguage::Russian;
-  if (code == QLatin1String("en")) return TLanguage::English;
-  return std::nullopt;
+  return FromCode(Settings::Text(SettingKey::InterfaceLanguage).toStdString());
 }
 
 void RememberLanguage(std::optional<TLanguage> language) {
