@@ -119,11 +119,15 @@ struct TPixelAxes {
 struct TExactAxes {
   using P = QPointF;
   const TCurveMap& m;
+  // On an axis of finite ends apart every finite value has a row (the
+  // logical units are clamped) and no other: HasRow is then one test.
+  const bool FiniteRows = std::isfinite(m.Smin) && std::isfinite(m.Smax) && double(m.Smax) - m.Smin != 0.0 &&
+                          std::isfinite(m.Sy) && std::isfinite(m.Dy);
   int Column(float f) const {
     const double x = m.ExactX(f);
     return std::isfinite(x) ? int(std::floor(x + 0.5)) : kNoPlace;
   }
-  bool HasRow(float v) const { return std::isfinite(m.ExactY(v)); }
+  bool HasRow(float v) const { return FiniteRows ? std::isfinite(v) : std::isfinite(m.ExactY(v)); }
   P Vertex(int, float f, float v) const { return {m.ExactX(f), m.ExactY(v)}; }
   P Centre(int column, float v) const { return {double(column), m.ExactY(v)}; }
 };
@@ -194,6 +198,77 @@ class TPathBuilder {
   int LowAt = 0, HighAt = 0, Count = 0;
 };
 
+// A column whose points are not all placed (a value with no row breaks the
+// curve). Its first and last stretch of placed points join the neighbouring
+// columns as the points would; each stretch wholly inside the column fills
+// it from its lowest to its highest point (one on a single row draws
+// nothing, as its polyline would be one vertex), so stretches that overlap
+// are drawn as one line: the same pixels in a handful of vertices, however
+// many gaps the column holds.
+template <class Axes>
+void GappedColumn(const TPoint* p, std::size_t i, std::size_t end, int x, const Axes& m,
+                  TPathBuilder<typename Axes::P>& b) {
+  using P = typename Axes::P;
+  struct TRun {
+    std::size_t First = 0, Last = 0;  // the run is points First … Last
+    float Low = 0.0f, High = 0.0f;
+    bool LowFirst = true;
+  };
+  // The run's first point, its extremes in the order it reaches them, its last.
+  const auto feed = [&](const TRun& r) {
+    b.Point(x, m.Vertex(x, p[r.First].X, p[r.First].Y));
+    b.Point(x, m.Centre(x, r.LowFirst ? r.Low : r.High));
+    b.Point(x, m.Centre(x, r.LowFirst ? r.High : r.Low));
+    b.Point(x, m.Vertex(x, p[r.Last].X, p[r.Last].Y));
+  };
+  thread_local std::vector<std::pair<P, P>> inside;  // (top, bottom) of each inner run
+  inside.clear();
+  TRun leading, trailing;
+  bool hasLeading = false, hasTrailing = false;
+  std::size_t k = i;
+  while (k < end) {
+    if (!m.HasRow(p[k].Y)) {
+      ++k;
+      continue;
+    }
+    TRun r;
+    r.First = k;
+    r.Low = r.High = p[k].Y;
+    std::size_t lowAt = k, highAt = k;
+    for (++k; k < end && m.HasRow(p[k].Y); ++k) {
+      const float v = p[k].Y;
+      if (v < r.Low) r.Low = v, lowAt = k;
+      if (v > r.High) r.High = v, highAt = k;
+    }
+    r.Last = k - 1;
+    r.LowFirst = lowAt <= highAt;
+    if (r.First == i) {
+      leading = r, hasLeading = true;
+    } else if (k == end) {
+      trailing = r, hasTrailing = true;
+    } else if (r.Last > r.First) {
+      P top = m.Centre(x, r.Low), bottom = m.Centre(x, r.High);
+      if (bottom.y() < top.y()) std::swap(top, bottom);
+      if (top != bottom) inside.emplace_back(top, bottom);
+    }
+  }
+  if (hasLeading) {
+    feed(leading);
+    if (leading.Last + 1 == end) return;  // every point placed
+  }
+  b.Gap();
+  std::sort(inside.begin(), inside.end(), [](const auto& a, const auto& c) { return a.first.y() < c.first.y(); });
+  for (std::size_t s = 0; s < inside.size();) {
+    P top = inside[s].first, bottom = inside[s].second;
+    for (++s; s < inside.size() && inside[s].first.y() <= bottom.y(); ++s)
+      if (inside[s].second.y() > bottom.y()) bottom = inside[s].second;
+    b.Point(x, top);
+    b.Point(x, bottom);
+    b.Gap();
+  }
+  if (hasTrailing) feed(trailing);
+}
+
 // Decimated columns while the frequencies ascend: each column's end is found
 // by doubling steps and halving (the column of a frequency never falls as
 // the frequency rises), then its values are read once. Returns the point
@@ -255,12 +330,7 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPat
         b.Point(x, m.Centre(x, lowFirst ? r.High : r.Low));
         b.Point(x, m.Vertex(x, p[end - 1].X, p[end - 1].Y));
       } else {
-        for (std::size_t k = i; k < end; ++k) {
-          if (!m.HasRow(p[k].Y))
-            b.Gap();
-          else
-            b.Point(x, m.Vertex(x, p[k].X, p[k].Y));
-        }
+        GappedColumn(p, i, end, x, m, b);
       }
       i = end;
       continue;
@@ -298,12 +368,7 @@ std::size_t AscendingColumns(const TPoint* p, std::size_t n, const Axes& m, TPat
       b.Point(x, m.Centre(x, lowFirst ? highest : lowest));
       b.Point(x, m.Vertex(x, p[end - 1].X, p[end - 1].Y));
     } else {
-      for (std::size_t k = i; k < end; ++k) {
-        if (!m.HasRow(p[k].Y))
-          b.Gap();
-        else
-          b.Point(x, m.Vertex(x, p[k].X, p[k].Y));
-      }
+      GappedColumn(p, i, end, x, m, b);
     }
     i = end;
   }

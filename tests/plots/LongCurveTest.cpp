@@ -124,35 +124,54 @@ class LongCurves : public testing::Test {
 };
 
 TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
-  // 40000 points in a 1000-pixel square, with gaps and two lines out of order.
-  std::vector<TPoint> curve = NoisyCurve(40000);
-  for (int i : {100, 20000, 20001}) curve[i].Y = kNaN;
-  std::swap(curve[30000].X, curve[30500].X);
-  MakeCurveOnePort(curve);
-  TSReal plot(nullptr, 0, "Re S");
-  plot.IsSmooth = 0;  // the plain pixel look
-  plot.AxesPen = RGB(0, 0, 255);  // only the curve is red
-  plot.fSmin = -0.2f;
-  plot.fSmax = 1.2f;
-  SendMessage(&plot, UM_SETNAME, 0, 0);
-  const QImage decimated = plot.Render(1200, 800);
-  Save(decimated, "long-curve");
-  // The same window without the curve, then the full curve over it segment
-  // by segment as a plot of few points draws it (without point squares).
-  plot.Plots[0].IsShow = 0;
-  QImage full = plot.Render(1200, 800);
+  // 40000 points in a 1000-pixel square: with a few gaps and two lines out
+  // of order; and broken in every column, about half the values NaN or
+  // infinite in runs of 1 to 5 (as a VSWR of |S| >= 1 is), with a spike.
+  std::vector<TPoint> fewGaps = NoisyCurve(40000);
+  for (int i : {100, 20000, 20001}) fewGaps[i].Y = kNaN;
+  std::swap(fewGaps[30000].X, fewGaps[30500].X);
+  std::vector<TPoint> brokenEverywhere = NoisyCurve(40000, 7);
   {
-    QPainter dc(&full);
-    dc.setPen(CurvePen(Qt::red));
-    const TCurveMap map = TCurveMap::Make(TPlotCoordinates::Make(1200, 800), plot.fFmin, plot.fFmax, -0.2f, 1.2f);
-    for (const QLine& line : CurveSegments(CurvePath(plot.Plots[0].PlotUniqe.data(), curve.size(), map, false)))
-      dc.drawLine(line);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> length(1, 5);
+    for (std::size_t i = 0; i < brokenEverywhere.size();) {
+      i += std::size_t(length(random));
+      for (int n = length(random); n > 0 && i < brokenEverywhere.size(); --n, ++i)
+        brokenEverywhere[i].Y = (i % 3 == 0) ? kNaN : INFINITY;
+    }
+    brokenEverywhere[25001].Y = 5.0f;
   }
-  // Lines without antialiasing: a column's segments fill it from its lowest
-  // to its highest point, and the segments between columns are the same, so
-  // not one pixel differs.
-  EXPECT_GT(CountColour(decimated, decimated.rect(), Qt::red), 5000);
-  EXPECT_EQ(Differing(decimated, full), 0);
+  for (const auto& [name, curve] : {std::pair{"few gaps", fewGaps}, {"broken everywhere", brokenEverywhere}}) {
+    SCOPED_TRACE(name);
+    MakeCurveOnePort(curve);
+    TSReal plot(nullptr, 0, "Re S");
+    plot.IsSmooth = 0;  // the plain pixel look
+    plot.AxesPen = RGB(0, 0, 255);  // only the curve is red
+    plot.fSmin = -0.2f;
+    plot.fSmax = 1.2f;
+    SendMessage(&plot, UM_SETNAME, 0, 0);
+    const QImage decimated = plot.Render(1200, 800);
+    Save(decimated, "long-curve");
+    // The same window without the curve, then the full curve over it segment
+    // by segment as a plot of few points draws it (without point squares).
+    plot.Plots[0].IsShow = 0;
+    QImage full = plot.Render(1200, 800);
+    {
+      QPainter dc(&full);
+      dc.setPen(CurvePen(Qt::red));
+      const TCurveMap map = TCurveMap::Make(TPlotCoordinates::Make(1200, 800), plot.fFmin, plot.fFmax, -0.2f, 1.2f);
+      for (const QLine& line : CurveSegments(CurvePath(plot.Plots[0].PlotUniqe.data(), curve.size(), map, false)))
+        dc.drawLine(line);
+    }
+    // Lines without antialiasing: a column's segments fill it from its lowest
+    // to its highest point, and the segments between columns are the same, so
+    // not one pixel differs.
+    EXPECT_GT(CountColour(decimated, decimated.rect(), Qt::red), 5000);
+    EXPECT_EQ(Differing(decimated, full), 0);
+    // A handful of vertices a column, however the gaps fall.
+    const TCurveMap map = TCurveMap::Make(TPlotCoordinates::Make(1200, 800), plot.fFmin, plot.fFmax, -0.2f, 1.2f);
+    EXPECT_LE(CurvePath(plot.Plots[0].PlotUniqe.data(), curve.size(), map, true).Vertices.size(), 12u * 1000u);
+  }
 }
 
 TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
