@@ -310,6 +310,38 @@ void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::Plot(QPainter& dc, int w, int h) {
+  // On a raster device the curves go through a kept picture of them, so a
+  // repaint for a marker, a readout or an uncovered window costs one picture
+  // whatever the number of lines.
+  if (DirectCurves || w <= 0 || h <= 0 || !PaintsPixels(dc)) return PlotCurves(dc, w, h);
+  TFrequencyLayerKey key;
+  key.W = w;
+  key.H = h;
+  for (const TPlot& plot : Plots) {
+    key.Series.push_back(TSeriesStamp::Of(plot.PlotUniqe, SeriesGeneration));
+    key.Colours.push_back(plot.PlotColor);
+    key.Shown.insert(key.Shown.end(), {plot.IsShow, plot.Koeff1, plot.Koeff2});
+  }
+  key.Begin = BeginFrequence;
+  key.Count = CountFrequence;
+  key.Fmin = fFmin;
+  key.Fmax = fFmax;
+  key.Smin = fSmin;
+  key.Smax = fSmax;
+  key.Smooth = IsSmooth;
+  key.Names = IsName;
+  key.LabelColour = lColor;
+  key.Background = BackGroundBrush;
+  key.Axes = AxesPen;
+  key.Elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
+  const QImage& picture = CurvesLayer.For(std::move(key), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
+  dc.save();
+  dc.resetTransform();
+  dc.drawImage(0, 0, picture);
+  dc.restore();
+}
+
+void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
   const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   const QColor background = ToQColor(BackGroundBrush);
   dc.resetTransform();

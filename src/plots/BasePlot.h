@@ -330,6 +330,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // the plot frame `edges` (device pixels).
   void PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
                   QPoint half, const QColor& background, const QRectF& edges);
+  // The curves, point squares and element labels painted straight onto `dc`
+  // (Plot paints them through CurvesLayer on a raster device).
+  void PlotCurves(QPainter& dc, int w, int h);
+  TKeptLayer<TFrequencyLayerKey> CurvesLayer;
   // The label "j.k" of series n beside one of its points.
   void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                         const QColor& background);

@@ -137,13 +137,14 @@ struct TCurveLayerKey {
   std::vector<int> Styles;  // a pen style (dashes) per curve
   bool operator==(const TCurveLayerKey&) const = default;
 };
-struct TCurveLayer {
-  TCurveLayerKey Key;
+template <class K>
+struct TKeptLayer {
+  K Key;
   QImage Picture;
   // The picture of w × h pixels for `key`: the one kept, or one that `paint`
   // paints on a fresh painter when the key or the size differs.
   template <class Paint>
-  const QImage& For(TCurveLayerKey&& key, int w, int h, Paint paint) {
+  const QImage& For(K&& key, int w, int h, Paint paint) {
     if (Picture.size() != QSize(w, h) || !(key == Key)) {
       Picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
       Picture.fill(Qt::transparent);
@@ -153,6 +154,22 @@ struct TCurveLayer {
     }
     return Picture;
   }
+};
+using TCurveLayer = TKeptLayer<TCurveLayerKey>;
+// What a frequency plot's curves and element labels were painted from
+// (TBasePlot::Plot): the series and how each is drawn, the window onto
+// them, the axes, the looks and the size.
+struct TFrequencyLayerKey {
+  int W = 0, H = 0;
+  std::vector<TSeriesStamp> Series;
+  std::vector<std::uint32_t> Colours;
+  std::vector<std::int32_t> Shown;  // IsShow, Koeff1 and Koeff2 per series
+  std::uint32_t Begin = 0, Count = 0;
+  float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;
+  std::int32_t Smooth = 0, Names = 0;
+  std::uint32_t LabelColour = 0, Background = 0, Axes = 0;
+  unsigned Elements = 0;
+  bool operator==(const TFrequencyLayerKey&) const = default;
 };
 // Whether the painter paints on a picture of pixels (a window, an image).
 bool PaintsPixels(const QPainter& dc);

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <tuple>
@@ -212,6 +213,43 @@ TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
   TSModul fresh(nullptr, 0, "plot");
   fresh.IsSmooth = 0;
   EXPECT_EQ(after, fresh.Render(900, 600));
+  MainData.reset();
+}
+
+TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
+  MakeSweep(60'000);
+  for (int smooth : {0, 1}) {
+    TSDecibel plot(nullptr, 0, "plot");
+    plot.IsSmooth = std::int16_t(smooth);
+    const int tolerance = smooth ? kRounding : 0;
+    const QImage first = ScreenPicture(plot, 900, 600);
+    EXPECT_EQ(ScreenPicture(plot, 900, 600), first);
+    EXPECT_LE(LargestDifference(first, plot.Render(900, 600)), tolerance) << "smooth " << smooth;
+    // Each change that moves a pixel of the curves or their labels is painted afresh.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"value axis", [&] { plot.fSmax += 3.0f; }},
+        {"frequency window", [&] { plot.BeginFrequence = 1'000, plot.CountFrequence = 20'000, plot.fFmin = 110.0f; }},
+        {"a curve hidden", [&] { plot.Plots[1].IsShow = 0; }},
+        {"a colour", [&] { plot.Plots[3].PlotColor = 0x00FF00FF; }},
+        {"labels off", [&] { plot.IsName = 0; }},
+        {"background", [&] { plot.BackGroundBrush = 0x00FFFFFF; }},
+        {"the data edited", [&] {
+           for (int i = 20'000; i < 20'010; ++i) MainData->Matrix[0][i] = TComplexPoint{0.001f, 0.0f};
+           SendMessage(&plot, UM_REFRESHNOTIFY);
+         }},
+    };
+    QImage before = first;
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(std::string(what) + (smooth ? ", smooth" : ", plain"));
+      change();
+      const QImage after = ScreenPicture(plot, 900, 600);
+      EXPECT_NE(after, before);
+      EXPECT_LE(LargestDifference(after, plot.Render(900, 600)), tolerance);
+      before = after;
+    }
+    EXPECT_LE(LargestDifference(ScreenPicture(plot, 700, 500), plot.Render(700, 500)), tolerance);
+    MakeSweep(60'000);
+  }
   MainData.reset();
 }
 
