@@ -361,6 +361,36 @@ void BM_PaintKindSweep(benchmark::State& state) {
 BENCHMARK(BM_PaintKindSweep)
     ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
     ->Unit(benchmark::kMillisecond);
+// A paint that cannot reuse the kept picture of the curves: the plot's width
+// changes by a pixel every time (a window being resized), so every curve is
+// built again from its series' summary and painted.
+template <class T>
+void ResizeKind(benchmark::State& state) {
+  LoadMillionTwoPort(int(state.range(0)));
+  T plot(nullptr, 0, "plot");
+  plot.resize(1200, 800);
+  QImage image(1200, 800, QImage::Format_RGB32);
+  int w = 1200;
+  for (auto _ : state) {
+    w = w == 1200 ? 1199 : 1200;
+    QPainter dc(&image);
+    plot.Paint(dc, w, 800);
+  }
+  MainData.reset();
+}
+void BM_ResizeKindSweep(benchmark::State& state) {
+  switch (state.range(1)) {
+    case 0: return ResizeKind<TSDecibel>(state);
+    case 1: return ResizeKind<TSFase>(state);
+    case 3: return ResizeKind<TSVswr>(state);
+    case 4: return ResizeKind<TGroupDelay>(state);
+    case 8: return ResizeKind<TGainPlot>(state);
+    default: return ResizeKind<TSReal>(state);
+  }
+}
+BENCHMARK(BM_ResizeKindSweep)
+    ->ArgsProduct({{32767, 1'000'001}, {0, 1, 3, 4, 8}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithPlainSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 

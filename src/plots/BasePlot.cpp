@@ -357,16 +357,41 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
   const QRect frame = PlotSquare(c);
   const QRectF edges = FrameEdges(frame);
   dc.setClipRect(frame);
+  // The points of series n's frequency window.
+  const auto windowCount = [&](const TPlot& plot) {
+    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
+    return end > BeginFrequence ? end - BeginFrequence : 0;
+  };
+  // The decimated curves are built first, side by side on the processor's
+  // cores (each from its own series and pyramid), then drawn in order.
+  std::vector<TCurvePath> decimated(Plots.size());
+  std::vector<TCurvePathF> decimatedF(Plots.size());
+  {
+    std::vector<size_t> build;
+    for (size_t n = 0; n < Plots.size(); ++n)
+      if (Plots[n].IsShow != 0 && DrawDecimated(windowCount(Plots[n]), squarePixels)) build.push_back(n);
+    if (!build.empty() && Pyramids.size() != Plots.size()) Pyramids.resize(Plots.size());
+    ForStretches(build.size(), 1, [&](size_t from, size_t to) {
+      for (size_t k = from; k < to; ++k) {
+        const TPlot& plot = Plots[build[k]];
+        const TPoint* first = plot.PlotUniqe.data() + BeginFrequence;
+        if (IsSmooth)
+          decimatedF[build[k]] = CurvePathF(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequence);
+        else
+          decimated[build[k]] = CurvePath(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequence);
+      }
+    });
+  }
   std::vector<QPoint> points;
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
     lShow = plot.IsShow;
     if (lShow == 0) continue;
     const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    const size_t count = end > BeginFrequence ? end - BeginFrequence : 0;
+    const size_t count = windowCount(plot);
+    const size_t end = BeginFrequence + count;
     if (IsSmooth) {
-      PlotSmooth(dc, map, plot, count, squarePixels, half, background, edges);
+      PlotSmooth(dc, map, plot, count, squarePixels, half, background, edges, std::move(decimatedF[n]));
       DrawElementLabel(dc, c, n, elements, background);
       continue;
     }
@@ -374,8 +399,7 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
       // More points than pixel columns: per column only the points that
       // make its pixels, segment by segment like the full curve.
       dc.setPen(pen);
-      const std::vector<QLineF> lines = ClippedSegments(
-          CurvePath(plot.PlotUniqe.data() + BeginFrequence, count, map, true, PyramidOf(plot), BeginFrequence), frame);
+      const std::vector<QLineF> lines = ClippedSegments(decimated[n], frame);
       dc.drawLines(lines.data(), int(lines.size()));
       DrawElementLabel(dc, c, n, elements, background);
       continue;
@@ -437,11 +461,11 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
 }
 
 void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                           QPoint half, const QColor& background, const QRectF& edges) {
+                           QPoint half, const QColor& background, const QRectF& edges, TCurvePathF&& built) {
   if (count == 0) return;
   const bool decimated = DrawDecimated(count, squarePixels);
-  TCurvePathF path = CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, decimated,
-                                decimated ? PyramidOf(plot) : nullptr, BeginFrequence);
+  TCurvePathF path = decimated ? std::move(built)
+                               : CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, false);
   // Exact positions centre pixel k on k; antialiased lines fill the pixel
   // about its centre, k + ½.
   for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);

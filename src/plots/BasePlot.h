@@ -326,10 +326,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void PaintCurvesAndMarker(QPainter& dc, int w, int h);
   // Series `plot`'s `count` points of the frequency window drawn smoothly:
   // antialiased from exact positions, decimated per pixel column as the
-  // plain curves are, point squares where the points stand apart; cut at
-  // the plot frame `edges` (device pixels).
+  // plain curves are (`built`: that decimated curve, made beforehand), point
+  // squares where the points stand apart; cut at the plot frame `edges`
+  // (device pixels).
   void PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                  QPoint half, const QColor& background, const QRectF& edges);
+                  QPoint half, const QColor& background, const QRectF& edges, TCurvePathF&& built);
   // The curves, point squares and element labels painted straight onto `dc`
   // (Plot paints them through CurvesLayer on a raster device).
   void PlotCurves(QPainter& dc, int w, int h);
