@@ -221,6 +221,16 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // ---- limit lines (PlotLimits.h) ----
   TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
   mutable std::optional<TLimitVerdict> KeptLimitVerdict;  // worked out when next asked for
+  // What the failing stretches were painted from: the limits, the series
+  // they judge, the axes and the size.
+  struct TFailingLayerKey {
+    int W = 0, H = 0;
+    TLimitLines Limits;
+    std::vector<TSeriesStamp> Series;
+    float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;
+    bool operator==(const TFailingLayerKey&) const = default;
+  };
+  TKeptLayer<TFailingLayerKey> FailingLayer;  // the failing stretches as last painted on a raster device
 
   // ---- further markers (PlotMarkers.cpp) ----
   // The window's own marker above is marker 1. Up to seven further markers

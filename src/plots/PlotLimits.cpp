@@ -136,37 +136,62 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
   // Pixel centres at k + ½, as the smooth curves.
   const QRectF edges = FrameEdges(frame).translated(0.5, 0.5);
   const QPointF centre(0.5, 0.5);
+  // The failing stretches, thick and red under the limit lines.
+  const auto failing = [&](QPainter& dc) {
+    dc.resetTransform();
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setClipRect(frame);
+    dc.setPen(LimitPen(FailColour(), 5.0));
+    dc.setBrush(FailColour());
+    for (std::size_t k = 0; k < verdict->Segments.size(); ++k) {
+      const TPlot* series = SeriesOf(plot, plot.Limits[k].Element);
+      if (!series) continue;
+      for (const TLimitStretch& r : verdict->Segments[k].Failing) {
+        if (r.Last >= series->PlotUniqe.size()) continue;
+        const std::size_t count = r.Last - r.First + 1;
+        // A long stretch is read off the series' value pyramid, column by column.
+        const bool decimated = DrawDecimated(count, frame.width());
+        const TCurvePathF path = CurvePathF(series->PlotUniqe.data() + r.First, count, map, decimated,
+                                            decimated ? plot.PyramidOf(*series) : nullptr, r.First);
+        bool drawn = false;
+        for (QPolygonF run : ClippedPolylines(path, edges.translated(-0.5, -0.5))) {
+          run.translate(centre);
+          dc.drawPolyline(run);
+          drawn = true;
+        }
+        if (!drawn) {
+          // A single failing line (or one alone on its pixel): a dot.
+          const TPoint& p = series->PlotUniqe[r.First];
+          const QPointF at = QPointF(map.ExactX(p.X), map.ExactY(p.Y)) + centre;
+          if (std::isfinite(at.x()) && std::isfinite(at.y())) dc.drawEllipse(at, 3.5, 3.5);
+        }
+      }
+    }
+  };
   dc.save();
+  if (!plot.DirectCurves && w > 0 && h > 0 && PaintsPixels(dc)) {
+    // On a raster device through a kept picture of them (a stretch-by-stretch
+    // stroke of a long sweep that fails in many places is slow).
+    TBasePlot::TFailingLayerKey key;
+    key.W = w;
+    key.H = h;
+    key.Limits = plot.Limits;
+    for (const TLimitSegment& segment : plot.Limits)
+      if (const TPlot* series = SeriesOf(plot, segment.Element))
+        key.Series.push_back(TSeriesStamp::Of(series->PlotUniqe, plot.SeriesGeneration));
+    key.Fmin = plot.fFmin;
+    key.Fmax = plot.fFmax;
+    key.Smin = plot.fSmin;
+    key.Smax = plot.fSmax;
+    const QImage& picture = plot.FailingLayer.For(std::move(key), w, h, failing);
+    dc.resetTransform();
+    dc.drawImage(0, 0, picture);
+  } else {
+    failing(dc);
+  }
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, true);
   dc.setClipRect(frame);
-  // The failing stretches, thick and red under the limit lines.
-  dc.setPen(LimitPen(FailColour(), 5.0));
-  dc.setBrush(FailColour());
-  for (std::size_t k = 0; k < verdict->Segments.size(); ++k) {
-    const TPlot* series = SeriesOf(plot, plot.Limits[k].Element);
-    if (!series) continue;
-    for (const TLimitStretch& r : verdict->Segments[k].Failing) {
-      if (r.Last >= series->PlotUniqe.size()) continue;
-      const std::size_t count = r.Last - r.First + 1;
-      // A long stretch is read off the series' value pyramid, column by column.
-      const bool decimated = DrawDecimated(count, frame.width());
-      const TCurvePathF path = CurvePathF(series->PlotUniqe.data() + r.First, count, map, decimated,
-                                          decimated ? plot.PyramidOf(*series) : nullptr, r.First);
-      bool drawn = false;
-      for (QPolygonF run : ClippedPolylines(path, edges.translated(-0.5, -0.5))) {
-        run.translate(centre);
-        dc.drawPolyline(run);
-        drawn = true;
-      }
-      if (!drawn) {
-        // A single failing line (or one alone on its pixel): a dot.
-        const TPoint& p = series->PlotUniqe[r.First];
-        const QPointF at = QPointF(map.ExactX(p.X), map.ExactY(p.Y)) + centre;
-        if (std::isfinite(at.x()) && std::isfinite(at.y())) dc.drawEllipse(at, 3.5, 3.5);
-      }
-    }
-  }
   // The limit lines, hatched on the forbidden side.
   dc.setBrush(Qt::NoBrush);
   for (const TLimitSegment& s : plot.Limits) {

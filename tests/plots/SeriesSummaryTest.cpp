@@ -17,6 +17,7 @@
 #include "calc/ReferenceSets.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
+#include "plots/PlotLimits.h"
 #include "plots/SeriesSummary.h"
 #include "plots/SmitPlot.h"
 #include "ui/Messages.h"
@@ -222,6 +223,13 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
     TSDecibel plot(nullptr, 0, "plot");
     plot.IsSmooth = std::int16_t(smooth);
     const int tolerance = smooth ? kRounding : 0;
+    // An upper limit on |S21| at its level half-way through the window.
+    TLimitSegment limit;
+    limit.Element = 2;
+    limit.Kind = TLimitKind::Upper;
+    limit.F1 = 100.0;
+    limit.F2 = 700.0;
+    limit.Y1 = limit.Y2 = plot.Plots[2].PlotUniqe[30'000].Y;
     const QImage first = ScreenPicture(plot, 900, 600);
     EXPECT_EQ(ScreenPicture(plot, 900, 600), first);
     EXPECT_LE(LargestDifference(first, plot.Render(900, 600)), tolerance) << "smooth " << smooth;
@@ -232,6 +240,11 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
         {"a curve hidden", [&] { plot.Plots[1].IsShow = 0; }},
         {"a colour", [&] { plot.Plots[3].PlotColor = 0x00FF00FF; }},
         {"labels off", [&] { plot.IsName = 0; }},
+        {"a limit that fails in places", [&] { SetPlotLimits(plot, {limit}); }},
+        {"the limit lowered", [&] {
+           limit.Y1 = limit.Y2 = limit.Y1 - 1.0;
+           SetPlotLimits(plot, {limit});
+         }},
         {"background", [&] { plot.BackGroundBrush = 0x00FFFFFF; }},
         {"the data edited", [&] {
            for (int i = 20'000; i < 20'010; ++i) MainData->Matrix[0][i] = TComplexPoint{0.001f, 0.0f};
@@ -244,10 +257,11 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
       change();
       const QImage after = ScreenPicture(plot, 900, 600);
       EXPECT_NE(after, before);
-      EXPECT_LE(LargestDifference(after, plot.Render(900, 600)), tolerance);
+      // The limits and their failing stretches are antialiased in either look.
+      EXPECT_LE(LargestDifference(after, plot.Render(900, 600)), plot.Limits.empty() ? tolerance : kRounding);
       before = after;
     }
-    EXPECT_LE(LargestDifference(ScreenPicture(plot, 700, 500), plot.Render(700, 500)), tolerance);
+    EXPECT_LE(LargestDifference(ScreenPicture(plot, 700, 500), plot.Render(700, 500)), kRounding);
     MakeSweep(60'000);
   }
   MainData.reset();
