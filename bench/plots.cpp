@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <type_traits>
 
 #include "GuiBench.h"
 #include "calc/ReferenceSets.h"
@@ -344,19 +345,24 @@ template <class T>
 void PaintKind(benchmark::State& state) {
   PaintMillion<T>(state, false, int(state.range(0)));
 }
-void BM_PaintKindSweep(benchmark::State& state) {
-  switch (state.range(1)) {
-    case 0: return PaintKind<TSDecibel>(state);
-    case 1: return PaintKind<TSFase>(state);
-    case 2: return PaintKind<TSUnwrapped>(state);
-    case 3: return PaintKind<TSVswr>(state);
-    case 4: return PaintKind<TGroupDelay>(state);
-    case 5: return PaintKind<TModulResistance>(state);
-    case 6: return PaintKind<TImageImpedance>(state);
-    case 7: return PaintKind<TStabilityPlot>(state);
-    case 8: return PaintKind<TGainPlot>(state);
-    default: return PaintKind<TSReal>(state);
+// Runs `run` with the plot class of kind number `kind` (as std::type_identity).
+template <class Run>
+void WithKind(std::int64_t kind, Run run) {
+  switch (kind) {
+    case 0: return run(std::type_identity<TSDecibel>{});
+    case 1: return run(std::type_identity<TSFase>{});
+    case 2: return run(std::type_identity<TSUnwrapped>{});
+    case 3: return run(std::type_identity<TSVswr>{});
+    case 4: return run(std::type_identity<TGroupDelay>{});
+    case 5: return run(std::type_identity<TModulResistance>{});
+    case 6: return run(std::type_identity<TImageImpedance>{});
+    case 7: return run(std::type_identity<TStabilityPlot>{});
+    case 8: return run(std::type_identity<TGainPlot>{});
+    default: return run(std::type_identity<TSReal>{});
   }
+}
+void BM_PaintKindSweep(benchmark::State& state) {
+  WithKind(state.range(1), [&](auto kind) { PaintKind<typename decltype(kind)::type>(state); });
 }
 BENCHMARK(BM_PaintKindSweep)
     ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
@@ -379,14 +385,7 @@ void ResizeKind(benchmark::State& state) {
   MainData.reset();
 }
 void BM_ResizeKindSweep(benchmark::State& state) {
-  switch (state.range(1)) {
-    case 0: return ResizeKind<TSDecibel>(state);
-    case 1: return ResizeKind<TSFase>(state);
-    case 3: return ResizeKind<TSVswr>(state);
-    case 4: return ResizeKind<TGroupDelay>(state);
-    case 8: return ResizeKind<TGainPlot>(state);
-    default: return ResizeKind<TSReal>(state);
-  }
+  WithKind(state.range(1), [&](auto kind) { ResizeKind<typename decltype(kind)::type>(state); });
 }
 BENCHMARK(BM_ResizeKindSweep)
     ->ArgsProduct({{32767, 1'000'001}, {0, 1, 3, 4, 8}})
