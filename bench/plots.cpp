@@ -274,11 +274,13 @@ void BM_PaintGroupDelay1M(benchmark::State& state) { PaintMillion<TGroupDelay>(s
 void BM_MarkerStepSDecibel1M(benchmark::State& state) { PaintMillion<TSDecibel>(state, true); }
 void BM_PaintSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false); }
 void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, true); }
-// A paint that cannot reuse the kept curves: the chart's size changes by a
-// pixel every time (a window being resized), so every curve is built again.
-void BM_ResizeSmith1M(benchmark::State& state) {
-  LoadMillionTwoPort();
-  TSmitPlot plot(nullptr, 0, "plot");
+// A paint that cannot reuse the kept curves or their picture: the plot's
+// width changes by a pixel every time (a window being resized), so every
+// curve is built again (from its series' summary) and painted.
+template <class T>
+void ResizeKind(benchmark::State& state, int lines) {
+  LoadMillionTwoPort(lines);
+  T plot(nullptr, 0, "plot");
   plot.resize(1200, 800);
   QImage image(1200, 800, QImage::Format_RGB32);
   int w = 1200;
@@ -289,6 +291,7 @@ void BM_ResizeSmith1M(benchmark::State& state) {
   }
   MainData.reset();
 }
+void BM_ResizeSmith1M(benchmark::State& state) { ResizeKind<TSmitPlot>(state, 1'000'001); }
 BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
 
 // The same at 32 767 and at 1 000 001 lines, antialiased (0) and plain (1),
@@ -367,25 +370,8 @@ void BM_PaintKindSweep(benchmark::State& state) {
 BENCHMARK(BM_PaintKindSweep)
     ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3, 4, 5, 6, 7, 8}})
     ->Unit(benchmark::kMillisecond);
-// A paint that cannot reuse the kept picture of the curves: the plot's width
-// changes by a pixel every time (a window being resized), so every curve is
-// built again from its series' summary and painted.
-template <class T>
-void ResizeKind(benchmark::State& state) {
-  LoadMillionTwoPort(int(state.range(0)));
-  T plot(nullptr, 0, "plot");
-  plot.resize(1200, 800);
-  QImage image(1200, 800, QImage::Format_RGB32);
-  int w = 1200;
-  for (auto _ : state) {
-    w = w == 1200 ? 1199 : 1200;
-    QPainter dc(&image);
-    plot.Paint(dc, w, 800);
-  }
-  MainData.reset();
-}
 void BM_ResizeKindSweep(benchmark::State& state) {
-  WithKind(state.range(1), [&](auto kind) { ResizeKind<typename decltype(kind)::type>(state); });
+  WithKind(state.range(1), [&](auto kind) { ResizeKind<typename decltype(kind)::type>(state, int(state.range(0))); });
 }
 BENCHMARK(BM_ResizeKindSweep)
     ->ArgsProduct({{32767, 1'000'001}, {0, 1, 3, 4, 8}})
