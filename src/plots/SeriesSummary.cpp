@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include <QPaintDevice>
 
@@ -61,10 +62,19 @@ void TValuePyramid::Take(TRange& r, const TBlock& b) {
 }
 
 TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(count) {
-  for (std::size_t k = 0; k + 1 < count; ++k)
-    if (!(points[k].X <= points[k + 1].X)) Descents.push_back(k);
   std::vector<TBlock> level((count + kFan - 1) / kFan);
+  // Each stretch of blocks notes the descents that start in it; they are
+  // joined in order afterwards.
+  std::vector<std::pair<std::size_t, std::vector<std::size_t>>> descents;
+  std::mutex joining;
   ForStretches(level.size(), 16384, [&](std::size_t from, std::size_t to) {
+    std::vector<std::size_t> found;
+    for (std::size_t k = from * kFan, last = std::min(count, to * kFan); k < last && k + 1 < count; ++k)
+      if (!(points[k].X <= points[k + 1].X)) found.push_back(k);
+    {
+      const std::lock_guard<std::mutex> lock(joining);
+      descents.emplace_back(from, std::move(found));
+    }
     for (std::size_t b = from; b < to; ++b) {
       // The extremes first (a NaN passes the comparisons), then where each first occurs.
       const std::size_t begin = b * kFan, end = std::min(count, begin + kFan);
@@ -83,6 +93,8 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
       level[b] = {low, high, std::uint32_t(lowAt), std::uint32_t(highAt), nan, any};
     }
   });
+  std::sort(descents.begin(), descents.end());
+  for (auto& [from, found] : descents) Descents.insert(Descents.end(), found.begin(), found.end());
   Levels.push_back(std::move(level));
   while (Levels.back().size() > kFan) {
     const std::vector<TBlock>& below = Levels.back();

@@ -102,6 +102,13 @@ TEST(ValuePyramid, DecimatedPathsReadOffItAreThoseOfTheFullPass) {
     cases.push_back({"a descent", p, 100});
   }
   {
+    // Long enough to be summarised on several cores: descents in each part
+    // and on both sides of where two cores' parts meet.
+    std::vector<TPoint> p = Noisy(1'100'000, 8);
+    for (std::size_t i : {100'000, 549'999, 550'001, 1'050'000}) std::swap(p[i].X, p[i + 1].X);
+    cases.push_back({"descents on several cores", p, 3});
+  }
+  {
     std::vector<TPoint> p = Noisy(100'000, 6);
     for (std::size_t i = 0; i < p.size(); ++i) p[i].X = float(i / 3);  // repeated frequencies
     p[99'999].Y = -0.0f;
