@@ -297,6 +297,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   virtual std::string MarkerQuantity(int plot) const;
   // The plot's quantity of element `plot` at data point i.
   virtual double MarkerValue(int plot, int i) const;
+  // What MarkerValue(plot, i) gives, worked out from the current data set's
+  // line i alone, without the series (a reference's readings need no series
+  // made for them); none where the value needs the whole series.
+  virtual std::optional<double> ValueAtPoint(int, int) const { return std::nullopt; }
   // The curve of element `plot` as frequency (X, MHz) and the quantity (Y)
   // that the marker commands search; may be built in `scratch`.
   virtual const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const;

@@ -98,16 +98,32 @@ double TFrequencyPlot::MarkerValue(int plot, int i) const {
   if (!MainData || plot < 0 || size_t(plot) >= Plots.size() || i < 0 ||
       size_t(i) >= std::min(Plots[plot].PlotUniqe.size(), MainData->Frequence.size()))
     return kept;
-  const TData& data = TraceModeOf(*this) != TTraceMode::Plain && TraceSet ? *TraceSet : *MainData;
+  if (PlotKind.Quantity == K::Unwrapped) {
+    // The series holds the whole turns the unwrapping added.
+    const double phase = ExactValue(ShownData(), PlotKind, unsigned(i), unsigned(plot));
+    if (!std::isfinite(kept)) return kept;
+    return phase + 360.0 * std::round((kept - phase) / 360.0);
+  }
+  return ExactOrKept(plot, i, kept);
+}
+
+std::optional<double> TFrequencyPlot::ValueAtPoint(int plot, int i) const {
+  if (PlotKind.Quantity == K::Unwrapped) return std::nullopt;
+  if (!MainData || plot < 0 || i < 0 || size_t(i) >= ShownData().Frequence.size())
+    return std::numeric_limits<double>::quiet_NaN();
+  // The series holds the value in single precision, as Value gives it.
+  return ExactOrKept(plot, i, Value(ShownData(), PlotKind, unsigned(i), unsigned(plot)));
+}
+
+const TData& TFrequencyPlot::ShownData() const {
+  return TraceModeOf(*this) != TTraceMode::Plain && TraceSet ? *TraceSet : *MainData;
+}
+
+double TFrequencyPlot::ExactOrKept(int plot, int i, double kept) const {
+  const TData& data = ShownData();
   switch (PlotKind.Quantity) {
     case K::Decibel:
     case K::Vswr: return ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
-    case K::Unwrapped: {
-      // The series holds the whole turns the unwrapping added.
-      const double phase = ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
-      if (!std::isfinite(kept)) return kept;
-      return phase + 360.0 * std::round((kept - phase) / 360.0);
-    }
     case K::GroupDelay: {
       // Only the lines within the aperture take part in the slope.
       const int k = std::max(1, GroupDelayAperture);

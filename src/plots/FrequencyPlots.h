@@ -69,6 +69,7 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   // are read in double from the stored samples (the series hold them in
   // single precision for drawing); the other quantities as the series hold them.
   double MarkerValue(int plot, int i) const override;
+  std::optional<double> ValueAtPoint(int plot, int i) const override;
   // Whether element j is a reflection (1.1, and 2.2 of a two-port).
   static bool IsReflection(const TData& data, unsigned j);
 
@@ -79,6 +80,11 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   std::shared_ptr<TData> TraceSet;
 
  private:
+  // The data set the series are made from (the trace data set against a compared one).
+  const TData& ShownData() const;
+  // The marker value of a plot that reads it exactly from the data (dB, VSWR,
+  // group delay); `kept`, the series' value, for the others.
+  double ExactOrKept(int plot, int i, double kept) const;
   const TFrequencyPlotKind& PlotKind;
   int GroupDelayAperture = 1;
 };

@@ -231,8 +231,12 @@ std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
   if (!kept || kept->Series.empty()) return {};
   for (const auto& [point, values] : kept->Values)
     if (point == i) return values;
-  if (series.empty()) series = ReferenceSeries(*this, References[k]);
-  std::vector<double> values = ReferenceMarkerValues(*this, References[k], series, i);
+  // Read off the reference's line i where the plot can; else from its series.
+  std::vector<double> values = ReferencePointValues(*this, References[k], kept->Series.size(), i);
+  if (values.empty()) {
+    if (series.empty()) series = ReferenceSeries(*this, References[k]);
+    values = ReferenceMarkerValues(*this, References[k], series, i);
+  }
   // The points of the last few markers read.
   constexpr std::size_t kKeptPoints = 16;
   if (kept->Values.size() >= kKeptPoints) kept->Values.erase(kept->Values.begin());
@@ -262,6 +266,25 @@ std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& refere
   for (size_t j = 0; j < plot.Plots.size(); ++j) values.push_back(plot.MarkerValue(int(j), i));
   std::swap(MainData, shown);
   std::swap(plot.Plots, series);
+  return values;
+}
+
+std::vector<double> ReferencePointValues(TBasePlot& plot, TReferenceSet& reference, std::size_t count, int i) {
+  if (!MainData || count == 0) return {};
+  // For the moment of the reading the reference (as shown) is the current data set.
+  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
+  const TTracePause plain;
+  std::swap(MainData, shown);
+  std::vector<double> values;
+  for (std::size_t j = 0; j < count; ++j) {
+    const std::optional<double> v = plot.ValueAtPoint(int(j), i);
+    if (!v) {
+      values.clear();
+      break;
+    }
+    values.push_back(*v);
+  }
+  std::swap(MainData, shown);
   return values;
 }
 

@@ -36,6 +36,9 @@ bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference
 // are lent to the plot for the reading and are the same again afterwards.
 std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
                                           int i);
+// The same read off the reference's line i alone (TBasePlot::ValueAtPoint)
+// for the plot's `count` series; empty where the plot needs its series.
+std::vector<double> ReferencePointValues(TBasePlot& plot, TReferenceSet& reference, std::size_t count, int i);
 
 // Where the legend of the references goes in a picture of w × h pixels (its
 // top-right corner); empty without references.

@@ -275,3 +275,47 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   for (TFrequencyPlot* plot : std::initializer_list<TFrequencyPlot*>{&modul, &phase, &db})
     SetTraceMode(*plot, TTraceMode::Plain, reason);
 }
+
+TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
+  // A two-port at 50 ohms; references: a two-port at 75 ohms with varying
+  // elements (converted for the reading) and a one-port.
+  MakeTwoPort();
+  auto two = std::make_unique<TData>(4, 75.0f);
+  for (int i = 0; i <= 20; ++i) {
+    const double a = 0.3 * i;
+    two->AddFrequence(100.0f + 5.0f * i, std::polar(0.9, a), std::polar(0.05, -a), std::polar(0.7, 2 * a),
+                      std::polar(0.4 + 0.03 * i, -3 * a));
+  }
+  two->CountFrequence = 21;
+  AddReference("two.s2p", std::move(two));
+  AddReference("one.s1p", OnePort(50.0f, [](int i) { return std::polar(0.1 * i, 0.5 * i); }));
+  const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+  std::vector<std::unique_ptr<TFrequencyPlot>> plots;
+  plots.push_back(std::make_unique<TSModul>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TSFase>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TSReal>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TSImage>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TModulResistance>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TFaseImpedance>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TRealImpedance>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TSDecibel>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TSVswr>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TGroupDelay>(nullptr, 0, "plot"));
+  for (const auto& plot : plots) {
+    SCOPED_TRACE(plot->GetClassName().toStdString());
+    for (std::size_t k = 0; k < References.size(); ++k) {
+      std::vector<TPlot> series = ReferenceSeries(*plot, References[k]);
+      for (int i : {0, 1, 7, int(series.front().PlotUniqe.size()) - 1, int(series.front().PlotUniqe.size())}) {
+        const std::vector<double> read = ReferencePointValues(*plot, References[k], series.size(), i);
+        const std::vector<double> full = ReferenceMarkerValues(*plot, References[k], series, i);
+        ASSERT_EQ(read.size(), full.size()) << "reference " << k << ", line " << i;
+        for (std::size_t j = 0; j < read.size(); ++j)
+          EXPECT_PRED2(same, read[j], full[j]) << "reference " << k << ", line " << i << ", element " << j;
+      }
+    }
+  }
+  // The unwrapped phase needs the turns along the whole series.
+  TSUnwrapped unwrapped(nullptr, 0, "plot");
+  EXPECT_TRUE(ReferencePointValues(unwrapped, References[0], 4, 3).empty());
+  ASSERT_EQ(unwrapped.KeptReferenceValues(0, 20).size(), 4u);
+}
