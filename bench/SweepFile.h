@@ -14,7 +14,8 @@ inline std::string SweepFile(long lines) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("koldran-sweep-" + std::to_string(lines) + ".s2p")).string();
   if (std::filesystem::exists(path)) return path;
-  const std::string temp = path + ".part";
+  // The generator writes the format its file's extension names.
+  const std::string temp = path.substr(0, path.size() - 4) + ".part.s2p";
   const std::string command =
       std::string("'") + KOLDRAN_SAMPLEGEN + "' --lines " + std::to_string(lines) + " '" + temp + "' >/dev/null";
   if (std::system(command.c_str()) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) return {};
