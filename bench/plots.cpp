@@ -344,6 +344,20 @@ BENCHMARK(BM_PaintSModulSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMil
 
 // Every other kind of plot against frequency painted at 32 767 and at
 // 1 000 001 lines (the second argument picks the kind), in the range it opens with.
+// The value pyramid of one million-point series (made once per data change
+// for every series a plot paints).
+void BM_BuildPyramid1M(benchmark::State& state) {
+  std::mt19937 random(3);
+  std::normal_distribution<float> noise(0.0f, 0.05f);
+  std::vector<TPoint> points(1'000'001);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = {float(i), std::sin(i * 1e-4f) + noise(random)};
+  for (auto _ : state) {
+    TValuePyramid pyramid(points.data(), points.size());
+    benchmark::DoNotOptimize(pyramid);
+  }
+}
+BENCHMARK(BM_BuildPyramid1M)->Unit(benchmark::kMillisecond);
+
 template <class T>
 void PaintKind(benchmark::State& state) {
   PaintMillion<T>(state, false, int(state.range(0)));
