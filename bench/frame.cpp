@@ -101,15 +101,17 @@ void OpenWithWindows(TMyMDIFrame& frame, const QString& path, std::initializer_l
 // "Изменить Rg" confirmed with Enter: the data set renormalised (50 and 75
 // ohms in turn), the step put on the undo stack and every window shown anew,
 // then the table, four plots and the chart painted. Undo comes after each
-// renormalisation, outside the time (so the stack holds one step).
+// renormalisation, outside the time (so the stack holds one step), and so
+// does the copy of the samples the step keeps: the program makes it when
+// the dialog opens, before Enter.
 void BM_FrameRenormaliseRepaint(benchmark::State& state) {
   const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
   QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
   TMyMDIFrame frame;
   OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SVSWR, CM_SMITH}, image);
   float rg = 75.0f;
+  TSamples before = ReadSamples(*MainData);
   for (auto _ : state) {
-    TSamples before = ReadSamples(*MainData);
     const float old = MainData->Rg;
     MainData->Rg = rg;
     FullRecalc(*MainData, old);
@@ -121,6 +123,7 @@ void BM_FrameRenormaliseRepaint(benchmark::State& state) {
     state.PauseTiming();
     frame.CMUndo();
     frame.ClientWnd->render(&image);
+    before = ReadSamples(*MainData);
     state.ResumeTiming();
     rg = rg == 75.0f ? 60.0f : 75.0f;
   }
