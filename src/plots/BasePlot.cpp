@@ -334,7 +334,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   key.Background = BackGroundBrush;
   key.Axes = AxesPen;
   key.Elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
-  const QImage& picture = CurvesLayer.For(std::move(key), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
+  const QImage& picture = CurvesLayer.For(std::move(key), *dc.device(), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
   dc.save();
   dc.resetTransform();
   dc.drawImage(0, 0, picture);

@@ -183,7 +183,7 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
     key.Fmax = plot.fFmax;
     key.Smin = plot.fSmin;
     key.Smax = plot.fSmax;
-    const QImage& picture = plot.FailingLayer.For(std::move(key), w, h, failing);
+    const QImage& picture = plot.FailingLayer.For(std::move(key), *dc.device(), w, h, failing);
     dc.resetTransform();
     dc.drawImage(0, 0, picture);
   } else {

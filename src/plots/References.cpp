@@ -364,7 +364,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
     const TCurveLayerKey key = layerKey;
     const QTransform transform = dc.transform();
     const bool smooth = plot.IsSmooth != 0;
-    const QImage& picture = plot.ReferenceLayer.For(std::move(layerKey), w, h, [&](QPainter& lp) {
+    const QImage& picture = plot.ReferenceLayer.For(std::move(layerKey), *dc.device(), w, h, [&](QPainter& lp) {
       lp.setTransform(transform);
       lp.setRenderHint(QPainter::Antialiasing, smooth);
       for (size_t n = 0; n < drawn.size(); ++n) {

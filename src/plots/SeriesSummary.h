@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPoint>
 #include <QPointF>
@@ -141,12 +142,16 @@ template <class K>
 struct TKeptLayer {
   K Key;
   QImage Picture;
-  // The picture of w × h pixels for `key`: the one kept, or one that `paint`
-  // paints on a fresh painter when the key or the size differs.
+  // The picture of w × h pixels of `onto` for `key` (at its pixel ratio, so
+  // that it stays sharp on a high-density screen): the one kept, or one that
+  // `paint` paints on a fresh painter when the key, size or ratio differs.
   template <class Paint>
-  const QImage& For(K&& key, int w, int h, Paint paint) {
-    if (Picture.size() != QSize(w, h) || !(key == Key)) {
-      Picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  const QImage& For(K&& key, const QPaintDevice& onto, int w, int h, Paint paint) {
+    const qreal ratio = onto.devicePixelRatioF();
+    const QSize size(qRound(w * ratio), qRound(h * ratio));
+    if (Picture.size() != size || Picture.devicePixelRatio() != ratio || !(key == Key)) {
+      Picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      Picture.setDevicePixelRatio(ratio);
       Picture.fill(Qt::transparent);
       QPainter lp(&Picture);
       paint(lp);

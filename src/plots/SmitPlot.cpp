@@ -332,7 +332,7 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   }
   if (raster) {
     const std::vector<std::uint32_t> colours = layerKey.Colours;
-    const QImage& picture = Layer.For(std::move(layerKey), w, h, [&](QPainter& lp) {
+    const QImage& picture = Layer.For(std::move(layerKey), *dc.device(), w, h, [&](QPainter& lp) {
       lp.setTransform(SmoothShift(smooth));
       lp.setRenderHint(QPainter::Antialiasing, smooth);
       for (size_t k = 0; k < drawn.size(); ++k) {

@@ -60,6 +60,19 @@ QImage ScreenPicture(TBasePlot& plot, int w, int h) {
   return image;
 }
 
+// The picture painted at 700 × 500 onto an image of twice the pixel
+// density, through the kept pictures or (direct) straight.
+QImage DensePicture(TBasePlot& plot, bool direct) {
+  QImage image(1400, 1000, QImage::Format_RGB32);
+  image.setDevicePixelRatio(2.0);
+  image.fill(Qt::black);
+  plot.DirectCurves = direct;
+  QPainter dc(&image);
+  plot.Paint(dc, 700, 500);
+  plot.DirectCurves = false;
+  return image;
+}
+
 // A two-port sweep of `lines` lines circling the chart with noise.
 void MakeSweep(int lines) {
   auto data = std::make_unique<TData>(4, 50.0f);
@@ -269,6 +282,9 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
       before = after;
     }
     EXPECT_LE(LargestDifference(ScreenPicture(plot, 700, 500), plot.Render(700, 500)), kRounding);
+    // On a screen of twice the pixel density the kept picture has its pixels
+    // too: what is painted is what painting straight onto it gives.
+    EXPECT_LE(LargestDifference(DensePicture(plot, false), DensePicture(plot, true)), kRounding);
     MakeSweep(60'000);
   }
   MainData.reset();
@@ -286,6 +302,7 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
     EXPECT_EQ(first, again);
     // Plain, the same pixels; smooth, a few units of rounding apart at most.
     EXPECT_LE(LargestDifference(first, direct), smooth ? kRounding : 0) << "smooth " << smooth;
+    EXPECT_LE(LargestDifference(DensePicture(chart, false), DensePicture(chart, true)), smooth ? kRounding : 0);
     // Magnified, resized, one curve hidden, the data edited: each painted afresh.
     chart.View = TSmithView{4.0, 0.8, 0.2};
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
