@@ -67,28 +67,36 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
   // joined in order afterwards.
   std::vector<std::pair<std::size_t, std::vector<std::size_t>>> descents;
   std::mutex joining;
-  ForStretches(level.size(), 16384, [&](std::size_t from, std::size_t to) {
+  ForStretches(level.size(), 16384, [&, points, count](std::size_t from, std::size_t to) {
     std::vector<std::size_t> found;
-    for (std::size_t k = from * kFan, last = std::min(count, to * kFan); k < last && k + 1 < count; ++k)
+    for (std::size_t k = from * kFan, last = std::min(count - 1, to * kFan); k < last; ++k)
       if (!(points[k].X <= points[k + 1].X)) found.push_back(k);
     {
       const std::lock_guard<std::mutex> lock(joining);
       descents.emplace_back(from, std::move(found));
     }
+    constexpr std::size_t kNone = ~std::size_t(0);
     for (std::size_t b = from; b < to; ++b) {
-      // The extremes first (a NaN passes the comparisons), then where each first occurs.
+      // One pass: each extreme moves only to a value beyond it, so it keeps
+      // the first point holding it; a NaN passes the comparisons.
       const std::size_t begin = b * kFan, end = std::min(count, begin + kFan);
       float low = INFINITY, high = -INFINITY;
+      std::size_t lowAt = kNone, highAt = kNone;
       bool nan = false;
       for (std::size_t k = begin; k < end; ++k) {
         const float v = points[k].Y;
         nan |= v != v;
-        low = v < low ? v : low;
-        high = v > high ? v : high;
+        const bool below = v < low, above = v > high;
+        low = below ? v : low;
+        lowAt = below ? k : lowAt;
+        high = above ? v : high;
+        highAt = above ? k : highAt;
       }
-      std::size_t lowAt = begin, highAt = begin;
-      while (lowAt < end && !(points[lowAt].Y == low)) ++lowAt;
-      while (highAt < end && !(points[highAt].Y == high)) ++highAt;
+      // Values equal to the starting extremes (infinities) are looked for.
+      if (lowAt == kNone)
+        for (lowAt = begin; lowAt < end && !(points[lowAt].Y == low);) ++lowAt;
+      if (highAt == kNone)
+        for (highAt = begin; highAt < end && !(points[highAt].Y == high);) ++highAt;
       const bool any = lowAt < end;  // some value was not NaN
       level[b] = {low, high, std::uint32_t(lowAt), std::uint32_t(highAt), nan, any};
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
 
 #include "data/Data.h"
@@ -150,12 +151,30 @@ TEST(ValuePyramid, DecimatedPathsReadOffItAreThoseOfTheFullPass) {
 TEST(ValuePyramid, RangesGiveTheExtremesWhereTheyFirstOccur) {
   std::vector<TPoint> p = Noisy(50'000, 9);
   p[123].Y = kNan;
+  // Whole blocks of 16 of NaN, of +∞, of −∞, of zeros of both signs, of one value.
+  for (std::size_t i = 0; i < 16; ++i) {
+    p[1600 + i].Y = kNan;
+    p[3200 + i].Y = kInf;
+    p[4800 + i].Y = -kInf;
+    p[6400 + i].Y = i % 2 ? 0.0f : -0.0f;
+    p[8000 + i].Y = 0.25f;
+  }
+  p[9000].Y = kInf;
+  p[9001].Y = -kInf;
+  p[9002].Y = kNan;
   const TValuePyramid pyramid(p.data(), p.size());
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  for (std::size_t a : {1600, 3200, 4800, 6400, 8000, 8992}) ranges.push_back({a, a + 16});
+  ranges.push_back({1590, 3300});
+  ranges.push_back({6395, 6420});
   std::mt19937 random(11);
   for (int k = 0; k < 200; ++k) {
     std::size_t a = random() % p.size(), b = random() % p.size();
     if (a > b) std::swap(a, b);
-    ++b;
+    ranges.push_back({a, b + 1});
+  }
+  for (const auto& [a, b] : ranges) {
+    SCOPED_TRACE(std::to_string(a) + " … " + std::to_string(b));
     TValuePyramid::TRange want;
     for (std::size_t i = a; i < b; ++i) {
       const float v = p[i].Y;
@@ -168,8 +187,12 @@ TEST(ValuePyramid, RangesGiveTheExtremesWhereTheyFirstOccur) {
       want.Any = true;
     }
     const TValuePyramid::TRange got = pyramid.Query(p.data(), a, b);
+    EXPECT_EQ(got.Any, want.Any);
+    if (!want.Any) continue;
     EXPECT_EQ(got.Low, want.Low);
     EXPECT_EQ(got.High, want.High);
+    EXPECT_EQ(std::signbit(got.Low), std::signbit(want.Low));
+    EXPECT_EQ(std::signbit(got.High), std::signbit(want.High));
     EXPECT_EQ(got.LowAt, want.LowAt);
     EXPECT_EQ(got.HighAt, want.HighAt);
     EXPECT_EQ(got.Nan, want.Nan);
