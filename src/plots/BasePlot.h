@@ -289,6 +289,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // Marker `number` (1, put in label mode, or a further one that exists) onto
   // data point i of element `plot`, as the marker commands put it.
   void PutMarker(int number, int plot, int i) { PlaceMarker(number, plot, i); }
+  // Marker 1 of level mode to frequency f and value v on the axes (the
+  // nearest logical unit inside the plot square), shown with its readout.
+  void PlaceLevelMarker(double f, double v);
+  // Where that marker stands, while it is shown; false otherwise.
+  bool LevelMarker(double& f, double& v) const { return ModeView == 2 && First == 0 && LevelReading(f, v); }
   // What the legend adds after a marker's value (nothing here).
   virtual std::string MarkerLegendTail(const TMarkerReading&) const { return {}; }
   // Whether series n is matrix element n (false for plots of figures such as K or Gmax).

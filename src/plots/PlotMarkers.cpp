@@ -260,6 +260,16 @@ bool TBasePlot::MarkerToNextPeak(bool maximum) {
   return true;
 }
 
+void TBasePlot::PlaceLevelMarker(double f, double v) {
+  // The inverse of LevelReading, rounded to the logical unit it came from.
+  const double x = (f - fFmin) / (double(fFmax) - fFmin) * 1000.0;
+  const double y = (v - fSmin) / (double(fSmax) - fSmin) * 1000.0;
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  ActiveMarker = 1;
+  ActivePointLabel = QPoint(int(std::lround(std::clamp(x, 0.0, 1000.0))), int(std::lround(std::clamp(y, 0.0, 1000.0))));
+  MoveHandling(TMove::Stay);
+}
+
 void TBasePlot::PlaceMarker(int number, int plot, int i) {
   if (number == 1) {
     // On a data point: marker 1 goes to label mode.

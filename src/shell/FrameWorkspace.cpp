@@ -150,8 +150,11 @@ TWorkspaceWindow PlotRecord(TBasePlot& plot) {
   }
   for (const TPlot& p : plot.Plots) w.Series.push_back({p.Koeff1, p.Koeff2, p.IsShow != 0, p.PlotColor});
   const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
+  double levelX = 0.0, levelY = 0.0;
   if (plot.ModeView == 1 && plot.MarkerOnePlaced && plot.ActiveFrequence >= 0 && plot.ActiveFrequence < points)
     w.Markers.push_back({1, plot.ActivePlot, plot.PointX(plot.ActiveFrequence), false});
+  else if (plot.LevelMarker(levelX, levelY))
+    w.Markers.push_back({1, 0, levelX, false, levelY});
   std::vector<TBasePlot::TMarker> further = plot.Markers;
   std::sort(further.begin(), further.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
   for (const TBasePlot::TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, plot.PointX(m.Frequence), m.Delta});
@@ -238,6 +241,11 @@ int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w, QStringList& not
   }
   for (const TWorkspaceMarker& m : w.Markers) {
     if (m.Number != 1 || series == 0) continue;
+    if (m.Y) {
+      // The level-mode crosshair where it stood on the axes.
+      if (plot.ModeView == 2) plot.PlaceLevelMarker(m.X, *m.Y);
+      continue;
+    }
     const int i = NearestPoint(plot, m.X);
     if (i < 0) continue;
     plot.ActiveMarker = 1;

@@ -75,6 +75,7 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
   QJsonArray markers;
   for (const TWorkspaceMarker& m : w.Markers) {
     QJsonObject mo{{"number", m.Number}, {"series", m.Series}, {"x", m.X}};
+    if (m.Y) mo.insert("y", *m.Y);
     if (m.Delta) mo.insert("delta", true);
     markers.append(mo);
   }
@@ -303,6 +304,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     m.Number = in.Integer(mo, mp, "number", true, 1, 8).value_or(2);
     m.Series = in.Integer(mo, mp, "series", false, 0, 99).value_or(0);
     m.X = in.Number(mo, mp, "x", true).value_or(0.0);
+    m.Y = in.Number(mo, mp, "y", false);
     m.Delta = in.Flag(mo, mp, "delta").value_or(false);
     for (const TWorkspaceMarker& other : w.Markers)
       if (other.Number == m.Number) in.Fail(TReader::Name(mp, "number"), TrQ("повторяется"));

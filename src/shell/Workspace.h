@@ -34,14 +34,16 @@ struct TWorkspaceFile {
   QString Relative;
 };
 
-// One marker of a plot: number 1 (the window's own, in label mode) or 2 … 8,
-// the series it stands on and its horizontal value (MHz on plots against
-// frequency, the axis value on the time-domain plot).
+// One marker of a plot: number 1 (the window's own) or 2 … 8, the series it
+// stands on and its horizontal value (MHz on plots against frequency, the
+// axis value on the time-domain plot); marker 1 in level mode (a crosshair
+// on no data point) has its value on the vertical axis as well.
 struct TWorkspaceMarker {
   int Number = 2;
   int Series = 0;
   double X = 0.0;
   bool Delta = false;
+  std::optional<double> Y;
 };
 
 // One curve of a plot: its element, whether it is drawn, its colour 0x00BBGGRR.

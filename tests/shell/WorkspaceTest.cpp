@@ -127,6 +127,8 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   TWorkspaceWindow time;
   time.Kind = QStringLiteral("time-domain");
   time.Geometry = {5, 6, 7, 8};
+  time.MarkerMode = 2;
+  time.Markers = {{1, 0, 2.75, false, -0.125}};  // the level-mode crosshair
   time.Time = TWorkspaceTime{QStringLiteral("bandpass-impulse"), QStringLiteral("hann"), 3.5, 4, 0.7, 3, true,
                              false, true, 1e-9, 2e-9, QStringLiteral("blackman"), 0.0};
   TWorkspaceWindow smith;
@@ -143,6 +145,9 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   // Written again, the text is the same: nothing was lost or changed on the way.
   EXPECT_EQ(WorkspaceJson(*read.Workspace, path).toStdString(), text.toStdString());
   const TWorkspaceWindow& back = read.Workspace->Windows[1];
+  ASSERT_EQ(read.Workspace->Windows[2].Markers.size(), 1u);
+  EXPECT_EQ(read.Workspace->Windows[2].Markers[0].Y, -0.125);
+  EXPECT_FALSE(back.Markers[0].Y);
   EXPECT_EQ(back.Limits, plot.Limits);
   EXPECT_EQ(back.Axes, plot.Axes);
   EXPECT_EQ(*back.FMin, 950.25);
@@ -285,6 +290,46 @@ TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
   ASSERT_TRUE(Frame->OpenFile(path));
   const TWorkspace after = Frame->CaptureWorkspace();
   EXPECT_EQ(QJsonDocument(Shown(after, path)).toJson().toStdString(),
+            QJsonDocument(Shown(before, path)).toJson().toStdString());
+}
+
+TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
+  const QString data = Write(QStringLiteral("l.dev"), TwoPort(50.0f, 21));
+  ASSERT_TRUE(Frame->OpenFile(data));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  auto* db = qobject_cast<TBasePlot*>(Open(CM_SDECIBEL));
+  ASSERT_NE(db, nullptr);
+  db->fSmin = -30.0f;
+  db->fSmax = 5.0f;
+  Frame->Command(CM_LEVEL);
+  ASSERT_EQ(db->ModeView, 2);
+  db->ActivePointLabel = QPoint(437, 612);
+  db->MoveHandling(TBasePlot::TMove::Stay);
+  ASSERT_EQ(db->First, 0);
+  const QStringList readout = db->Readout;
+  ASSERT_FALSE(readout.isEmpty());
+  const QString path = Dir.filePath(QStringLiteral("level.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  const TWorkspace before = Frame->CaptureWorkspace();
+  ASSERT_EQ(before.Windows.size(), 2u);
+  ASSERT_EQ(before.Windows[1].Markers.size(), 1u);
+  EXPECT_TRUE(before.Windows[1].Markers[0].Y);
+
+  Frame.reset();
+  MainData.reset();
+  Frame = std::make_unique<TMyMDIFrame>();
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  ASSERT_TRUE(Frame->OpenFile(path));
+  TBasePlot* back = nullptr;
+  for (QWidget* w : Frame->ChildWindows())
+    if (auto* plot = qobject_cast<TBasePlot*>(w)) back = plot;
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ModeView, 2);
+  EXPECT_EQ(back->First, 0);
+  EXPECT_EQ(back->ActivePointLabel, QPoint(437, 612));
+  EXPECT_EQ(back->Readout, readout);
+  EXPECT_EQ(QJsonDocument(Shown(Frame->CaptureWorkspace(), path)).toJson().toStdString(),
             QJsonDocument(Shown(before, path)).toJson().toStdString());
 }
 
