@@ -166,6 +166,21 @@ class WorkspaceFrameTest : public TFrameFixture {
     Frame->Command(command);
     return Frame->ActiveChild();
   }
+  // A two-port of `lines` lines written as `name` and opened, its table shown.
+  void OpenTwoPort(const QString& name, int lines) {
+    ASSERT_TRUE(Frame->OpenFile(Write(name, TwoPort(50.0f, lines))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  }
+  // The program ends; a new one opens the workspace `path`.
+  void Reopen(const QString& path) {
+    Frame.reset();
+    MainData.reset();
+    References.clear();
+    Frame = std::make_unique<TMyMDIFrame>();
+    Frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+    ASSERT_TRUE(Frame->OpenFile(path));
+  }
   // What must come back the same: the window records, references, marker table.
   static QJsonObject Shown(const TWorkspace& ws, const QString& path) {
     QJsonObject o = QJsonDocument::fromJson(WorkspaceJson(ws, path)).object();
@@ -236,14 +251,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   EXPECT_EQ(before.MarkerTable.Window, 4);  // it follows the active plot
   const QJsonObject shownBefore = Shown(before, path);
 
-  // The program ends; a new one opens the workspace.
-  Frame.reset();
-  MainData.reset();
-  References.clear();
-  Frame = std::make_unique<TMyMDIFrame>();
-  Frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
-  ASSERT_TRUE(Frame->OpenFile(path));
+  ASSERT_NO_FATAL_FAILURE(Reopen(path));
   ASSERT_NE(MainData, nullptr);
   EXPECT_EQ(Frame->FileName, data);
   ASSERT_EQ(References.size(), 1u);
@@ -269,9 +277,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
 }
 
 TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
-  const QString data = Write(QStringLiteral("p.dev"), TwoPort(50.0f, 11));
-  ASSERT_TRUE(Frame->OpenFile(data));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("p.dev"), 11));
   auto* polar = qobject_cast<TSmitPlot*>(Open(CM_POLARPLOT));
   ASSERT_NE(polar, nullptr);
   Frame->Command(CM_ADDMARKER);
@@ -282,21 +288,14 @@ TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
   ASSERT_EQ(before.Windows.size(), 2u);
   EXPECT_EQ(before.Windows[1].Kind, QStringLiteral("polar"));
 
-  Frame.reset();
-  MainData.reset();
-  Frame = std::make_unique<TMyMDIFrame>();
-  Frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
-  ASSERT_TRUE(Frame->OpenFile(path));
+  ASSERT_NO_FATAL_FAILURE(Reopen(path));
   const TWorkspace after = Frame->CaptureWorkspace();
   EXPECT_EQ(QJsonDocument(Shown(after, path)).toJson().toStdString(),
             QJsonDocument(Shown(before, path)).toJson().toStdString());
 }
 
 TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
-  const QString data = Write(QStringLiteral("l.dev"), TwoPort(50.0f, 21));
-  ASSERT_TRUE(Frame->OpenFile(data));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("l.dev"), 21));
   auto* db = qobject_cast<TBasePlot*>(Open(CM_SDECIBEL));
   ASSERT_NE(db, nullptr);
   db->fSmin = -30.0f;
@@ -315,12 +314,7 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
   ASSERT_EQ(before.Windows[1].Markers.size(), 1u);
   EXPECT_TRUE(before.Windows[1].Markers[0].Y);
 
-  Frame.reset();
-  MainData.reset();
-  Frame = std::make_unique<TMyMDIFrame>();
-  Frame->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
-  ASSERT_TRUE(Frame->OpenFile(path));
+  ASSERT_NO_FATAL_FAILURE(Reopen(path));
   TBasePlot* back = nullptr;
   for (QWidget* w : Frame->ChildWindows())
     if (auto* plot = qobject_cast<TBasePlot*>(w)) back = plot;
