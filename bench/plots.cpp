@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -278,10 +279,11 @@ void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(sta
 // width changes by a pixel every time (a window being resized), so every
 // curve is built again (from its series' summary) and painted.
 template <class T>
-void ResizeKind(benchmark::State& state, int lines) {
+void ResizeKind(benchmark::State& state, int lines, const std::function<void(T&)>& setup = {}) {
   LoadMillionTwoPort(lines);
   T plot(nullptr, 0, "plot");
   plot.resize(1200, 800);
+  if (setup) setup(plot);
   QImage image(1200, 800, QImage::Format_RGB32);
   int w = 1200;
   for (auto _ : state) {
@@ -299,19 +301,10 @@ BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
 // 2 (antialiased) and 3 (plain), as a picture for a file is painted (every
 // line passed through again).
 void BM_ResizeSmithSweep(benchmark::State& state) {
-  LoadMillionTwoPort(int(state.range(0)));
-  TSmitPlot plot(nullptr, 0, "plot");
-  plot.resize(1200, 800);
-  plot.IsSmooth = state.range(1) % 2 == 0 ? 1 : 0;
-  plot.DirectCurves = state.range(1) >= 2;
-  QImage image(1200, 800, QImage::Format_RGB32);
-  int w = 1200;
-  for (auto _ : state) {
-    w = w == 1200 ? 1199 : 1200;
-    QPainter dc(&image);
-    plot.Paint(dc, w, 800);
-  }
-  MainData.reset();
+  ResizeKind<TSmitPlot>(state, int(state.range(0)), [&](TSmitPlot& plot) {
+    plot.IsSmooth = state.range(1) % 2 == 0 ? 1 : 0;
+    plot.DirectCurves = state.range(1) >= 2;
+  });
 }
 BENCHMARK(BM_ResizeSmithSweep)
     ->ArgsProduct({{32767, 1'000'001}, {0, 1, 2, 3}})

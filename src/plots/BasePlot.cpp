@@ -315,8 +315,6 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   // whatever the number of lines.
   if (DirectCurves || w <= 0 || h <= 0 || !PaintsPixels(dc)) return PlotCurves(dc, w, h);
   TFrequencyLayerKey key;
-  key.W = w;
-  key.H = h;
   for (const TPlot& plot : Plots) {
     key.Series.push_back(TSeriesStamp::Of(plot.PlotUniqe, SeriesGeneration));
     key.Colours.push_back(plot.PlotColor);
@@ -334,7 +332,8 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   key.Background = BackGroundBrush;
   key.Axes = AxesPen;
   key.Elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
-  const QImage& picture = CurvesLayer.For(std::move(key), *dc.device(), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
+  const QImage& picture =
+      CurvesLayer.For(std::move(key), *dc.device(), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
   dc.save();
   dc.resetTransform();
   dc.drawImage(0, 0, picture);

@@ -222,9 +222,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
   mutable std::optional<TLimitVerdict> KeptLimitVerdict;  // worked out when next asked for
   // What the failing stretches were painted from: the limits, the series
-  // they judge, the axes and the size.
+  // they judge and the axes (the layer itself minds the size).
   struct TFailingLayerKey {
-    int W = 0, H = 0;
     TLimitLines Limits;
     std::vector<TSeriesStamp> Series;
     float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;

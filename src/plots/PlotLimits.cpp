@@ -173,8 +173,6 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
     // On a raster device through a kept picture of them (a stretch-by-stretch
     // stroke of a long sweep that fails in many places is slow).
     TBasePlot::TFailingLayerKey key;
-    key.W = w;
-    key.H = h;
     key.Limits = plot.Limits;
     for (const TLimitSegment& segment : plot.Limits)
       if (const TPlot* series = SeriesOf(plot, segment.Element))

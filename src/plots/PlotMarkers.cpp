@@ -266,7 +266,8 @@ void TBasePlot::PlaceLevelMarker(double f, double v) {
   const double y = (v - fSmin) / (double(fSmax) - fSmin) * 1000.0;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   ActiveMarker = 1;
-  ActivePointLabel = QPoint(int(std::lround(std::clamp(x, 0.0, 1000.0))), int(std::lround(std::clamp(y, 0.0, 1000.0))));
+  const auto unit = [](double u) { return int(std::lround(std::clamp(u, 0.0, 1000.0))); };
+  ActivePointLabel = QPoint(unit(x), unit(y));
   MoveHandling(TMove::Stay);
 }
 

@@ -142,6 +142,7 @@ template <class K>
 struct TKeptLayer {
   K Key;
   QImage Picture;
+  QSize Logical;  // the picture's size in the painter's units
   // The picture of w × h pixels of `onto` for `key` (at its pixel ratio, so
   // that it stays sharp on a high-density screen): the one kept, or one that
   // `paint` paints on a fresh painter when the key, size or ratio differs.
@@ -149,13 +150,14 @@ struct TKeptLayer {
   const QImage& For(K&& key, const QPaintDevice& onto, int w, int h, Paint paint) {
     const qreal ratio = onto.devicePixelRatioF();
     const QSize size(qRound(w * ratio), qRound(h * ratio));
-    if (Picture.size() != size || Picture.devicePixelRatio() != ratio || !(key == Key)) {
+    if (Logical != QSize(w, h) || Picture.size() != size || Picture.devicePixelRatio() != ratio || !(key == Key)) {
       Picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
       Picture.setDevicePixelRatio(ratio);
       Picture.fill(Qt::transparent);
       QPainter lp(&Picture);
       paint(lp);
       Key = std::move(key);
+      Logical = QSize(w, h);
     }
     return Picture;
   }
@@ -163,9 +165,8 @@ struct TKeptLayer {
 using TCurveLayer = TKeptLayer<TCurveLayerKey>;
 // What a frequency plot's curves and element labels were painted from
 // (TBasePlot::Plot): the series and how each is drawn, the window onto
-// them, the axes, the looks and the size.
+// them, the axes and the looks (the layer itself minds the size).
 struct TFrequencyLayerKey {
-  int W = 0, H = 0;
   std::vector<TSeriesStamp> Series;
   std::vector<std::uint32_t> Colours;
   std::vector<std::int32_t> Shown;  // IsShow, Koeff1 and Koeff2 per series

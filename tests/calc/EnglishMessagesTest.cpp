@@ -26,38 +26,25 @@ TData TwoPort(const std::vector<std::pair<float, Matrix2>>& lines) {
   return d;
 }
 
-TLimitSegment Segment(unsigned element, TLimitKind kind, double f1, double y1, double f2, double y2,
-                      TLimitQuantity q = TLimitQuantity::Decibel) {
-  TLimitSegment s;
-  s.Element = element;
-  s.Kind = kind;
-  s.Quantity = q;
-  s.F1 = f1;
-  s.Y1 = y1;
-  s.F2 = f2;
-  s.Y2 = y2;
-  return s;
-}
-
 TEST_F(EnglishMessages, LimitVerdicts) {
   const std::vector<float> f{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  const TLimitSegment upper = Segment(0, TLimitKind::Upper, 1, 0, 10, 0);
+  const TLimitSegment upper = TLimitSegment{0, TLimitQuantity::Decibel, TLimitKind::Upper, 1, 0, 10, 0};
   EXPECT_EQ(DescribeVerdict(upper, JudgeSegment(upper, f, {1, 1, -1, 2, -1, -1, 1, 1, 1, -1})),
             "S11 upper db 1…10 MHz: fail, margin -2 dB at 4 MHz, first failure at 1 MHz, 6 lines in 3 stretches");
   EXPECT_EQ(DescribeVerdict(upper, JudgeSegment(upper, f, {-1, -1, 1, -1, -1, -1, -1, -1, -1, -1})),
             "S11 upper db 1…10 MHz: fail, margin -1 dB at 3 MHz, first failure at 3 MHz, 1 line in 1 stretch");
-  const TLimitSegment delay = Segment(2, TLimitKind::Lower, 2, 0, 3, 0, TLimitQuantity::GroupDelay);
+  const TLimitSegment delay = TLimitSegment{2, TLimitQuantity::GroupDelay, TLimitKind::Lower, 2, 0, 3, 0};
   EXPECT_EQ(DescribeVerdict(delay, JudgeSegment(delay, f, {0, 0.5, 0.25, 0, 0, 0, 0, 0, 0, 0})),
             "S21 lower delay 2…3 MHz: pass, margin 0.25 ns at 3 MHz");
-  const TLimitSegment beyond = Segment(0, TLimitKind::Lower, 20, 0, 30, 0);
+  const TLimitSegment beyond = TLimitSegment{0, TLimitQuantity::Decibel, TLimitKind::Lower, 20, 0, 30, 0};
   EXPECT_EQ(DescribeVerdict(beyond, JudgeSegment(beyond, f, std::vector<double>(10, 0.0))),
             "S11 lower db 20…30 MHz: fail; no data line in the band 20…30 MHz");
-  EXPECT_EQ(LimitSegmentFault(Segment(1, TLimitKind::Upper, 1, 2, 3, 2, TLimitQuantity::Vswr)),
+  EXPECT_EQ(LimitSegmentFault(TLimitSegment{1, TLimitQuantity::Vswr, TLimitKind::Upper, 1, 2, 3, 2}),
             "only the reflections S11 and S22 have a VSWR");
 
   TData one(1, 50.0f);
   std::string error;
-  EXPECT_FALSE(JudgeLimits({Segment(2, TLimitKind::Upper, 1, 0, 2, 0)}, one, error));
+  EXPECT_FALSE(JudgeLimits({TLimitSegment{2, TLimitQuantity::Decibel, TLimitKind::Upper, 1, 0, 2, 0}}, one, error));
   EXPECT_EQ(error, "the data have no element S21: they are a one-port");
 }
 

@@ -56,17 +56,6 @@ void LoadFilter() {
   MainData = std::move(loaded.Data);
 }
 
-TLimitSegment Lower(double f1, double f2, double y) {
-  TLimitSegment s;
-  s.Element = 2;
-  s.Kind = TLimitKind::Lower;
-  s.Quantity = TLimitQuantity::Decibel;
-  s.F1 = f1;
-  s.F2 = f2;
-  s.Y1 = s.Y2 = y;
-  return s;
-}
-
 template <class T>
 std::unique_ptr<T> Open(const char* title) {
   auto plot = std::make_unique<T>(nullptr, 0, QString::fromUtf8(title));
@@ -118,7 +107,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        [] {
          MakeBand(100, 200, 51);
          auto plot = Open<TSDecibel>("Magnitude S, dB");
-         SetPlotLimits(*plot, {Lower(120, 180, -1.5)});
+         SetPlotLimits(*plot, {TLimitSegment{2, TLimitQuantity::Decibel, TLimitKind::Lower, 120, -1.5, 180, -1.5}});
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
        {"\nPASS\nS21 lower db 120…180 MHz: pass, margin 0.58485 dB at 170 MHz"}},
@@ -126,7 +115,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        [] {
          MakeBand(100, 200, 51);
          auto plot = Open<TSDecibel>("Magnitude S, dB");
-         SetPlotLimits(*plot, {Lower(150, 200, -0.5)});
+         SetPlotLimits(*plot, {TLimitSegment{2, TLimitQuantity::Decibel, TLimitKind::Lower, 150, -0.5, 200, -0.5}});
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
        {"\nFAIL\nS21 lower db 150…200 MHz: fail, margin -0.41515 dB at 170 MHz, first failure at 150 MHz, "

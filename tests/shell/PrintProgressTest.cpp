@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 
+#include "NoPrinter.h"
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
@@ -43,18 +44,6 @@ int PdfPages(const QString& pdf) {
     if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
 }
-
-// No CUPS scheduler at this address: there is no default printer, and the
-// print command offers a PDF file instead.
-struct TNoPrinter {
-  QTemporaryDir dir;
-  TNoPrinter() {
-    qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("no-such.sock")).toLocal8Bit());
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-  }
-  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files); }
-};
 
 // Answers the print dialog, the offer of a PDF file (saved as report.pdf in
 // `folder`) and the page count question (its text into `asked`, answered

@@ -25,6 +25,7 @@
 
 #include "CommandTable.h"
 #include "FrameFixture.h"
+#include "NoPrinter.h"
 #include "ModalDriver.h"
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
@@ -172,17 +173,6 @@ TEST_F(ShellEnglish, WorkspaceFaultsNameTheFieldInEnglish) {
     EXPECT_EQ(read.Error.toStdString(), c.Expected) << c.Text.constData();
   }
 }
-
-// No CUPS scheduler at this address: there is no default printer, and the
-// print command offers a PDF file instead.
-struct TNoPrinter {
-  QTemporaryDir dir;
-  TNoPrinter() {
-    qputenv("CUPS_SERVER", dir.filePath(QStringLiteral("no-such.sock")).toLocal8Bit());
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-  }
-};
 
 TEST_F(ShellEnglish, PrintingAsksAndCountsPagesInEnglish) {
   // The offer of a PDF file, its save dialog and the long report's question.
