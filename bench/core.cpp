@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "calc/Conversions.h"
 #include "calc/Renorm.h"
+#include "calc/SeriesQuantities.h"
 #include "files/DataFile.h"
 
 namespace {
@@ -214,6 +216,38 @@ void BM_TableKbv(benchmark::State& state) {
   SetBytes(state);
 }
 BENCHMARK(BM_TableKbv)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// --- the plots' series ----------------------------------------------------
+
+// The dB and phase series of all four elements of a million-line two-port,
+// the way the plots build them (range 1) and one sample at a time (range 0).
+template <void (*Bulk)(const TComplexPoint*, std::size_t, TPoint*), float (*One)(TComplexPoint)>
+void BM_SeriesQuantity(benchmark::State& state) {
+  const TData& d = Data(1000001);
+  std::vector<TPoint> out(d.Frequence.size());
+  for (auto _ : state) {
+    for (unsigned k = 0; k < 4; ++k) {
+      const std::vector<TComplexPoint>& list = d.Matrix[k];
+      if (state.range(0)) {
+        Bulk(list.data(), list.size(), out.data());
+      } else {
+        for (std::size_t i = 0; i < list.size(); ++i) out[i].Y = One(list[i]);
+      }
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 4 * static_cast<int64_t>(d.Frequence.size()));
+}
+BENCHMARK(BM_SeriesQuantity<DecibelsOf, DecibelOfSample>)
+    ->Name("BM_DecibelSeries4x1M")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesQuantity<DegreesOf, DegreesOfSample>)
+    ->Name("BM_PhaseSeries4x1M")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

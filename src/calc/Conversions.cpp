@@ -17,8 +17,6 @@ Complex DeltaZ(const Matrix2& s) { return (1.0 - s[0]) * (1.0 - s[3]) - s[1] * s
 Complex DeltaY(const Matrix2& s) { return (1.0 + s[0]) * (1.0 + s[3]) - s[1] * s[2]; }
 }  // namespace
 
-double Modul(Complex s) { return std::sqrt(s.real() * s.real() + s.imag() * s.imag()); }
-
 double ArgTable(Complex s) {
   if (s.real() == 0.0) return 0.0;
   return std::atan2(s.imag(), s.real()) * kRadToDeg;

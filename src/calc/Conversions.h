@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <complex>
 
 using Complex = std::complex<double>;
@@ -15,7 +16,7 @@ inline bool IsZero(Complex z) { return z.real() == 0.0 && z.imag() == 0.0; }
 inline Complex Reciprocal(Complex z) { return 1.0 / z; }
 
 // |S| = sqrt(re² + im²), in double.
-double Modul(Complex s);
+inline double Modul(Complex s) { return std::sqrt(s.real() * s.real() + s.imag() * s.imag()); }
 // Argument in degrees for the table and the line editors: 0 when the real
 // part is exactly 0.0, otherwise atan2(im, re)·180/π.
 double ArgTable(Complex s);

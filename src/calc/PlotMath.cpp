@@ -13,11 +13,6 @@ double DecibelOf(double modul) {
   return 20.0 * std::log10(modul);
 }
 
-double VswrOf(double modul) {
-  if (!std::isfinite(modul) || modul < 0.0 || modul >= 1.0) return kNaN;
-  return (1.0 + modul) / (1.0 - modul);
-}
-
 std::vector<double> UnwrapDegrees(const std::vector<double>& degrees) {
   std::vector<double> out(degrees);
   bool have = false;

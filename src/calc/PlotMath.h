@@ -3,12 +3,17 @@
 // a value that has no finite result is NaN, which the plots leave as a gap.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 // 20·log₁₀|S| in dB; NaN for |S| = 0 (no −∞ point) or a non-finite |S|.
 double DecibelOf(double modul);
 // Standing-wave ratio (1 + |S|)/(1 − |S|); NaN for |S| ≥ 1 (no finite ratio).
-double VswrOf(double modul);
+inline double VswrOf(double modul) {
+  if (!std::isfinite(modul) || modul < 0.0 || modul >= 1.0) return std::numeric_limits<double>::quiet_NaN();
+  return (1.0 + modul) / (1.0 - modul);
+}
 
 // Phase in degrees without the ±180° jumps: each value is moved by a whole
 // number of turns so that it lies within 180° of its predecessor (the first

@@ -161,11 +161,8 @@ int TBasePlot::LtoS(float p) const { return MapToLogical(p, fSmin, fSmax); }
 
 void TBasePlot::FollowNewData(bool wasWhole) {
   if (!MainData) return;
-  std::vector<float> frequencies;
-  frequencies.reserve(MainData->Frequence.size());
-  for (const TFloatPoint& f : MainData->Frequence) frequencies.push_back(f.X);
   const TFrequencyAxis axis =
-      FrequencyAxisForNewData(frequencies, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
+      FrequencyAxisForNewData(MainData->Frequence, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
   fFmin = axis.Fmin;
   fFmax = axis.Fmax;
   BeginFrequence = static_cast<std::uint32_t>(axis.BeginFrequence);

@@ -7,6 +7,7 @@
 
 #include "calc/Conversions.h"
 #include "calc/PlotMath.h"
+#include "calc/SeriesQuantities.h"
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
 #include "plots/SeriesSummary.h"
@@ -202,11 +203,33 @@ void TFrequencyPlot::SeriesPoints(unsigned j, TPointArray& points) {
   const bool reflection = IsReflection(data, j);
   const bool along = q == K::Unwrapped || q == K::GroupDelay;
   points.resize(count);
-  ForStretches(count, 65536, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      const Complex e = list && i < list->size() ? Complex((*list)[i].X, (*list)[i].Y) : Complex{};
-      points[i] = {data.Frequence[i].X, along ? 0.0f : static_cast<float>(QuantityOf(e, PlotKind, reflection))};
+  const std::size_t stored = list ? std::min(list->size(), count) : 0;
+  // Values that do not hang on the sample: the phases AddPlot works out along
+  // the series, a transmission's standing-wave ratio (none), and the lines
+  // past the stored samples (the elements a one-port lacks count as zero).
+  const bool constant = along || (q == K::Vswr && !reflection);
+  const float zero = along ? 0.0f : static_cast<float>(QuantityOf(Complex{}, PlotKind, reflection));
+  // Each stretch in pieces that stay in the cache between the two passes.
+  ForStretches(count, 65536, [&](std::size_t begin, std::size_t finish) {
+   for (std::size_t from = begin; from < finish; from += 4096) {
+    const std::size_t to = std::min(finish, from + 4096);
+    for (std::size_t i = from; i < to; ++i) points[i].X = data.Frequence[i].X;
+    const std::size_t end = constant ? from : std::max(from, std::min(to, stored));
+    if (end > from) {
+      const TComplexPoint* samples = list->data() + from;
+      TPoint* values = points.data() + from;
+      switch (q) {
+        case K::Decibel: DecibelsOf(samples, end - from, values); break;
+        case K::Fase: DegreesOf(samples, end - from, values); break;
+        case K::Modul: ModulsOf(samples, end - from, values); break;
+        case K::Vswr: VswrsOf(samples, end - from, values); break;
+        default:
+          for (std::size_t i = from; i < end; ++i)
+            points[i].Y = static_cast<float>(QuantityOf(Complex((*list)[i].X, (*list)[i].Y), PlotKind, reflection));
+      }
     }
+    for (std::size_t i = end; i < to; ++i) points[i].Y = zero;
+   }
   });
 }
 

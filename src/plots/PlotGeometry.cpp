@@ -431,15 +431,15 @@ void SetMachtabField(char (&field)[10], const std::string& text) {
   std::memcpy(field, text.data(), std::min<size_t>(text.size(), sizeof field - 1));
 }
 
-TFrequencyAxis FrequencyAxisForNewData(const std::vector<float>& f, TFrequencyAxis current, bool wasWhole) {
+TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& f, TFrequencyAxis current, bool wasWhole) {
   const size_t n = f.size();
   if (n == 0) return {current.Fmin, current.Fmax, 0, 0};
-  if (wasWhole || current.Fmax < f.front() || current.Fmin > f.back())
-    return {f.front(), f.back(), 0, static_cast<unsigned>(n)};
+  if (wasWhole || current.Fmax < f.front().X || current.Fmin > f.back().X)
+    return {f.front().X, f.back().X, 0, static_cast<unsigned>(n)};
   size_t begin = 0;
-  while (begin + 1 < n && f[begin + 1] <= current.Fmin) ++begin;
+  while (begin + 1 < n && f[begin + 1].X <= current.Fmin) ++begin;
   size_t end = begin;
-  while (end + 1 < n && f[end] < current.Fmax) ++end;
+  while (end + 1 < n && f[end].X < current.Fmax) ++end;
   return {current.Fmin, current.Fmax, static_cast<unsigned>(begin), static_cast<unsigned>(end - begin + 1)};
 }
 

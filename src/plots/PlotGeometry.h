@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Data.h"
 #include "data/PlotSeries.h"
 
 struct MACHTAB;
@@ -171,7 +172,8 @@ struct TFrequencyAxis {
   unsigned BeginFrequence = 0;
   unsigned CountFrequence = 0;
 };
-TFrequencyAxis FrequencyAxisForNewData(const std::vector<float>& frequencies, TFrequencyAxis current, bool wasWhole);
+TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& frequencies, TFrequencyAxis current,
+                                       bool wasWhole);
 
 // A limit as the scale record holds it: "%6.3f" as a rule; when that would
 // lose more than a ten-thousandth of the value (0.0025 would read 0.003) or

@@ -364,13 +364,15 @@ void TBasePlot::AppendTypedReadout(int plot) {
 
 void TBasePlot::FollowMarkers() {
   if (!MainData || Plots.empty()) return;
+  const bool levelOne = ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt);
+  if (Markers.empty() && !levelOne) return;
   const TPointArray frequencies = FrequencyPoints();
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
     m.Frequence = std::max(0, NearestPoint(frequencies, m.At));
     m.At = float(PointX(m.Frequence));
   }
-  if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
+  if (levelOne) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
     if (i >= 0) {
       FollowMarkerOne(i);

@@ -7,8 +7,47 @@
 
 #include <QPaintDevice>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr std::size_t kFan = 16;  // points in a block, blocks in a block of the next level
+
+#if defined(__SSE2__)
+// The extremes of the 16 points at p, as the one-pass loop of the pyramid
+// finds them, four values side by side: minps keeps its second operand when
+// either is NaN, as `v < low ? v : low` does, and each extreme then goes to
+// the first point equal to it (of 0 and −0 the first, as that loop keeps it).
+bool SixteenExtremes(const TPoint* p, float& low, float& high, std::size_t& lowAt, std::size_t& highAt) {
+  static_assert(sizeof(TPoint) == 2 * sizeof(float));
+  __m128 y[4];
+  for (int q = 0; q < 4; ++q) {
+    const __m128 a = _mm_loadu_ps(&p[4 * q].X), b = _mm_loadu_ps(&p[4 * q + 2].X);  // X Y X Y
+    y[q] = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+  __m128 lo = _mm_set1_ps(INFINITY), hi = _mm_set1_ps(-INFINITY), nan = _mm_setzero_ps();
+  for (const __m128 v : y) {
+    lo = _mm_min_ps(v, lo);
+    hi = _mm_max_ps(v, hi);
+    nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+  }
+  lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+  lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+  hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+  hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+  int atLow = 0, atHigh = 0;
+  for (int q = 0; q < 4; ++q) {
+    atLow |= _mm_movemask_ps(_mm_cmpeq_ps(y[q], lo)) << (4 * q);
+    atHigh |= _mm_movemask_ps(_mm_cmpeq_ps(y[q], hi)) << (4 * q);
+  }
+  lowAt = atLow ? std::size_t(__builtin_ctz(unsigned(atLow))) : kFan;
+  highAt = atHigh ? std::size_t(__builtin_ctz(unsigned(atHigh))) : kFan;
+  low = lowAt < kFan ? p[lowAt].Y : _mm_cvtss_f32(lo);
+  high = highAt < kFan ? p[highAt].Y : _mm_cvtss_f32(hi);
+  return _mm_movemask_ps(nan) != 0;
+}
+#endif
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15u + (h << 6) + (h >> 2);
@@ -69,7 +108,19 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
   std::mutex joining;
   ForStretches(level.size(), 16384, [&, points, count](std::size_t from, std::size_t to) {
     std::vector<std::size_t> found;
-    for (std::size_t k = from * kFan, last = std::min(count - 1, to * kFan); k < last; ++k)
+    std::size_t k = from * kFan;
+    const std::size_t last = std::min(count - 1, to * kFan);
+#if defined(__SSE2__)
+    // Four steps at a time: X[k…k+3] against X[k+1…k+4] (NaN counts as a descent).
+    for (; k + 4 <= last; k += 4) {
+      const TPoint* p = points + k;
+      const __m128 x = _mm_shuffle_ps(_mm_loadu_ps(&p[0].X), _mm_loadu_ps(&p[2].X), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 next = _mm_shuffle_ps(_mm_loadu_ps(&p[1].X), _mm_loadu_ps(&p[3].X), _MM_SHUFFLE(2, 0, 2, 0));
+      for (int down = _mm_movemask_ps(_mm_cmpnle_ps(x, next)); down; down &= down - 1)
+        found.push_back(k + std::size_t(__builtin_ctz(unsigned(down))));
+    }
+#endif
+    for (; k < last; ++k)
       if (!(points[k].X <= points[k + 1].X)) found.push_back(k);
     {
       const std::lock_guard<std::mutex> lock(joining);
@@ -80,6 +131,16 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
       // One pass: each extreme moves only to a value beyond it, so it keeps
       // the first point holding it; a NaN passes the comparisons.
       const std::size_t begin = b * kFan, end = std::min(count, begin + kFan);
+#if defined(__SSE2__)
+      if (end - begin == kFan) {
+        float low, high;
+        std::size_t lowAt, highAt;
+        const bool nan = SixteenExtremes(points + begin, low, high, lowAt, highAt);
+        const bool any = lowAt < kFan;  // some value was not NaN
+        level[b] = {low, high, std::uint32_t(begin + lowAt), std::uint32_t(begin + highAt), nan, any};
+        continue;
+      }
+#endif
       float low = INFINITY, high = -INFINITY;
       std::size_t lowAt = kNone, highAt = kNone;
       bool nan = false;
@@ -107,12 +168,14 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
   while (Levels.back().size() > kFan) {
     const std::vector<TBlock>& below = Levels.back();
     std::vector<TBlock> up((below.size() + kFan - 1) / kFan);
-    for (std::size_t b = 0; b < up.size(); ++b) {
-      TRange r;
-      const std::size_t end = std::min(below.size(), (b + 1) * kFan);
-      for (std::size_t k = b * kFan; k < end; ++k) Take(r, below[k]);
-      up[b] = {r.Low, r.High, std::uint32_t(r.LowAt), std::uint32_t(r.HighAt), r.Nan, r.Any};
-    }
+    ForStretches(up.size(), 1024, [&](std::size_t from, std::size_t to) {
+      for (std::size_t b = from; b < to; ++b) {
+        TRange r;
+        const std::size_t end = std::min(below.size(), (b + 1) * kFan);
+        for (std::size_t k = b * kFan; k < end; ++k) Take(r, below[k]);
+        up[b] = {r.Low, r.High, std::uint32_t(r.LowAt), std::uint32_t(r.HighAt), r.Nan, r.Any};
+      }
+    });
     Levels.push_back(std::move(up));
   }
 }

@@ -309,7 +309,7 @@ TEST(AxisLabelThinning, EveryOtherThenEveryFifthAndClearOfTheUnit) {
 }
 
 TEST(FrequencyAxisForNewData, WholeStaysWholeNarrowedIsKeptWhileItOverlaps) {
-  const std::vector<float> ghz = {75000, 80000, 85000, 90000, 95000, 100000, 105000, 110000};
+  const std::vector<TFloatPoint> ghz = {{75000}, {80000}, {85000}, {90000}, {95000}, {100000}, {105000}, {110000}};
   struct Case {
     TFrequencyAxis current;
     bool whole;

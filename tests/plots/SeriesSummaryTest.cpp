@@ -119,7 +119,7 @@ TEST(ValuePyramid, DecimatedPathsReadOffItAreThoseOfTheFullPass) {
     // Long enough to be summarised on several cores: descents in each part
     // and on both sides of where two cores' parts meet.
     std::vector<TPoint> p = Noisy(1'100'000, 8);
-    for (std::size_t i : {100'000, 549'999, 550'001, 1'050'000}) std::swap(p[i].X, p[i + 1].X);
+    for (std::size_t i : {100'000, 549'999, 550'001, 777'778, 1'050'000, 1'099'997}) std::swap(p[i].X, p[i + 1].X);
     cases.push_back({"descents on several cores", p, 3});
   }
   {
@@ -148,6 +148,23 @@ TEST(ValuePyramid, DecimatedPathsReadOffItAreThoseOfTheFullPass) {
   }
 }
 
+TEST(ValuePyramid, AscendsKnowsEveryDescentToThePoint) {
+  // Descents in each lane of four, where two cores' parts meet, at both ends,
+  // and a NaN frequency (which ascends from nothing and to nothing).
+  std::vector<TPoint> p = Noisy(1'100'000, 12);
+  for (std::size_t i : {0, 100'000, 100'005, 549'999, 550'001, 777'778, 1'050'003, 1'099'998})
+    std::swap(p[i].X, p[i + 1].X);
+  p[300'002].X = kNan;
+  const TValuePyramid pyramid(p.data(), p.size());
+  for (std::size_t d : {0, 100'000, 100'005, 300'001, 300'002, 549'999, 550'001, 777'778, 1'050'003, 1'099'998})
+    for (std::size_t a = d >= 3 ? d - 3 : 0; a <= d + 3 && a < p.size(); ++a)
+      for (std::size_t b = a; b <= a + 4 && b < p.size(); ++b) {
+        bool ascends = true;
+        for (std::size_t k = a; k < b; ++k) ascends = ascends && p[k].X <= p[k + 1].X;
+        EXPECT_EQ(pyramid.Ascends(a, b), ascends) << a << " … " << b;
+      }
+}
+
 TEST(ValuePyramid, RangesGiveTheExtremesWhereTheyFirstOccur) {
   std::vector<TPoint> p = Noisy(50'000, 9);
   p[123].Y = kNan;
@@ -162,11 +179,18 @@ TEST(ValuePyramid, RangesGiveTheExtremesWhereTheyFirstOccur) {
   p[9000].Y = kInf;
   p[9001].Y = -kInf;
   p[9002].Y = kNan;
+  // The block's extremes before a NaN four points on (side by side in a
+  // four-wide pass, the NaN must not take their place).
+  p[11200].Y = -5.0f;
+  p[11201].Y = 5.0f;
+  p[11204].Y = kNan;
+  p[11205].Y = kNan;
   const TValuePyramid pyramid(p.data(), p.size());
   std::vector<std::pair<std::size_t, std::size_t>> ranges;
   for (std::size_t a : {1600, 3200, 4800, 6400, 8000, 8992}) ranges.push_back({a, a + 16});
   ranges.push_back({1590, 3300});
   ranges.push_back({6395, 6420});
+  ranges.push_back({11184, 11248});
   std::mt19937 random(11);
   for (int k = 0; k < 200; ++k) {
     std::size_t a = random() % p.size(), b = random() % p.size();

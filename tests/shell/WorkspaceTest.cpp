@@ -120,7 +120,7 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   plot.Labels = true;
   plot.MarkerMode = 1;
   plot.Series = {{1, 1, true, RGB(0, 0, 255)}, {2, 1, false, RGB(255, 0, 0)}};
-  plot.Markers = {{1, 1, 1000.125, false}, {3, 0, 980.0, true}};
+  plot.Markers = {{1, 1, 1000.125, false, std::nullopt}, {3, 0, 980.0, true, std::nullopt}};
   plot.ActiveMarker = 3;
   plot.Limits = {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 950.0, -1.0, 1050.0, -1.25},
                  {0, TLimitQuantity::Vswr, TLimitKind::Upper, 900.0, 1.5, 1100.0, 2.0}};

@@ -1,0 +1,58 @@
+#include "calc/SeriesQuantities.h"
+
+#include <cmath>
+
+#include "calc/Conversions.h"
+#include "calc/PlotMath.h"
+
+#if defined(__x86_64__)
+// The vector kernels, compiled for AVX2 in a file of their own; only called
+// where the processor has AVX2 and FMA.
+void DecibelsOfAvx2(const TComplexPoint* samples, std::size_t count, TPoint* out);
+void DegreesOfAvx2(const TComplexPoint* samples, std::size_t count, TPoint* out);
+#endif
+
+void ModulsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double re = samples[i].X, im = samples[i].Y;
+    out[i].Y = std::sqrt(static_cast<float>(re * re + im * im));
+  }
+}
+
+void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
+  for (std::size_t i = 0; i < count; ++i)
+    out[i].Y = static_cast<float>(VswrOf(Modul(Complex(samples[i].X, samples[i].Y))));
+}
+
+float DecibelOfSample(TComplexPoint s) { return static_cast<float>(DecibelOf(Modul(Complex(s.X, s.Y)))); }
+
+float DegreesOfSample(TComplexPoint s) { return static_cast<float>(FaseGen(Complex(s.X, s.Y))); }
+
+bool SeriesQuantitiesVectorised() {
+#if defined(__x86_64__)
+  static const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return vector;
+#else
+  return false;
+#endif
+}
+
+bool RoundsSurely(double y) {
+  if (y == 0.0 || !std::isfinite(y)) return false;
+  const double margin = std::fabs(y) * 0x1p-40;
+  return static_cast<float>(y - margin) == static_cast<float>(y + margin);
+}
+
+void DecibelsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
+#if defined(__x86_64__)
+  if (SeriesQuantitiesVectorised()) return DecibelsOfAvx2(samples, count, out);
+#endif
+  for (std::size_t i = 0; i < count; ++i) out[i].Y = DecibelOfSample(samples[i]);
+}
+
+void DegreesOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
+#if defined(__x86_64__)
+  if (SeriesQuantitiesVectorised()) return DegreesOfAvx2(samples, count, out);
+#endif
+  for (std::size_t i = 0; i < count; ++i) out[i].Y = DegreesOfSample(samples[i]);
+}

@@ -1,0 +1,45 @@
+// The frequency plots' quantities of a whole list of S samples at once. Each
+// result is bit for bit the single-precision value of the one-sample
+// formulas (DecibelOf(Modul(s)), FaseGen(s), VswrOf(Modul(s))), so what a
+// plot holds does not depend on which way it was worked out.
+//
+// For decibels and phases, on processors with AVX2 a vector maths library
+// gives a first value with a
+// small known error. Where that value lies so near the boundary between two
+// single-precision numbers that the one-sample formula might round it the
+// other way (about one sample in a million), or where the sample is special
+// (zero, not finite, a modulus of exactly 1), that sample is worked out again
+// with the one-sample formula.
+#pragma once
+
+#include <cstddef>
+
+#include "data/Data.h"
+#include "data/PlotSeries.h"
+
+// out[i].Y = 20·log₁₀|samples[i]| as float (NaN for |S| = 0 or not finite).
+void DecibelsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
+// out[i].Y = the plots' phase of samples[i] in degrees as float (0 when the
+// imaginary part is exactly 0).
+void DegreesOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
+
+// out[i].Y = |samples[i]| as the |S| plots hold it: the sum of squares
+// rounded to float before the root.
+void ModulsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
+// out[i].Y = the standing-wave ratio of |samples[i]| as float (NaN for |S| ≥ 1).
+void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
+
+// The same values one sample at a time: the reference the bulk functions
+// keep to, and what they fall back on.
+float DecibelOfSample(TComplexPoint s);
+float DegreesOfSample(TComplexPoint s);
+
+// Whether the vector path is taken on this processor (for the tests, which
+// then know what they checked).
+bool SeriesQuantitiesVectorised();
+
+// A first value y of a quantity whose exact single-precision result is
+// float(d), where d differs from y by far less than |y|·2⁻⁴⁰: float(y) is
+// that result unless the interval round y may straddle a rounding boundary
+// of float, or y is 0 (whose sign the approximation may not give).
+bool RoundsSurely(double y);
