@@ -209,10 +209,8 @@ void TFrequencyPlot::SeriesPoints(unsigned j, TPointArray& points) {
   // past the stored samples (the elements a one-port lacks count as zero).
   const bool constant = along || (q == K::Vswr && !reflection);
   const float zero = along ? 0.0f : static_cast<float>(QuantityOf(Complex{}, PlotKind, reflection));
-  // Each stretch in pieces that stay in the cache between the two passes.
-  ForStretches(count, 65536, [&](std::size_t begin, std::size_t finish) {
-   for (std::size_t from = begin; from < finish; from += 4096) {
-    const std::size_t to = std::min(finish, from + 4096);
+  // One piece of the series: its frequencies, then its values.
+  const auto fill = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) points[i].X = data.Frequence[i].X;
     const std::size_t end = constant ? from : std::max(from, std::min(to, stored));
     if (end > from) {
@@ -229,7 +227,10 @@ void TFrequencyPlot::SeriesPoints(unsigned j, TPointArray& points) {
       }
     }
     for (std::size_t i = end; i < to; ++i) points[i].Y = zero;
-   }
+  };
+  // Each core's stretch in pieces that stay in the cache between the two passes.
+  ForStretches(count, 65536, [&](std::size_t begin, std::size_t finish) {
+    for (std::size_t from = begin; from < finish; from += 4096) fill(from, std::min(finish, from + 4096));
   });
 }
 

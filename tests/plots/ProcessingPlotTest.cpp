@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
 
 #include "PlotFixture.h"
 #include "calc/Conversions.h"
+#include "data/Data.h"
 #include "plots/FrequencyPlots.h"
 
 namespace {
@@ -97,6 +103,51 @@ TEST(ProcessingPlot, FaseGenTestsTheImaginaryPart) {
   EXPECT_EQ(TFrequencyPlot::FaseGen({-1.0, 0.0}), 0.0f);
   EXPECT_EQ(TFrequencyPlot::FaseGen({0.0, 2.0}), 90.0f);
   EXPECT_EQ(TFrequencyPlot::FaseGen({-1.0, -1e-30}), static_cast<float>(-180.0));
+}
+
+// A plot of S builds its whole series in runs (in vector registers where
+// the processor has them, on every core): each value must be that of its own
+// line, bit for bit, at special values, on a one-port's missing elements and
+// across the pieces and the cores' stretches.
+template <class T>
+void ExpectSeriesAreTheLinesValues(const char* what) {
+  T plot(nullptr, 0, QStringLiteral("plot"));
+  int wrong = 0;
+  for (std::size_t n = 0; n < plot.Plots.size(); ++n)
+    for (std::size_t i = 0; i < MainData->Frequence.size() && wrong < 5; ++i) {
+      const float want = TFrequencyPlot::Value(*MainData, T::KindOf, unsigned(i), unsigned(n));
+      const float got = plot.Plots[n].PlotUniqe[i].Y;
+      if (std::memcmp(&want, &got, sizeof want) != 0)
+        ADD_FAILURE() << what << ", element " << n << ", line " << i << ": " << got << " instead of " << want, ++wrong;
+    }
+}
+
+TEST(ProcessingPlot, SeriesOfSPlotsAreTheirLinesValuesBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::complex<float> special[] = {{0, 0},     {-0.0f, 0}, {1, 0},    {-1, -0.0f}, {0, 1},     {0.6f, 0.8f},
+                                         {3, 4},     {inf, 0},   {nan, 1},  {1, 1e-5f},  {-1, 1e-30f}, {1e-40f, 0},
+                                         {0.5f, -0.5f}};
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> part(-1.2f, 1.2f);
+  for (const std::uint16_t ports : {4, 1}) {
+    SCOPED_TRACE(ports);
+    auto data = std::make_unique<TData>(ports, 50.0f);
+    const int lines = 140'001;
+    for (int i = 0; i < lines; ++i) {
+      std::complex<double> s[4];
+      for (std::complex<double>& e : s) e = i % 97 < 13 ? std::complex<double>(special[i % 97]) : std::complex<double>(part(random), part(random));
+      data->AddFrequence(100.0f + 0.01f * i, s[0], s[1], s[2], s[3]);
+    }
+    data->CountFrequence = lines;
+    MainData = std::move(data);
+    ExpectSeriesAreTheLinesValues<TSModul>("|S|");
+    ExpectSeriesAreTheLinesValues<TSFase>("arg S");
+    ExpectSeriesAreTheLinesValues<TSReal>("Re S");
+    ExpectSeriesAreTheLinesValues<TSImage>("Im S");
+    ExpectSeriesAreTheLinesValues<TSDecibel>("|S| dB");
+    ExpectSeriesAreTheLinesValues<TSVswr>("VSWR");
+  }
+  MainData.reset();
 }
 
 }  // namespace
