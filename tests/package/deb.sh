@@ -26,7 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = electronics ] || fail "Section is '$(field Section)'"
 field Maintainer | grep -Eq '^[^<]+ <[^>]+@[^>]+>$' || fail "Maintainer '$(field Maintainer)' is no name with an address"
 depends=$(field Depends)
-for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6printsupport6 libqt6svg6 libfftw3-double3; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6printsupport6 libqt6svg6 libfftw3-double3 libsleef3; do
   [[ "$depends" =~ (^|, )"$lib ("\>=\ [0-9] ]] || fail "Depends lacks $lib with a version: $depends"
 done
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no long description"
