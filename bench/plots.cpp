@@ -335,8 +335,6 @@ void BM_PaintSmithPlainSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintSModulSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 
-// Every other kind of plot against frequency painted at 32 767 and at
-// 1 000 001 lines (the second argument picks the kind), in the range it opens with.
 // The value pyramid of one million-point series (made once per data change
 // for every series a plot paints).
 void BM_BuildPyramid1M(benchmark::State& state) {
@@ -371,6 +369,8 @@ void WithKind(std::int64_t kind, Run run) {
     default: return run(std::type_identity<TSReal>{});
   }
 }
+// Every other kind of plot against frequency painted at 32 767 and at
+// 1 000 001 lines (the second argument picks the kind), in the range it opens with.
 void BM_PaintKindSweep(benchmark::State& state) {
   WithKind(state.range(1), [&](auto kind) { PaintKind<typename decltype(kind)::type>(state); });
 }

@@ -10,6 +10,13 @@
 // where the processor has AVX2 and FMA.
 void DecibelsOfAvx2(const TComplexPoint* samples, std::size_t count, TPoint* out);
 void DegreesOfAvx2(const TComplexPoint* samples, std::size_t count, TPoint* out);
+
+namespace {
+bool Vectorised() {
+  static const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return vector;
+}
+}  // namespace
 #endif
 
 void ModulsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
@@ -28,14 +35,6 @@ float DecibelOfSample(TComplexPoint s) { return static_cast<float>(DecibelOf(Mod
 
 float DegreesOfSample(TComplexPoint s) { return static_cast<float>(FaseGen(Complex(s.X, s.Y))); }
 
-bool SeriesQuantitiesVectorised() {
-#if defined(__x86_64__)
-  static const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return vector;
-#else
-  return false;
-#endif
-}
 
 bool RoundsSurely(double y) {
   if (y == 0.0 || !std::isfinite(y)) return false;
@@ -45,14 +44,14 @@ bool RoundsSurely(double y) {
 
 void DecibelsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
 #if defined(__x86_64__)
-  if (SeriesQuantitiesVectorised()) return DecibelsOfAvx2(samples, count, out);
+  if (Vectorised()) return DecibelsOfAvx2(samples, count, out);
 #endif
   for (std::size_t i = 0; i < count; ++i) out[i].Y = DecibelOfSample(samples[i]);
 }
 
 void DegreesOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
 #if defined(__x86_64__)
-  if (SeriesQuantitiesVectorised()) return DegreesOfAvx2(samples, count, out);
+  if (Vectorised()) return DegreesOfAvx2(samples, count, out);
 #endif
   for (std::size_t i = 0; i < count; ++i) out[i].Y = DegreesOfSample(samples[i]);
 }

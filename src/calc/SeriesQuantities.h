@@ -3,13 +3,12 @@
 // formulas (DecibelOf(Modul(s)), FaseGen(s), VswrOf(Modul(s))), so what a
 // plot holds does not depend on which way it was worked out.
 //
-// For decibels and phases, on processors with AVX2 a vector maths library
-// gives a first value with a
-// small known error. Where that value lies so near the boundary between two
-// single-precision numbers that the one-sample formula might round it the
-// other way (about one sample in a million), or where the sample is special
-// (zero, not finite, a modulus of exactly 1), that sample is worked out again
-// with the one-sample formula.
+// For decibels and phases, on processors with AVX2, a vector maths library
+// gives a first value with a small known error. Where that value lies so near
+// the boundary between two single-precision numbers that the one-sample
+// formula might round it the other way (about one sample in 65 000), or where
+// the sample is special (zero, not finite, a modulus of exactly 1), that
+// sample is worked out again with the one-sample formula.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +33,8 @@ void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
 float DecibelOfSample(TComplexPoint s);
 float DegreesOfSample(TComplexPoint s);
 
-// Whether the vector path is taken on this processor (for the tests, which
-// then know what they checked).
-bool SeriesQuantitiesVectorised();
-
 // A first value y of a quantity whose exact single-precision result is
 // float(d), where d differs from y by far less than |y|·2⁻⁴⁰: float(y) is
-// that result unless the interval round y may straddle a rounding boundary
+// that result unless the interval around y may straddle a rounding boundary
 // of float, or y is 0 (whose sign the approximation may not give).
 bool RoundsSurely(double y);

@@ -1,6 +1,9 @@
 // The vector kernels of SeriesQuantities, built for AVX2 and FMA and only
 // called where the processor has both. Products and sums are not contracted
 // into fused multiply-adds, so they round as the one-sample formulas do.
+// Nothing here may call an inline function that other files use too (a
+// template of the standard library, a helper of a header): the linker could
+// keep this file's AVX2 copy of it for the whole program.
 #if defined(__x86_64__)
 #include <immintrin.h>
 #include <sleef.h>
