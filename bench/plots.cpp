@@ -437,13 +437,7 @@ void BM_PaintFailingLimit1M(benchmark::State& state) {
   {
     TSDecibel plot(nullptr, 0, "plot");
     plot.resize(1200, 800);
-    TLimitSegment upper;
-    upper.Element = 0;
-    upper.Quantity = TLimitQuantity::Decibel;
-    upper.Kind = TLimitKind::Upper;
-    upper.F1 = 100.0;
-    upper.F2 = 6100.0;
-    upper.Y1 = upper.Y2 = -10.0;
+    const TLimitSegment upper{0, TLimitQuantity::Decibel, TLimitKind::Upper, 100.0, -10.0, 6100.0, -10.0};
     SetPlotLimits(plot, {upper});
     QImage image(1200, 800, QImage::Format_RGB32);
     for (auto _ : state) {

@@ -38,7 +38,7 @@ float DegreesOfSample(TComplexPoint s) { return static_cast<float>(FaseGen(Compl
 
 bool RoundsSurely(double y) {
   if (y == 0.0 || !std::isfinite(y)) return false;
-  const double margin = std::fabs(y) * 0x1p-40;
+  const double margin = std::fabs(y) * kSureMargin;
   return static_cast<float>(y - margin) == static_cast<float>(y + margin);
 }
 

@@ -33,8 +33,14 @@ void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
 float DecibelOfSample(TComplexPoint s);
 float DegreesOfSample(TComplexPoint s);
 
+// How near a first value y may come to a rounding boundary of float, as a
+// fraction of |y|: far more than the vector library's error and glibc's
+// together.
+inline constexpr double kSureMargin = 0x1p-40;
 // A first value y of a quantity whose exact single-precision result is
-// float(d), where d differs from y by far less than |y|·2⁻⁴⁰: float(y) is
-// that result unless the interval around y may straddle a rounding boundary
-// of float, or y is 0 (whose sign the approximation may not give).
+// float(d), where d differs from y by far less than |y|·kSureMargin: float(y)
+// is that result unless the interval around y may straddle a rounding
+// boundary of float, or y is 0 (whose sign the approximation may not give).
+// The vector kernels apply this four values at a time; the tests use it to
+// know which samples go the one-sample way.
 bool RoundsSurely(double y);

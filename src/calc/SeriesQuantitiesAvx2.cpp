@@ -33,7 +33,7 @@ __m256d Abs(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
 // The lanes (bits 0…3) whose first value y does not round surely to float
 // (RoundsSurely, four at a time); the floats themselves go to `rounded`.
 int Unsure(__m256d y, float* rounded) {
-  const __m256d margin = _mm256_mul_pd(Abs(y), _mm256_set1_pd(0x1p-40));
+  const __m256d margin = _mm256_mul_pd(Abs(y), _mm256_set1_pd(kSureMargin));
   const __m128 low = _mm256_cvtpd_ps(_mm256_sub_pd(y, margin)), high = _mm256_cvtpd_ps(_mm256_add_pd(y, margin));
   _mm_storeu_ps(rounded, _mm256_cvtpd_ps(y));
   // NaN compares unequal, an infinity gives a NaN bound, a zero is not sure.
