@@ -16,6 +16,7 @@
 #include "GuiBench.h"
 #include "calc/Stability.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/SmitPlot.h"
 #include "ui/Messages.h"
@@ -26,7 +27,7 @@ namespace {
 // frequency, a gain falling 6 dB an octave, a feedback rising with it, and
 // measurement noise of 0.002 on every element. Made once; each benchmark
 // gets its own copy as the current data set.
-void LoadMillionAmplifier() {
+void LoadMillionAmplifier(TDocument& Doc) {
   static const std::unique_ptr<TData> made = [] {
     constexpr int kLines = 1'000'001;
     auto data = std::make_unique<TData>(4, 50.0f);
@@ -48,44 +49,47 @@ void LoadMillionAmplifier() {
     data->CountFrequence = kLines;
     return data;
   }();
-  MainData = std::make_unique<TData>(*made);
+  Doc.SetData(std::make_unique<TData>(*made));
 }
 
 void BM_StabilityColumns1M(benchmark::State& state) {
-  LoadMillionAmplifier();
+  TDocument Doc;
+  LoadMillionAmplifier(Doc);
   for (auto _ : state) {
-    const TStabilityColumns c = StabilityColumns(*MainData);
+    const TStabilityColumns c = StabilityColumns(*Doc.Data());
     benchmark::DoNotOptimize(c.K.data());
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_StabilityColumns1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same figures line by line on one thread, without keeping them: the
 // arithmetic alone.
 void BM_StabilityOfEveryLine1M(benchmark::State& state) {
-  LoadMillionAmplifier();
+  TDocument Doc;
+  LoadMillionAmplifier(Doc);
   for (auto _ : state) {
     double sum = 0.0;
-    for (unsigned i = 0; i < MainData->Frequence.size(); ++i) {
-      const TStability st = StabilityOf(TwoPortS(*MainData, i));
+    for (unsigned i = 0; i < Doc.Data()->Frequence.size(); ++i) {
+      const TStability st = StabilityOf(TwoPortS(*Doc.Data(), i));
       sum += st.K + st.Mu + st.MuPrime + st.B1 + DecibelOfPower(st.Gmax) + DecibelOfPower(st.U) +
              DecibelOfPower(st.S21Squared);
     }
     benchmark::DoNotOptimize(sum);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_StabilityOfEveryLine1M)->Unit(benchmark::kMillisecond);
 
 template <class T>
 void OpenMillion(benchmark::State& state) {
-  LoadMillionAmplifier();
+  TDocument Doc;
+  LoadMillionAmplifier(Doc);
   for (auto _ : state) {
-    T plot(nullptr, 0, "plot");
+    T plot(nullptr, Doc, "plot");
     benchmark::DoNotOptimize(plot.Plots.data());
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 void BM_OpenStabilityPlot1M(benchmark::State& state) { OpenMillion<TStabilityPlot>(state); }
 void BM_OpenGainPlot1M(benchmark::State& state) { OpenMillion<TGainPlot>(state); }
@@ -96,8 +100,9 @@ BENCHMARK(BM_OpenGainPlot1M)->Unit(benchmark::kMillisecond);
 // marker step to the right (label mode).
 template <class T>
 void PaintMillion(benchmark::State& state, bool marker, int message = 0) {
-  LoadMillionAmplifier();
-  T plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadMillionAmplifier(Doc);
+  T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   if (message) {
     SendMessage(&plot, message, 1);
@@ -114,7 +119,7 @@ void PaintMillion(benchmark::State& state, bool marker, int message = 0) {
     QPainter dc(&image);
     plot.Paint(dc, 1200, 800);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 void BM_PaintStability1M(benchmark::State& state) { PaintMillion<TStabilityPlot>(state, false); }
 void BM_PaintGain1M(benchmark::State& state) { PaintMillion<TGainPlot>(state, false); }

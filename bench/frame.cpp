@@ -23,6 +23,7 @@
 
 #include "CommandTable.h"
 #include "calc/Renorm.h"
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "files/Touchstone.h"
 #include "plots/FrequencyPlots.h"
@@ -110,12 +111,12 @@ void BM_FrameRenormaliseRepaint(benchmark::State& state) {
   TMyMDIFrame frame;
   OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SVSWR, CM_SMITH}, image);
   float rg = 75.0f;
-  TSamples before = ReadSamples(*MainData);
+  TSamples before = ReadSamples(*frame.Doc->Data());
   for (auto _ : state) {
-    const float old = MainData->Rg;
-    MainData->Rg = rg;
-    FullRecalc(*MainData, old);
-    frame.Undo->push(new TRenormStep(std::move(before), rg));
+    const float old = frame.Doc->Data()->Rg;
+    frame.Doc->Data()->Rg = rg;
+    FullRecalc(*frame.Doc->Data(), old);
+    frame.Doc->Undo()->push(new TRenormStep(*frame.Doc, std::move(before), rg));
     for (QWidget* window : frame.ChildWindows())
       SendMessage(window, TMyMDIFrame::IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
     frame.ClientWnd->render(&image);
@@ -123,7 +124,7 @@ void BM_FrameRenormaliseRepaint(benchmark::State& state) {
     state.PauseTiming();
     frame.CMUndo();
     frame.ClientWnd->render(&image);
-    before = ReadSamples(*MainData);
+    before = ReadSamples(*frame.Doc->Data());
     state.ResumeTiming();
     rg = rg == 75.0f ? 60.0f : 75.0f;
   }

@@ -16,6 +16,7 @@
 
 #include "GuiBench.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/MarkerTable.h"
@@ -27,11 +28,11 @@
 namespace {
 
 // The sample file when it is there, otherwise the same kind of data made here.
-void LoadBigTwoPort() {
+void LoadBigTwoPort(TDocument& Doc) {
   const std::string sample = KOLDRAN_SOURCE_DIR "/resources/samples/big32767.dev";
   if (QFile::exists(QString::fromStdString(sample))) {
     if (TLoadResult loaded = ReadDataFile(sample)) {
-      MainData = std::move(loaded.Data);
+      Doc.SetData(std::move(loaded.Data));
       return;
     }
   }
@@ -42,13 +43,14 @@ void LoadBigTwoPort() {
                        {0.9, 0.1 * std::sin(3 * t)}, {-0.2, 0.3 * std::sin(t)});
   }
   data->CountFrequence = 32767;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
 }
 
 void BM_BuildSeries(benchmark::State& state) {
-  LoadBigTwoPort();
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
   for (auto _ : state) {
-    TModulResistance plot(nullptr, 0, "| Z |");
+    TModulResistance plot(nullptr, Doc, "| Z |");
     benchmark::DoNotOptimize(plot.Plots.data());
   }
 }
@@ -59,8 +61,9 @@ BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 // frequency plot and 60 ms for the chart either way.
 template <class T>
 void PaintPlot(benchmark::State& state, bool marker, bool smooth = true) {
-  LoadBigTwoPort();
-  T plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   plot.IsSmooth = smooth ? 1 : 0;
   // A value range that holds the curves, as the user would set it.
@@ -94,8 +97,9 @@ BENCHMARK(BM_PaintSmithPlain)->Unit(benchmark::kMillisecond);
 // Peak search over one curve of the whole data (target under 2 ms): the
 // maximum, then the next lower peak from it.
 void BM_PeakSearch(benchmark::State& state) {
-  LoadBigTwoPort();
-  TSModul plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  TSModul plot(nullptr, Doc, "plot");
   plot.ActivePlot = 2;
   for (auto _ : state) {
     plot.MarkerToPeak(true);
@@ -108,8 +112,9 @@ BENCHMARK(BM_PeakSearch)->Unit(benchmark::kMillisecond);
 // A repaint with eight markers (one a delta marker) and the legend at
 // 1200 × 800 (target under 40 ms).
 void BM_PaintEightMarkers(benchmark::State& state) {
-  LoadBigTwoPort();
-  TSModul plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  TSModul plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   plot.fSmin = -1.0f;
   plot.fSmax = 1.0f;
@@ -130,8 +135,9 @@ BENCHMARK(BM_PaintEightMarkers)->Unit(benchmark::kMillisecond);
 // grid, a label-mode marker and its standing wave ratio circle; the argument
 // is the magnification (4: daily work near the centre; 1000: the largest).
 void BM_PaintSmithZoomed(benchmark::State& state) {
-  LoadBigTwoPort();
-  TSmitPlot chart(nullptr, 0, "chart");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  TSmitPlot chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
   for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(&chart, msg, 1, 0);
   SendMessage(&chart, UM_SETLABEL, 0, 0);
@@ -149,8 +155,8 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
 BENCHMARK(BM_PaintSmithZoomed)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The data set once more as a reference at 75 ohms (drawn renormalised).
-void AddItselfAsReference(const char* name) {
-  auto reference = std::make_unique<TData>(*MainData);
+void AddItselfAsReference(TDocument& Doc, const char* name) {
+  auto reference = std::make_unique<TData>(*Doc.Data());
   reference->Rg = 75.0f;
   References.emplace_back(name, std::move(reference));
 }
@@ -159,8 +165,9 @@ void AddItselfAsReference(const char* name) {
 // first paint works out the reference's series, every paint draws them.
 template <class T>
 void PaintWithReference(benchmark::State& state) {
-  LoadBigTwoPort();
-  AddItselfAsReference("reference.dev");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  AddItselfAsReference(Doc, "reference.dev");
   PaintPlot<T>(state, false);
   References.clear();
 }
@@ -172,8 +179,9 @@ BENCHMARK(BM_PaintSmithWithReference)->Unit(benchmark::kMillisecond);
 // The plots read off S open auto-scaled: painted in the range they open with.
 template <class T>
 void PaintOpened(benchmark::State& state) {
-  LoadBigTwoPort();
-  T plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   QImage image(1200, 800, QImage::Format_RGB32);
   for (auto _ : state) {
@@ -193,17 +201,19 @@ BENCHMARK(BM_PaintGroupDelay)->Unit(benchmark::kMillisecond);
 
 // "Автомасштаб" on a whole 32767-line two-port (four curves).
 void BM_AutoScaleGroupDelay(benchmark::State& state) {
-  LoadBigTwoPort();
-  TGroupDelay plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
+  TGroupDelay plot(nullptr, Doc, "plot");
   for (auto _ : state) benchmark::DoNotOptimize(plot.AutoScale());
 }
 BENCHMARK(BM_AutoScaleGroupDelay)->Unit(benchmark::kMillisecond);
 
 // Building the group-delay curves (unwrap and differences along each series).
 void BM_BuildGroupDelay(benchmark::State& state) {
-  LoadBigTwoPort();
+  TDocument Doc;
+  LoadBigTwoPort(Doc);
   for (auto _ : state) {
-    TGroupDelay plot(nullptr, 0, "plot");
+    TGroupDelay plot(nullptr, Doc, "plot");
     benchmark::DoNotOptimize(plot.Plots.data());
   }
 }
@@ -239,14 +249,15 @@ const TData& MadeSweep(int lines) {
   data->CountFrequence = lines;
   return *data;
 }
-void LoadMillionTwoPort(int lines = 1'000'001) { MainData = std::make_unique<TData>(MadeSweep(lines)); }
+void LoadMillionTwoPort(TDocument& Doc, int lines = 1'000'001) { Doc.SetData(std::make_unique<TData>(MadeSweep(lines))); }
 
 // Paints a window of the million-line set at 1200 × 800 with its four
 // curves; with `marker` every paint follows one marker step to the right.
 template <class T>
 void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001) {
-  LoadMillionTwoPort(lines);
-  T plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadMillionTwoPort(Doc, lines);
+  T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   if (marker) {
     plot.ModeView = 1;
@@ -264,7 +275,7 @@ void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001) {
     QPainter dc(&image);
     plot.Paint(dc, 1200, 800);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 // dB (auto-scaled on opening), |S| at the range the user would set, the
@@ -280,8 +291,9 @@ void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(sta
 // curve is built again (from its series' summary) and painted.
 template <class T>
 void ResizeKind(benchmark::State& state, int lines, const std::function<void(T&)>& setup = {}) {
-  LoadMillionTwoPort(lines);
-  T plot(nullptr, 0, "plot");
+  TDocument Doc;
+  LoadMillionTwoPort(Doc, lines);
+  T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   if (setup) setup(plot);
   QImage image(1200, 800, QImage::Format_RGB32);
@@ -291,7 +303,7 @@ void ResizeKind(benchmark::State& state, int lines, const std::function<void(T&)
     QPainter dc(&image);
     plot.Paint(dc, w, 800);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 void BM_ResizeSmith1M(benchmark::State& state) { ResizeKind<TSmitPlot>(state, 1'000'001); }
 BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
@@ -322,8 +334,9 @@ BENCHMARK(BM_MarkerStepSmith1M)->Unit(benchmark::kMillisecond);
 void BM_PaintSModulSweep(benchmark::State& state) { PaintMillion<TSModul>(state, false, int(state.range(0))); }
 void BM_PaintSmithSweep(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false, int(state.range(0))); }
 void BM_PaintSmithPlainSweep(benchmark::State& state) {
-  LoadMillionTwoPort(int(state.range(0)));
-  TSmitPlot chart(nullptr, 0, "chart");
+  TDocument Doc;
+  LoadMillionTwoPort(Doc, int(state.range(0)));
+  TSmitPlot chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
   chart.IsSmooth = 0;
   QImage image(1200, 800, QImage::Format_RGB32);
@@ -331,7 +344,7 @@ void BM_PaintSmithPlainSweep(benchmark::State& state) {
     QPainter dc(&image);
     chart.Paint(dc, 1200, 800);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_PaintSModulSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::kMillisecond);
 
@@ -389,8 +402,9 @@ BENCHMARK(BM_PaintSmithPlainSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::
 // The same with the million-line set once more as a reference at 75 ohms.
 template <class T>
 void PaintMillionWithReference(benchmark::State& state) {
-  LoadMillionTwoPort();
-  AddItselfAsReference("reference.s2p");
+  TDocument Doc;
+  LoadMillionTwoPort(Doc);
+  AddItselfAsReference(Doc, "reference.s2p");
   PaintMillion<T>(state, false);
   References.clear();
 }
@@ -403,9 +417,10 @@ BENCHMARK(BM_PaintSmithWithReference1M)->Unit(benchmark::kMillisecond);
 // read from the peak of |S21| and the ripple between marker 1 and a second
 // marker a fifth of the sweep away (both shown under the markers' legend).
 void BM_PaintBandReadout1M(benchmark::State& state) {
-  LoadMillionTwoPort();
+  TDocument Doc;
+  LoadMillionTwoPort(Doc);
   {
-    TSDecibel plot(nullptr, 0, "plot");
+    TSDecibel plot(nullptr, Doc, "plot");
     plot.resize(1200, 800);
     plot.ActivePlot = 2;
     plot.MarkerToPeak(true);
@@ -425,7 +440,7 @@ void BM_PaintBandReadout1M(benchmark::State& state) {
       plot.Paint(dc, 1200, 800);
     }
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_PaintBandReadout1M)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -433,9 +448,10 @@ BENCHMARK(BM_PaintBandReadout1M)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark:
 // on S11 over the whole sweep: it fails nearly everywhere, and the failing
 // stretches are drawn thick and red over the curve.
 void BM_PaintFailingLimit1M(benchmark::State& state) {
-  LoadMillionTwoPort();
+  TDocument Doc;
+  LoadMillionTwoPort(Doc);
   {
-    TSDecibel plot(nullptr, 0, "plot");
+    TSDecibel plot(nullptr, Doc, "plot");
     plot.resize(1200, 800);
     const TLimitSegment upper{0, TLimitQuantity::Decibel, TLimitKind::Upper, 100.0, -10.0, 6100.0, -10.0};
     SetPlotLimits(plot, {upper});
@@ -445,7 +461,7 @@ void BM_PaintFailingLimit1M(benchmark::State& state) {
       plot.Paint(dc, 1200, 800);
     }
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_PaintFailingLimit1M)->Unit(benchmark::kMillisecond);
 
@@ -453,10 +469,11 @@ BENCHMARK(BM_PaintFailingLimit1M)->Unit(benchmark::kMillisecond);
 // open beside it (the plot itself not on screen, so only the step and the
 // table's refill count), without and with the set once more as a reference.
 void BM_MarkerStepWithTable1M(benchmark::State& state) {
-  LoadMillionTwoPort();
-  for (int k = 0; k < state.range(0); ++k) AddItselfAsReference("reference.s2p");
+  TDocument Doc;
+  LoadMillionTwoPort(Doc);
+  for (int k = 0; k < state.range(0); ++k) AddItselfAsReference(Doc, "reference.s2p");
   {
-    TSDecibel plot(nullptr, 0, "plot");
+    TSDecibel plot(nullptr, Doc, "plot");
     plot.resize(1200, 800);
     plot.ModeView = 1;
     plot.ActiveFrequence = 500'000;
@@ -468,7 +485,7 @@ void BM_MarkerStepWithTable1M(benchmark::State& state) {
     for (auto _ : state) plot.MoveHandling(TBasePlot::TMove::Right);
   }
   References.clear();
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_MarkerStepWithTable1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

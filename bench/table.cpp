@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "table/ChildTable.h"
 #include "ui/Messages.h"
@@ -41,6 +42,7 @@ const int kViewMessage[] = {0, UM_SDEFINITION, UM_ZDEFINITION, UM_YDEFINITION};
 
 // Open the file, make the table window in the given view and paint it.
 void BM_OpenFillPaint(benchmark::State& state) {
+  TDocument Doc;
   const int lines = static_cast<int>(state.range(0));
   const int view = static_cast<int>(state.range(1));
   const std::string path = SampleFile(lines);
@@ -48,14 +50,14 @@ void BM_OpenFillPaint(benchmark::State& state) {
   for (auto _ : state) {
     TLoadResult loaded = ReadDataFile(path);
     if (!loaded) state.SkipWithError("cannot read the sample");
-    MainData = std::move(loaded.Data);
-    TChildTable table;
+    Doc.SetData(std::move(loaded.Data));
+    TChildTable table(Doc);
     table.resize(image.size());
     if (view != 1) SendMessage(&table, kViewMessage[view]);
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
   state.SetLabel(view == 1 ? "S" : view == 2 ? "Z" : "Y");
 }
 BENCHMARK(BM_OpenFillPaint)
@@ -64,10 +66,11 @@ BENCHMARK(BM_OpenFillPaint)
 
 // A full refill (7500) of an open table, then painting it.
 void BM_ReShowPaint(benchmark::State& state) {
+  TDocument Doc;
   const int lines = static_cast<int>(state.range(0));
-  MainData = std::move(ReadDataFile(SampleFile(lines)).Data);
+  Doc.SetData(std::move(ReadDataFile(SampleFile(lines)).Data));
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-  TChildTable table;
+  TChildTable table(Doc);
   table.resize(image.size());
   SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint16>(lines / 2));
   for (auto _ : state) {
@@ -75,50 +78,53 @@ void BM_ReShowPaint(benchmark::State& state) {
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_ReShowPaint)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // Painting alone, the selection in the middle of the table.
 void BM_Paint(benchmark::State& state) {
+  TDocument Doc;
   const int lines = static_cast<int>(state.range(0));
-  MainData = std::move(ReadDataFile(SampleFile(lines)).Data);
+  Doc.SetData(std::move(ReadDataFile(SampleFile(lines)).Data));
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-  TChildTable table;
+  TChildTable table(Doc);
   table.resize(image.size());
   SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint16>(lines / 2));
   for (auto _ : state) {
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_Paint)->Arg(1001)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // A data set too large for ".dev" (a million lines), already in memory: the
 // table window made and painted, then resized.
 void BM_LargeFillPaint(benchmark::State& state) {
-  MainData = SampleData(static_cast<int>(state.range(0)));
+  TDocument Doc;
+  Doc.SetData(SampleData(static_cast<int>(state.range(0))));
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    TChildTable table;
+    TChildTable table(Doc);
     table.resize(image.size());
     Paint(table, image);
     table.resize(image.width() - 100, image.height() - 100);
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_LargeFillPaint)->Arg(1000001)->Unit(benchmark::kMillisecond);
 
 // In a million-line table: the last row selected (the view scrolls to it) and
 // painted, then the first row again.
 void BM_LargeLastRowPaint(benchmark::State& state) {
+  TDocument Doc;
   const int lines = static_cast<int>(state.range(0));
-  MainData = SampleData(lines);
+  Doc.SetData(SampleData(lines));
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-  TChildTable table;
+  TChildTable table(Doc);
   table.resize(image.size());
   for (auto _ : state) {
     SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint32>(lines - 1));
@@ -128,7 +134,7 @@ void BM_LargeLastRowPaint(benchmark::State& state) {
     benchmark::DoNotOptimize(image.bits());
   }
   if (table.SelectedRow() != 0) state.SkipWithError("the first row is not selected");
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 BENCHMARK(BM_LargeLastRowPaint)->Arg(1000001)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -14,6 +14,7 @@
 #include "calc/TimeDomain.h"
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/TimePlot.h"
 
 namespace {
@@ -40,8 +41,8 @@ void BM_Transform100kPad4(benchmark::State& state) {
 }
 BENCHMARK(BM_Transform100kPad4)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void MakeMillion() {
-  if (MainData && MainData->CountFrequence == 1000001) return;
+void MakeMillion(TDocument& Doc) {
+  if (Doc.Data() && Doc.Data()->CountFrequence == 1000001) return;
   auto data = std::make_unique<TData>(4, 50.0f);
   data->Frequence.reserve(1000001);
   for (auto& list : data->Matrix) list.reserve(1000001);
@@ -51,14 +52,15 @@ void MakeMillion() {
     data->AddFrequence(float(f * 1e-6), s, 0.9 * std::polar(1.0, -2 * std::numbers::pi * f * 1e-9), 0.0, s);
   }
   data->CountFrequence = 1000001;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
 }
 
 void BM_OpenTimePlot1M(benchmark::State& state) {
-  MakeMillion();
+  TDocument Doc;
+  MakeMillion(Doc);
   TTimePlot::LastOptions() = {};
   for (auto _ : state) {
-    TTimePlot plot(nullptr, 0, QStringLiteral("Временная область"));
+    TTimePlot plot(nullptr, Doc, QStringLiteral("Временная область"));
     const QImage image = plot.Render(1200, 800);
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -66,11 +68,12 @@ void BM_OpenTimePlot1M(benchmark::State& state) {
 BENCHMARK(BM_OpenTimePlot1M)->Unit(benchmark::kMillisecond);
 
 void BM_Gate1M(benchmark::State& state) {
-  MakeMillion();
+  TDocument Doc;
+  MakeMillion(Doc);
   TTimeOptions options;
   options.Mode = TTimeMode::LowPassImpulse;
   for (auto _ : state) {
-    TData copy = *MainData;
+    TData copy = *Doc.Data();
     const std::string fault = GateElement(copy, 0, options, GateFromCentre(2e-9, 2e-9));
     benchmark::DoNotOptimize(copy.Matrix[0].data());
     if (!fault.empty()) state.SkipWithError(fault.c_str());

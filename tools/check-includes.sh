@@ -15,9 +15,10 @@ declare -A allowed=(
   [files]="calc data text resources"
   [ui]="text resources"
   [dialogs]="ui files calc data text resources"
-  [table]="dialogs ui files calc data text resources"
-  [plots]="dialogs ui files calc data text resources"
-  [shell]="table plots dialogs ui files calc data text resources"
+  [document]="ui files calc data text resources"
+  [table]="document dialogs ui files calc data text resources"
+  [plots]="document dialogs ui files calc data text resources"
+  [shell]="table plots document dialogs ui files calc data text resources"
 )
 # The core is standard C++ only: no Qt header.
 core="text resources data calc files"

@@ -4,16 +4,16 @@
 
 std::vector<TReferenceSet> References;
 
-std::unique_ptr<TData>& TReferenceSet::ShownAt(float rg) {
+const TData& TReferenceSet::ShownAt(float rg) {
   // At its own resistance the data as read is shown: no second copy.
   if (Data->Rg == rg) {
     Shown.reset();
-    return Data;
+    return *Data;
   }
   if (!Shown || Shown->Rg != rg) {
     Shown = std::make_unique<TData>(*Data);
     Shown->Rg = rg;
     FullRecalc(*Shown, Data->Rg);
   }
-  return Shown;
+  return *Shown;
 }

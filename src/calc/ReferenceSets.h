@@ -23,10 +23,7 @@ struct TReferenceSet {
   std::unique_ptr<TData> Data;   // as read
 
   // The data renormalised to `rg` ohms (the data as read when its Rg is `rg`).
-  // The pointer may be swapped with another data set pointer for a moment
-  // (the plots build their series from it as from the current data set), but
-  // must hold this data again afterwards.
-  std::unique_ptr<TData>& ShownAt(float rg);
+  const TData& ShownAt(float rg);
 
  private:
   std::unique_ptr<TData> Shown;

@@ -94,7 +94,3 @@ void FullRecalc(TData& data, float OldRg) {
     });
   }
 }
-
-void FullRecalc(float OldRg) {
-  if (MainData) FullRecalc(*MainData, OldRg);
-}

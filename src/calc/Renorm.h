@@ -11,5 +11,3 @@ class TData;
 // g = (Rg − OldRg)/(Rg + OldRg), so an open stays an open and a thru a thru.
 // Any other zero denominator gives zero, so no non-finite value is stored.
 void FullRecalc(TData& data, float OldRg);
-// The same on the current data set MainData.
-void FullRecalc(float OldRg);

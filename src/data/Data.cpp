@@ -10,9 +10,6 @@
 #include "text/Plural.h"
 #include "text/Translate.h"
 
-std::unique_ptr<TData> MainData;
-std::uint16_t PlotCount = 0;
-std::uint16_t ModePrint = 0;
 static MACHTAB MachtabRecord{};
 MACHTAB* Machtab = &MachtabRecord;
 

@@ -83,12 +83,6 @@ class TData {
 // finite; Rg > 0. Otherwise the first breach, in Russian.
 std::string DataSetFault(const TData& data);
 
-// The one current data set; null until the first one exists.
-extern std::unique_ptr<TData> MainData;
-// Element count chosen in the new-data dialog (1 or 4); 0 at start.
-extern std::uint16_t PlotCount;
-// Report kind chosen in the print dialog: 1 S, 2 Z, 3 Y, 4 КСВ; 0 at start.
-extern std::uint16_t ModePrint;
 
 // The axis limits of the active plot as texts, 40 bytes.
 struct MACHTAB {

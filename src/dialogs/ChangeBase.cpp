@@ -14,7 +14,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/Translated.h"
 
-TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) {
+TChangeBase::TChangeBase(QWidget* AParent, TData* data, const char* name) : QDialog(AParent), Data(data) {
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(TrQ("Перенормировка"));
   setAccessibleName(windowTitle());
@@ -56,15 +56,15 @@ TChangeBase::TChangeBase(QWidget* AParent, const char* name) : QDialog(AParent) 
   connect(cancel, &QPushButton::clicked, this, &TChangeBase::reject);
 
   // The field shows the reference resistance in force, "%7.3f" (75 → " 75.000").
-  if (MainData) PInputBase->setText(QString::fromStdString(Sprintf("%7.3f", double(MainData->Rg))));
+  if (Data) PInputBase->setText(QString::fromStdString(Sprintf("%7.3f", double(Data->Rg))));
   PInputBase->setFocus();
   PInputBase->selectAll();
 }
 
 bool TChangeBase::CanClose() {
-  if (!MainData) return false;
+  if (!Data) return false;
   const QByteArray EditField = PInputBase->text().left(14).toUtf8();
-  const float OldRg = MainData->Rg;
+  const float OldRg = Data->Rg;
   const float Rg = static_cast<float>(ReadNumber(EditField.constData()));
   // A value too large for a float becomes infinite and is refused like 0.
   if (!(Rg > 0.0f) || !std::isfinite(Rg)) {
@@ -73,8 +73,8 @@ bool TChangeBase::CanClose() {
     return false;
   }
   // FullRecalc reads the new value from the data set and takes the old one.
-  MainData->Rg = Rg;
-  FullRecalc(*MainData, OldRg);
+  Data->Rg = Rg;
+  FullRecalc(*Data, OldRg);
   return true;
 }
 

@@ -5,11 +5,13 @@
 #include <QDialog>
 
 class QLineEdit;
+class TData;
 
 class TChangeBase : public QDialog {
   Q_OBJECT
  public:
-  explicit TChangeBase(QWidget* AParent, const char* name = "ChangeBase");
+  // Renormalises `data` (null: nothing to renormalise).
+  TChangeBase(QWidget* AParent, TData* data, const char* name = "ChangeBase");
 
   // Reads the field; refuses a value that is not a finite number above 0 ohms
   // with a message and keeps the data set; otherwise stores it as Rg and
@@ -18,4 +20,7 @@ class TChangeBase : public QDialog {
   void accept() override;
 
   QLineEdit* PInputBase;  // 6823
+
+ private:
+  TData* Data;
 };

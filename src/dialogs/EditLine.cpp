@@ -58,8 +58,9 @@ double EditorAngle(double re, double im) {
 
 // -------------------------------------------------------------- TLineEditor
 
-TLineEditor::TLineEditor(QWidget* parent, const char* name, unsigned nInd, unsigned modeView, int elements)
-    : QDialog(parent), nIndex(nInd), ModeView(modeView), Elements(elements) {
+TLineEditor::TLineEditor(QWidget* parent, TData* data, const char* name, unsigned nInd, unsigned modeView,
+                         int elements)
+    : QDialog(parent), Data(data), nIndex(nInd), ModeView(modeView), Elements(elements) {
   setObjectName(QString::fromLatin1(name));
   setFont(HelvDialogFont());
   setModal(true);
@@ -117,7 +118,7 @@ void TLineEditor::SetupWindow() {
   const unsigned caption = (ModeView == 2 ? 2u : ModeView == 3 ? 3u : 1u) + (twoPort ? 0u : 3u);
   setWindowTitle(QString::fromUtf8(LoadString(caption)).left(29));
 
-  const TData* data = MainData.get();
+  const TData* data = Data;
   const bool valid = data && nIndex < data->Frequence.size();
   const double frequence = valid ? data->Frequence[nIndex].X : 0.0;
   PInputFrequence->setText(FieldText(frequence));
@@ -181,8 +182,8 @@ bool TLineEditor::ReadField(QLineEdit* field, const QString& label, float& value
 }
 
 bool TLineEditor::CanClose() {
-  if (!MainData || nIndex >= MainData->Frequence.size()) return true;  // the line is gone: nothing to store
-  TData& data = *MainData;
+  if (!Data || nIndex >= Data->Frequence.size()) return true;  // the line is gone: nothing to store
+  TData& data = *Data;
   const double rg = data.Rg;
 
   // An unchanged field keeps the stored value exactly: confirming the dialog
@@ -264,8 +265,8 @@ void TLineEditor::accept() {
 
 // ---------------------------------------------------------------- TEditLine
 
-TEditLine::TEditLine(QWidget* AParent, const char* name, unsigned nInd, unsigned modeView)
-    : TLineEditor(AParent, name, nInd, modeView, 4) {
+TEditLine::TEditLine(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView)
+    : TLineEditor(AParent, data, name, nInd, modeView, 4) {
   TTemplate t;
   t.Dialog = {69, 16, 164, 189};
   t.FrequenceLabel = {12, 12, 88, 11};
@@ -285,8 +286,8 @@ TEditLine::TEditLine(QWidget* AParent, const char* name, unsigned nInd, unsigned
 
 // ----------------------------------------------------------------- TEditTwo
 
-TEditTwo::TEditTwo(QWidget* AParent, const char* name, unsigned nInd, unsigned modeView)
-    : TLineEditor(AParent, name, nInd, modeView, 1) {
+TEditTwo::TEditTwo(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView)
+    : TLineEditor(AParent, data, name, nInd, modeView, 1) {
   TTemplate t;
   t.Dialog = {55, 19, 159, 108};
   t.FrequenceLabel = {12, 11, 88, 11};

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class TData;
 class QPushButton;
 
 // Dialog base units of a font: the average character width and the
@@ -33,7 +34,9 @@ double EditorAngle(double re, double im);
 class TLineEditor : public QDialog {
   Q_OBJECT
  public:
-  // Index of the edited line in MainData.
+  // The data set edited (null: none, nothing is shown or stored).
+  TData* Data;
+  // Index of the edited line in the data set.
   unsigned nIndex;
   // The view the table shows: 1 = S, 2 = Z, 3 = Y.
   unsigned ModeView;
@@ -55,7 +58,7 @@ class TLineEditor : public QDialog {
   void accept() override;
 
  protected:
-  TLineEditor(QWidget* parent, const char* name, unsigned nInd, unsigned modeView, int elements);
+  TLineEditor(QWidget* parent, TData* data, const char* name, unsigned nInd, unsigned modeView, int elements);
   // Lays out the controls from the dialog template (dialog units).
   struct TTemplate {
     QRect Dialog, FrequenceLabel, Frequence, OkButton, CancelButton;
@@ -78,7 +81,7 @@ class TLineEditor : public QDialog {
 class TEditLine : public TLineEditor {
   Q_OBJECT
  public:
-  TEditLine(QWidget* AParent, const char* name, unsigned nInd, unsigned modeView);
+  TEditLine(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView);
   QLineEdit *PInput11, *PInput12, *PInput21, *PInput22, *PInput31, *PInput32, *PInput41, *PInput42;
   QLabel *PEdit11, *PEdit12, *PEdit21, *PEdit22, *PEdit31, *PEdit32, *PEdit41, *PEdit42;
 };
@@ -87,7 +90,7 @@ class TEditLine : public TLineEditor {
 class TEditTwo : public TLineEditor {
   Q_OBJECT
  public:
-  TEditTwo(QWidget* AParent, const char* name, unsigned nInd, unsigned modeView);
+  TEditTwo(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView);
   QLineEdit *PInput11, *PInput12;
   QLabel *PEdit11, *PEdit12;
 };

@@ -75,7 +75,8 @@ TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
 
 std::size_t TPlotSelection::SelectionCount() {
   const std::vector<TPlot>& plots = SelectionSeries();
-  return std::min<size_t>(MainData ? MainData->CountPlots : plots.size(), plots.size());
+  const TData* data = SelectionData();
+  return std::min<size_t>(data ? data->CountPlots : plots.size(), plots.size());
 }
 
 QString TPlotSelection::SelectionName(std::size_t n) {

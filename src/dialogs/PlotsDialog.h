@@ -11,6 +11,7 @@
 #include "data/PlotSeries.h"
 
 class QLabel;
+class TData;
 class QListWidget;
 class QPushButton;
 
@@ -20,6 +21,8 @@ class TPlotSelection {
  public:
   virtual QWidget* SelectionWindow() = 0;
   virtual std::vector<TPlot>& SelectionSeries() = 0;
+  // The data set the series show (null: none).
+  virtual const TData* SelectionData() const = 0;
   // How many series the dialog lists, and the name of series n: the matrix
   // elements "1.1" … of the data set by default.
   virtual std::size_t SelectionCount();

@@ -21,7 +21,7 @@ QRect DialogUnitsToPixels(const QFontMetrics& metrics, int x, int y, int w, int 
   return QRect(px(x), py(y), px(w), py(h));
 }
 
-TPrint::TPrint(QWidget* parent, bool plotReport) : QDialog(parent) {
+TPrint::TPrint(QWidget* parent, bool plotReport, unsigned mode) : QDialog(parent), Mode(mode) {
   setWindowTitle(TrQ("Печать матриц цепи"));
   setAccessibleName(windowTitle());
   setObjectName(QStringLiteral("Print"));
@@ -82,7 +82,7 @@ void TPrint::Choose(unsigned mode) {
   QRadioButton* buttons[] = {PTButton1, PTButton2, PTButton3, PTButton4, PTButton5};
   for (unsigned i = 0; i < 5; ++i)
     if (buttons[i]) buttons[i]->setChecked(i + 1 == mode);
-  ModePrint = static_cast<std::uint16_t>(mode);
+  Mode = mode;
 }
 
 void TPrint::keyPressEvent(QKeyEvent* event) {

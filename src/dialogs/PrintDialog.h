@@ -1,5 +1,5 @@
 // The print selection dialog "Печать матриц цепи": four radio buttons choose
-// the report kind held in ModePrint (1 S, 2 Z, 3 Y, 4 КСВ); while a plot
+// the report kind held in Mode (1 S, 2 Z, 3 Y, 4 КСВ); while a plot
 // window is open a fifth, "График" (5), prints that plot with its markers.
 #pragma once
 
@@ -20,13 +20,16 @@ class TPrint : public QDialog {
   Q_OBJECT
  public:
   // With `plotReport` the dialog is a row taller and offers "График" too.
-  explicit TPrint(QWidget* parent = nullptr, bool plotReport = false);
+  // `mode`: the report kind chosen before (no button is marked for it).
+  explicit TPrint(QWidget* parent = nullptr, bool plotReport = false, unsigned mode = 0);
 
-  QRadioButton* PTButton1;  // "S - матрица", ModePrint 1
-  QRadioButton* PTButton2;  // "Z - матрица", ModePrint 2
-  QRadioButton* PTButton3;  // "Y - матрица", ModePrint 3
-  QRadioButton* PTButton4;  // "КСВ", ModePrint 4
-  QRadioButton* PTButton5 = nullptr;  // "График", ModePrint 5 (only with a plot to print)
+  // The report kind: the one chosen before until a button is clicked.
+  unsigned Mode = 0;
+  QRadioButton* PTButton1;  // "S - матрица", Mode 1
+  QRadioButton* PTButton2;  // "Z - матрица", Mode 2
+  QRadioButton* PTButton3;  // "Y - матрица", Mode 3
+  QRadioButton* PTButton4;  // "КСВ", Mode 4
+  QRadioButton* PTButton5 = nullptr;  // "График", Mode 5 (only with a plot to print)
   QGroupBox* GroupBox;
   // Picture buttons: the standard image above the text.
   QToolButton* OkButton;
@@ -37,7 +40,7 @@ class TPrint : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Checks button `mode` alone and sets ModePrint at once, so the choice
+  // Checks button `mode` alone and sets Mode at once, so the choice
   // stays in force even when the dialog is cancelled afterwards.
   void Choose(unsigned mode);
   void HandleOne() { Choose(1); }

@@ -52,10 +52,7 @@ void TSelectDialog::HandleTwo() {
   Count = 4;
 }
 
-bool TSelectDialog::CanClose() {
-  PlotCount = Count;
-  return true;
-}
+bool TSelectDialog::CanClose() { return true; }
 
 void TSelectDialog::accept() {
   if (CanClose()) QDialog::accept();

@@ -11,7 +11,7 @@ class TSelectDialog : public QDialog {
  public:
   explicit TSelectDialog(QWidget* AParent, const char* name = "SelectType");
 
-  // "&Ввод": PlotCount = Count; always allows the dialog to close.
+  // "&Ввод": always allows the dialog to close (the frame reads Count).
   bool CanClose();
   void accept() override;
 

@@ -49,8 +49,8 @@ constexpr float kGap = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
 
-TAmplifierPlot::TAmplifierPlot(QWidget* AParent, int ChildNum, const QString& cName, const TAmplifierPlotKind& kind)
-    : TBasePlot(AParent, ChildNum, cName), PlotKind(kind) {
+TAmplifierPlot::TAmplifierPlot(QWidget* AParent, TDocument& document, const QString& cName, const TAmplifierPlotKind& kind)
+    : TBasePlot(AParent, document, cName), PlotKind(kind) {
   fSmin = kind.Smin;
   fSmax = kind.Smax;
   NamePlots = kind.NamePlots;
@@ -61,14 +61,14 @@ TAmplifierPlot::TAmplifierPlot(QWidget* AParent, int ChildNum, const QString& cN
   if (kind.AutoScaled || AutoScaleOnOpen()) AutoScale();
 }
 
-TAmplifierPlot::~TAmplifierPlot() { Commands().Enable(PlotKind.Command, Applies(MainData.get())); }
+TAmplifierPlot::~TAmplifierPlot() { Commands().Enable(PlotKind.Command, Applies(Data())); }
 
 bool TAmplifierPlot::Applies(const TData* data) { return data && data->IsTwoPort(); }
 
 QString TAmplifierPlot::GetClassName() const { return QString::fromLatin1(PlotKind.ClassName); }
 
 bool TAmplifierPlot::CanClose() {
-  Commands().Enable(PlotKind.Command, Applies(MainData.get()));
+  Commands().Enable(PlotKind.Command, Applies(Data()));
   return TBasePlot::CanClose();
 }
 
@@ -111,9 +111,8 @@ std::vector<TPlot> TAmplifierPlot::Series(const TData& data, A::TFigures figures
   return out;
 }
 
-void TAmplifierPlot::AddPlot(unsigned long, int) {
-  if (!MainData) return;
-  for (TPlot& plot : Series(*MainData, PlotKind.Figures)) Plots.push_back(std::move(plot));
+void TAmplifierPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
+  for (TPlot& plot : Series(data, PlotKind.Figures)) series.push_back(std::move(plot));
 }
 
 QString TAmplifierPlot::SelectionName(std::size_t n) { return QString::fromUtf8(FigureName(PlotKind.Figures, n)); }

@@ -27,13 +27,13 @@ struct TAmplifierPlotKind {
 class TAmplifierPlot : public TBasePlot {
   Q_OBJECT
  public:
-  TAmplifierPlot(QWidget* AParent, int ChildNum, const QString& cName, const TAmplifierPlotKind& kind);
+  TAmplifierPlot(QWidget* AParent, TDocument& document, const QString& cName, const TAmplifierPlotKind& kind);
   ~TAmplifierPlot() override;
 
   QString GetClassName() const override;
   bool CanClose() override;
-  // One series per figure of the kind, from MainData.
-  void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
+  // One series per figure of the kind, from `data`.
+  void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   bool CanAutoScale() const override { return true; }
   // The curves of the base, the dashed line at 1 (stability) and the figure names.
   void Plot(QPainter& dc, int w, int h) override;
@@ -64,8 +64,8 @@ class TAmplifierPlot : public TBasePlot {
   class Name : public TAmplifierPlot {                                   \
    public:                                                               \
     static const TAmplifierPlotKind KindOf;                              \
-    Name(QWidget* AParent, int ChildNum, const QString& cName)           \
-        : TAmplifierPlot(AParent, ChildNum, cName, KindOf) {}            \
+    Name(QWidget* AParent, TDocument& document, const QString& cName)    \
+        : TAmplifierPlot(AParent, document, cName, KindOf) {}            \
   };
 
 KOLDRAN_AMPLIFIER_PLOT(TStabilityPlot)

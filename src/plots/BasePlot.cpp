@@ -1,3 +1,4 @@
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 
 #include <QFocusEvent>
@@ -86,26 +87,29 @@ QFont RomanFont(double heightPixels, double widthPixels) {
   return font;
 }
 
-TBasePlot::TBasePlot(QWidget* AParent, int, const QString& cName)
+TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName)
     : QWidget(AParent),
       BackGroundBrush(RGB(0, 0, 0)),
       AxesPen(RGB(255, 0, 0)),
       PlotPen(RGB(255, 255, 0)),
-      lColor(RGB(255, 255, 255)) {
+      lColor(RGB(255, 255, 255)),
+      Doc(document) {
   setWindowTitle(cName);
   setAccessibleName(cName);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setObjectName(QStringLiteral("BasePlot"));
-  if (MainData && !MainData->Frequence.empty()) {
-    fFmin = MainData->Frequence.front().X;
-    fFmax = MainData->Frequence.back().X;
-    CountFrequence = static_cast<std::uint32_t>(MainData->Frequence.size());
-    CountPlot = static_cast<std::int16_t>(MainData->CountPlots);
+  if (const TData* data = Data(); data && !data->Frequence.empty()) {
+    fFmin = data->Frequence.front().X;
+    fFmax = data->Frequence.back().X;
+    CountFrequence = static_cast<std::uint32_t>(data->Frequence.size());
+    CountPlot = static_cast<std::int16_t>(data->CountPlots);
   }
 }
 
 TBasePlot::~TBasePlot() = default;
+
+const TData* TBasePlot::Data() const { return Doc.Data(); }
 
 QString TBasePlot::GetClassName() const { return QStringLiteral("BasePlot"); }
 
@@ -122,14 +126,17 @@ void TBasePlot::SetupWindow() {
 
 bool TBasePlot::CanClose() { return true; }
 
-float TBasePlot::ProcessingPlot(unsigned, unsigned) { return 0.0f; }
+float TBasePlot::ProcessingPlot(const TData&, unsigned, unsigned) { return 0.0f; }
 
-void TBasePlot::AddPlot(unsigned long, int) {
+void TBasePlot::AddPlot() {
   KeptLimitVerdict.reset();
-  if (!MainData) return;
+  if (const TData* data = ShownData()) AddSeries(*data, Plots);
+}
+
+void TBasePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   static const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
                                            RGB(0, 0, 255)};
-  const unsigned elements = MainData->ElementLists();
+  const unsigned elements = data.ElementLists();
   for (unsigned j = 0; j < elements; ++j) {
     TPlot plot;
     plot.IsShow = 1;
@@ -137,16 +144,16 @@ void TBasePlot::AddPlot(unsigned long, int) {
     plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = colours[j];
     plot.PlotUniqe = TakeSpareSeries();
-    SeriesPoints(j, plot.PlotUniqe);
-    Plots.push_back(std::move(plot));
+    SeriesPoints(data, j, plot.PlotUniqe);
+    series.push_back(std::move(plot));
   }
 }
 
-void TBasePlot::SeriesPoints(unsigned j, TPointArray& points) {
-  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
+void TBasePlot::SeriesPoints(const TData& data, unsigned j, TPointArray& points) {
+  const unsigned count = static_cast<unsigned>(data.Frequence.size());
   points.clear();
   points.reserve(count);
-  for (unsigned i = 0; i < count; ++i) points.push_back({MainData->Frequence[i].X, ProcessingPlot(i, j)});
+  for (unsigned i = 0; i < count; ++i) points.push_back({data.Frequence[i].X, ProcessingPlot(data, i, j)});
 }
 
 TPointArray TBasePlot::TakeSpareSeries() {
@@ -160,9 +167,10 @@ int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }
 int TBasePlot::LtoS(float p) const { return MapToLogical(p, fSmin, fSmax); }
 
 void TBasePlot::FollowNewData(bool wasWhole) {
-  if (!MainData) return;
+  const TData* data = Data();
+  if (!data) return;
   const TFrequencyAxis axis =
-      FrequencyAxisForNewData(MainData->Frequence, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
+      FrequencyAxisForNewData(data->Frequence, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
   fFmin = axis.Fmin;
   fFmax = axis.Fmax;
   BeginFrequence = static_cast<std::uint32_t>(axis.BeginFrequence);
@@ -170,10 +178,11 @@ void TBasePlot::FollowNewData(bool wasWhole) {
 }
 
 void TBasePlot::CalculationWindow() {
-  if (!MainData || !Machtab) return;
+  const TData* data = Data();
+  if (!data || !Machtab) return;
   std::vector<float> frequencies;
-  frequencies.reserve(MainData->Frequence.size());
-  for (const TFloatPoint& f : MainData->Frequence) frequencies.push_back(f.X);
+  frequencies.reserve(data->Frequence.size());
+  for (const TFloatPoint& f : data->Frequence) frequencies.push_back(f.X);
   const TFrequenceWindow window =
       ::CalculationWindow(frequencies, *Machtab, {BeginFrequence, CountFrequence});
   BeginFrequence = static_cast<std::uint32_t>(window.BeginFrequence);
@@ -328,7 +337,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   key.LabelColour = lColor;
   key.Background = BackGroundBrush;
   key.Axes = AxesPen;
-  key.Elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
+  key.Elements = Data() ? Data()->CountPlots : unsigned(CountPlot);
   const QImage& picture =
       CurvesLayer.For(std::move(key), *dc.device(), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
   dc.save();
@@ -345,7 +354,7 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
   dc.setFont(RomanFont(c.YPixels(LabelFontHeight(c.b)), c.XPixels(LabelFontWidth(c.a))));
   // Half the point square (6 × 6 logical units) in pixels.
   const QPoint half = c.ToDevice(3, 0) - c.ToDevice(0, 3);
-  const unsigned elements = MainData ? MainData->CountPlots : unsigned(CountPlot);
+  const unsigned elements = Data() ? Data()->CountPlots : unsigned(CountPlot);
   const int squarePixels = c.ToDevice(xWidth, 0).x() - c.ToDevice(0, 0).x();
   const TCurveMap map = TCurveMap::Make(c, fFmin, fFmax, fSmin, fSmax);
   // Curves end at the plot frame in every output: cut geometrically (an SVG
@@ -642,7 +651,7 @@ void TBasePlot::SetReadout(QPoint r) {
       f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
       v = MarkerValue(ActivePlot, ActiveFrequence);
     }
-    const unsigned count = MainData ? MainData->CountPlots : unsigned(CountPlot);
+    const unsigned count = Data() ? Data()->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
     int row = int(ActivePlot / n + 1), column = int(ActivePlot % n + 1);
     if (!StepsTable() && ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
@@ -668,7 +677,7 @@ void TBasePlot::RefreshReadout() {
 void TBasePlot::ShowMarker() {
   if (ActiveMarker == 1) {
     MarkerOnePlaced = true;
-    if (ModeView == 1 && MainData && !Plots.empty() && size_t(ActiveFrequence) < Plots.front().PlotUniqe.size())
+    if (ModeView == 1 && Data() && !Plots.empty() && size_t(ActiveFrequence) < Plots.front().PlotUniqe.size())
       MarkerOneAt = float(PointX(ActiveFrequence));
   }
   QStringList lines = Readout;

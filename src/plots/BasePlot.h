@@ -29,6 +29,7 @@
 class QPainter;
 class QFont;
 class TData;
+class TDocument;
 struct TKeptFunctions;
 
 // 0x00BBGGRR to QColor.
@@ -41,14 +42,15 @@ QFont RomanFont(double heightPixels, double widthPixels);
 class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   Q_OBJECT
  public:
-  // `cName` becomes the caption; `ChildNum` is not used. Reads the data set:
-  // the frequency axis spans its first to last line.
-  TBasePlot(QWidget* AParent, int ChildNum, const QString& cName);
+  // `cName` becomes the caption; the window shows the data set of `document`
+  // (which outlives it): the frequency axis spans its first to last line.
+  TBasePlot(QWidget* AParent, TDocument& document, const QString& cName);
   ~TBasePlot() override;
 
   // The plot selection dialog edits this window's series.
   QWidget* SelectionWindow() override { return this; }
   std::vector<TPlot>& SelectionSeries() override { return Plots; }
+  const TData* SelectionData() const override { return Data(); }
 
   // Marker moves as the readout handler receives them.
   enum class TMove { Pointer, Left, Right, Up, Down, Stay };
@@ -92,6 +94,13 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // repainted for another reason (as a repaint wipes the readout).
   QStringList Readout;
 
+  // The document the window shows, and its data set (null without one).
+  TDocument& Document() const { return Doc; }
+  const TData* Data() const;
+  // The data set the window's own series and markers are made from: the
+  // document's, unless a plot shows another made from it (trace maths).
+  virtual const TData* ShownData() const { return Data(); }
+
   virtual QString GetClassName() const;
   // Window set-up after construction: plot square, level-mode menu ticks, series.
   virtual void SetupWindow();
@@ -101,13 +110,16 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   virtual void Paint(QPainter& dc, int w, int h);
   // Curves, point squares and element labels.
   virtual void Plot(QPainter& dc, int w, int h);
-  // One series per element of the data set (arguments are not used).
-  virtual void AddPlot(unsigned long SetColor = 0, int Show = 1);
-  // Plotted value of element j at data point i.
-  virtual float ProcessingPlot(unsigned i, unsigned j);
-  // The points of element j's series: every line's frequency and
+  // The window's own series, from ShownData() (none without it).
+  virtual void AddPlot();
+  // One series per element of `data`, appended to `series`: the window's own
+  // from its data set, or a compared data set's, built the same way.
+  virtual void AddSeries(const TData& data, std::vector<TPlot>& series);
+  // Plotted value of element j at data point i of `data`.
+  virtual float ProcessingPlot(const TData& data, unsigned i, unsigned j);
+  // The points of element j's series from `data`: every line's frequency and
   // ProcessingPlot (a plot may work them out faster in one pass).
-  virtual void SeriesPoints(unsigned j, TPointArray& points);
+  virtual void SeriesPoints(const TData& data, unsigned j, TPointArray& points);
   // Frequency MHz / value to a logical coordinate; kNoPlace for a zero-width range.
   int LtoF(float p) const;
   int LtoS(float p) const;
@@ -300,11 +312,14 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   // The name of element `plot` in the readout and the legend ("S[2.1]").
   virtual std::string MarkerQuantity(int plot) const;
   // The plot's quantity of element `plot` at data point i.
-  virtual double MarkerValue(int plot, int i) const;
-  // What MarkerValue(plot, i) gives, worked out from the current data set's
-  // line i alone, without the series (a reference's readings need no series
+  double MarkerValue(int plot, int i) const { return SeriesValue(ShownData(), Plots, plot, i); }
+  // The same of `series` made from `data` (null: the series alone): the
+  // window's own, or a compared data set's.
+  virtual double SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const;
+  // What SeriesValue(data, …, plot, i) gives, worked out from line i of
+  // `data` alone, without the series (a reference's readings need no series
   // made for them); none where the value needs the whole series.
-  virtual std::optional<double> ValueAtPoint(int, int) const { return std::nullopt; }
+  virtual std::optional<double> ValueAtPoint(const TData&, int, int) const { return std::nullopt; }
   // The curve of element `plot` as frequency (X, MHz) and the quantity (Y)
   // that the marker commands search; may be built in `scratch`.
   virtual const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const;
@@ -405,6 +420,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   void WindowPoints(int& first, int& last) const;
 
  private:
+  TDocument& Doc;
   std::vector<TKeptReference> KeptReferences;
   std::vector<TKeptPyramid> Pyramids;  // of Plots, made when first needed
 };

@@ -35,9 +35,9 @@ const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      28, 4222, K::S, K::Unwr
 const K TGroupDelay::KindOf      {"GroupDelayPlot",      29, 4223, K::S, K::GroupDelay,  0.0f,  10.0f, "τ", N_("нс"), true};
 // clang-format on
 
-TFrequencyPlot::TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cName,
+TFrequencyPlot::TFrequencyPlot(QWidget* AParent, TDocument& document, const QString& cName,
                                const TFrequencyPlotKind& kind)
-    : TBasePlot(AParent, ChildNum, cName), PlotKind(kind) {
+    : TBasePlot(AParent, document, cName), PlotKind(kind) {
   fSmin = kind.Smin;
   fSmax = kind.Smax;
   NamePlots = Tr(kind.NamePlots);
@@ -94,34 +94,32 @@ double TFrequencyPlot::QuantityOf(std::complex<double> e, const TFrequencyPlotKi
   return 0.0;
 }
 
-double TFrequencyPlot::MarkerValue(int plot, int i) const {
-  const double kept = TBasePlot::MarkerValue(plot, i);
-  if (!MainData || plot < 0 || size_t(plot) >= Plots.size() || i < 0 ||
-      size_t(i) >= std::min(Plots[plot].PlotUniqe.size(), MainData->Frequence.size()))
+double TFrequencyPlot::SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const {
+  const double kept = TBasePlot::SeriesValue(data, series, plot, i);
+  if (!data || plot < 0 || size_t(plot) >= series.size() || i < 0 ||
+      size_t(i) >= std::min(series[plot].PlotUniqe.size(), data->Frequence.size()))
     return kept;
   if (PlotKind.Quantity == K::Unwrapped) {
     // The series holds the whole turns the unwrapping added.
-    const double phase = ExactValue(ShownData(), PlotKind, unsigned(i), unsigned(plot));
+    const double phase = ExactValue(*data, PlotKind, unsigned(i), unsigned(plot));
     if (!std::isfinite(kept)) return kept;
     return phase + 360.0 * std::round((kept - phase) / 360.0);
   }
-  return ExactOrKept(plot, i, kept);
+  return ExactOrKept(*data, plot, i, kept);
 }
 
-std::optional<double> TFrequencyPlot::ValueAtPoint(int plot, int i) const {
+std::optional<double> TFrequencyPlot::ValueAtPoint(const TData& data, int plot, int i) const {
   if (PlotKind.Quantity == K::Unwrapped) return std::nullopt;
-  if (!MainData || plot < 0 || i < 0 || size_t(i) >= ShownData().Frequence.size())
-    return std::numeric_limits<double>::quiet_NaN();
+  if (plot < 0 || i < 0 || size_t(i) >= data.Frequence.size()) return std::numeric_limits<double>::quiet_NaN();
   // The series holds the value in single precision, as Value gives it.
-  return ExactOrKept(plot, i, Value(ShownData(), PlotKind, unsigned(i), unsigned(plot)));
+  return ExactOrKept(data, plot, i, Value(data, PlotKind, unsigned(i), unsigned(plot)));
 }
 
-const TData& TFrequencyPlot::ShownData() const {
-  return TraceModeOf(*this) != TTraceMode::Plain && TraceSet ? *TraceSet : *MainData;
+const TData* TFrequencyPlot::ShownData() const {
+  return Trace != TTraceMode::Plain && TraceSet ? TraceSet.get() : Data();
 }
 
-double TFrequencyPlot::ExactOrKept(int plot, int i, double kept) const {
-  const TData& data = ShownData();
+double TFrequencyPlot::ExactOrKept(const TData& data, int plot, int i, double kept) const {
   switch (PlotKind.Quantity) {
     case K::Decibel:
     case K::Vswr: return ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
@@ -144,21 +142,25 @@ bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) {
   return j == 0 || (j == 3 && data.CountPlots == 4);
 }
 
-void TFrequencyPlot::AddPlot(unsigned long SetColor, int Show) {
+void TFrequencyPlot::AddPlot() {
   // Against a compared data set: the series of the trace data set.
-  const TTraceScope trace(*this, true);
-  TBasePlot::AddPlot(SetColor, Show);
+  RefreshTraceSet(*this);
+  TBasePlot::AddPlot();
+}
+
+void TFrequencyPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
+  const size_t first = series.size();
+  TBasePlot::AddSeries(data, series);
   const K::TQuantity q = PlotKind.Quantity;
-  for (size_t n = 0; n < Plots.size(); ++n) {
-    std::vector<TPoint>& points = Plots[n].PlotUniqe;
+  for (size_t n = 0; first + n < series.size(); ++n) {
+    std::vector<TPoint>& points = series[first + n].PlotUniqe;
     // Only reflections have a standing-wave ratio: the transmission curves
     // stay empty and are not shown.
-    if (q == K::Vswr && MainData && !IsReflection(*MainData, unsigned(n))) Plots[n].IsShow = 0;
-    if ((q != K::Unwrapped && q != K::GroupDelay) || !MainData) continue;
+    if (q == K::Vswr && !IsReflection(data, unsigned(n))) series[first + n].IsShow = 0;
+    if (q != K::Unwrapped && q != K::GroupDelay) continue;
     // The phase in double from the stored samples: its steps between close
     // lines are small beside the phase itself.
     std::vector<double> f(points.size()), phase(points.size());
-    const TData& data = *MainData;
     const unsigned read = data.CountPlots == 4 ? 4u : 1u;
     const std::vector<TComplexPoint>* list = n < read ? &data.Matrix[n] : nullptr;
     ForStretches(points.size(), 65536, [&](std::size_t from, std::size_t to) {
@@ -189,10 +191,9 @@ void TFrequencyPlot::SetAperture(int k) {
   for (size_t n = 0; n < Plots.size() && n < shown.size(); ++n) Plots[n].IsShow = shown[n];
 }
 
-void TFrequencyPlot::SeriesPoints(unsigned j, TPointArray& points) {
-  const TData& data = *MainData;
+void TFrequencyPlot::SeriesPoints(const TData& data, unsigned j, TPointArray& points) {
   const K::TQuantity q = PlotKind.Quantity;
-  if (PlotKind.Matrix != K::S) return TBasePlot::SeriesPoints(j, points);
+  if (PlotKind.Matrix != K::S) return TBasePlot::SeriesPoints(data, j, points);
   // An element of S is its own samples (a one-port's others count as zero),
   // so each value needs only its own sample: one pass over the list, the
   // values exactly those of ExactValue. The unwrapped phase and the group
@@ -234,9 +235,9 @@ void TFrequencyPlot::SeriesPoints(unsigned j, TPointArray& points) {
   });
 }
 
-float TFrequencyPlot::ProcessingPlot(unsigned i, unsigned j) {
+float TFrequencyPlot::ProcessingPlot(const TData& data, unsigned i, unsigned j) {
   // The unwrapped phase and the group delay are worked out by AddPlot along
   // each series.
   if (PlotKind.Quantity == K::Unwrapped || PlotKind.Quantity == K::GroupDelay) return 0.0f;
-  return MainData ? Value(*MainData, PlotKind, i, j) : 0.0f;
+  return Value(data, PlotKind, i, j);
 }

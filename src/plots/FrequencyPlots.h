@@ -33,17 +33,21 @@ struct TFrequencyPlotKind {
 class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   Q_OBJECT
  public:
-  TFrequencyPlot(QWidget* AParent, int ChildNum, const QString& cName, const TFrequencyPlotKind& kind);
+  TFrequencyPlot(QWidget* AParent, TDocument& document, const QString& cName, const TFrequencyPlotKind& kind);
   ~TFrequencyPlot() override;
 
   QString GetClassName() const override;
   bool CanClose() override;
-  float ProcessingPlot(unsigned i, unsigned j) override;
+  float ProcessingPlot(const TData& data, unsigned i, unsigned j) override;
   // The quantities of S in one pass over the element's samples.
-  void SeriesPoints(unsigned j, TPointArray& points) override;
+  void SeriesPoints(const TData& data, unsigned j, TPointArray& points) override;
+  // Against a compared data set the trace data set is made first (TracePlot.h).
+  void AddPlot() override;
   // Per element; the unwrapped phase and the group delay are then worked
   // out along each series.
-  void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
+  void AddSeries(const TData& data, std::vector<TPlot>& series) override;
+  // The trace data set while trace maths is on, else the document's.
+  const TData* ShownData() const override;
   bool CanAutoScale() const override { return true; }
   const TFrequencyPlotKind& Kind() const { return PlotKind; }
   bool DecibelAxis() const override { return PlotKind.Quantity == TFrequencyPlotKind::Decibel; }
@@ -68,8 +72,8 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   // dB, the standing-wave ratio, the unwrapped phase and the group delay
   // are read in double from the stored samples (the series hold them in
   // single precision for drawing); the other quantities as the series hold them.
-  double MarkerValue(int plot, int i) const override;
-  std::optional<double> ValueAtPoint(int plot, int i) const override;
+  double SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const override;
+  std::optional<double> ValueAtPoint(const TData& data, int plot, int i) const override;
   // Whether element j is a reflection (1.1, and 2.2 of a two-port).
   static bool IsReflection(const TData& data, unsigned j);
 
@@ -80,11 +84,9 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   std::shared_ptr<TData> TraceSet;
 
  private:
-  // The data set the series are made from (the trace data set against a compared one).
-  const TData& ShownData() const;
-  // The marker value of a plot that reads it exactly from the data (dB, VSWR,
+  // The marker value of a plot that reads it exactly from `data` (dB, VSWR,
   // group delay); `kept`, the series' value, for the others.
-  double ExactOrKept(int plot, int i, double kept) const;
+  double ExactOrKept(const TData& data, int plot, int i, double kept) const;
   const TFrequencyPlotKind& PlotKind;
   int GroupDelayAperture = 1;
 };
@@ -93,8 +95,8 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   class Name : public TFrequencyPlot {                                    \
    public:                                                                \
     static const TFrequencyPlotKind KindOf;                               \
-    Name(QWidget* AParent, int ChildNum, const QString& cName)            \
-        : TFrequencyPlot(AParent, ChildNum, cName, KindOf) {}             \
+    Name(QWidget* AParent, TDocument& document, const QString& cName)     \
+        : TFrequencyPlot(AParent, document, cName, KindOf) {}             \
   };
 
 KOLDRAN_FREQUENCY_PLOT(TSModul)

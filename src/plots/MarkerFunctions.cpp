@@ -88,9 +88,10 @@ std::vector<double> CurveIdentity(const TBasePlot& plot, int element) {
   AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(stamp.Data)));
   AddWide(key, stamp.Size);
   AddWide(key, stamp.Sample);
-  AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(MainData.get())));
-  key.push_back(MainData ? double(MainData->Rg) : 0.0);
-  key.push_back(MainData ? double(MainData->Frequence.size()) : 0.0);
+  const TData* data = plot.Data();
+  AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(data)));
+  key.push_back(data ? double(data->Rg) : 0.0);
+  key.push_back(data ? double(data->Frequence.size()) : 0.0);
   key.push_back(double(int(TraceModeOf(plot))));
   key.push_back(double(element));
   return key;

@@ -135,7 +135,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const std::vector<TBasePlot::TMarkerReading> readings = plot.MarkerReadings();
   std::vector<const TData*> shown;
   if (!readings.empty())
-    for (TReferenceSet& reference : References) shown.push_back(reference.ShownAt(data.Rg).get());
+    for (TReferenceSet& reference : References) shown.push_back(&reference.ShownAt(data.Rg));
   for (const TBasePlot::TMarkerReading& r : readings) {
     // A crosshair reads the data point nearest its frequency.
     const int i = r.Frequence >= 0 ? r.Frequence : NearestFrequence(data.Frequence, r.F);
@@ -158,7 +158,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
       for (unsigned n = 0; n < figures; ++n) refRow << Number(n < values.size() ? values[n] : NAN);
       for (unsigned j = 0; j < elements; ++j) {
-        if (p >= 0 && (!perElement || j < values.size()) && j < ref.ElementLists() && ReferenceHasElement(reference, j))
+        if (p >= 0 && (!perElement || j < values.size()) && j < ref.ElementLists() && ReferenceHasElement(&data, reference, j))
           // (Against the data in a trace mode the plot's quantity is not the reference's own.)
           cellsOf(refRow, j, j < values.size() && TraceModeOf(plot) == TTraceMode::Plain ? values[j] : NAN,
                   ref.S(j, unsigned(p)), ref.Rg);
@@ -250,7 +250,7 @@ void TMarkerTable::Fill() {
   Stale = false;
   Filling = true;
   TMarkerTableRows rows;
-  if (PPlot && MainData) rows = MarkerTableRows(*PPlot, *MainData);
+  if (PPlot && PPlot->Data()) rows = MarkerTableRows(*PPlot, *PPlot->Data());
   RowNumbers = rows.Markers;
   const QStringList header =
       rows.Cells.empty() ? QStringList{QStringLiteral("№"),

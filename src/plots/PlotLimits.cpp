@@ -62,12 +62,12 @@ void SetPlotLimits(TBasePlot& plot, TLimitLines lines) {
 }
 
 const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
-  if (plot.Limits.empty() || !MainData) return nullptr;
+  if (plot.Limits.empty() || !plot.Data()) return nullptr;
   if (plot.KeptLimitVerdict) return &*plot.KeptLimitVerdict;
   // A plot showing the data against a compared data set judges what it shows.
   const auto* frequencyPlot = dynamic_cast<const TFrequencyPlot*>(&plot);
   const bool trace = frequencyPlot && TraceModeOf(plot) != TTraceMode::Plain && frequencyPlot->TraceSet;
-  const TData& data = trace ? *frequencyPlot->TraceSet : *MainData;
+  const TData& data = trace ? *frequencyPlot->TraceSet : *plot.Data();
   std::vector<float> f(data.Frequence.size());
   for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequence[i].X;
   // Each element's values once, however many segments judge them.
@@ -227,7 +227,7 @@ void EditPlotLimits(QWidget* window) {
   if (!plot) return;
   const std::optional<TLimitQuantity> quantity = PlotLimitQuantity(*plot);
   if (!quantity) return;
-  const unsigned elements = MainData && MainData->IsTwoPort() ? 4u : 1u;
+  const unsigned elements = plot->Data() && plot->Data()->IsTwoPort() ? 4u : 1u;
   TLimitDialog dialog(plot, *quantity, elements, plot->Limits);
   if (dialog.exec() != QDialog::Accepted) return;
   SetPlotLimits(*plot, dialog.Lines());

@@ -20,16 +20,16 @@
 
 namespace {
 // The data set's frequencies as the X of a curve (the search runs on X).
-TPointArray FrequencyPoints() {
+TPointArray FrequencyPoints(const TData* data) {
   TPointArray points;
-  if (!MainData) return points;
-  points.reserve(MainData->Frequence.size());
-  for (const TFloatPoint& f : MainData->Frequence) points.push_back({f.X, 0.0f});
+  if (!data) return points;
+  points.reserve(data->Frequence.size());
+  for (const TFloatPoint& f : data->Frequence) points.push_back({f.X, 0.0f});
   return points;
 }
 
-float FrequenceOf(int i) {
-  return MainData && i >= 0 && size_t(i) < MainData->Frequence.size() ? MainData->Frequence[i].X : 0.0f;
+float FrequenceOf(const TData* data, int i) {
+  return data && i >= 0 && size_t(i) < data->Frequence.size() ? data->Frequence[i].X : 0.0f;
 }
 
 }  // namespace
@@ -41,10 +41,10 @@ std::string TBasePlot::MarkerQuantity(int plot) const {
   return Sprintf("%s[%d.%d]", NamePlots.c_str(), Plots[plot].Koeff1, Plots[plot].Koeff2);
 }
 
-double TBasePlot::MarkerValue(int plot, int i) const {
-  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size())
+double TBasePlot::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].PlotUniqe.size())
     return std::nan("");
-  return Plots[plot].PlotUniqe[i].Y;
+  return series[plot].PlotUniqe[i].Y;
 }
 
 const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const {
@@ -53,7 +53,7 @@ const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const
   return scratch;
 }
 
-double TBasePlot::PointX(int i) const { return FrequenceOf(i); }
+double TBasePlot::PointX(int i) const { return FrequenceOf(Data(), i); }
 
 void TBasePlot::FollowMarkerOne(int i) {
   ActiveFrequence = static_cast<std::int32_t>(i);
@@ -157,7 +157,7 @@ QStringList TBasePlot::MarkerLegend() const {
 // ---- commands ----
 
 bool TBasePlot::AddMarker() {
-  if (Markers.size() + 1 >= size_t(kMaxMarkers) || Plots.empty() || !MainData) return false;
+  if (Markers.size() + 1 >= size_t(kMaxMarkers) || Plots.empty() || !Data()) return false;
   int number = 2;
   while (FindMarker(number)) ++number;
   int plot = ActivePlot, i = 0;
@@ -230,7 +230,7 @@ bool TBasePlot::MarkerAtFrequence(double f) {
   if (!std::isfinite(f) || Plots.empty()) return false;
   int plot = ActivePlot, i = 0;
   if (!ActivePoint(plot, i)) plot = std::clamp<int>(ActivePlot, 0, int(Plots.size()) - 1);
-  const int nearest = NearestPoint(FrequencyPoints(), f);
+  const int nearest = NearestPoint(FrequencyPoints(Data()), f);
   if (nearest < 0) return false;
   PlaceMarker(ActiveMarker, plot, nearest);
   TypedFrequence = f;
@@ -363,10 +363,10 @@ void TBasePlot::AppendTypedReadout(int plot) {
 // ---- a new data set ----
 
 void TBasePlot::FollowMarkers() {
-  if (!MainData || Plots.empty()) return;
+  if (!Data() || Plots.empty()) return;
   const bool levelOne = ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt);
   if (Markers.empty() && !levelOne) return;
-  const TPointArray frequencies = FrequencyPoints();
+  const TPointArray frequencies = FrequencyPoints(Data());
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
     m.Frequence = std::max(0, NearestPoint(frequencies, m.At));

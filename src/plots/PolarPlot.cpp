@@ -31,7 +31,7 @@ QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
 QTransform Shift(bool smooth) { return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform(); }
 }  // namespace
 
-TPolarPlot::TPolarPlot(QWidget* AParent, int ChildNum, const QString& cName) : TSmitPlot(AParent, ChildNum, cName) {
+TPolarPlot::TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName) : TSmitPlot(AParent, document, cName) {
   setObjectName(GetClassName());
   Radius = float(kGammaUnits * FullScale * kPolarMargin);
   UpdateScale();
@@ -169,7 +169,7 @@ void TPolarPlot::SetChartReadout() {
   const TPoint& g = *point;
   for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y}))
     Readout << QString::fromStdString(" " + line);
-  const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;
+  const float f = Data() && size_t(active) < Data()->Frequence.size() ? Data()->Frequence[active].X : 0.0f;
   Readout << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
 }
 

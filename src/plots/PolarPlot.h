@@ -15,7 +15,7 @@
 class TPolarPlot : public TSmitPlot {
   Q_OBJECT
  public:
-  TPolarPlot(QWidget* AParent, int ChildNum, const QString& cName);
+  TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName);
 
   // |S| of the outer circle (PolarFullScale of the largest |S| shown in the
   // frequency window); Radius follows it.

@@ -1,3 +1,4 @@
+#include "document/Document.h"
 #include "plots/References.h"
 
 #include <QFontMetrics>
@@ -78,10 +79,10 @@ const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TBasePlot::
                                        Series series, const TData& data, const TSmithCoordinates& c,
                                        TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
-  if (MainData && !MainData->Frequence.empty() && chart.CountFrequence > 0) {
-    const size_t last = MainData->Frequence.size() - 1;
-    lo = MainData->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
-    hi = MainData->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
+  if (const TData* own = chart.Data(); own && !own->Frequence.empty() && chart.CountFrequence > 0) {
+    const size_t last = own->Frequence.size() - 1;
+    lo = own->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
+    hi = own->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
   }
   TChartCurveKey key;
   // The series are those of this kept reference: its number tells them apart.
@@ -176,26 +177,20 @@ Qt::PenStyle ReferenceDash(std::size_t k) {
 }
 
 std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference) {
-  if (!MainData) return {};
-  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
-  const TTracePause plain;
-  // For the moment of AddPlot the reference is the current data set.
-  std::vector<TPlot> own = std::move(plot.Plots);
-  plot.Plots.clear();
-  std::swap(MainData, shown);
-  plot.AddPlot();
-  std::swap(MainData, shown);
-  std::vector<TPlot> series = std::move(plot.Plots);
-  plot.Plots = std::move(own);
+  const TData* data = plot.Data();
+  if (!data) return {};
+  std::vector<TPlot> series;
+  plot.AddSeries(reference.ShownAt(data->Rg), series);
   return series;
 }
 
 TBasePlot::TKeptReference* TBasePlot::KeptReference(std::size_t k, std::vector<TPlot>* made) {
-  if (k >= References.size() || !MainData) return nullptr;
+  const TData* data = Data();
+  if (k >= References.size() || !data) return nullptr;
   if (KeptReferences.size() < References.size()) KeptReferences.resize(References.size());
   TKeptReference& kept = KeptReferences[k];
   TReferenceSet& reference = References[k];
-  if (kept.Data != reference.Data.get() || kept.Rg != MainData->Rg) {
+  if (kept.Data != reference.Data.get() || kept.Rg != data->Rg) {
     static std::uint64_t generations = 0;
     kept = TKeptReference{};
     // The elements and colours, from series made once and dropped.
@@ -213,7 +208,7 @@ TBasePlot::TKeptReference* TBasePlot::KeptReference(std::size_t k, std::vector<T
     kept.Paths.resize(kept.Series.size());
     kept.Curves.resize(kept.Series.size());
     kept.Data = reference.Data.get();
-    kept.Rg = MainData->Rg;
+    kept.Rg = data->Rg;
     kept.Generation = ++generations;
   }
   return &kept;
@@ -244,52 +239,43 @@ std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
   return values;
 }
 
-bool ReferenceHasElement(const TReferenceSet& reference, std::size_t j) {
-  return j == 0 || (reference.Data->IsTwoPort() && MainData && MainData->IsTwoPort());
+bool ReferenceHasElement(const TData* data, const TReferenceSet& reference, std::size_t j) {
+  return j == 0 || (reference.Data->IsTwoPort() && data && data->IsTwoPort());
 }
 
 bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference, std::size_t j) {
   if (j >= plot.Plots.size() || plot.Plots[j].IsShow == 0) return false;
-  return ReferenceHasElement(reference, j);
+  return ReferenceHasElement(plot.Data(), reference, j);
 }
 
-std::vector<double> ReferenceMarkerValues(TBasePlot& plot, TReferenceSet& reference, std::vector<TPlot>& series,
-                                          int i) {
-  if (!MainData) return {};
-  // For the moment of the reading the reference's series are the plot's and
-  // the reference (as shown) is the current data set.
-  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
-  const TTracePause plain;
-  std::swap(plot.Plots, series);
-  std::swap(MainData, shown);
+std::vector<double> ReferenceMarkerValues(const TBasePlot& plot, TReferenceSet& reference,
+                                          const std::vector<TPlot>& series, int i) {
+  const TData* data = plot.Data();
+  if (!data) return {};
+  const TData& shown = reference.ShownAt(data->Rg);
   std::vector<double> values;
-  for (size_t j = 0; j < plot.Plots.size(); ++j) values.push_back(plot.MarkerValue(int(j), i));
-  std::swap(MainData, shown);
-  std::swap(plot.Plots, series);
+  for (size_t j = 0; j < series.size(); ++j) values.push_back(plot.SeriesValue(&shown, series, int(j), i));
   return values;
 }
 
-std::vector<double> ReferencePointValues(TBasePlot& plot, TReferenceSet& reference, std::size_t count, int i) {
-  if (!MainData || count == 0) return {};
-  // For the moment of the reading the reference (as shown) is the current data set.
-  std::unique_ptr<TData>& shown = reference.ShownAt(MainData->Rg);
-  const TTracePause plain;
-  std::swap(MainData, shown);
+std::vector<double> ReferencePointValues(const TBasePlot& plot, TReferenceSet& reference, std::size_t count, int i) {
+  const TData* data = plot.Data();
+  if (!data || count == 0) return {};
+  const TData& shown = reference.ShownAt(data->Rg);
   std::vector<double> values;
   for (std::size_t j = 0; j < count; ++j) {
-    const std::optional<double> v = plot.ValueAtPoint(int(j), i);
+    const std::optional<double> v = plot.ValueAtPoint(shown, int(j), i);
     if (!v) {
       values.clear();
       break;
     }
     values.push_back(*v);
   }
-  std::swap(MainData, shown);
   return values;
 }
 
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
-  if (References.empty() || !MainData) return;
+  if (References.empty() || !plot.Data()) return;
   dc.save();
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);

@@ -128,8 +128,8 @@ QTransform SmoothShift(bool smooth) {
   return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform();
 }
 
-TSmitPlot::TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName)
-    : TBasePlot(AParent, ChildNum, cName) {
+TSmitPlot::TSmitPlot(QWidget* AParent, TDocument& document, const QString& cName)
+    : TBasePlot(AParent, document, cName) {
   SetupWindow();
 }
 
@@ -140,10 +140,9 @@ TSmitPlot::~TSmitPlot() {
 
 QString TSmitPlot::GetClassName() const { return QStringLiteral("SmitPlot"); }
 
-void TSmitPlot::AddPlot(unsigned long, int) {
-  if (!MainData) return;
-  const unsigned elements = MainData->ElementLists();
-  const unsigned count = static_cast<unsigned>(MainData->Frequence.size());
+void TSmitPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
+  const unsigned elements = data.ElementLists();
+  const unsigned count = static_cast<unsigned>(data.Frequence.size());
   for (unsigned j = 0; j < elements; ++j) {
     TPlot plot;
     plot.IsShow = 1;
@@ -152,12 +151,12 @@ void TSmitPlot::AddPlot(unsigned long, int) {
     plot.PlotColor = kColours[j];
     plot.PlotUniqe = TakeSpareSeries();
     plot.PlotUniqe.resize(count);
-    const auto& list = MainData->Matrix[j];
+    const auto& list = data.Matrix[j];
     const std::size_t stored = std::min<std::size_t>(count, list.size());
     TPoint* points = plot.PlotUniqe.data();
     for (std::size_t i = 0; i < stored; ++i) points[i] = {list[i].X, list[i].Y};
     std::fill(points + stored, points + count, TPoint{});
-    Plots.push_back(std::move(plot));
+    series.push_back(std::move(plot));
   }
 }
 
@@ -549,20 +548,20 @@ void TSmitPlot::SetChartReadout() {
   const TPoint& g = *point;
   const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
   const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
-  const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;
+  const float f = Data() && size_t(active) < Data()->Frequence.size() ? Data()->Frequence[active].X : 0.0f;
   Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
           << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
           << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
   // What a reflection reads as at the data set's reference resistance; a
   // transmission coefficient has no impedance, standing wave ratio or Q.
   if (!IsReflection(ActivePlot)) return;
-  const double rg = MainData ? MainData->Rg : 0.0;
+  const double rg = Data() ? Data()->Rg : 0.0;
   for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f)) Readout << QString::fromStdString(line);
 }
 
 bool TSmitPlot::IsReflection(int plot) const {
   // 1.1, and 2.2 of a two-port (as the marker table counts them).
-  return plot == 0 || (plot == 3 && MainData && MainData->IsTwoPort());
+  return plot == 0 || (plot == 3 && Data() && Data()->IsTwoPort());
 }
 
 void TSmitPlot::RefreshReadout() {
@@ -578,7 +577,7 @@ std::string TSmitPlot::MarkerLegendTail(const TMarkerReading& r) const {
       size_t(r.Frequence) >= Plots[r.Plot].PlotUniqe.size())
     return {};
   const TPoint& g = Plots[r.Plot].PlotUniqe[r.Frequence];
-  const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, MainData ? MainData->Rg : 0.0, r.F);
+  const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, Data() ? Data()->Rg : 0.0, r.F);
   return lines.empty() ? std::string() : " " + lines.front();
 }
 
@@ -614,7 +613,7 @@ bool TSmitPlot::Message(int msg, quint32 wParam, qint32 lParam) {
 void TSmitPlot::PublishCommands(bool active) const {
   for (int id : kChartCommands) Commands().Enable(id, active);
   // The amplifier circles need a two-port.
-  const bool twoPort = active && MainData && MainData->IsTwoPort();
+  const bool twoPort = active && Data() && Data()->IsTwoPort();
   for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) Commands().Enable(id, twoPort);
   if (active) TickCommands();
 }
@@ -645,9 +644,9 @@ QStringList TSmitPlot::ChartDescription() const {
   if (IsVswr && MarkerModul() >= 0.0) lines << VswrText(MarkerModul());
   const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
   if (line >= 0)
-    lines << AmplifierCircleLines(TwoPortS(*MainData, unsigned(line)),
+    lines << AmplifierCircleLines(TwoPortS(*Data(), unsigned(line)),
                                   {IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep},
-                                  MainData->Frequence[line].X);
+                                  Data()->Frequence[line].X);
   return lines;
 }
 
@@ -772,19 +771,19 @@ void TSmitPlot::wheelEvent(QWheelEvent* event) {
 
 std::string TSmitPlot::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
 
-double TSmitPlot::MarkerValue(int plot, int i) const {
-  if (plot < 0 || size_t(plot) >= Plots.size() || i < 0 || size_t(i) >= Plots[plot].PlotUniqe.size())
+double TSmitPlot::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].PlotUniqe.size())
     return std::nan("");
-  const TPoint& g = Plots[plot].PlotUniqe[i];
+  const TPoint& g = series[plot].PlotUniqe[i];
   return std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
 }
 
 const TPointArray& TSmitPlot::MarkerPoints(int plot, TPointArray& scratch) const {
   scratch.clear();
-  if (!MainData || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
-  const size_t count = std::min(MainData->Frequence.size(), Plots[plot].PlotUniqe.size());
+  if (!Data() || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
+  const size_t count = std::min(Data()->Frequence.size(), Plots[plot].PlotUniqe.size());
   scratch.reserve(count);
-  for (size_t i = 0; i < count; ++i) scratch.push_back({MainData->Frequence[i].X, float(MarkerValue(plot, int(i)))});
+  for (size_t i = 0; i < count; ++i) scratch.push_back({Data()->Frequence[i].X, float(MarkerValue(plot, int(i)))});
   return scratch;
 }
 
@@ -823,8 +822,8 @@ const QColor kLoadColour(255, 90, 255);   // load plane: stability and operating
 }  // namespace
 
 int TSmitPlot::AmplifierCircleLine() const {
-  if (!MainData || !MainData->IsTwoPort() || MainData->Frequence.empty()) return -1;
-  const int last = int(MainData->Frequence.size()) - 1;
+  if (!Data() || !Data()->IsTwoPort() || Data()->Frequence.empty()) return -1;
+  const int last = int(Data()->Frequence.size()) - 1;
   int plot = 0, i = -1;
   if (ActivePoint(plot, i)) return std::clamp(i, 0, last);
   if (MarkerOnePlaced && ModeView == 2) {
@@ -837,7 +836,7 @@ int TSmitPlot::AmplifierCircleLine() const {
 void TSmitPlot::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) {
   const int line = AmplifierCircleLine();
   if (line < 0) return;
-  const Matrix2 s = TwoPortS(*MainData, unsigned(line));
+  const Matrix2 s = TwoPortS(*Data(), unsigned(line));
   const TAmplifierCircleOptions options{IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep};
   const TAmplifierCircles circles = AmplifierCircles(s, options, c, View);
   dc.save();
@@ -874,7 +873,7 @@ void TSmitPlot::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) 
                                                                                             : QStringLiteral("ΓL,opt"));
   }
   // What the circles show, in the lower left corner.
-  QStringList lines = AmplifierCircleLines(s, options, MainData->Frequence[line].X);
+  QStringList lines = AmplifierCircleLines(s, options, Data()->Frequence[line].X);
   lines.prepend(TrQ("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBackgroundMode(Qt::OpaqueMode);

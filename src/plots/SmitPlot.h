@@ -18,7 +18,7 @@ struct TChartSummaries;
 class TSmitPlot : public TBasePlot {
   Q_OBJECT
  public:
-  TSmitPlot(QWidget* AParent, int ChildNum, const QString& cName);
+  TSmitPlot(QWidget* AParent, TDocument& document, const QString& cName);
   ~TSmitPlot() override;
 
   float Radius = 100.0f;  // outer circle (|Γ| = 1), logical units
@@ -44,7 +44,7 @@ class TSmitPlot : public TBasePlot {
   void Paint(QPainter& dc, int w, int h) override;
   void Plot(QPainter& dc, int w, int h) override;
   // Per element: X = Re S, Y = Im S of every data point.
-  void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
+  void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   void MoveHandling(TMove move, QPoint device = {}) override;
   bool Message(int msg, quint32 wParam, qint32 lParam) override;
   // The chart's commands enabled and ticked for this window, or greyed.
@@ -68,7 +68,7 @@ class TSmitPlot : public TBasePlot {
   bool IsReflection(int plot) const;
   // Markers read |Γ| of the marked element.
   std::string MarkerQuantity(int plot) const override;
-  double MarkerValue(int plot, int i) const override;
+  double SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const override;
   const TPointArray& MarkerPoints(int plot, TPointArray& scratch) const override;
   std::string MarkerLegendTail(const TMarkerReading& r) const override;
 

@@ -64,9 +64,9 @@ TTimePlotOptions& TTimePlot::LastOptions() {
   return options;
 }
 
-TTimePlot::TTimePlot(QWidget* AParent, int ChildNum, const QString& cName)
-    : TBasePlot(AParent, ChildNum, cName), Settings(LastOptions()) {
-  if (MainData && Settings.Element >= MainData->ElementLists()) Settings.Element = 0;
+TTimePlot::TTimePlot(QWidget* AParent, TDocument& document, const QString& cName)
+    : TBasePlot(AParent, document, cName), Settings(LastOptions()) {
+  if (Data() && Settings.Element >= Data()->ElementLists()) Settings.Element = 0;
   Opening = true;
   SetupWindow();
   Opening = false;
@@ -74,12 +74,12 @@ TTimePlot::TTimePlot(QWidget* AParent, int ChildNum, const QString& cName)
   AutoScale();
 }
 
-bool TTimePlot::IsReflection() const { return MainData && IsReflectionElement(*MainData, Settings.Element); }
+bool TTimePlot::IsReflection() const { return Data() && IsReflectionElement(*Data(), Settings.Element); }
 
 void TTimePlot::SetOptions(const TTimePlotOptions& options) {
   const TTimePlotOptions old = Settings;
   Settings = options;
-  if (MainData && Settings.Element >= MainData->ElementLists()) Settings.Element = 0;
+  if (Data() && Settings.Element >= Data()->ElementLists()) Settings.Element = 0;
   LastOptions() = Settings;
   const bool whole = old.Transform.Mode != Settings.Transform.Mode || old.Element != Settings.Element ||
                      old.Distance != Settings.Distance || old.Impedance != Settings.Impedance ||
@@ -90,9 +90,9 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
   RepaintWithoutReadout();
 }
 
-void TTimePlot::AddPlot(unsigned long, int) {
-  if (!MainData || Opening) return;
-  const unsigned j = std::min(Settings.Element, MainData->ElementLists() - 1);
+void TTimePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
+  if (Opening) return;
+  const unsigned j = std::min(Settings.Element, data.ElementLists() - 1);
   TTimePlotOptions options = Settings;
   options.Element = j;
   TPlot plot;
@@ -100,11 +100,11 @@ void TTimePlot::AddPlot(unsigned long, int) {
   plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
   plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
   plot.PlotColor = kElementColours[j];
-  plot.PlotUniqe = TimeCurve(*MainData, options, AxisUnit, Built);
+  plot.PlotUniqe = TimeCurve(data, options, AxisUnit, Built);
   // Only the flags are kept; the curve holds the numbers.
   Built.Time = {Built.Time.empty() ? 0.0 : Built.Time.front(), Built.Time.empty() ? 0.0 : Built.Time.back()};
   Built.Value.clear();
-  Plots.push_back(std::move(plot));
+  series.push_back(std::move(plot));
 }
 
 void TTimePlot::Rebuild(bool wholeRange) {
@@ -113,8 +113,8 @@ void TTimePlot::Rebuild(bool wholeRange) {
   // Axis units per second before the change: markers keep their time.
   const double before = TimeAxisValue(1.0, AxisUnit, AxisReflection, AxisVelocity);
   // The axis unit follows the period of the response (1/Δf).
-  if (MainData) {
-    const TElementSamples samples = ElementSamples(*MainData, std::min(Settings.Element, MainData->ElementLists() - 1));
+  if (Data()) {
+    const TElementSamples samples = ElementSamples(*Data(), std::min(Settings.Element, Data()->ElementLists() - 1));
     const double span = samples.F.size() > 1 ? samples.F.back() - samples.F.front() : 0.0;
     const double step = samples.F.size() > 1 ? span / double(samples.F.size() - 1) : 0.0;
     AxisUnit = TimeAxisUnit(Settings.Distance, step > 0 ? 1.0 / step : 1.0);
@@ -136,7 +136,7 @@ void TTimePlot::Rebuild(bool wholeRange) {
     NamePlots = step ? (reflection ? "ρ" : "g") : Settings.Transform.Mode == TTimeMode::BandPassImpulse ? "|h|" : "h";
     Unit.clear();
   }
-  CountPlot = MainData ? std::int16_t(MainData->CountPlots) : 0;
+  CountPlot = Data() ? std::int16_t(Data()->CountPlots) : 0;
   ActivePlot = 0;
   if (wholeRange && Current.Time.size() == 2) {
     const double vf = Settings.Transform.VelocityFactor;

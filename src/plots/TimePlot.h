@@ -30,7 +30,7 @@ TPointArray TimeCurve(const TData& data, const TTimePlotOptions& options, TTimeA
 class TTimePlot : public TBasePlot {
   Q_OBJECT
  public:
-  TTimePlot(QWidget* AParent, int ChildNum, const QString& cName);
+  TTimePlot(QWidget* AParent, TDocument& document, const QString& cName);
 
   // What a new window starts with: the settings last applied in any window.
   static TTimePlotOptions& LastOptions();
@@ -43,7 +43,7 @@ class TTimePlot : public TBasePlot {
   bool IsReflection() const;
 
   QString GetClassName() const override { return QStringLiteral("TimePlot"); }
-  void AddPlot(unsigned long SetColor = 0, int Show = 1) override;
+  void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   bool CanAutoScale() const override { return true; }
   void CalculationWindow() override;
   bool Message(int msg, quint32 wParam, qint32 lParam) override;
@@ -65,6 +65,6 @@ class TTimePlot : public TBasePlot {
   bool AxisReflection = true;   // what the axis's distances were worked out for
   double AxisVelocity = 0.66;
   TTimeResponse Current;  // of the current data set
-  TTimeResponse Built;    // of the last AddPlot (a reference's while references are built)
+  TTimeResponse Built;    // of the last AddSeries (a reference's while references are built)
   bool Opening = false;   // the base's set-up adds no curve: Rebuild makes it once
 };

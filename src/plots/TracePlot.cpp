@@ -9,6 +9,7 @@
 #include "CommandTable.h"
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
@@ -16,8 +17,6 @@
 namespace {
 
 using K = TFrequencyPlotKind;
-
-int Paused = 0;
 
 TFrequencyPlot* FrequencyPlot(TBasePlot& plot) { return qobject_cast<TFrequencyPlot*>(&plot); }
 const TFrequencyPlot* FrequencyPlot(const TBasePlot& plot) { return qobject_cast<const TFrequencyPlot*>(&plot); }
@@ -87,18 +86,20 @@ std::vector<TSharedTrace> SharedTraces;
 // The trace data set of `plot` from the current data set and the first
 // reference; null (with `reason`) where there is none.
 std::shared_ptr<TData> MakeTraceSet(const TFrequencyPlot& plot, std::string& reason) {
-  if (!MainData || References.empty()) return nullptr;
-  TReferenceSet& reference = References.front();
+  const TData* data = plot.Data();
+  std::vector<TReferenceSet>& references = plot.Document().References();
+  if (!data || references.empty()) return nullptr;
+  TReferenceSet& reference = references.front();
   std::erase_if(SharedTraces, [](const TSharedTrace& t) { return t.Set.expired(); });
-  TSharedTrace key{MainData.get(),  DataHash(*MainData), reference.Data.get(), DataHash(*reference.Data),
-                   MainData->Rg,     SeriesMode(plot),    reference.Name,       {}};
+  TSharedTrace key{data,     DataHash(*data),  reference.Data.get(), DataHash(*reference.Data),
+                   data->Rg, SeriesMode(plot), reference.Name,       {}};
   for (const TSharedTrace& t : SharedTraces)
     if (t.Main == key.Main && t.MainHash == key.MainHash && t.Reference == key.Reference &&
         t.ReferenceHash == key.ReferenceHash && t.Rg == key.Rg &&
         t.Mode == key.Mode && t.Name == key.Name)
       if (std::shared_ptr<TData> set = t.Set.lock()) return set;
   std::shared_ptr<TData> set =
-      TraceData(*MainData, *reference.ShownAt(MainData->Rg), key.Mode, reference.Name, reason);
+      TraceData(*data, reference.ShownAt(data->Rg), key.Mode, reference.Name, reason);
   if (set) {
     key.Set = set;
     SharedTraces.push_back(std::move(key));
@@ -118,17 +119,14 @@ void Rebuild(TFrequencyPlot& plot) {
 
 }  // namespace
 
-TTracePause::TTracePause() { ++Paused; }
-TTracePause::~TTracePause() { --Paused; }
-
 bool TraceApplies(const TBasePlot& plot) {
   const TFrequencyPlot* frequency = FrequencyPlot(plot);
-  return frequency && QuantityOfS(*frequency) && !References.empty() && MainData;
+  return frequency && QuantityOfS(*frequency) && !plot.Document().References().empty() && plot.Data();
 }
 
 TTraceMode TraceModeOf(const TBasePlot& plot) {
   const TFrequencyPlot* frequency = FrequencyPlot(plot);
-  return frequency && !Paused ? frequency->Trace : TTraceMode::Plain;
+  return frequency ? frequency->Trace : TTraceMode::Plain;
 }
 
 bool SetTraceMode(TBasePlot& plot, TTraceMode mode, QString& reason) {
@@ -159,7 +157,7 @@ void ReferencesChangedForTrace(TBasePlot& plot) {
   TFrequencyPlot* frequency = FrequencyPlot(plot);
   if (!frequency || frequency->Trace == TTraceMode::Plain) return;
   QString reason;
-  if (References.empty() || !SetTraceMode(plot, frequency->Trace, reason)) SetTraceMode(plot, TTraceMode::Plain, reason);
+  if (plot.Document().References().empty() || !SetTraceMode(plot, frequency->Trace, reason)) SetTraceMode(plot, TTraceMode::Plain, reason);
 }
 
 void SetTraceCommands(const TBasePlot& plot) {
@@ -172,28 +170,13 @@ void SetTraceCommands(const TBasePlot& plot) {
   commands.Check(CM_TRACERATIO, mode == TTraceMode::Ratio);
 }
 
-TTraceScope::TTraceScope(TFrequencyPlot& plot, bool rebuild) {
-  if (Paused || plot.Trace == TTraceMode::Plain) return;
-  if (rebuild) {
-    std::string reason;
-    plot.TraceSet = MakeTraceSet(plot, reason);
-    if (!plot.TraceSet) {
-      // No reference left to compare with: the plain curves.
-      plot.Trace = TTraceMode::Plain;
-      plot.NamePlots = Tr(plot.Kind().NamePlots);
-      return;
-    }
+void RefreshTraceSet(TFrequencyPlot& plot) {
+  if (plot.Trace == TTraceMode::Plain) return;
+  std::string reason;
+  plot.TraceSet = MakeTraceSet(plot, reason);
+  if (!plot.TraceSet) {
+    // No reference left to compare with: the plain curves.
+    plot.Trace = TTraceMode::Plain;
+    plot.NamePlots = Tr(plot.Kind().NamePlots);
   }
-  if (!plot.TraceSet) return;
-  // The shared set stands in as the current data set; it is handed back,
-  // never freed, when the scope ends.
-  Current = std::move(MainData);
-  MainData.reset(plot.TraceSet.get());
-  Swapped = true;
-}
-
-TTraceScope::~TTraceScope() {
-  if (!Swapped) return;
-  (void)MainData.release();
-  MainData = std::move(Current);
 }

@@ -11,13 +11,10 @@
 
 #include <QString>
 
-#include <memory>
-
 #include "calc/TraceMaths.h"
 
 class QWidget;
 class TBasePlot;
-class TData;
 class TFrequencyPlot;
 
 // Whether trace maths applies to `plot`: a frequency plot of S other than
@@ -35,28 +32,8 @@ void ReferencesChangedForTrace(TBasePlot& plot);
 // Enables and ticks the two commands for the window gaining the focus.
 void SetTraceCommands(const TBasePlot& plot);
 
-// While alive, the current data set is the plot's trace data set (when it
-// shows one), so that the plot's own series building reads it. With
-// `rebuild` the trace data set is first made again from the current data
-// set and the first reference.
-class TTraceScope {
- public:
-  TTraceScope(TFrequencyPlot& plot, bool rebuild);
-  ~TTraceScope();
-  TTraceScope(const TTraceScope&) = delete;
-  TTraceScope& operator=(const TTraceScope&) = delete;
-
- private:
-  std::unique_ptr<TData> Current;  // the current data set meanwhile
-  bool Swapped = false;
-};
-
-// While alive, trace maths rests: the plot builds and reads the series of
-// the compared data sets (swapped in as the current data set) as they are.
-class TTracePause {
- public:
-  TTracePause();
-  ~TTracePause();
-  TTracePause(const TTracePause&) = delete;
-  TTracePause& operator=(const TTracePause&) = delete;
-};
+// Before the plot builds its own series: while it shows a trace mode, its
+// trace data set is made again from the document's data set and the first
+// reference (shared with every window showing the same); with none to make,
+// the plot shows the plain curves again.
+void RefreshTraceSet(TFrequencyPlot& plot);

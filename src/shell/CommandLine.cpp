@@ -1,3 +1,4 @@
+#include "document/Document.h"
 #include "shell/CommandLine.h"
 
 #include <QCommandLineParser>
@@ -473,23 +474,24 @@ int RunConvert(const TCommandLine& line, QString& error) {
 namespace {
 
 // The report "График" of a plot window made for the run, with its markers.
-int RunPlotReport(const TCommandLine& line, QString& error) {
+int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error) {
   const auto failed = [&](const QString& why) {
     error = TrQ("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
-    MainData.reset();
+    document.SetData(nullptr);
     return 1;
   };
-  if (MainData->Frequence.size() < 2 || MainData->CountFrequence < 2)
+  const TData& data = *document.Data();
+  if (data.Frequence.size() < 2 || data.CountFrequence < 2)
     return failed(TrQ("для графика нужны хотя бы две частотные точки."));
-  if ((line.PlotCommand == CM_STABILITYPLOT || line.PlotCommand == CM_GAINPLOT) && !MainData->IsTwoPort())
+  if ((line.PlotCommand == CM_STABILITYPLOT || line.PlotCommand == CM_GAINPLOT) && !data.IsTwoPort())
     return failed(TrQ("устойчивость и усиление строятся только для четырёхполюсника."));
-  const double first = MainData->Frequence.front().X, last = MainData->Frequence[MainData->CountFrequence - 1].X;
+  const double first = data.Frequence.front().X, last = data.Frequence[data.CountFrequence - 1].X;
   for (double f : line.Markers)
     if (f < std::min(first, last) || f > std::max(first, last))
       return failed(TrQ("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")
                         .arg(QString::fromStdString(Gcvt(f, 9)), QString::fromStdString(Gcvt(first, 9)),
                              QString::fromStdString(Gcvt(last, 9))));
-  std::unique_ptr<QWidget> window(CreatePlotWindow(line.PlotCommand, PlotReportTitle(line.PlotCommand)));
+  std::unique_ptr<QWidget> window(CreatePlotWindow(line.PlotCommand, document, PlotReportTitle(line.PlotCommand)));
   auto* plot = qobject_cast<TBasePlot*>(window.get());
   if (!plot) return failed(TrQ("график не построен."));
   plot->resize(1600, 1000);
@@ -497,16 +499,16 @@ int RunPlotReport(const TCommandLine& line, QString& error) {
   if (!line.Markers.isEmpty()) {
     // On S21 of a two-port (the transmission), on S11 of a one-port.
     plot->Message(UM_SETLABEL, 0, 0);
-    plot->ActivePlot = static_cast<std::int16_t>(MainData->IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0);
+    plot->ActivePlot = static_cast<std::int16_t>(data.IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0);
     for (qsizetype k = 0; k < line.Markers.size(); ++k) {
       if (k > 0) plot->AddMarker();
       plot->MarkerAtFrequence(line.Markers[k]);
     }
   }
   QString why;
-  const bool written = PlotReportToPdf(line.Pdf, *plot, CurrentReportHeader(line.File, plot->Shown()), &why);
+  const bool written = PlotReportToPdf(line.Pdf, *plot, CurrentReportHeader(&data, line.File, plot->Shown()), &why);
   window.reset();
-  MainData.reset();
+  document.SetData(nullptr);
   if (!written) {
     error = why;
     return 1;
@@ -518,13 +520,13 @@ int RunPlotReport(const TCommandLine& line, QString& error) {
 
 int RunReport(const TCommandLine& line, QString& error) {
   if (IsTheInput(line.File, line.Pdf, error)) return 1;
-  MainData = Load(line.File, error);
-  if (!MainData) return 1;
-  if (line.Report == kReportPlot) return RunPlotReport(line, error);
-  ModePrint = static_cast<std::uint16_t>(line.Report);
+  TDocument document;
+  document.SetData(Load(line.File, error));
+  if (!document.Data()) return 1;
+  if (line.Report == kReportPlot) return RunPlotReport(line, document, error);
   QString why;
-  const bool written = PrintReportToPdf(line.Pdf, line.Report, line.File, &why);
-  MainData.reset();
+  const bool written = PrintReportToPdf(line.Pdf, document.Data(), line.Report, line.File, &why);
+  document.SetData(nullptr);
   if (!written) {
     error = why.contains(line.Pdf) ? why : TrQ("Файл \"%1\" не записан: %2").arg(line.Pdf, why);
     return 1;

@@ -19,6 +19,7 @@
 #include "Strings.h"
 #include "data/Data.h"
 #include "dialogs/MachtabDialog.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotLimits.h"
@@ -104,6 +105,7 @@ unsigned PlotTitleId(int id) {
 
 TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
   InitResources();
+  Doc = new TDocument(this);
   setObjectName(QStringLiteral("Frame"));
   setWindowTitle(title);
   setAccessibleName(title);
@@ -163,18 +165,18 @@ TMyMDIFrame::~TMyMDIFrame() {
   PendingTimer.stop();
   delete Dde;
   Dde = nullptr;
-  // The windows go before the data set they show.
-  const auto windows = ClientWnd->subWindowList();
+  // The windows go before the document they show, the closed ones too (a
+  // closed sub-window is hidden, not deleted).
+  const auto windows = ClientWnd->findChildren<QMdiSubWindow*>();
   for (QMdiSubWindow* window : windows) delete window;
-  // The undo stack goes now, while this is still a frame: as a child it
-  // would be deleted by QWidget's destructor, and clearing it reports to
-  // this frame's slots.
-  if (Undo) {
-    Undo->disconnect(this);
-    delete Undo;
-    Undo = nullptr;
-  }
-  if (IsFull) MainData.reset();
+  // The document and its undo stack go now, while this is still a frame: as
+  // a child it would be deleted by QWidget's destructor, and clearing the
+  // stack reports to this frame's slots.
+  Doc->Undo()->disconnect(this);
+  Doc->disconnect(this);
+  if (IsFull) Doc->SetData(nullptr);
+  delete Doc;
+  Doc = nullptr;
   if (pStaticThis == this) pStaticThis = nullptr;
   Commands().Reset();
 }
@@ -267,7 +269,7 @@ void TMyMDIFrame::SetInitState() {
 void TMyMDIFrame::EnableAmplifierPlots() {
   // Two-port data only, and each open at most once (a data set received over
   // D-Bus leaves the windows open).
-  const bool twoPort = MainData && MainData->IsTwoPort();
+  const bool twoPort = Doc->Data() && Doc->Data()->IsTwoPort();
   for (const auto& [id, name] : {std::pair{CM_STABILITYPLOT, "StabilityPlot"}, std::pair{CM_GAINPLOT, "GainPlot"}}) {
     bool open = false;
     for (QWidget* window : ChildWindows()) open = open || window->objectName() == QLatin1String(name);
@@ -329,9 +331,9 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
 
 void TMyMDIFrame::CreateChild() {
   UpdateNetworkCommands();
-  if (!MainData) return;
-  auto* table = new TChildTable;
-  table->Undo = Undo;
+  if (!Doc->Data()) return;
+  auto* table = new TChildTable(*Doc);
+  table->Undo = Doc->Undo();
   AddChild(table);
 }
 
@@ -349,18 +351,18 @@ void TMyMDIFrame::CloseAllChildren() {
 }
 
 void TMyMDIFrame::OpenPlot(int id) {
-  if (!MainData || MainData->CountFrequence <= 1) {
+  if (!Doc->Data() || Doc->Data()->CountFrequence <= 1) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(4200), QMessageBox::Ok, this);
     box.exec();
     return;
   }
-  if ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !MainData->IsTwoPort()) {
+  if ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !Doc->Data()->IsTwoPort()) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(9404), QMessageBox::Ok, this);
     box.exec();
     return;
   }
   const QString title = id == CM_SMITH ? TrQ("Годограф S") : Text(PlotTitleId(id));
-  if (QWidget* plot = CreatePlotWindow(id, title, nullptr)) {
+  if (QWidget* plot = CreatePlotWindow(id, *Doc, title, nullptr)) {
     MarkPlotWindow(plot, id);
     ApplyPlotSettings(plot);
     PlacePlots(AddChild(plot));
@@ -435,8 +437,8 @@ void TMyMDIFrame::Command(int id) {
     case CM_FILESAVE: CMFileSave(); break;
     case CM_CHANGEBASE: CMChangeBase(); break;
     case CM_FILEPRINT:
-      CMFilePrint(this, FileName, ReportPlot());
-      if (ModePrint >= 1 && ModePrint <= 5) Settings::SetNumber(SettingKey::PrintReport, ModePrint);
+      CMFilePrint(this, Doc->Data(), Doc->FileName(), ReportMode, ReportPlot());
+      if (ReportMode >= 1 && ReportMode <= 5) Settings::SetNumber(SettingKey::PrintReport, int(ReportMode));
       break;
     case CM_EXIT: CMQuit(); break;
     case CM_ABOUT: About(); break;

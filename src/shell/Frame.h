@@ -17,7 +17,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QUndoStack;
+class TDocument;
 class TStatusLine;
 class TDdeClient;
 class TMarkerTable;
@@ -50,7 +50,7 @@ class TMyMDIFrame : public QMainWindow {
   void CMGainCircleStep();
   // The two amplifier plot commands: enabled for two-port data while no window of theirs is open.
   void EnableAmplifierPlots();
-  // Opens a table window on MainData.
+  // Opens a table window on the document.
   void CreateChild();
   // The open table and plot windows: the active one first, then the others
   // from the top of the stack down.
@@ -73,7 +73,7 @@ class TMyMDIFrame : public QMainWindow {
   // another file is being read follows once that read is over.
   bool OpenFile(const QString& path);
   void CMFileSave();
-  // Writes MainData to `path`; false after a message box naming the failure.
+  // Writes the data set to `path`; false after a message box naming the failure.
   bool SaveFile(const QString& path);
   void CMChangeBase();
   void CMQuit();
@@ -157,8 +157,9 @@ class TMyMDIFrame : public QMainWindow {
 
   TStatusLine* PlotLine = nullptr;
   QMdiArea* ClientWnd = nullptr;
-  // The current file, an absolute name once a file was opened, received or saved.
-  QString FileName = QStringLiteral("untitled.dev");
+  // The document every window shows: the data set, its file, the compared
+  // data sets and the undo stack.
+  TDocument* Doc = nullptr;
   QString szData;   // the last path received from the server
   bool IsFull = false;
   TDdeClient* Dde = nullptr;
@@ -176,8 +177,6 @@ class TMyMDIFrame : public QMainWindow {
   static bool IsTableTitle(const QString& title);
 
   // ---- undo, unsaved changes (FrameUndo.cpp) ----
-  // Every change of the data set since it was made, loaded or saved.
-  QUndoStack* Undo = nullptr;
   bool StatusGated = false;  // the status line says the data set is gated
   // Commands "Отменить" and "Повторить": one step back or forward, then every
   // window shows the data set anew.
@@ -204,6 +203,10 @@ class TMyMDIFrame : public QMainWindow {
   // The network commands follow the data set: two-port operations only for a
   // two-port, the chain-matrix view only while a table window is active.
   void UpdateNetworkCommands();
+
+  // The report kind chosen last in the print dialog (1 S, 2 Z, 3 Y, 4 КСВ,
+  // 5 "График"; 0 none yet), remembered in the settings.
+  unsigned ReportMode = 0;
 
   // ---- remembered settings, recent files, dropped files (FrameSettings.cpp) ----
   // Puts the remembered frame geometry and report type in force.
@@ -283,7 +286,7 @@ class TMyMDIFrame : public QMainWindow {
   void UndoTexts();
   void AfterUndoStep(int line, float oldRg);
   void FillRecentMenu();
-  // MainData becomes `result`, one undo step named `what`; every window
+  // The data set becomes `result`, one undo step named `what`; every window
   // shows it and the status line says what was done.
   void ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what);
   // The file's status text followed by string `textId` ("Выполнено: %1.",

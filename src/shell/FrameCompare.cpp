@@ -7,6 +7,7 @@
 
 #include "CommandTable.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "plots/TracePlot.h"
@@ -28,13 +29,13 @@ void ShowReferences(const QList<QWidget*>& windows) {
 }  // namespace
 
 void TMyMDIFrame::CMCompare() {
-  if (!MainData) return;
+  if (!Doc->Data()) return;
   QFileDialog dialog(this, TrQ("Сравнить с"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   LabelFileDialog(dialog, TrQ("&Загрузить"));
   dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts)"), TrQ("Все файлы (*)")});
-  const QFileInfo current(FileName);
+  const QFileInfo current(Doc->FileName());
   if (current.dir().exists()) dialog.setDirectory(current.dir());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   AddReferences(dialog.selectedFiles());

@@ -18,6 +18,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ChangeBase.h"
 #include "dialogs/SelectDialog.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "ui/FileNames.h"
 #include "shell/Frame.h"
@@ -58,9 +59,9 @@ void SaveFileDialog(QFileDialog& dialog) {
 }
 
 void TMyMDIFrame::SetStatus(unsigned stringId) {
-  if (!MainData) return;
-  const QByteArray name = FileName.toUtf8();
-  PlotLine->SetText(QString::fromStdString(Sprintf(LoadString(stringId), name.constData(), double(MainData->Rg))));
+  if (!Doc->Data()) return;
+  const QByteArray name = Doc->FileName().toUtf8();
+  PlotLine->SetText(QString::fromStdString(Sprintf(LoadString(stringId), name.constData(), double(Doc->Data()->Rg))));
 }
 
 void TMyMDIFrame::IDNew() {
@@ -69,14 +70,14 @@ void TMyMDIFrame::IDNew() {
   if (dialog.exec() != QDialog::Accepted) return;
   if (IsFull) {
     CloseAllChildren();
-    MainData.reset();
+    Doc->SetData(nullptr);
   }
   SetInitState();
-  MainData = std::make_unique<TData>(PlotCount, 75.0f);
-  MainData->CountFrequence = 0;
+  Doc->SetData(std::make_unique<TData>(dialog.Count, 75.0f));
+  Doc->Data()->CountFrequence = 0;
   ClearUndo();
   CreateChild();
-  FileName = QStringLiteral("untitled.dev");
+  Doc->SetFileName(QStringLiteral("untitled.dev"));
   IsFull = true;
   // The status line names the new data set's file.
   SetStatus(12);
@@ -91,7 +92,7 @@ void TMyMDIFrame::CMFileOpen() {
   LabelFileDialog(dialog, TrQ("&Загрузить"));
   dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
                          QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), TrQ("Все файлы (*)")});
-  if (!FileName.isEmpty() && QFile::exists(FileName)) dialog.selectFile(FileName);
+  if (!Doc->FileName().isEmpty() && QFile::exists(Doc->FileName())) dialog.selectFile(Doc->FileName());
   else if (const QString folder = Settings::Folder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderOpen, dialog.selectedFiles().first());
@@ -144,10 +145,10 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   if (!SaveChanges()) return false;
   if (IsFull) {
     CloseAllChildren();
-    MainData.reset();
+    Doc->SetData(nullptr);
   }
-  MainData = std::move(result.Data);
-  FileName = AbsoluteFileName(path);
+  Doc->SetData(std::move(result.Data));
+  Doc->SetFileName(AbsoluteFileName(path));
   SetStatus(12);
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
@@ -159,13 +160,13 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
 }
 
 void TMyMDIFrame::CMFileSave() {
-  if (!IsFull || !MainData) return;
+  if (!IsFull || !Doc->Data()) return;
   QFileDialog dialog(this, TrQ("Запись данных"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   LabelFileDialog(dialog, TrQ("&Записать"));
-  const QString touchstone = MainData->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
+  const QString touchstone = Doc->Data()->IsTwoPort() ? QStringLiteral("Touchstone (*.s2p)")
                                                    : QStringLiteral("Touchstone (*.s1p)");
   const QString touchstone2 = QStringLiteral("Touchstone 2.0 (*.ts)");
   dialog.setNameFilters({QStringLiteral("*.dev"), touchstone, touchstone2});
@@ -174,32 +175,31 @@ void TMyMDIFrame::CMFileSave() {
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
     dialog.setDefaultSuffix(filter.mid(filter.indexOf(QStringLiteral("*.")) + 2).section(QLatin1Char(')'), 0, 0));
   });
-  if (SaveFormatFor(LocalPath(FileName)) == TFileFormat::Touchstone) {
+  if (SaveFormatFor(LocalPath(Doc->FileName())) == TFileFormat::Touchstone) {
     // Data read from a Touchstone file is offered back in that format.
-    const bool version2 = FileName.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive);
+    const bool version2 = Doc->FileName().endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive);
     dialog.selectNameFilter(version2 ? touchstone2 : touchstone);
     dialog.setDefaultSuffix(version2 ? QStringLiteral("ts")
-                                     : MainData->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
+                                     : Doc->Data()->IsTwoPort() ? QStringLiteral("s2p") : QStringLiteral("s1p"));
   }
   // Exactly the current file is offered; when its folder has gone, the
   // nearest folder above it that still exists.
-  Settings::OfferFile(dialog, SettingKey::FolderSave, FileName, FileName);
+  Settings::OfferFile(dialog, SettingKey::FolderSave, Doc->FileName(), Doc->FileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderSave, dialog.selectedFiles().first());
-  // The dialog returns the chosen path in FileName.
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) {
-    FileName = AbsoluteFileName(path);
+    Doc->SetFileName(AbsoluteFileName(path));
     SetStatus(12);  // the status line names the file just written
     WatchCurrentFile(true);  // what was just written is no change to read back
   }
 }
 
 bool TMyMDIFrame::SaveFile(const QString& path) {
-  if (!MainData) return false;
+  if (!Doc->Data()) return false;
   bool replaceReadOnly = false;
   if (!AllowWrite(this, TrQ("Запись данных"), path, replaceReadOnly)) return false;
-  const TSaveResult result = SaveDataFile(*MainData, LocalPath(path), replaceReadOnly);
+  const TSaveResult result = SaveDataFile(*Doc->Data(), LocalPath(path), replaceReadOnly);
   if (!result) {
     // The writer's message names the file and the cause.
     const QString text = result.Message.empty() ? TrQ("Файл \"%1\" не записан: ошибка записи.").arg(path)
@@ -208,18 +208,18 @@ bool TMyMDIFrame::SaveFile(const QString& path) {
     box.exec();
     return false;
   }
-  Undo->setClean();
+  Doc->Undo()->setClean();
   AddRecentFile(path);
   WatchCurrentFile(true);  // what was just written is no change to read back
   return true;
 }
 
 void TMyMDIFrame::CMChangeBase() {
-  if (!MainData) return;
-  TSamples before = ReadSamples(*MainData);
-  TChangeBase dialog(this, "ChangeBase");
+  if (!Doc->Data()) return;
+  TSamples before = ReadSamples(*Doc->Data());
+  TChangeBase dialog(this, Doc->Data(), "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
-    Undo->push(new TRenormStep(std::move(before), MainData->Rg));
+    Doc->Undo()->push(new TRenormStep(*Doc, std::move(before), Doc->Data()->Rg));
     for (QWidget* window : ChildWindows())
       SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
   }
@@ -297,9 +297,9 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
 
 void TMyMDIFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path) {
   // The windows stay open; they are refilled from the new data set below.
-  MainData = std::move(data);
+  Doc->SetData(std::move(data));
   ClearUndo();
-  FileName = AbsoluteFileName(path);
+  Doc->SetFileName(AbsoluteFileName(path));
   SetStatus(25);
   if (!IsFull) {
     PostMessage(this, UM_MAKECHILD);

@@ -13,6 +13,7 @@
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "dialogs/PictureDialog.h"
+#include "document/Document.h"
 #include "files/CsvExport.h"
 #include "plots/BasePlot.h"
 #include "plots/PictureExport.h"
@@ -48,13 +49,13 @@ unsigned TMyMDIFrame::ExportView() const {
 
 void TMyMDIFrame::CMSavePicture() {
   auto* plot = qobject_cast<TBasePlot*>(ActiveChild());
-  if (!plot || !MainData) return;
+  if (!plot || !Doc->Data()) return;
   const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
                 pdf = QStringLiteral("PDF (*.pdf)");
   QFileDialog dialog(this, TrQ("Сохранить рисунок"));
   SaveFileDialog(dialog);
   dialog.setNameFilters({png, svg, pdf});
-  Settings::OfferFile(dialog, SettingKey::FolderPicture, FileName, BesideDataFile(FileName, QStringLiteral("png")));
+  Settings::OfferFile(dialog, SettingKey::FolderPicture, Doc->FileName(), BesideDataFile(Doc->FileName(), QStringLiteral("png")));
   const auto formatOf = [&](const QString& filter) {
     return filter == svg ? TPictureFormat::Svg : filter == pdf ? TPictureFormat::Pdf : TPictureFormat::Png;
   };
@@ -89,22 +90,22 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
 // ---------------------------------------------------------------- CSV
 
 void TMyMDIFrame::CMExportCsv() {
-  if (!IsFull || !MainData) return;
+  if (!IsFull || !Doc->Data()) return;
   QFileDialog dialog(this, TrQ("Экспорт в CSV"));
   SaveFileDialog(dialog);
   dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), TrQ("Все файлы (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
-  Settings::OfferFile(dialog, SettingKey::FolderCsv, FileName, BesideDataFile(FileName, QStringLiteral("csv")));
+  Settings::OfferFile(dialog, SettingKey::FolderCsv, Doc->FileName(), BesideDataFile(Doc->FileName(), QStringLiteral("csv")));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::FolderCsv, dialog.selectedFiles().constFirst());
   ExportCsvFile(dialog.selectedFiles().constFirst());
 }
 
 bool TMyMDIFrame::ExportCsvFile(const QString& path) {
-  if (!MainData) return false;
+  if (!Doc->Data()) return false;
   bool replaceReadOnly = false;
   if (!AllowWrite(this, TrQ("Экспорт в CSV"), path, replaceReadOnly)) return false;
-  const TSaveResult result = WriteCsvFile(*MainData, ExportView(), LocalPath(path), replaceReadOnly);
+  const TSaveResult result = WriteCsvFile(*Doc->Data(), ExportView(), LocalPath(path), replaceReadOnly);
   if (result) return true;
   QMessageBox box(QMessageBox::Critical, TrQ("Экспорт в CSV"),
                   FileNameFromBytes(QByteArray::fromStdString(result.Message)), QMessageBox::Ok, this);
@@ -115,7 +116,7 @@ bool TMyMDIFrame::ExportCsvFile(const QString& path) {
 // ---------------------------------------------------------------- clipboard
 
 void TMyMDIFrame::CMCopy() {
-  if (!MainData) return;
+  if (!Doc->Data()) return;
   QWidget* active = ActiveChild();
   if (auto* plot = qobject_cast<TBasePlot*>(active)) {
     QApplication::clipboard()->setImage(plot->Render(std::max(1, plot->width()), std::max(1, plot->height())));
@@ -125,9 +126,9 @@ void TMyMDIFrame::CMCopy() {
   if (!table) return;
   std::vector<unsigned> lines;
   for (const QModelIndex& index : table->PTableBox->selectionModel()->selectedRows())
-    if (index.row() >= 0 && size_t(index.row()) < MainData->Frequence.size()) lines.push_back(unsigned(index.row()));
+    if (index.row() >= 0 && size_t(index.row()) < Doc->Data()->Frequence.size()) lines.push_back(unsigned(index.row()));
   std::sort(lines.begin(), lines.end());
   if (lines.empty()) return;
   QApplication::clipboard()->setText(
-      QString::fromStdString(DelimitedText(*MainData, table->ModeView, lines, '\t')));
+      QString::fromStdString(DelimitedText(*Doc->Data(), table->ModeView, lines, '\t')));
 }

@@ -12,6 +12,7 @@
 #include "calc/Cascade.h"
 #include "data/Data.h"
 #include "dialogs/GridDialog.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
@@ -48,8 +49,8 @@ QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 }  // namespace
 
 void TMyMDIFrame::UpdateNetworkCommands() {
-  const bool lines = MainData && !MainData->Frequence.empty();
-  const bool twoPort = MainData && MainData->IsTwoPort();
+  const bool lines = Doc->Data() && !Doc->Data()->Frequence.empty();
+  const bool twoPort = Doc->Data() && Doc->Data()->IsTwoPort();
   for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP})
     Commands().Enable(id, twoPort && lines);
   Commands().Enable(CM_NETRESAMPLE, lines);
@@ -60,7 +61,7 @@ void TMyMDIFrame::UpdateNetworkCommands() {
 }
 
 void TMyMDIFrame::CMNetwork(int id) {
-  if (!MainData || Loading) return;
+  if (!Doc->Data() || Loading) return;
   if (id == CM_NETFLIP) {
     FlipPorts();
     return;
@@ -73,13 +74,13 @@ void TMyMDIFrame::CMNetwork(int id) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     LabelFileDialog(dialog, TrQ("&Загрузить"));
     dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts)"), TrQ("Все файлы (*)")});
-    const QFileInfo current(FileName);
+    const QFileInfo current(Doc->FileName());
     if (current.dir().exists()) dialog.setDirectory(current.dir());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
   };
   if (id == CM_NETRESAMPLE) {
-    const std::vector<float> grid = FrequencyGrid(*MainData);
+    const std::vector<float> grid = FrequencyGrid(*Doc->Data());
     TGridDialog dialog(this, grid.front(), grid.back(), static_cast<long long>(grid.size()));
     dialog.ChooseFile = [&] { return chooseFile(CommandCaption(id)); };
     if (dialog.exec() != QDialog::Accepted) return;
@@ -92,22 +93,22 @@ void TMyMDIFrame::CMNetwork(int id) {
 }
 
 bool TMyMDIFrame::NetworkWithFile(int id, const QString& path) {
-  if (!MainData || Loading) return false;
+  if (!Doc->Data() || Loading) return false;
   // The operand is read completely (and may be cancelled) before anything changes.
   TLoadResult loaded = ReadDataSet(path, LocalPath(path));
   if (!loaded) {
     ShowLoadFailure(loaded, path);
     return false;
   }
-  if (!MainData) return false;
+  if (!Doc->Data()) return false;
   const QString what = Text(StepTextId(id)).arg(FileNameOf(path));
   const std::string name = FileNameOf(path).toStdString();
   TNetworkResult result;
   switch (id) {
-    case CM_NETCASCADE: result = CascadeData(*MainData, *loaded.Data, name); break;
-    case CM_NETDEEMBEDIN: result = DeembedInData(*MainData, *loaded.Data, name); break;
-    case CM_NETDEEMBEDOUT: result = DeembedOutData(*MainData, *loaded.Data, name); break;
-    default: result = ResampleData(*MainData, FrequencyGrid(*loaded.Data), FileNameOf(FileName).toStdString()); break;
+    case CM_NETCASCADE: result = CascadeData(*Doc->Data(), *loaded.Data, name); break;
+    case CM_NETDEEMBEDIN: result = DeembedInData(*Doc->Data(), *loaded.Data, name); break;
+    case CM_NETDEEMBEDOUT: result = DeembedOutData(*Doc->Data(), *loaded.Data, name); break;
+    default: result = ResampleData(*Doc->Data(), FrequencyGrid(*loaded.Data), FileNameOf(Doc->FileName()).toStdString()); break;
   }
   if (!result) {
     ShowNetworkRefusal(id, what, result.Reason);
@@ -118,8 +119,8 @@ bool TMyMDIFrame::NetworkWithFile(int id, const QString& path) {
 }
 
 bool TMyMDIFrame::ResampleTo(const std::vector<float>& grid, const QString& what) {
-  if (!MainData) return false;
-  TNetworkResult result = ResampleData(*MainData, grid, FileNameOf(FileName).toStdString());
+  if (!Doc->Data()) return false;
+  TNetworkResult result = ResampleData(*Doc->Data(), grid, FileNameOf(Doc->FileName()).toStdString());
   if (!result) {
     ShowNetworkRefusal(CM_NETRESAMPLE, what, result.Reason);
     return false;
@@ -129,9 +130,9 @@ bool TMyMDIFrame::ResampleTo(const std::vector<float>& grid, const QString& what
 }
 
 bool TMyMDIFrame::FlipPorts() {
-  if (!MainData) return false;
+  if (!Doc->Data()) return false;
   const QString what = Text(StepTextId(CM_NETFLIP));
-  TNetworkResult result = FlipData(*MainData);
+  TNetworkResult result = FlipData(*Doc->Data());
   if (!result) {
     ShowNetworkRefusal(CM_NETFLIP, what, result.Reason);
     return false;
@@ -141,10 +142,10 @@ bool TMyMDIFrame::FlipPorts() {
 }
 
 void TMyMDIFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what) {
-  // MainData keeps its object (nothing points into it across this) and takes
+  // The data set keeps its object (nothing points into it across this) and takes
   // the result's contents; the data set before goes into the undo step.
-  std::swap(*MainData, *result);
-  Undo->push(new TNetworkStep(std::move(*result), what));
+  std::swap(*Doc->Data(), *result);
+  Doc->Undo()->push(new TNetworkStep(*Doc, std::move(*result), what));
   RefreshAll();
   NetworkStatus(9507, what);
 }

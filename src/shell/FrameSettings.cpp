@@ -44,7 +44,7 @@ QString DroppedDataFile(const QMimeData* mime) {
 void TMyMDIFrame::RestoreSettings() {
   const QByteArray geometry = Settings::Bytes(SettingKey::FrameGeometry);
   if (!geometry.isEmpty()) restoreGeometry(geometry);  // a damaged value is refused and changes nothing
-  if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 5)) ModePrint = static_cast<std::uint16_t>(*mode);
+  if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 5)) ReportMode = unsigned(*mode);
 }
 
 void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {

@@ -8,6 +8,7 @@
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
 #include "dialogs/TimeDomainDialog.h"
+#include "document/Document.h"
 #include "plots/TimePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
@@ -24,12 +25,12 @@ TTimePlot* TMyMDIFrame::TimePlotWindow() const {
 
 void TMyMDIFrame::CMTimeSettings() {
   TTimePlot* plot = TimePlotWindow();
-  if (!plot || !MainData) {
+  if (!plot || !Doc->Data()) {
     QMessageBox box(QMessageBox::Information, Text(9600), Text(9603), QMessageBox::Ok, this);
     box.exec();
     return;
   }
-  TTimeDomainDialog dialog(this, plot->Options(), MainData->IsTwoPort() ? 4u : 1u);
+  TTimeDomainDialog dialog(this, plot->Options(), Doc->Data()->IsTwoPort() ? 4u : 1u);
   if (dialog.exec() == QDialog::Accepted) plot->SetOptions(dialog.Options());
 }
 
@@ -40,25 +41,25 @@ bool TMyMDIFrame::CMApplyGate() {
     box.exec();
     return false;
   };
-  if (!plot || !MainData) return refuse(Text(9603));
+  if (!plot || !Doc->Data()) return refuse(Text(9603));
   const TTimePlotOptions& options = plot->Options();
   if (!options.GateOn) return refuse(Text(9604));
   // The gated element is worked out on a copy: a fault leaves the data set as it was.
-  TData gated = *MainData;
+  TData gated = *Doc->Data();
   const std::string fault = GateElement(gated, options.Element, options.Transform, options.Gate);
   if (!fault.empty()) return refuse(QString::fromStdString(Sprintf(LoadString(9605), fault.c_str())));
-  TSamples before = ReadSamples(*MainData);
+  TSamples before = ReadSamples(*Doc->Data());
   TSamples after = ReadSamples(gated);
-  WriteSamples(*MainData, after);
-  Undo->push(new TSamplesStep(STEP_GATE, std::move(before), std::move(after)));
+  WriteSamples(*Doc->Data(), after);
+  Doc->Undo()->push(new TSamplesStep(*Doc, STEP_GATE, std::move(before), std::move(after)));
   RefreshAll();
   ShowDataStatus();
   return true;
 }
 
 bool TMyMDIFrame::DataGated() const {
-  for (int k = 0; k < Undo->index(); ++k)
-    if (dynamic_cast<const TSamplesStep*>(Undo->command(k))) return true;
+  for (int k = 0; k < Doc->Undo()->index(); ++k)
+    if (dynamic_cast<const TSamplesStep*>(Doc->Undo()->command(k))) return true;
   return false;
 }
 

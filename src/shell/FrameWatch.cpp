@@ -13,6 +13,7 @@
 
 #include "CommandTable.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "shell/FileWatch.h"
 #include "shell/Frame.h"
@@ -35,9 +36,9 @@ void TMyMDIFrame::CMWatchFile() {
 void TMyMDIFrame::WatchCurrentFile(bool written) {
   if (QAction* action = Commands().Action(CM_WATCHFILE)) action->setCheckable(true);
   Commands().Check(CM_WATCHFILE, WatchingFile());
-  Commands().Enable(CM_SAVEWORKSPACE, IsFull && MainData);
+  Commands().Enable(CM_SAVEWORKSPACE, IsFull && Doc->Data());
   WatchDeclined = false;
-  const bool follow = WatchingFile() && IsFull && MainData && QFileInfo(FileName).isAbsolute();
+  const bool follow = WatchingFile() && IsFull && Doc->Data() && QFileInfo(Doc->FileName()).isAbsolute();
   if (!follow) {
     if (Watch) Watch->SetPath({});
     return;
@@ -50,12 +51,12 @@ void TMyMDIFrame::WatchCurrentFile(bool written) {
     WatchRetry->setInterval(TFileWatch::kSettleMs);
     connect(WatchRetry, &QTimer::timeout, this, [this] { WatchedFileChanged(Watch->Path()); });
   }
-  Watch->SetPath(FileName);
+  Watch->SetPath(Doc->FileName());
   if (written) Watch->Rebase();
 }
 
 void TMyMDIFrame::WatchedFileChanged(const QString& path) {
-  if (!Watch || path != FileName || path != Watch->Path()) return;
+  if (!Watch || path != Doc->FileName() || path != Watch->Path()) return;
   // A dialog or a read in progress: tried again once the frame is free.
   if (ReceiptBlocked()) {
     WatchRetry->start();
@@ -96,12 +97,12 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
   ++WatchReloads;
   // For the end-to-end tests: which version is shown, once the windows have repainted.
   static const bool dump = qEnvironmentVariableIsSet("KOLDRAN_DEBUG_DUMP");
-  if (dump && MainData && !MainData->Frequence.empty()) {
-    const TComplexPoint first = MainData->Matrix[0].front();
-    const TComplexPoint last = MainData->Matrix[0].back();
+  if (dump && Doc->Data() && !Doc->Data()->Frequence.empty()) {
+    const TComplexPoint first = Doc->Data()->Matrix[0].front();
+    const TComplexPoint last = Doc->Data()->Matrix[0].back();
     const QString line = QStringLiteral("DUMP watch reload %1 lines %2 first %3 last %4")
                              .arg(WatchReloads)
-                             .arg(MainData->Frequence.size())
+                             .arg(Doc->Data()->Frequence.size())
                              .arg(double(first.X), 0, 'g', 9)
                              .arg(double(last.X), 0, 'g', 9);
     QTimer::singleShot(0, this, [line] {

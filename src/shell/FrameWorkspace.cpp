@@ -22,6 +22,7 @@
 #include "calc/ReferenceSets.h"
 #include "calc/Renorm.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
@@ -276,11 +277,11 @@ void TMyMDIFrame::MarkPlotWindow(QWidget* plot, int commandId) { plot->setProper
 
 TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   TWorkspace ws;
-  ws.Data.Path = FileName;
-  const QFileInfo data(FileName);
+  ws.Data.Path = Doc->FileName();
+  const QFileInfo data(Doc->FileName());
   ws.DataSize = data.exists() ? data.size() : -1;
   ws.DataModified = ModifiedMs(data);
-  if (MainData) ws.Rg = MainData->Rg;
+  if (Doc->Data()) ws.Rg = Doc->Data()->Rg;
   ws.Frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   ws.FrameMaximized = isMaximized();
   for (const TReferenceSet& r : References) ws.References.push_back({QString::fromStdString(r.Path), {}});
@@ -313,7 +314,7 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
 }
 
 bool TMyMDIFrame::SaveWorkspaceFile(const QString& path) {
-  if (!IsFull || !MainData) return false;
+  if (!IsFull || !Doc->Data()) return false;
   bool replaceReadOnly = false;
   if (!AllowWrite(this, Caption(), path, replaceReadOnly)) return false;
   TWorkspace ws = CaptureWorkspace();
@@ -331,10 +332,10 @@ bool TMyMDIFrame::SaveWorkspaceFile(const QString& path) {
 }
 
 void TMyMDIFrame::CMSaveWorkspace() {
-  if (!IsFull || !MainData) return;
+  if (!IsFull || !Doc->Data()) return;
   // The workspace names the data file: changed or new data is written first.
   if (IsModified() && !SaveChanges()) return;
-  if (!QFileInfo(FileName).isAbsolute() || !QFileInfo::exists(FileName)) {
+  if (!QFileInfo(Doc->FileName()).isAbsolute() || !QFileInfo::exists(Doc->FileName())) {
     QMessageBox box(QMessageBox::Information, Caption(), Text(9954), QMessageBox::Ok, this);
     box.exec();
     return;
@@ -343,8 +344,8 @@ void TMyMDIFrame::CMSaveWorkspace() {
   SaveFileDialog(dialog);
   dialog.setNameFilters({Text(9952)});
   dialog.setDefaultSuffix(QLatin1String(kWorkspaceSuffix));
-  const QFileInfo data(FileName);
-  Settings::OfferFile(dialog, SettingKey::WorkspaceFolder, FileName,
+  const QFileInfo data(Doc->FileName());
+  Settings::OfferFile(dialog, SettingKey::WorkspaceFolder, Doc->FileName(),
                       data.dir().filePath(data.completeBaseName() + QLatin1Char('.') + QLatin1String(kWorkspaceSuffix)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   Settings::RememberFolder(SettingKey::WorkspaceFolder, dialog.selectedFiles().first());
@@ -435,17 +436,17 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   // 5. Everything is at hand: the frame changes over.
   CloseAllChildren();
   if (PMarkerTable) PMarkerTable->hide();
-  MainData = std::move(loaded.Data);
-  FileName = data.absoluteFilePath();
+  Doc->SetData(std::move(loaded.Data));
+  Doc->SetFileName(data.absoluteFilePath());
   IsFull = true;
   ClearUndo();
-  if (ws.Rg && std::abs(*ws.Rg - MainData->Rg) > 1e-6 * *ws.Rg) {
+  if (ws.Rg && std::abs(*ws.Rg - Doc->Data()->Rg) > 1e-6 * *ws.Rg) {
     // Shown at another resistance: renormalised as "Перенормировка" would, one undo step.
-    TSamples before = ReadSamples(*MainData);
-    const float old = MainData->Rg;
-    MainData->Rg = float(*ws.Rg);
-    FullRecalc(*MainData, old);
-    Undo->push(new TRenormStep(std::move(before), MainData->Rg));
+    TSamples before = ReadSamples(*Doc->Data());
+    const float old = Doc->Data()->Rg;
+    Doc->Data()->Rg = float(*ws.Rg);
+    FullRecalc(*Doc->Data(), old);
+    Doc->Undo()->push(new TRenormStep(*Doc, std::move(before), Doc->Data()->Rg));
   }
   References = std::move(references);
   Commands().Enable(CM_UNCOMPARE, !References.empty());
@@ -513,7 +514,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   EnableAmplifierPlots();
   AddRecentFile(info.absoluteFilePath());
   WatchCurrentFile();
-  PlotLine->SetText(Text(9963).arg(info.fileName(), QFileInfo(FileName).fileName()));
+  PlotLine->SetText(Text(9963).arg(info.fileName(), QFileInfo(Doc->FileName()).fileName()));
   if (!notes.isEmpty()) {
     QMessageBox box(QMessageBox::Information, caption, notes.join(QLatin1Char('\n')), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("WorkspaceNotes"));

@@ -88,8 +88,8 @@ TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShow
   return header;
 }
 
-TReportHeader CurrentReportHeader(const QString& file, const TShownFrequency& unit) {
-  if (MainData) return ReportHeaderOf(*MainData, file, unit);
+TReportHeader CurrentReportHeader(const TData* data, const QString& file, const TShownFrequency& unit) {
+  if (data) return ReportHeaderOf(*data, file, unit);
   TReportHeader header;
   header.File = file;
   header.Unit = unit;
@@ -184,12 +184,12 @@ TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& heade
   const TUnitRect place = PlotReportPlotRect(kA4Width, kA4Height);
   content.PlotSvg = PictureBytes(plot, TPictureFormat::Svg,
                                  QSize(int(place.w / PlotReportUnitsPerPixel), int(place.h / PlotReportUnitsPerPixel)));
-  if (MainData) content.Cells = MarkerTableCells(plot, *MainData);
+  if (const TData* data = plot.Data()) content.Cells = MarkerTableCells(plot, *data);
   return content;
 }
 
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error) {
-  if (!MainData || MainData->Frequence.empty()) {
+  if (!plot.Data() || plot.Data()->Frequence.empty()) {
     if (error) *error = TrQ("Нет данных для печати.");
     return false;
   }
@@ -266,7 +266,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
 
 bool PlotReportToPdf(const QString& pdfPath, TBasePlot& plot, const TReportHeader& header, QString* error,
                      bool replaceReadOnly) {
-  if (!MainData || MainData->Frequence.empty()) {
+  if (!plot.Data() || plot.Data()->Frequence.empty()) {
     if (error) *error = TrQ("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
     return false;
   }

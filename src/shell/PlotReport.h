@@ -39,8 +39,8 @@ QString ReportHeaderText(const TReportHeader& header);
 QString ReportPageText(int page, int pages);
 // The header of `data` with the file name `file`, now.
 TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShownFrequency& unit);
-// The same for the current data set (MainData), if any.
-TReportHeader CurrentReportHeader(const QString& file, const TShownFrequency& unit);
+// The same for `data`, if any.
+TReportHeader CurrentReportHeader(const TData* data, const QString& file, const TShownFrequency& unit);
 
 // ---- layout (no window), units of 1/300 inch ----
 
@@ -96,7 +96,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
                      TReportProgress* progress = nullptr);
 // The pages of the report on A4 landscape.
 int PlotReportPageCount(const TPlotReportContent& content);
-// Both steps, for the current data set (MainData).
+// Both steps, for the data set `plot` shows.
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error = nullptr);
 // Writes the report to a PDF file the way data files are written (the
 // previous file stays as it was unless the whole report reached the disk).

@@ -98,10 +98,6 @@ std::string FrequencyCellText(const TData& data, unsigned i) {
 
 }  // namespace
 
-std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
-  return MakePrintData(*MainData, Current, ModePrint, measure);
-}
-
 std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
   std::string row = " ";
   auto cell = [&](double value) {
@@ -165,8 +161,8 @@ TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::st
   return texts;
 }
 
-TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName, const TTextMeasure& measure) {
-  const TData& data = *MainData;
+TReportTexts MakeReportTexts(const TData& data, unsigned ModePrint, const std::string& fileName,
+                             const TTextMeasure& measure) {
   const unsigned kind = ReportKind(ModePrint);
   const unsigned lines = LineCount(data);
   TReportTexts texts = MakeReportHead(data, kind, fileName);
@@ -281,12 +277,12 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
 
 }  // namespace
 
-bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error) {
-  if (!MainData) {
+bool PrintReport(QPrinter& printer, const TData* data, unsigned ModePrint, const QString& fileName, QString* error) {
+  if (!data) {
     if (error) *error = TrQ("Нет данных для печати.");
     return false;
   }
-  return PrintReport(printer, *MainData, ModePrint, fileName, error, nullptr);
+  return PrintReport(printer, *data, ModePrint, fileName, error, nullptr);
 }
 
 namespace {
@@ -320,13 +316,13 @@ bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const
   return PrinterTookJob(printer, error);
 }
 
-bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName, QString* error,
-                      bool replaceReadOnly) {
-  if (!MainData) {
+bool PrintReportToPdf(const QString& pdfPath, const TData* data, unsigned ModePrint, const QString& fileName,
+                      QString* error, bool replaceReadOnly) {
+  if (!data) {
     if (error) *error = TrQ("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
     return false;
   }
-  return PrintReportToPdf(pdfPath, *MainData, ModePrint, fileName, error, replaceReadOnly, nullptr);
+  return PrintReportToPdf(pdfPath, *data, ModePrint, fileName, error, replaceReadOnly, nullptr);
 }
 
 bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,
@@ -490,20 +486,22 @@ void OfferPdf(QWidget* frame, const TData& data, unsigned mode, const QString& f
 
 }  // namespace
 
-void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot) {
-  if (!MainData || LineCount(*MainData) == 0) {
+void CMFilePrint(QWidget* frame, const TData* current, const QString& fileName, unsigned& chosen, TBasePlot* plot) {
+  if (!current || LineCount(*current) == 0) {
     QMessageBox::information(frame, TrQ("Печать"),
                              TrQ("Нечего печатать: в данных нет ни одной частотной точки."));
     return;
   }
-  TPrint dialog(frame, plot != nullptr);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const unsigned mode = ReportKind(ModePrint);
+  TPrint dialog(frame, plot != nullptr, chosen);
+  const int answer = dialog.exec();
+  chosen = dialog.Mode;
+  if (answer != QDialog::Accepted) return;
+  const unsigned mode = ReportKind(chosen);
   // The report is made from a copy: the data set may change while it is made.
-  const TData data = *MainData;
+  const TData data = *current;
   // "График" (5): what the plot window shows, taken here, painted on the worker.
   std::optional<TPlotReportContent> plotContent;
-  if (ModePrint == 5 && plot) plotContent = PlotReportContent(*plot, CurrentReportHeader(fileName, plot->Shown()));
+  if (chosen == 5 && plot) plotContent = PlotReportContent(*plot, CurrentReportHeader(current, fileName, plot->Shown()));
   const TPlotReportContent* content = plotContent ? &*plotContent : nullptr;
   QString problem;
   if (std::unique_ptr<QPrinter> printer = GetPrinterDC(); !printer) {

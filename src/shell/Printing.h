@@ -25,14 +25,17 @@ class QWidget;
 class TBasePlot;
 struct TPlotReportContent;
 
-// Runs the print dialog and prints the report of MainData on the default
+// Runs the print dialog and prints the report of `current` on the default
 // printer; `fileName` is the current file as the status line shows it.
 // A report of more than ReportPagesToAsk pages is printed only when the user
 // agrees; the pages are made on a worker thread (from a copy of the data set)
 // while a progress dialog counts them, and its "Отмена" prints nothing.
 // With a plot window `plot` the dialog also offers the report "График" of it
 // (PlotReport.h), taken from the window before the worker paints it.
-void CMFilePrint(QWidget* frame, const QString& fileName, TBasePlot* plot = nullptr);
+// `mode` is the report kind chosen last (1 S, 2 Z, 3 Y, 4 КСВ, 5 "График";
+// 0 none yet); it takes the one chosen in the dialog, even when cancelled.
+void CMFilePrint(QWidget* frame, const TData* current, const QString& fileName, unsigned& mode,
+                 TBasePlot* plot = nullptr);
 
 // Shared between a report made on a worker thread and the window waiting for
 // it: the pages finished so far, and the request to stop (the report is then
@@ -46,20 +49,19 @@ inline constexpr int ReportPagesToAsk = 300;
 
 // ---- Report texts (no Qt) -------------------------------------------------
 
-// Report row of line `Current` of MainData for report kind ModePrint
+// Report row of line `Current` of `data` for report kind ModePrint
 // (1 S, 2 Z, 3 Y, 4 КСВ; 0 is taken as S): a blank, then the frequency and
 // the values, each formatted by FormatNumber and followed by a blank.
-std::string MakePrintData(unsigned Current, unsigned ModePrint, const TTextMeasure& measure);
 std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure);
 
-// Everything the report writes, for MainData (which must hold lines).
+// Everything the report writes, for `data` (which must hold lines).
 struct TReportTexts {
   std::string Caption;             // band of frequencies and the file name
   std::string Header;              // column titles
   std::string Rule;                // a run of hyphens
   std::vector<std::string> Rows;   // one per frequency line
 };
-TReportTexts MakeReportTexts(unsigned ModePrint, const std::string& fileName,
+TReportTexts MakeReportTexts(const TData& data, unsigned ModePrint, const std::string& fileName,
                              const TTextMeasure& measure);
 // The same without the rows, for a data set of any length.
 TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::string& fileName);
@@ -96,7 +98,9 @@ QFont ReportFont();
 
 // Paints the report on `printer` (any resolution, or PDF): every page in
 // units of 1/300 inch. Returns false with a reason when the printer fails.
-bool PrintReport(QPrinter& printer, unsigned ModePrint, const QString& fileName, QString* error = nullptr);
+// Without a data set (null) nothing is painted and `error` says so.
+bool PrintReport(QPrinter& printer, const TData* data, unsigned ModePrint, const QString& fileName,
+                 QString* error = nullptr);
 // The same for `data` (any thread may run it): `progress` counts the pages and
 // stops the report when asked (false then, with an empty `error`).
 bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const QString& fileName, QString* error,
@@ -105,7 +109,8 @@ bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const
 // previous file stays as it was unless the whole report reached the disk.
 // On failure `error` names the file and the cause.
 // A read-only file is replaced only with `replaceReadOnly`.
-bool PrintReportToPdf(const QString& pdfPath, unsigned ModePrint, const QString& fileName,
+// Without a data set (null) no file is written and `error` says so.
+bool PrintReportToPdf(const QString& pdfPath, const TData* data, unsigned ModePrint, const QString& fileName,
                       QString* error = nullptr, bool replaceReadOnly = false);
 // The same for `data` on any thread; a cancelled report leaves the file as it was.
 bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,

@@ -1,3 +1,4 @@
+#include "document/Document.h"
 #include "table/ChildTable.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ void SetupList(QListView* list) {
 void Place(QWidget* w, const TRect& r) { w->setGeometry(r.X, r.Y, r.W, r.H); }
 }  // namespace
 
-TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
+TChildTable::TChildTable(TDocument& document, QWidget* parent) : QWidget(parent), Doc(document) {
   setObjectName(QStringLiteral("ChildTable"));
   setWindowTitle(TrQ("S - матрица"));
   setAccessibleName(TrQ("Таблица"));
@@ -196,14 +197,14 @@ TChildTable::TChildTable(QWidget* parent) : QWidget(parent) {
 
   TableModel = new TRowModel(
       [this](int row) -> QString {
-        if (!MainData || row >= static_cast<int>(MainData->Frequence.size())) return {};
-        return QString::fromStdString(TableRowText(*MainData, row, ModeView, TFontMeasure(PTableBox->font())));
+        if (!Doc.Data() || row >= static_cast<int>(Doc.Data()->Frequence.size())) return {};
+        return QString::fromStdString(TableRowText(*Doc.Data(), row, ModeView, TFontMeasure(PTableBox->font())));
       },
       this);
   FrequenceModel = new TRowModel(
-      [](int row) -> QString {
-        if (!MainData || row >= static_cast<int>(MainData->Frequence.size())) return {};
-        return QString::fromStdString(FrequenceRowText(*MainData, row));
+      [this](int row) -> QString {
+        if (!Doc.Data() || row >= static_cast<int>(Doc.Data()->Frequence.size())) return {};
+        return QString::fromStdString(FrequenceRowText(*Doc.Data(), row));
       },
       this);
   TableDelegate = new TRowDelegate(PTableBox);
@@ -256,8 +257,8 @@ void TChildTable::SetupWindow() {
 void TChildTable::FillTable() {
   FillCaption();
   int count = 0;
-  if (MainData)
-    count = std::min<int>(std::max<int>(MainData->CountFrequence, 0), static_cast<int>(MainData->Frequence.size()));
+  if (Doc.Data())
+    count = std::min<int>(std::max<int>(Doc.Data()->CountFrequence, 0), static_cast<int>(Doc.Data()->Frequence.size()));
   // Both lists get all rows at once; their texts are made when shown.
   FrequenceModel->Reset(count);
   TableModel->Reset(count);
@@ -269,7 +270,7 @@ void TChildTable::FillTable() {
 void TChildTable::FillValue(unsigned) { TableModel->AppendRow(); }
 
 void TChildTable::FillCaption() {
-  const unsigned countPlots = MainData ? MainData->CountPlots : 0;
+  const unsigned countPlots = Doc.Data() ? Doc.Data()->CountPlots : 0;
   PText2->SetBaseText(CaptionText(countPlots, ModeView, TFontMeasure(PTableBox->font())));
 }
 
@@ -279,23 +280,23 @@ void TChildTable::ResetTable() {
 }
 
 void TChildTable::EditLine(unsigned i) {
-  if (!MainData || i >= MainData->Frequence.size()) return;
-  const TLineValues before = ReadLine(*MainData, i);
+  if (!Doc.Data() || i >= Doc.Data()->Frequence.size()) return;
+  const TLineValues before = ReadLine(*Doc.Data(), i);
   RunEditor(i);
   // An editor confirmed without a change of any bit is no step.
-  const TLineValues after = ReadLine(*MainData, i);
-  if (Undo && !SameBits(before, after)) Undo->push(new TEditStep(i, before, after));
+  const TLineValues after = ReadLine(*Doc.Data(), i);
+  if (Undo && !SameBits(before, after)) Undo->push(new TEditStep(Doc, i, before, after));
 }
 
 void TChildTable::RunEditor(unsigned i) {
   IsRefresh = 1;
   // The editor reads and stores line i itself; its result is not needed:
   // the line is shown anew either way.
-  if (MainData->CountPlots == 4) {
-    TEditLine editor(this, "EditLine", i, ModeView);
+  if (Doc.Data()->CountPlots == 4) {
+    TEditLine editor(this, Doc.Data(), "EditLine", i, ModeView);
     editor.exec();
   } else {
-    TEditTwo editor(this, "EditTwoPorts", i, ModeView);
+    TEditTwo editor(this, Doc.Data(), "EditTwoPorts", i, ModeView);
     editor.exec();
   }
   RestoreFocus();
@@ -320,10 +321,10 @@ void TChildTable::SetView(unsigned mode, const char* title) {
 }
 
 int TChildTable::FrequenceWidth() const {
-  if (!MainData || MainData->Frequence.empty()) return 110;
+  if (!Doc.Data() || Doc.Data()->Frequence.empty()) return 110;
   // The widest row of the current data in the list's font, with the list's
   // frame and a little room at both ends; never narrower than before.
-  const QString widest = QString::fromStdString(FrequenceRowText(*MainData, WidestFrequenceRow(*MainData)));
+  const QString widest = QString::fromStdString(FrequenceRowText(*Doc.Data(), WidestFrequenceRow(*Doc.Data())));
   const int frame = 2 * PTFrequenceBox->frameWidth();
   const int room = 2 * QFontMetrics(PTFrequenceBox->font()).horizontalAdvance(QLatin1Char(' '));
   return std::max(110, QFontMetrics(PTFrequenceBox->font()).horizontalAdvance(widest) + frame + room);
@@ -333,20 +334,20 @@ void TChildTable::SetViewCommands() const {
   Commands().Enable(CM_SVIEW, ModeView != 1);
   Commands().Enable(CM_ZVIEW, ModeView != 2);
   Commands().Enable(CM_YVIEW, ModeView != 3);
-  Commands().Enable(CM_AVIEW, ModeView != 4 && MainData && MainData->IsTwoPort());
+  Commands().Enable(CM_AVIEW, ModeView != 4 && Doc.Data() && Doc.Data()->IsTwoPort());
 }
 
 void TChildTable::SetSDefinition() { SetView(1, N_("S - матрица")); }
 void TChildTable::SetZDefinition() { SetView(2, N_("Z - матрица")); }
 void TChildTable::SetYDefinition() { SetView(3, N_("Y - матрица")); }
 void TChildTable::SetADefinition() {
-  if (MainData && MainData->IsTwoPort()) SetView(4, N_("A - матрица"));
+  if (Doc.Data() && Doc.Data()->IsTwoPort()) SetView(4, N_("A - матрица"));
   else SetSDefinition();
 }
 
 void TChildTable::ReShow() {
   // A one-port has no chain matrix: a data set replaced by one shows S.
-  if (ModeView == 4 && !(MainData && MainData->IsTwoPort())) {
+  if (ModeView == 4 && !(Doc.Data() && Doc.Data()->IsTwoPort())) {
     SetSDefinition();
     return;
   }
@@ -355,7 +356,7 @@ void TChildTable::ReShow() {
   // place every row again before row 0 can be selected, which at a million
   // lines costs more than the rest of the refresh.
   const int count =
-      MainData ? std::min<int>(std::max<int>(MainData->CountFrequence, 0), static_cast<int>(MainData->Frequence.size()))
+      Doc.Data() ? std::min<int>(std::max<int>(Doc.Data()->CountFrequence, 0), static_cast<int>(Doc.Data()->Frequence.size()))
                : 0;
   if (count > 0 && count == TableModel->rowCount() && count == FrequenceModel->rowCount()) {
     TableDelegate->Extent = HorizontalExtent();
@@ -433,8 +434,8 @@ void TChildTable::WMKeyDown(int key) {
 }
 
 void TChildTable::InsertLine() {
-  if (!MainData) return;
-  TData& data = *MainData;
+  if (!Doc.Data()) return;
+  TData& data = *Doc.Data();
   if (data.CountFrequence >= kMaxLines) {
     QMessageBox::information(this, TrQ("Таблица"),
                              TrQ("В таблице уже %1 строк: больше добавить нельзя.").arg(kMaxLines));
@@ -455,21 +456,21 @@ void TChildTable::InsertLine() {
   SelectRow(PTableBox, static_cast<int>(p));
   SelectRow(PTFrequenceBox, static_cast<int>(p));
   ++data.CountFrequence;
-  if (Undo) Undo->push(new TLineCountStep(true, p, ReadLine(data, p)));
+  if (Undo) Undo->push(new TLineCountStep(Doc, true, p, ReadLine(data, p)));
 }
 
 void TChildTable::DeleteSelected() {
   const int k = SelectedRow();
-  if (k < 0 || !MainData || k >= static_cast<int>(MainData->Frequence.size())) return;
-  const TLineValues removed = ReadLine(*MainData, static_cast<unsigned>(k));
-  MainData->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequence
+  if (k < 0 || !Doc.Data() || k >= static_cast<int>(Doc.Data()->Frequence.size())) return;
+  const TLineValues removed = ReadLine(*Doc.Data(), static_cast<unsigned>(k));
+  Doc.Data()->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequence
   // The plots are refreshed when the table loses the focus, as after an edit.
   IsRefresh = 1;
   TableModel->RemoveRow(k);
   FrequenceModel->RemoveRow(k);
   SelectRow(PTableBox, 0);
   SelectRow(PTFrequenceBox, 0);
-  if (Undo) Undo->push(new TLineCountStep(false, static_cast<unsigned>(k), removed));
+  if (Undo) Undo->push(new TLineCountStep(Doc, false, static_cast<unsigned>(k), removed));
 }
 
 void TChildTable::WMSetFocus() {

@@ -13,6 +13,7 @@
 
 class TChildTable;
 class QUndoStack;
+class TDocument;
 
 // Rows of one list of the table: row k is frequency line k of the data set;
 // the text is made from the data set each time the view asks for it.
@@ -102,10 +103,11 @@ class TTableListBox : public TListBox {
 class TChildTable : public QWidget {
   Q_OBJECT
  public:
-  explicit TChildTable(QWidget* parent = nullptr);
+  // A table of the data set of `document` (which outlives it).
+  explicit TChildTable(TDocument& document, QWidget* parent = nullptr);
   ~TChildTable() override;
 
-  // Fills headers and rows from MainData, selects row 0 in both lists and
+  // Fills headers and rows from the document's data set, selects row 0 in both lists and
   // sets the horizontal extent of the matrix list.
   void SetupWindow();
   // Header, then one frequency row and one matrix row per line.
@@ -169,6 +171,7 @@ class TChildTable : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  TDocument& Doc;
   void SetView(unsigned mode, const char* title);
   // Enables the view commands of the views not shown, greys the one shown.
   void SetViewCommands() const;

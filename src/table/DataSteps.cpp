@@ -4,6 +4,7 @@
 
 #include "Strings.h"
 #include "calc/Renorm.h"
+#include "document/Document.h"
 
 TLineValues ReadLine(const TData& data, unsigned i) {
   TLineValues line;
@@ -21,15 +22,19 @@ void WriteLine(TData& data, unsigned i, const TLineValues& line) {
 
 bool SameBits(const TLineValues& a, const TLineValues& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TDataStep::TDataStep(unsigned nameId) { setText(QString::fromUtf8(LoadString(nameId))); }
+TDataStep::TDataStep(TDocument& document, unsigned nameId) : Doc(document) {
+  setText(QString::fromUtf8(LoadString(nameId)));
+}
+
+TData* TDataStep::Data() const { return Doc.Data(); }
 
 // ------------------------------------------------------------ line edited
 
-TEditStep::TEditStep(unsigned i, const TLineValues& before, const TLineValues& after)
-    : TDataStep(STEP_EDITLINE), Index(i), Before(before), After(after) {}
+TEditStep::TEditStep(TDocument& document, unsigned i, const TLineValues& before, const TLineValues& after)
+    : TDataStep(document, STEP_EDITLINE), Index(i), Before(before), After(after) {}
 
 void TEditStep::undo() {
-  if (MainData) WriteLine(*MainData, Index, Before);
+  if (TData* data = Data()) WriteLine(*data, Index, Before);
 }
 
 void TEditStep::redo() {
@@ -37,17 +42,18 @@ void TEditStep::redo() {
     Done = false;
     return;
   }
-  if (MainData) WriteLine(*MainData, Index, After);
+  if (TData* data = Data()) WriteLine(*data, Index, After);
 }
 
 // ------------------------------------------------------ line added, removed
 
-TLineCountStep::TLineCountStep(bool inserted, unsigned p, const TLineValues& values)
-    : TDataStep(inserted ? STEP_INSERTLINE : STEP_DELETELINE), Inserted(inserted), Position(p), Values(values) {}
+TLineCountStep::TLineCountStep(TDocument& document, bool inserted, unsigned p, const TLineValues& values)
+    : TDataStep(document, inserted ? STEP_INSERTLINE : STEP_DELETELINE), Inserted(inserted), Position(p), Values(values) {}
 
 void TLineCountStep::Insert() {
-  if (!MainData || Position > MainData->Frequence.size()) return;
-  TData& data = *MainData;
+  TData* set = Data();
+  if (!set || Position > set->Frequence.size()) return;
+  TData& data = *set;
   data.Frequence.insert(data.Frequence.begin() + Position, Values.Frequence);
   for (unsigned k = 0; k < data.ElementLists(); ++k) {
     auto& list = data.Matrix[k];
@@ -57,7 +63,7 @@ void TLineCountStep::Insert() {
 }
 
 void TLineCountStep::Remove() {
-  if (MainData && Position < MainData->Frequence.size()) MainData->RemoveLine(Position);
+  if (TData* data = Data(); data && Position < data->Frequence.size()) data->RemoveLine(Position);
 }
 
 void TLineCountStep::undo() { Inserted ? Remove() : Insert(); }
@@ -85,11 +91,11 @@ void WriteSamples(TData& data, const TSamples& samples) {
     if (data.Matrix[k].size() == samples.Matrix[k].size()) data.Matrix[k] = samples.Matrix[k];
 }
 
-TRenormStep::TRenormStep(TSamples before, float afterRg)
-    : TDataStep(STEP_RENORMALISE), Before(std::move(before)), AfterRg(afterRg) {}
+TRenormStep::TRenormStep(TDocument& document, TSamples before, float afterRg)
+    : TDataStep(document, STEP_RENORMALISE), Before(std::move(before)), AfterRg(afterRg) {}
 
 void TRenormStep::undo() {
-  if (MainData) WriteSamples(*MainData, Before);
+  if (TData* data = Data()) WriteSamples(*data, Before);
 }
 
 void TRenormStep::redo() {
@@ -97,28 +103,30 @@ void TRenormStep::redo() {
     Done = false;
     return;
   }
-  if (!MainData) return;
-  WriteSamples(*MainData, Before);
-  MainData->Rg = AfterRg;
-  FullRecalc(*MainData, Before.Rg);
+  TData* data = Data();
+  if (!data) return;
+  WriteSamples(*data, Before);
+  data->Rg = AfterRg;
+  FullRecalc(*data, Before.Rg);
 }
 
-TSamplesStep::TSamplesStep(unsigned nameId, TSamples before, TSamples after)
-    : TDataStep(nameId), Before(std::move(before)), After(std::move(after)) {}
+TSamplesStep::TSamplesStep(TDocument& document, unsigned nameId, TSamples before, TSamples after)
+    : TDataStep(document, nameId), Before(std::move(before)), After(std::move(after)) {}
 
 void TSamplesStep::undo() {
-  if (MainData) WriteSamples(*MainData, Before);
+  if (TData* data = Data()) WriteSamples(*data, Before);
   Done = false;
 }
 
 void TSamplesStep::redo() {
-  if (MainData && !Done) WriteSamples(*MainData, After);
+  if (TData* data = Data(); data && !Done) WriteSamples(*data, After);
   Done = false;
 }
 
 // ----------------------------------------------------- network operations
 
-TNetworkStep::TNetworkStep(TData before, const QString& text) : TDataStep(STEP_NETWORK), Other(std::move(before)) {
+TNetworkStep::TNetworkStep(TDocument& document, TData before, const QString& text)
+    : TDataStep(document, STEP_NETWORK), Other(std::move(before)) {
   setText(text);
 }
 
@@ -131,5 +139,5 @@ void TNetworkStep::redo() {
 }
 
 void TNetworkStep::Swap() {
-  if (MainData) std::swap(*MainData, Other);
+  if (TData* data = Data()) std::swap(*data, Other);
 }

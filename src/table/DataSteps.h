@@ -1,5 +1,5 @@
-// Undoable changes of the current data set MainData: a line edited, inserted
-// or deleted in the table, and the renormalisation of every line. Each step
+// Undoable changes of a document's data set: a line edited, inserted or
+// deleted in the table, and the renormalisation of every line. Each step
 // keeps the stored values it replaced and the values it wrote, so undoing and
 // redoing it gives back the same bits.
 #pragma once
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/Data.h"
+
+class TDocument;
 
 // Step names shown after "Отменить" and "Повторить" (string-table texts).
 enum TStepName : unsigned {
@@ -32,23 +34,29 @@ void WriteLine(TData& data, unsigned i, const TLineValues& line);
 bool SameBits(const TLineValues& a, const TLineValues& b);
 static_assert(sizeof(TLineValues) == sizeof(float) * 9, "no padding: compared bytewise");
 
-// Every step of the program's undo stack.
+// Every step of the program's undo stack: it changes the data set of
+// `document` (the one whose stack holds it).
 class TDataStep : public QUndoCommand {
  public:
-  explicit TDataStep(unsigned nameId);
+  TDataStep(TDocument& document, unsigned nameId);
   // The line to select in the table once the step was undone or redone; -1
   // when the step touched every line.
   virtual int Line() const = 0;
 
  protected:
+  // The data set the step changes; null when the document holds none.
+  TData* Data() const;
   // QUndoStack::push runs redo() at once; the change is made already then.
   bool Done = true;
+
+ private:
+  TDocument& Doc;
 };
 
 // Line i went from `before` to `after` in the line editor.
 class TEditStep : public TDataStep {
  public:
-  TEditStep(unsigned i, const TLineValues& before, const TLineValues& after);
+  TEditStep(TDocument& document, unsigned i, const TLineValues& before, const TLineValues& after);
   void undo() override;
   void redo() override;
   int Line() const override { return static_cast<int>(Index); }
@@ -62,7 +70,7 @@ class TEditStep : public TDataStep {
 // it (!Inserted).
 class TLineCountStep : public TDataStep {
  public:
-  TLineCountStep(bool inserted, unsigned p, const TLineValues& values);
+  TLineCountStep(TDocument& document, bool inserted, unsigned p, const TLineValues& values);
   void undo() override;
   void redo() override;
   int Line() const override { return static_cast<int>(Position); }
@@ -86,7 +94,7 @@ void WriteSamples(TData& data, const TSamples& samples);
 // Every sample replaced at once (gating): both sets are kept.
 class TSamplesStep : public TDataStep {
  public:
-  TSamplesStep(unsigned nameId, TSamples before, TSamples after);
+  TSamplesStep(TDocument& document, unsigned nameId, TSamples before, TSamples after);
   void undo() override;
   void redo() override;
   int Line() const override { return -1; }
@@ -101,7 +109,7 @@ class TSamplesStep : public TDataStep {
 // the data set rather than two.
 class TRenormStep : public TDataStep {
  public:
-  TRenormStep(TSamples before, float afterRg);
+  TRenormStep(TDocument& document, TSamples before, float afterRg);
   void undo() override;
   void redo() override;
   int Line() const override { return -1; }
@@ -113,12 +121,12 @@ class TRenormStep : public TDataStep {
 
 // A network operation (cascade, de-embedding, ports swapped, resampling)
 // replaced the whole data set. The step keeps the other state of the data
-// set, and undo and redo swap it with MainData's contents, so a step costs one
+// set, and undo and redo swap it with the data set's contents, so a step costs one
 // copy of the data set and gives back the same bits either way.
 class TNetworkStep : public TDataStep {
  public:
-  // `before`: the data set as it was; MainData holds the result already.
-  TNetworkStep(TData before, const QString& text);
+  // `before`: the data set as it was; the document holds the result already.
+  TNetworkStep(TDocument& document, TData before, const QString& text);
   void undo() override { Swap(); }
   void redo() override;
   int Line() const override { return -1; }

@@ -155,12 +155,4 @@ TEST(FullRecalc, EmptyDataSetAndOnePortReadFromFile) {
   EXPECT_EQ(two.Matrix[1][0], (TComplexPoint{0.0f, 0.0f}));
 }
 
-TEST(FullRecalc, CurrentDataSetOverload) {
-  MainData = std::make_unique<TData>(OnePort({0.5}, 75.0f));
-  FullRecalc(50.0f);
-  EXPECT_EQ(MainData->Matrix[0][0].X, 0.33333334f);
-  MainData.reset();
-  FullRecalc(50.0f);  // no data set: nothing to do
-}
-
 }  // namespace

@@ -145,9 +145,6 @@ TEST(PlotSeries, FreshRecordAndEquality) {
 }
 
 TEST(Globals, StartValues) {
-  EXPECT_EQ(MainData, nullptr);
-  EXPECT_EQ(PlotCount, 0);
-  EXPECT_EQ(ModePrint, 0);
   ASSERT_NE(Machtab, nullptr);
   EXPECT_EQ(sizeof(*Machtab), 40u);
 }

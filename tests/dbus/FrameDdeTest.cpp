@@ -16,6 +16,7 @@
 #include "FakeServer.h"
 #include "PrivateBus.h"
 #include "Strings.h"
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
 #include "shell/DdeClient.h"
@@ -119,8 +120,8 @@ TEST_F(FrameDde, StartUpWithTheServerRunningOpensTheTableOnItsFile) {
   ASSERT_TRUE(server.Open());
   StartWithData();
   EXPECT_TRUE(Frame.IsFull);
-  ASSERT_TRUE(MainData);
-  EXPECT_EQ(MainData->CountFrequence, 5);
+  ASSERT_TRUE(Frame.Doc->Data());
+  EXPECT_EQ(Frame.Doc->Data()->CountFrequence, 5);
   EXPECT_EQ(Frame.PlotLine->GetText(), Status25(First, 50.0f));
   EXPECT_EQ(TableRows(Frame.GetTableHandle()), 5);
   EXPECT_TRUE(Commands().IsEnabled(CM_SMODUL));  // data commands enabled
@@ -140,7 +141,7 @@ TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
   ASSERT_FALSE(curves.empty());
 
   server.Announce(Second);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame.Doc->Data() && Frame.Doc->Data()->Rg == 75.0f; }, 5000));
   // Deliver what the receipt posted: a second table window would open now.
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(Frame.GetTableHandle(), table);
@@ -157,7 +158,7 @@ TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
   TFakeServer server("frame-server-c", First);
   ASSERT_TRUE(server.Open());
   StartWithData();
-  const TData* before = MainData.get();
+  const TData* before = Frame.Doc->Data();
   const QString status = Frame.PlotLine->GetText();
   const QString malformed = Deep + "broken.dev";
   {
@@ -170,14 +171,14 @@ TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
     const qsizetype boxes = Boxes.Texts.size();
     server.Announce(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.Texts.size() > boxes; }, 5000)) << path.toStdString();
-    EXPECT_EQ(MainData.get(), before);
-    EXPECT_EQ(MainData->CountFrequence, 5);
+    EXPECT_EQ(Frame.Doc->Data(), before);
+    EXPECT_EQ(Frame.Doc->Data()->CountFrequence, 5);
     EXPECT_EQ(Frame.PlotLine->GetText(), status);
     EXPECT_EQ(Frame.ChildWindows().size(), 1);
   }
   // Good data still arrives afterwards.
   server.Announce(Second);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame.Doc->Data() && Frame.Doc->Data()->Rg == 75.0f; }, 5000));
 }
 
 TEST_F(FrameDde, ABurstOfAnnouncementsLoadsOnlyTheNewestFileOnce) {
@@ -193,7 +194,7 @@ TEST_F(FrameDde, ABurstOfAnnouncementsLoadsOnlyTheNewestFileOnce) {
   for (int i = 0; i < 2000; ++i) server.Announce(i % 2 ? Second : First);
   server.Flush();
   DrainClientConnection();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame.Doc->Data() && Frame.Doc->Data()->Rg == 75.0f; }, 5000));
   QTest::qWait(100);
   EXPECT_EQ(loads.count(), 1);
   EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));
@@ -208,12 +209,12 @@ TEST_F(FrameDde, TheServerQuittingIsToldOnceAndItsReturnConnectsAgain) {
   first->Quit();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Boxes.Texts.isEmpty(); }, 5000));
   EXPECT_EQ(Boxes.Texts, QStringList{"Disconnected."});
-  EXPECT_EQ(MainData->CountFrequence, 5);  // the data set and the table stay
+  EXPECT_EQ(Frame.Doc->Data()->CountFrequence, 5);  // the data set and the table stay
   EXPECT_NE(Frame.GetTableHandle(), nullptr);
 
   TFakeServer second("frame-server-d2", Second);
   ASSERT_TRUE(second.Open());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 75.0f; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame.Doc->Data() && Frame.Doc->Data()->Rg == 75.0f; }, 5000));
   EXPECT_EQ(Boxes.Texts, QStringList{"Disconnected."});
   EXPECT_EQ(TableCount(Frame), 1);
   EXPECT_EQ(Frame.PlotLine->GetText(), Status25(Second, 75.0f));

@@ -12,6 +12,7 @@
 
 #include "calc/Conversions.h"
 #include "dialogs/EditLine.h"
+#include "document/Document.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
 #include "text/Format.h"
@@ -20,14 +21,15 @@
 namespace {
 using C = std::complex<double>;
 
-std::unique_ptr<TLineEditor> MakeEditor(unsigned mode, unsigned line = 0) {
-  if (MainData->CountPlots == 4) return std::make_unique<TEditLine>(nullptr, "EditLine", line, mode);
-  return std::make_unique<TEditTwo>(nullptr, "EditTwoPorts", line, mode);
+std::unique_ptr<TLineEditor> MakeEditor(TDocument& Doc, unsigned mode, unsigned line = 0) {
+  if (Doc.Data()->CountPlots == 4) return std::make_unique<TEditLine>(nullptr, Doc.Data(), "EditLine", line, mode);
+  return std::make_unique<TEditTwo>(nullptr, Doc.Data(), "EditTwoPorts", line, mode);
 }
 
 bool SameBits(const TComplexPoint& a, const TComplexPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(EditLine, CaptionsLabelsAndFieldsPerView) {
+  TDocument Doc;
   struct Case {
     unsigned CountPlots, Mode;
     const char* Caption;
@@ -46,8 +48,8 @@ TEST(EditLine, CaptionsLabelsAndFieldsPerView) {
   };
   for (const Case& c : cases) {
     // S11 = −0.5 (a real Z of Rg/3 below Rg), the other elements zero; Rg = 50.
-    TDataScope scope(MakeData(c.CountPlots, 50.0f, {{123.25f, {C(-0.5, 0)}}}));
-    auto editor = MakeEditor(c.Mode);
+    TDataScope scope(Doc, MakeData(c.CountPlots, 50.0f, {{123.25f, {C(-0.5, 0)}}}));
+    auto editor = MakeEditor(Doc, c.Mode);
     EXPECT_EQ(editor->windowTitle(), QString::fromUtf8(c.Caption));
     QStringList labels;
     for (QLabel* l : editor->Labels) labels << l->text();
@@ -61,18 +63,19 @@ TEST(EditLine, CaptionsLabelsAndFieldsPerView) {
 }
 
 TEST(EditLine, ControlsFollowTheDialogTemplate) {
+  TDocument Doc;
   const QSize base = DialogBaseUnits(HelvDialogFont());
   // 4 horizontal and 8 vertical dialog units are one base unit.
   EXPECT_EQ(MapDialogRect(QRect(4, 8, 40, 16), base), QRect(base.width(), base.height(), 10 * base.width(), 2 * base.height()));
-  TDataScope scope(MakeData(4, 50.0f, {{1.0f, {}}}));
-  TEditLine two(nullptr, "EditLine", 0, 1);
+  TDataScope scope(Doc, MakeData(4, 50.0f, {{1.0f, {}}}));
+  TEditLine two(nullptr, Doc.Data(), "EditLine", 0, 1);
   EXPECT_EQ(two.size(), MapDialogRect(QRect(0, 0, 164, 189), base).size());
   EXPECT_EQ(two.PInput42->geometry(), MapDialogRect(QRect(104, 148, 44, 12), base));
   EXPECT_EQ(two.PInputFrequence->geometry(), MapDialogRect(QRect(102, 9, 45, 12), base));
   EXPECT_EQ(two.OkButton->geometry(), MapDialogRect(QRect(12, 170, 58, 14), base));
   EXPECT_EQ(two.PEdit31->text(), "|S21|");
-  MainData->CountPlots = 1;
-  TEditTwo one(nullptr, "EditTwoPorts", 0, 1);
+  Doc.Data()->CountPlots = 1;
+  TEditTwo one(nullptr, Doc.Data(), "EditTwoPorts", 0, 1);
   EXPECT_EQ(one.size(), MapDialogRect(QRect(0, 0, 159, 108), base).size());
   EXPECT_EQ(one.PInput12->geometry(), MapDialogRect(QRect(104, 48, 44, 12), base));
   EXPECT_EQ(one.CancelButton->geometry(), MapDialogRect(QRect(90, 85, 64, 14), base));
@@ -80,6 +83,7 @@ TEST(EditLine, ControlsFollowTheDialogTemplate) {
 
 // Typed values stored as S (figures of the entered-values conversions).
 TEST(EditLine, TypedValuesAreStoredAsS) {
+  TDocument Doc;
   struct Case {
     const char* Name;
     unsigned CountPlots;
@@ -107,22 +111,23 @@ TEST(EditLine, TypedValuesAreStoredAsS) {
   };
   for (const Case& c : cases) {
     const C start(0.3, 0.2);
-    TDataScope scope(MakeData(c.CountPlots, c.Rg, {{10.0f, {start, start, start, start}}}));
-    auto editor = MakeEditor(c.Mode);
+    TDataScope scope(Doc, MakeData(c.CountPlots, c.Rg, {{10.0f, {start, start, start, start}}}));
+    auto editor = MakeEditor(Doc, c.Mode);
     ASSERT_EQ(editor->Inputs.size(), c.Typed.size()) << c.Name;
     for (size_t i = 0; i < c.Typed.size(); ++i) editor->Inputs[i]->setText(QString::fromUtf8(c.Typed[i]));
     editor->PInputFrequence->setText("12.5");
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted) << c.Name;
-    EXPECT_EQ(MainData->Frequence[0].X, 12.5f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Frequence[0].X, 12.5f) << c.Name;
     for (size_t k = 0; k < c.Expected.size(); ++k) {
-      EXPECT_FLOAT_EQ(MainData->Matrix[k][0].X, static_cast<float>(c.Expected[k].real())) << c.Name << " S" << k;
-      EXPECT_FLOAT_EQ(MainData->Matrix[k][0].Y, static_cast<float>(c.Expected[k].imag())) << c.Name << " S" << k;
+      EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].X, static_cast<float>(c.Expected[k].real())) << c.Name << " S" << k;
+      EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].Y, static_cast<float>(c.Expected[k].imag())) << c.Name << " S" << k;
     }
   }
 }
 
 TEST(EditLine, ConfirmingUnchangedKeepsTheLineBitForBit) {
+  TDocument Doc;
   struct Case {
     const char* Name;
     unsigned CountPlots;
@@ -140,33 +145,34 @@ TEST(EditLine, ConfirmingUnchangedKeepsTheLineBitForBit) {
       {"one-port, S view", 1, 1, {C(0.33333334, 1e-9)}},
   };
   for (const Case& c : cases) {
-    TDataScope scope(MakeData(c.CountPlots, 50.0f, {{1.23456789f, {c.S[0], c.S[1], c.S[2], c.S[3]}}}));
-    const TData before = *MainData;
-    auto editor = MakeEditor(c.Mode);
+    TDataScope scope(Doc, MakeData(c.CountPlots, 50.0f, {{1.23456789f, {c.S[0], c.S[1], c.S[2], c.S[3]}}}));
+    const TData before = *Doc.Data();
+    auto editor = MakeEditor(Doc, c.Mode);
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted) << c.Name;
-    EXPECT_EQ(MainData->Frequence[0].X, before.Frequence[0].X) << c.Name;
-    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(MainData->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
+    EXPECT_EQ(Doc.Data()->Frequence[0].X, before.Frequence[0].X) << c.Name;
+    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
     // Only the frequency typed anew: S still kept exactly.
-    auto again = MakeEditor(c.Mode);
+    auto again = MakeEditor(Doc, c.Mode);
     again->PInputFrequence->setText("77");
     again->OkButton->click();
-    EXPECT_EQ(MainData->Frequence[0].X, 77.0f) << c.Name;
-    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(MainData->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
+    EXPECT_EQ(Doc.Data()->Frequence[0].X, 77.0f) << c.Name;
+    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
   }
 }
 
 TEST(EditLine, ValuesRoundTripToFourDecimals) {
+  TDocument Doc;
   // A negative real element shows 180.0000 and keeps its sign when stored again.
   {
-    TDataScope scope(MakeData(1, 50.0f, {{1.0f, {C(-0.5, 0)}}}));
-    auto editor = MakeEditor(1);
+    TDataScope scope(Doc, MakeData(1, 50.0f, {{1.0f, {C(-0.5, 0)}}}));
+    auto editor = MakeEditor(Doc, 1);
     EXPECT_EQ(editor->Inputs[1]->text(), "180.0000");
     editor->Inputs[0]->setText("0.5");  // typed anew: the line is converted from its texts
     editor->OkButton->click();
-    EXPECT_FLOAT_EQ(MainData->Matrix[0][0].X, -0.5f);
-    EXPECT_LT(std::fabs(MainData->Matrix[0][0].Y), 1e-7f);
-    auto reopened = MakeEditor(1);
+    EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].X, -0.5f);
+    EXPECT_LT(std::fabs(Doc.Data()->Matrix[0][0].Y), 1e-7f);
+    auto reopened = MakeEditor(Doc, 1);
     EXPECT_EQ(reopened->Inputs[0]->text().trimmed(), "0.5000");
     EXPECT_EQ(std::fabs(ReadNumber(reopened->Inputs[1]->text().toUtf8().constData())), 180.0);
   }
@@ -174,14 +180,14 @@ TEST(EditLine, ValuesRoundTripToFourDecimals) {
   {
     Complex s;
     ASSERT_TRUE(ZToS1(Complex(2e9, 0), 50.0, s));
-    TDataScope scope(MakeData(1, 50.0f, {{1.0f, {s}}}));
-    const std::string shown = Sprintf("%7.4f", SToZ1(MainData->S(0, 0), 50.0).real());
+    TDataScope scope(Doc, MakeData(1, 50.0f, {{1.0f, {s}}}));
+    const std::string shown = Sprintf("%7.4f", SToZ1(Doc.Data()->S(0, 0), 50.0).real());
     ASSERT_GE(shown.size(), 15u);
-    auto editor = MakeEditor(2);
+    auto editor = MakeEditor(Doc, 2);
     EXPECT_EQ(editor->Inputs[0]->text().toStdString(), shown);
     editor->Inputs[1]->setText("0");  // forces a conversion of the whole line from its texts
     editor->OkButton->click();
-    auto reopened = MakeEditor(2);
+    auto reopened = MakeEditor(Doc, 2);
     EXPECT_EQ(reopened->Inputs[0]->text().toStdString(), shown);
   }
   // Values typed in every view come back as typed.
@@ -197,17 +203,18 @@ TEST(EditLine, ValuesRoundTripToFourDecimals) {
       {4, 3, {"0.0300", "0.0010", "-0.0100", "0.0020", "-0.0100", "0.0020", "0.0250", "-0.0040"}},
   };
   for (const Case& c : cases) {
-    TDataScope scope(MakeData(c.CountPlots, 50.0f, {{1.0f, {}}}));
-    auto editor = MakeEditor(c.Mode);
+    TDataScope scope(Doc, MakeData(c.CountPlots, 50.0f, {{1.0f, {}}}));
+    auto editor = MakeEditor(Doc, c.Mode);
     for (size_t i = 0; i < c.Typed.size(); ++i) editor->Inputs[i]->setText(c.Typed[i]);
     editor->OkButton->click();
-    auto reopened = MakeEditor(c.Mode);
+    auto reopened = MakeEditor(Doc, c.Mode);
     for (size_t i = 0; i < c.Typed.size(); ++i)
       EXPECT_EQ(reopened->Inputs[i]->text().trimmed(), c.Typed[i]) << c.CountPlots << " " << c.Mode << " " << i;
   }
 }
 
 TEST(EditLine, CommaEmptyAndTextFieldsReadAsTheNumberBeforeThem) {
+  TDocument Doc;
   struct Case {
     const char* Magnitude;
     const char* Frequence;
@@ -219,20 +226,21 @@ TEST(EditLine, CommaEmptyAndTextFieldsReadAsTheNumberBeforeThem) {
       {" 1e-1", " +3", 0.1f, 3.0f},
   };
   for (const Case& c : cases) {
-    TDataScope scope(MakeData(1, 50.0f, {{10.0f, {C(0.3, 0.4)}}}));
-    auto editor = MakeEditor(1);
+    TDataScope scope(Doc, MakeData(1, 50.0f, {{10.0f, {C(0.3, 0.4)}}}));
+    auto editor = MakeEditor(Doc, 1);
     editor->Inputs[0]->setText(c.Magnitude);
     editor->Inputs[1]->setText("0");
     editor->PInputFrequence->setText(c.Frequence);
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted);
-    EXPECT_FLOAT_EQ(MainData->Matrix[0][0].X, c.ExpectedX) << c.Magnitude;
-    EXPECT_EQ(MainData->Matrix[0][0].Y, 0.0f) << c.Magnitude;
-    EXPECT_EQ(MainData->Frequence[0].X, c.ExpectedF) << c.Frequence;
+    EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].X, c.ExpectedX) << c.Magnitude;
+    EXPECT_EQ(Doc.Data()->Matrix[0][0].Y, 0.0f) << c.Magnitude;
+    EXPECT_EQ(Doc.Data()->Frequence[0].X, c.ExpectedF) << c.Frequence;
   }
 }
 
 TEST(EditLine, ValuesWithoutAFiniteSAreRefused) {
+  TDocument Doc;
   struct Case {
     const char* Name;
     unsigned CountPlots;
@@ -251,9 +259,9 @@ TEST(EditLine, ValuesWithoutAFiniteSAreRefused) {
       {"a number beyond single precision", 1, 50, 1, {"1e39", nullptr}, "|S11|"},
   };
   for (const Case& c : cases) {
-    TDataScope scope(MakeData(c.CountPlots, c.Rg, {{10.0f, {}}}));
-    const TData before = *MainData;
-    auto editor = MakeEditor(c.Mode);
+    TDataScope scope(Doc, MakeData(c.CountPlots, c.Rg, {{10.0f, {}}}));
+    const TData before = *Doc.Data();
+    auto editor = MakeEditor(Doc, c.Mode);
     for (size_t i = 0; i < c.Typed.size(); ++i)
       if (c.Typed[i]) editor->Inputs[i]->setText(c.Typed[i]);
     editor->PInputFrequence->setText("20");
@@ -266,16 +274,17 @@ TEST(EditLine, ValuesWithoutAFiniteSAreRefused) {
     EXPECT_EQ(seen.Icon, QMessageBox::Warning);
     EXPECT_TRUE(editor->isVisible()) << c.Name;  // the dialog stays open
     EXPECT_NE(editor->result(), QDialog::Accepted);
-    EXPECT_EQ(MainData->Frequence[0].X, 10.0f) << c.Name;
-    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(MainData->Matrix[k][0], before.Matrix[k][0])) << c.Name;
+    EXPECT_EQ(Doc.Data()->Frequence[0].X, 10.0f) << c.Name;
+    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name;
   }
 }
 
 TEST(EditLine, CancelAndTitleBarCloseLeaveTheLine) {
+  TDocument Doc;
   for (bool titleBar : {false, true}) {
-    TDataScope scope(MakeData(4, 50.0f, {{10.0f, {C(0.1, 0.2), C(0.3, 0.4), C(0.5, 0.6), C(0.7, 0.8)}}}));
-    const TData before = *MainData;
-    TEditLine editor(nullptr, "EditLine", 0, 2);
+    TDataScope scope(Doc, MakeData(4, 50.0f, {{10.0f, {C(0.1, 0.2), C(0.3, 0.4), C(0.5, 0.6), C(0.7, 0.8)}}}));
+    const TData before = *Doc.Data();
+    TEditLine editor(nullptr, Doc.Data(), "EditLine", 0, 2);
     for (QLineEdit* input : editor.Inputs) input->setText("1");
     editor.PInputFrequence->setText("99");
     OnModal([titleBar, &editor](QWidget*) {
@@ -283,8 +292,8 @@ TEST(EditLine, CancelAndTitleBarCloseLeaveTheLine) {
       else editor.CancelButton->click();
     });
     EXPECT_EQ(editor.exec(), QDialog::Rejected);
-    EXPECT_EQ(MainData->Frequence[0].X, 10.0f);
-    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(MainData->Matrix[k][0], before.Matrix[k][0]));
+    EXPECT_EQ(Doc.Data()->Frequence[0].X, 10.0f);
+    for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0]));
   }
 }
 }  // namespace

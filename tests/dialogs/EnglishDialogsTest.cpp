@@ -36,6 +36,7 @@
 #include "dialogs/PrintDialog.h"
 #include "dialogs/SelectDialog.h"
 #include "dialogs/TimeDomainDialog.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFixture.h"
 #include "text/Translate.h"
@@ -137,23 +138,25 @@ TLimitLines OneSegment() {
 }
 
 class EnglishDialogs : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     SetLanguage(TLanguage::English);
-    MakeTwoPort();
+    MakeTwoPort(Doc);
   }
   void TearDown() override {
     SetLanguage(TLanguage::Russian);
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
 };
 
 TEST_F(EnglishDialogs, ShowNoRussianAndFitTheirTexts) {
   // Plot windows the scale and plot-selection dialogs belong to: a plain one,
   // a dB plot (reference level row) and a group delay (aperture row).
-  TSModul modul(nullptr, 0, QStringLiteral("| S |"));
-  TSDecibel decibel(nullptr, 0, QStringLiteral("| S | dB"));
-  TGroupDelay delay(nullptr, 0, QStringLiteral("GD"));
+  TSModul modul(nullptr, Doc, QStringLiteral("| S |"));
+  TSDecibel decibel(nullptr, Doc, QStringLiteral("| S | dB"));
+  TGroupDelay delay(nullptr, Doc, QStringLiteral("GD"));
   for (QWidget* plot : std::initializer_list<QWidget*>{&modul, &decibel, &delay}) plot->setWindowTitle("Plot");
 
   struct TCase {
@@ -161,12 +164,12 @@ TEST_F(EnglishDialogs, ShowNoRussianAndFitTheirTexts) {
     std::function<QDialog*()> Make;
   } const cases[] = {
       {"about", [] { return new TAboutDialog(nullptr); }},
-      {"renormalise", [] { return new TChangeBase(nullptr); }},
+      {"renormalise", [&] { return new TChangeBase(nullptr, Doc.Data()); }},
       {"new data", [] { return new TSelectDialog(nullptr); }},
-      {"edit S line", [] { return new TEditLine(nullptr, "EditLine", 0, 1); }},
-      {"edit Z line", [] { return new TEditLine(nullptr, "EditLine", 0, 2); }},
-      {"edit Y line", [] { return new TEditLine(nullptr, "EditLine", 0, 3); }},
-      {"edit one-port line", [] { return new TEditTwo(nullptr, "EditTwoPorts", 0, 2); }},
+      {"edit S line", [&] { return new TEditLine(nullptr, Doc.Data(), "EditLine", 0, 1); }},
+      {"edit Z line", [&] { return new TEditLine(nullptr, Doc.Data(), "EditLine", 0, 2); }},
+      {"edit Y line", [&] { return new TEditLine(nullptr, Doc.Data(), "EditLine", 0, 3); }},
+      {"edit one-port line", [&] { return new TEditTwo(nullptr, Doc.Data(), "EditTwoPorts", 0, 2); }},
       {"grid", [] { return new TGridDialog(nullptr, 100, 200, 11); }},
       {"limit lines", [] { return new TLimitDialog(nullptr, TLimitQuantity::Decibel, 4, OneSegment()); }},
       {"scale", [&] { return new TMachtabDlg(nullptr, &modul); }},

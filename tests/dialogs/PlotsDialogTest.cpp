@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dialogs/PlotsDialog.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFixture.h"
 #include "ui/Commands.h"
@@ -26,15 +27,17 @@ int SelectedRow(const QListWidget* list) {
 }
 
 class PlotsDialogTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();
-    plot = std::make_unique<TSModul>(nullptr, 0, "| S |");
+    MakeTwoPort(Doc);
+    plot = std::make_unique<TSModul>(nullptr, Doc, "| S |");
   }
   void TearDown() override {
     plot.reset();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   void Show(std::initializer_list<int> shown) {
     for (TPlot& p : plot->Plots) p.IsShow = 0;
@@ -55,8 +58,8 @@ TEST_F(PlotsDialogTest, ListsEverySeriesAndTheDrawnOnes) {
 }
 
 TEST_F(PlotsDialogTest, OnePortListsOnlyItsElement) {
-  MakeOnePort({0.1, 0.2});
-  TSModul onePort(nullptr, 0, "| S |");
+  MakeOnePort(Doc, {0.1, 0.2});
+  TSModul onePort(nullptr, Doc, "| S |");
   TPlotsDlg dialog(&onePort);
   EXPECT_EQ(Items(dialog.PList1), QStringList{"1.1"});
 }

@@ -12,6 +12,7 @@
 
 #include "CommandTable.h"
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/AmplifierCircles.h"
 #include "plots/SmitPlot.h"
@@ -94,18 +95,19 @@ TEST(AmplifierCircles, GainCirclesBelowGmaxAndTheOptimumMatch) {
 // at 5 GHz (K = 0.29) hatches part of the chart; moved to 20 GHz (K = 1.14)
 // it hatches nothing inside the chart.
 TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
+  TDocument Doc;
   Commands().Reset();
   TMessageRecorder frame;
   TLoadResult r = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/fet.s2p");
   ASSERT_TRUE(r) << r.Message;
-  MainData = std::move(r.Data);
-  auto chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
+  Doc.SetData(std::move(r.Data));
+  auto chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->resize(800, 800);
   SendMessage(chart.get(), UM_SETSTABILITYCIRCLES, 1);
   SendMessage(chart.get(), UM_SETLABEL);
-  const auto lineAt = [](float mhz) {
-    for (size_t i = 0; i < MainData->Frequence.size(); ++i)
-      if (MainData->Frequence[i].X == mhz) return int(i);
+  const auto lineAt = [&](float mhz) {
+    for (size_t i = 0; i < Doc.Data()->Frequence.size(); ++i)
+      if (Doc.Data()->Frequence[i].X == mhz) return int(i);
     return -1;
   };
   // The hatch colours inside the chart (|Γ| < 0.98), away from the curves' colours.
@@ -140,21 +142,22 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("Γs,opt")));
   Save(chart->Render(800, 800), "circles-gain-20GHz");
   chart.reset();
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(AmplifierCircles, OnePortChartHasNoCirclesAndGreysTheirCommands) {
+  TDocument Doc;
   Commands().Reset();
   TMessageRecorder frame;
-  MakeOnePort({0.5, 0.0}, 50.0f, 3);
-  TSmitPlot chart(nullptr, 0, QString::fromUtf8("Годограф S"));
+  MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
+  TSmitPlot chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
   SendMessage(&chart, UM_SETSTABILITYCIRCLES, 1);
   EXPECT_EQ(chart.AmplifierCircleLine(), -1);
   chart.Render(400, 400);
   chart.PublishCommands(true);
   EXPECT_FALSE(Commands().IsEnabled(CM_STABILITYCIRCLES));
   EXPECT_TRUE(Commands().IsEnabled(CM_GRIDY));
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 }  // namespace

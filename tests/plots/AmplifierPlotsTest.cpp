@@ -15,6 +15,7 @@
 #include "Strings.h"
 #include "calc/ReferenceSets.h"
 #include "dialogs/PlotsDialog.h"
+#include "document/Document.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotFactory.h"
@@ -40,18 +41,20 @@ std::unique_ptr<TData> ThreeLines() {
 }
 
 class AmplifierPlotsTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MainData = ThreeLines();
+    Doc.SetData(ThreeLines());
   }
   void TearDown() override {
     References.clear();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   template <class T>
   std::unique_ptr<T> Open(int w = 800, int h = 600) {
-    auto plot = std::make_unique<T>(nullptr, 0, QStringLiteral("plot"));
+    auto plot = std::make_unique<T>(nullptr, Doc, QStringLiteral("plot"));
     plot->resize(w, h);
     return plot;
   }
@@ -108,15 +111,15 @@ TEST_F(AmplifierPlotsTest, GainCurvesSplitGmaxIntoMagAndMsg) {
 }
 
 TEST_F(AmplifierPlotsTest, OnePortHasNoCurvesAndTheCommandsStayGrey) {
-  MakeOnePort({0.5, 0.0}, 50.0f, 3);
-  EXPECT_FALSE(TAmplifierPlot::Applies(MainData.get()));
+  MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
+  EXPECT_FALSE(TAmplifierPlot::Applies(Doc.Data()));
   auto plot = Open<TStabilityPlot>();
   EXPECT_TRUE(plot->Plots.empty());
   EXPECT_FALSE(plot->AutoScale());
   plot->Render(400, 300);  // paints without curves
   EXPECT_TRUE(plot->CanClose());
   EXPECT_FALSE(Commands().IsEnabled(CM_STABILITYPLOT));
-  MainData = ThreeLines();
+  Doc.SetData(ThreeLines());
   EXPECT_TRUE(plot->CanClose());
   EXPECT_TRUE(Commands().IsEnabled(CM_STABILITYPLOT));
 }
@@ -126,7 +129,7 @@ TEST_F(AmplifierPlotsTest, OpenOnceFromTheMenuWithTheirCaptions) {
                                     std::pair{CM_GAINPLOT, "Усиление (Gmax, U), дБ"}}) {
     EXPECT_EQ(Commands().Action(id)->text(), QString::fromUtf8(caption));
     Commands().Enable(id, true);
-    std::unique_ptr<QWidget> window(CreatePlotWindow(id, QString::fromUtf8(caption)));
+    std::unique_ptr<QWidget> window(CreatePlotWindow(id, Doc, QString::fromUtf8(caption)));
     ASSERT_NE(dynamic_cast<TAmplifierPlot*>(window.get()), nullptr);
     EXPECT_FALSE(Commands().IsEnabled(id));
     window.reset();
@@ -186,7 +189,7 @@ TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
   SendMessage(plot.get(), UM_SETLABEL);
   plot->ActiveFrequence = 1;
   plot->MoveHandling(TBasePlot::TMove::Stay);
-  const std::vector<QStringList> cells = MarkerTableCells(*plot, *MainData);
+  const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
   ASSERT_EQ(cells.size(), 2u);
   const QStringList& header = cells[0];
   // The plot's figures first, then per element, then K, μ, μ′, Gmax.
@@ -201,12 +204,12 @@ TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
   EXPECT_EQ(row[row.size() - 1], QStringLiteral("15.229"));
 
   // The plots of elements keep their columns and gain the same four.
-  MakeTwoPort();
-  auto chart = CreatePlotWindow(CM_SMODUL, QStringLiteral("|S|"));
+  MakeTwoPort(Doc);
+  auto chart = CreatePlotWindow(CM_SMODUL, Doc, QStringLiteral("|S|"));
   auto* modul = dynamic_cast<TBasePlot*>(chart);
   SendMessage(modul, UM_SETLABEL);
   modul->MoveHandling(TBasePlot::TMove::Stay);
-  const std::vector<QStringList> plain = MarkerTableCells(*modul, *MainData);
+  const std::vector<QStringList> plain = MarkerTableCells(*modul, *Doc.Data());
   EXPECT_EQ(plain[0][2], QStringLiteral("| S |[1.1]"));
   EXPECT_EQ(plain[0].back(), QStringLiteral("Gmax, дБ"));
   EXPECT_EQ(plain[0].size(), plain[1].size());

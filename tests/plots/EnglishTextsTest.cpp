@@ -14,6 +14,7 @@
 #include "CommandTable.h"
 #include "PlotFixture.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/AmplifierCircles.h"
 #include "plots/FrequencyPlots.h"
@@ -36,6 +37,8 @@ bool HasCyrillic(const QString& text) {
 }
 
 class EnglishPlotsTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     SetLanguage(TLanguage::English);
@@ -44,21 +47,21 @@ class EnglishPlotsTest : public testing::Test {
   }
   void TearDown() override {
     References.clear();
-    MainData.reset();
+    Doc.SetData(nullptr);
     SetLanguage(TLanguage::Russian);
   }
 };
 
 // The sample band-pass filter (1000 MHz, 101 lines 500 … 1500 MHz).
-void LoadFilter() {
+void LoadFilter(TDocument& Doc) {
   TLoadResult loaded = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/twoport.s2p");
   ASSERT_TRUE(loaded.Data);
-  MainData = std::move(loaded.Data);
+  Doc.SetData(std::move(loaded.Data));
 }
 
 template <class T>
-std::unique_ptr<T> Open(const char* title) {
-  auto plot = std::make_unique<T>(nullptr, 0, QString::fromUtf8(title));
+std::unique_ptr<T> Open(TDocument& Doc, const char* title) {
+  auto plot = std::make_unique<T>(nullptr, Doc, QString::fromUtf8(title));
   plot->resize(1200, 800);
   plot->IsSmooth = 0;
   return plot;
@@ -77,9 +80,9 @@ struct TCase {
 TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
   const TCase cases[] = {
       {"marker readout and band on |S| in dB",
-       [] {
-         LoadFilter();
-         auto plot = Open<TSDecibel>("Magnitude S, dB");
+       [this] {
+         LoadFilter(Doc);
+         auto plot = Open<TSDecibel>(Doc, "Magnitude S, dB");
          plot->ActivePlot = 2;
          plot->MarkerToPeak(true);
          plot->Functions.Band = true;
@@ -91,9 +94,9 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
         "fL = 906.604 MHz   fH = 1102.742 MHz", "Δf = 196.137 MHz   f0 geom. = 999.875 MHz",
         "f0 arith. = 1004.673 MHz   Q (f0 geom. / Δf) = 5.0978", "loss at f0 geom. = 0.86824 dB"}},
       {"band on a plot that is not in dB, ripple between two markers",
-       [] {
-         LoadFilter();
-         auto plot = Open<TSVswr>("VSWR S");
+       [this] {
+         LoadFilter(Doc);
+         auto plot = Open<TSVswr>(Doc, "VSWR S");
          plot->ActivePlot = 0;
          plot->MarkerAtFrequence(900.0);
          plot->AddMarker();
@@ -104,33 +107,33 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        },
        {"Bandwidth: only on a plot in dB", "Ripple 1–2 [1.1]: "}},
       {"a pass and its limit line",
-       [] {
-         MakeBand(100, 200, 51);
-         auto plot = Open<TSDecibel>("Magnitude S, dB");
+       [this] {
+         MakeBand(Doc, 100, 200, 51);
+         auto plot = Open<TSDecibel>(Doc, "Magnitude S, dB");
          SetPlotLimits(*plot, {TLimitSegment{2, TLimitQuantity::Decibel, TLimitKind::Lower, 120, -1.5, 180, -1.5}});
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
        {"\nPASS\nS21 lower db 120…180 MHz: pass, margin 0.58485 dB at 170 MHz"}},
       {"a fail",
-       [] {
-         MakeBand(100, 200, 51);
-         auto plot = Open<TSDecibel>("Magnitude S, dB");
+       [this] {
+         MakeBand(Doc, 100, 200, 51);
+         auto plot = Open<TSDecibel>(Doc, "Magnitude S, dB");
          SetPlotLimits(*plot, {TLimitSegment{2, TLimitQuantity::Decibel, TLimitKind::Lower, 150, -0.5, 200, -0.5}});
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
        {"\nFAIL\nS21 lower db 150…200 MHz: fail, margin -0.41515 dB at 170 MHz, first failure at 150 MHz, "
         "26 lines in 1 stretch"}},
       {"the unwrapped phase in degrees",
-       [] {
-         MakeTwoPort();
-         auto plot = Open<TSUnwrapped>("Phase S");
+       [this] {
+         MakeTwoPort(Doc);
+         auto plot = Open<TSUnwrapped>(Doc, "Phase S");
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
        {"f = 100 … 200 MHz, arg S = -100 … 60 degrees"}},
       {"the Smith readout at S11 with its grids and VSWR circle",
-       [] {
-         MakeTwoPort();
-         auto chart = Open<TSmitPlot>("Smith Chart S");
+       [this] {
+         MakeTwoPort(Doc);
+         auto chart = Open<TSmitPlot>(Doc, "Smith Chart S");
          SendMessage(chart.get(), UM_SETLABEL, 0, 0);
          chart->ActivePlot = 0;
          chart->ActiveFrequence = 10;
@@ -141,10 +144,10 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        {" Z = 50 + j100 Ohm", " Y = 4 - j8 mS", " VSWR = 5.8284   RL = 3.0103 dB   Q = 2", " L = 79.577 nH",
         "Y grid", "Polar grid: |Γ| 0.2 … 1, rays every 30°", "Labels: 0.2 0.5 1 2 5", "VSWR = 5.8284"}},
       {"the polar chart, zoomed",
-       [] {
-         MakeTwoPort();
+       [this] {
+         MakeTwoPort(Doc);
          std::unique_ptr<TBasePlot> plot(
-             static_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, QStringLiteral("Polar Chart S"))));
+             static_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, QStringLiteral("Polar Chart S"))));
          plot->resize(800, 800);
          QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
          QApplication::sendEvent(plot.get(), &plus);
@@ -152,10 +155,10 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        },
        {"Zoom 1.25, centre S = ", "Polar grid: |S| up to 1 every 0.2, rays every 30°"}},
       {"the time domain with resampling and a gate",
-       [] {
-         MakeBand(5, 2005, 201);
+       [this] {
+         MakeBand(Doc, 5, 2005, 201);
          TTimePlot::LastOptions() = {};
-         auto plot = Open<TTimePlot>("Time Domain");
+         auto plot = Open<TTimePlot>(Doc, "Time Domain");
          TTimePlotOptions options = plot->Options();
          options.GateOn = true;
          options.Gate = GateFromCentre(2e-9, 2e-9);
@@ -165,10 +168,10 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        {"S11: low-pass, step, window kaiser:6, padding ×1; resampled onto a grid; value at 0 Hz extrapolated; "
         "gate 1 … 3 ns"}},
       {"a comparison with a reference, as a ratio",
-       [] {
-         MakeTwoPort();
-         References.emplace_back("ref.s2p", std::make_unique<TData>(*MainData));
-         auto plot = Open<TSDecibel>("Magnitude S, dB");
+       [this] {
+         MakeTwoPort(Doc);
+         References.emplace_back("ref.s2p", std::make_unique<TData>(*Doc.Data()));
+         auto plot = Open<TSDecibel>(Doc, "Magnitude S, dB");
          QString reason;
          SetTraceMode(*plot, TTraceMode::Ratio, reason);
          return std::unique_ptr<TBasePlot>(std::move(plot));
@@ -187,7 +190,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
       EXPECT_TRUE(description.contains(QString::fromUtf8(line))) << line << "\n" << description.toStdString();
     EXPECT_FALSE(HasCyrillic(description)) << description.toStdString();
     plot.reset();
-    MainData.reset();
+    Doc.SetData(nullptr);
     References.clear();
   }
 }
@@ -204,13 +207,13 @@ TEST_F(EnglishPlotsTest, StabilityAndGainCirclesAreDescribedInEnglish) {
 }
 
 TEST_F(EnglishPlotsTest, MarkerTableHeadersAndCopyAreEnglish) {
-  MakeTwoPort();
-  auto plot = Open<TSModul>("Magnitude S");
+  MakeTwoPort(Doc);
+  auto plot = Open<TSModul>(Doc, "Magnitude S");
   plot->ActivePlot = 2;
   plot->MarkerAtFrequence(120.0);
   plot->AddMarker();
   plot->MarkerAtFrequence(160.0);
-  const std::vector<QStringList> cells = MarkerTableCells(*plot, *MainData);
+  const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0].mid(0, 7), (QStringList{"№", "f, MHz", "| S |[1.1]", "|S[1.1]|, dB", "arg S[1.1], °",
                                              "VSWR[1.1]", "Z[1.1], Ohm"}));

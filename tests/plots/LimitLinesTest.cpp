@@ -7,6 +7,7 @@
 
 #include "CommandTable.h"
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
 #include "plots/PlotLimits.h"
@@ -34,17 +35,19 @@ TLimitSegment Lower(double f1, double f2, double y, unsigned element = 2) {
 int Count(const QImage& image, QColor colour) { return CountColour(image, QRect(102, 262, 997, 997), colour); }
 
 class PlotLimitsTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override { Commands().Reset(); }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
 };
 
 }  // namespace
 
 TEST_F(PlotLimitsTest, APassDrawsTheLineAndAGreenVerdict) {
   // |S21| = 0.9 (−0.915 dB) from 100 to 200 MHz; a lower limit of −1.5 dB on 120 … 180 MHz.
-  MakeBand(100, 200, 51);
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  MakeBand(Doc, 100, 200, 51);
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   plot.fSmin = -3.0f;
   plot.fSmax = 0.0f;
   SetPlotLimits(plot, {Lower(120, 180, -1.5)});
@@ -64,8 +67,8 @@ TEST_F(PlotLimitsTest, APassDrawsTheLineAndAGreenVerdict) {
 }
 
 TEST_F(PlotLimitsTest, AFailHighlightsTheFailingStretchAndFollowsNewData) {
-  MakeBand(100, 200, 51);
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  MakeBand(Doc, 100, 200, 51);
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   plot.fSmin = -3.0f;
   plot.fSmax = 0.0f;
   // −0.5 dB from 150 to 200 MHz: the lines 150 … 200 MHz (0.9 = −0.915 dB) fail.
@@ -87,9 +90,9 @@ TEST_F(PlotLimitsTest, AFailHighlightsTheFailingStretchAndFollowsNewData) {
   EXPECT_TRUE(plot.accessibleDescription().contains(QStringLiteral("\nНЕ ГОДЕН\n")));
 
   // New data (a refresh, as after renormalisation, the server or undo): |S21| = 1, 0 dB, passes.
-  auto data = std::make_unique<TData>(*MainData);
+  auto data = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& p : data->Matrix[2]) p = TComplexPoint{1.0f, 0.0f};
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
   SendMessage(&plot, UM_REFRESHNOTIFY);
   ASSERT_TRUE(PlotLimitVerdict(plot));
   EXPECT_TRUE(PlotLimitVerdict(plot)->Pass);
@@ -100,8 +103,8 @@ TEST_F(PlotLimitsTest, AFailHighlightsTheFailingStretchAndFollowsNewData) {
 }
 
 TEST_F(PlotLimitsTest, AnElementTheDataLackFailsAndPlotsWithoutAQuantityHaveNone) {
-  MakeOnePort({0.2, 0.0}, 50.0f, 5);
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  MakeOnePort(Doc, {0.2, 0.0}, 50.0f, 5);
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   SetPlotLimits(plot, {Lower(100, 140, -20, 2)});
   ASSERT_TRUE(PlotLimitVerdict(plot));
   EXPECT_FALSE(PlotLimitVerdict(plot)->Pass);
@@ -111,13 +114,13 @@ TEST_F(PlotLimitsTest, AnElementTheDataLackFailsAndPlotsWithoutAQuantityHaveNone
   EXPECT_TRUE(PlotLimitText(plot).isEmpty());
 
   EXPECT_EQ(PlotLimitQuantity(plot), TLimitQuantity::Decibel);
-  EXPECT_EQ(PlotLimitQuantity(TSVswr(nullptr, 0, "КСВ")), TLimitQuantity::Vswr);
-  EXPECT_EQ(PlotLimitQuantity(TGroupDelay(nullptr, 0, "τ")), TLimitQuantity::GroupDelay);
-  EXPECT_FALSE(PlotLimitQuantity(TModulResistance(nullptr, 0, "|Z|")));
-  EXPECT_FALSE(PlotLimitQuantity(TSReal(nullptr, 0, "Re S")));
+  EXPECT_EQ(PlotLimitQuantity(TSVswr(nullptr, Doc, "КСВ")), TLimitQuantity::Vswr);
+  EXPECT_EQ(PlotLimitQuantity(TGroupDelay(nullptr, Doc, "τ")), TLimitQuantity::GroupDelay);
+  EXPECT_FALSE(PlotLimitQuantity(TModulResistance(nullptr, Doc, "|Z|")));
+  EXPECT_FALSE(PlotLimitQuantity(TSReal(nullptr, Doc, "Re S")));
 
   // "Линии допуска ..." is there for the plots that have a quantity for it.
-  TModulResistance z(nullptr, 0, "|Z|");
+  TModulResistance z(nullptr, Doc, "|Z|");
   plot.WMSetFocus();
   EXPECT_TRUE(Commands().IsEnabled(CM_LIMITLINES));
   z.WMSetFocus();
@@ -126,11 +129,11 @@ TEST_F(PlotLimitsTest, AnElementTheDataLackFailsAndPlotsWithoutAQuantityHaveNone
 
 TEST_F(PlotLimitsTest, APlotShowingTheDifferenceToAReferenceJudgesTheDifference) {
   // |S21| = 0.9 against a reference of 0.8: 20·log₁₀(0.9/0.8) = 1.023 dB.
-  MakeBand(100, 200, 11);
-  auto reference = std::make_unique<TData>(*MainData);
+  MakeBand(Doc, 100, 200, 11);
+  auto reference = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& p : reference->Matrix[2]) p = TComplexPoint{p.X * 8.0f / 9.0f, p.Y * 8.0f / 9.0f};
   References.emplace_back("ref.s2p", std::move(reference));
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   TLimitSegment s = Lower(100, 200, 0.5);
   s.Kind = TLimitKind::Upper;  // at most 0.5 dB above the reference
   SetPlotLimits(plot, {s});

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
@@ -109,17 +110,19 @@ TEST(CurvePath, DecimatedKeepsEveryColumnsExtremesInFourVerticesAColumn) {
 }
 
 class LongCurves : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override { Commands().Reset(); }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
   // A one-port whose S11 is the noisy curve on the real axis and 0.3 on the
   // imaginary, or a second curve there.
-  static void MakeCurveOnePort(const std::vector<TPoint>& curve, const std::vector<TPoint>& imaginary = {}) {
+  void MakeCurveOnePort(const std::vector<TPoint>& curve, const std::vector<TPoint>& imaginary = {}) {
     auto data = std::make_unique<TData>(1, 50.0f);
     for (size_t i = 0; i < curve.size(); ++i)
       data->AddFrequence(curve[i].X, {curve[i].Y, i < imaginary.size() ? imaginary[i].Y : 0.3}, 0.0, 0.0, 0.0);
     data->CountFrequence = static_cast<std::int32_t>(curve.size());
-    MainData = std::move(data);
+    Doc.SetData(std::move(data));
   }
 };
 
@@ -144,7 +147,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
   for (const auto& [name, curve] : {std::pair{"few gaps", fewGaps}, {"broken everywhere", brokenEverywhere}}) {
     SCOPED_TRACE(name);
     MakeCurveOnePort(curve);
-    TSReal plot(nullptr, 0, "Re S");
+    TSReal plot(nullptr, Doc, "Re S");
     plot.IsSmooth = 0;  // the plain pixel look
     plot.AxesPen = RGB(0, 0, 255);  // only the curve is red
     plot.fSmin = -0.2f;
@@ -178,8 +181,8 @@ TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
   const QRect square(101, 150, 999, 569);  // inside the frame of a 1200 × 800 plot
   for (const auto& [count, squares] : {std::pair{101, true}, {201, true}, {401, false}, {5000, false}}) {
     SCOPED_TRACE(count);
-    MakeBand(500, 1500, count);
-    TSModul plot(nullptr, 0, "| S |");
+    MakeBand(Doc, 500, 1500, count);
+    TSModul plot(nullptr, Doc, "| S |");
     plot.IsSmooth = 0;  // the plain pixel look
     SendMessage(&plot, UM_SETNAME, 0, 0);
     const int white = CountColour(plot.Render(1200, 800), square, Qt::white);
@@ -284,7 +287,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
   std::vector<TPoint> imaginary = NoisyCurve(40000, 7, 0.004f);
   for (TPoint& p : imaginary) p.Y = -p.Y;
   MakeCurveOnePort(NoisyCurve(40000, 1, 0.004f), imaginary);
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   chart.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage drawn = chart.Render(800, 800);
@@ -300,7 +303,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
   MakeCurveOnePort(circle);
   for (int i = 0; i < 40000; ++i) {
     const double a = i * 1e-5;
-    MainData->Matrix[0][i] = {float(0.5 + 0.1 * std::cos(a)), float(0.1 * std::sin(a))};
+    Doc.Data()->Matrix[0][i] = {float(0.5 + 0.1 * std::cos(a)), float(0.1 * std::sin(a))};
   }
   SendMessage(&chart, UM_REFRESHNOTIFY);
   const TSmithCoordinates c = TSmithCoordinates::Make(800, 800, 100);

@@ -9,6 +9,7 @@
 
 #include "PlotFixture.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerFunctions.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr int W = 1200, H = 1400;  // frequency plots: logical (x, y) at pixel (100 + x, 1260 − y)
 
 class MarkerFunctionsTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
@@ -30,15 +33,15 @@ class MarkerFunctionsTest : public testing::Test {
   }
   void TearDown() override {
     References.clear();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
 };
 
 // The sample band-pass filter (1000 MHz, 101 lines 500 … 1500 MHz) as the data set.
-void LoadFilter() {
+void LoadFilter(TDocument& Doc) {
   TLoadResult loaded = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/twoport.s2p");
   ASSERT_TRUE(loaded.Data);
-  MainData = std::move(loaded.Data);
+  Doc.SetData(std::move(loaded.Data));
 }
 
 int CountInRow(const QImage& image, int y, QColor colour, int x0, int x1) {
@@ -59,8 +62,8 @@ std::unique_ptr<TData> OnePort(F s, float first = 100.0f, int lines = 11) {
 }  // namespace
 
 TEST_F(MarkerFunctionsTest, BandOfTheFilterDrawnAndReadOut) {
-  LoadFilter();
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  LoadFilter(Doc);
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   plot.IsSmooth = 0;
   // Marker 1 on the top of |S21|.
   plot.ActivePlot = 2;
@@ -98,15 +101,15 @@ TEST_F(MarkerFunctionsTest, BandOfTheFilterDrawnAndReadOut) {
   EXPECT_GT(CountColour(image, QRect(100 + 593, row + 2, 20, 20), colour), 5);
 
   // Rows in the marker table after the markers, in its copy as well.
-  const std::vector<QStringList> cells = MarkerTableCells(plot, *MainData);
+  const std::vector<QStringList> cells = MarkerTableCells(plot, *Doc.Data());
   bool found = false;
   for (const QStringList& r : cells) found = found || (r.size() == 2 && r[0] == QStringLiteral("Δf") && r[1] == QStringLiteral("196.137 MHz"));
   EXPECT_TRUE(found);
 }
 
 TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
-  LoadFilter();
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  LoadFilter(Doc);
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   plot.Functions.Band = true;
   plot.ActivePlot = 2;
   plot.MarkerToPeak(true);
@@ -116,9 +119,9 @@ TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
   // Transmission halved below the peak's line, in place, then the refresh every edit sends.
   const int peak = plot.ActiveFrequence;
   for (int i = 0; i < peak; ++i)
-    for (int j : {1, 2}) MainData->Matrix[j][i] = {0.5f * MainData->Matrix[j][i].X, 0.5f * MainData->Matrix[j][i].Y};
+    for (int j : {1, 2}) Doc.Data()->Matrix[j][i] = {0.5f * Doc.Data()->Matrix[j][i].X, 0.5f * Doc.Data()->Matrix[j][i].Y};
   SendMessage(&plot, UM_REFRESHNOTIFY);
-  TSDecibel fresh(nullptr, 0, "Модуль S, дБ");
+  TSDecibel fresh(nullptr, Doc, "Модуль S, дБ");
   fresh.Functions.Band = true;
   fresh.ActivePlot = 2;
   fresh.PutMarker(1, 2, plot.ActiveFrequence);
@@ -134,8 +137,8 @@ TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
 }
 
 TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
-  LoadFilter();
-  TSDecibel plot(nullptr, 0, "Модуль S, дБ");
+  LoadFilter(Doc);
+  TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   plot.Functions.Band = true;
   // Marker 1 not yet on a curve.
   EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("активная метка не стоит на кривой")));
@@ -155,20 +158,20 @@ TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
   EXPECT_TRUE(BandReading(plot).Result.Notch);
   EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("Полоса +3 дБ над минимумом [1.1]")));
   // Not a plot in dB: the command is grey there.
-  TSModul modul(nullptr, 0, "Модуль S");
+  TSModul modul(nullptr, Doc, "Модуль S");
   EXPECT_FALSE(BandApplies(modul));
   EXPECT_TRUE(RippleApplies(modul));
   EXPECT_TRUE(BandApplies(plot));
   // Against time the markers stand on no frequency line: neither applies.
-  TTimePlot time(nullptr, 0, "Временная область");
+  TTimePlot time(nullptr, Doc, "Временная область");
   EXPECT_FALSE(RippleApplies(time));
   EXPECT_FALSE(BandApplies(time));
 }
 
 TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewData) {
   // |S11| = 0.1·(1 + i mod 3) on lines 100 … 200 MHz.
-  MainData = OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3), 0.0); });
-  TSModul plot(nullptr, 0, "Модуль S");
+  Doc.SetData(OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3), 0.0); }));
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.Functions.Ripple = true;
   EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("нужны две метки на кривой")));
   ASSERT_TRUE(plot.MarkerAtFrequence(110.0));  // marker 1 on line 1
@@ -186,17 +189,17 @@ TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewDa
   ASSERT_TRUE(plot.SetActiveMarker(1));
   EXPECT_NEAR(RippleReading(plot).Result.PeakToPeak, 0.2, 1e-6);
   // New data (as from the calculation server): read off the new values.
-  MainData = OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3) * (i == 2 ? 2 : 1), 0.0); });
+  Doc.SetData(OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3) * (i == 2 ? 2 : 1), 0.0); }));
   SendMessage(&plot, UM_REFRESHNOTIFY);
   EXPECT_NEAR(RippleReading(plot).Result.PeakToPeak, 0.5, 1e-6);  // 0.2, 0.6, 0.1
 }
 
 TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   // |S11| = 0.5 against a reference of 0.25 on 105 … 155 MHz: lines 110 … 150 compared.
-  MainData = OnePort([](int) { return std::complex<double>(0.5, 0.0); });
+  Doc.SetData(OnePort([](int) { return std::complex<double>(0.5, 0.0); }));
   References.emplace_back("ref.s1p", OnePort([](int) { return std::complex<double>(0.25, 0.0); }, 105.0f, 6));
-  TSReal real(nullptr, 0, "Вещественная часть S");
-  TSDecibel db(nullptr, 0, "Модуль S, дБ");
+  TSReal real(nullptr, Doc, "Вещественная часть S");
+  TSDecibel db(nullptr, Doc, "Модуль S, дБ");
   EXPECT_TRUE(TraceApplies(real));
   EXPECT_TRUE(TraceApplies(db));
   QString reason;

@@ -16,6 +16,7 @@
 #include "PlotFixture.h"
 #include "calc/Markers.h"
 #include "dialogs/MachtabDialog.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerTable.h"
 #include "plots/SmitPlot.h"
@@ -31,24 +32,26 @@ namespace {
 // Two-port, Rg 50 ohms, 11 lines 100 … 200 MHz: S11 = 0.5 + j0.5, S12 = 0,
 // S22 = −j0.5, and |S21| with peaks 0.8 at 120 MHz, 0.6 at 160 MHz and 0.9
 // at 200 MHz (the last line).
-void MakePeaks() {
+void MakePeaks(TDocument& Doc) {
   const double s21[11] = {0.1, 0.3, 0.8, 0.2, 0.1, 0.4, 0.6, 0.3, 0.05, 0.5, 0.9};
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i <= 10; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.5, 0.5}, 0.0, s21[i], {0.0, -0.5});
   data->CountFrequence = 11;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
 }
 
 class MarkersTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakePeaks();
+    MakePeaks(Doc);
   }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
   template <class T>
   std::unique_ptr<T> Open() {
-    auto plot = std::make_unique<T>(nullptr, 0, QStringLiteral("plot"));
+    auto plot = std::make_unique<T>(nullptr, Doc, QStringLiteral("plot"));
     plot->resize(1200, 800);
     return plot;
   }
@@ -197,13 +200,13 @@ TEST_F(MarkersTest, MarkersFollowANewDataSet) {
   ASSERT_TRUE(plot->AddMarker());
   plot->MarkerAtFrequence(190.0);  // marker 2 on line 9
   // Lines 100, 110 and 120 MHz go: both keep their frequencies on new lines.
-  for (int k = 0; k < 3; ++k) MainData->RemoveLine(0);
+  for (int k = 0; k < 3; ++k) Doc.Data()->RemoveLine(0);
   SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
   EXPECT_EQ(plot->ActiveFrequence, 2);
   EXPECT_EQ(plot->Markers[0].Frequence, 6);
   EXPECT_FLOAT_EQ(plot->Markers[0].At, 190.0f);
   // Everything from 170 MHz up goes: the markers go to the nearest end.
-  for (int k = 0; k < 4; ++k) MainData->RemoveLine(4);
+  for (int k = 0; k < 4; ++k) Doc.Data()->RemoveLine(4);
   SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
   EXPECT_EQ(plot->ActiveFrequence, 2);
   EXPECT_EQ(plot->Markers[0].Frequence, 3);  // 160 MHz, the last line
@@ -267,7 +270,7 @@ TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
   plot->MarkerAtFrequence(120.0);
   plot->AddMarker();
   plot->MarkerAtFrequence(160.0);
-  const std::vector<QStringList> cells = MarkerTableCells(*plot, *MainData);
+  const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0].mid(0, 7), (QStringList{"№", "f, МГц", "| S |[1.1]", "|S[1.1]|, дБ", "arg S[1.1], °",
                                              "КСВ[1.1]", "Z[1.1], Ом"}));

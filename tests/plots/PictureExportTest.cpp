@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PictureExport.h"
 #include "plots/SmitPlot.h"
@@ -39,13 +40,15 @@ QByteArray ReadAll(const QString& path) {
 }
 
 class PictureExportTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();
+    MakeTwoPort(Doc);
     ASSERT_TRUE(Dir.isValid());
   }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
   QString Path(const QString& name) const { return Dir.filePath(name); }
   // The |S| plot of the two-port with a level marker at logical (350, 650),
   // saved at W × H pixels as `name`; its path.
@@ -72,7 +75,7 @@ TEST(PictureFormat, ChosenByTheExtension) {
 }
 
 TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   // A marker in level mode belongs to the picture as well.
   const QString path = SaveMarkedPlot(plot, "smodul.png", TPictureFormat::Png);
@@ -89,7 +92,7 @@ TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
 }
 
 TEST_F(PictureExportTest, PngAtAnotherSizeScalesTheDrawing) {
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QByteArray bytes = PictureBytes(plot, TPictureFormat::Png, QSize(600, 700));
   QImage image;
@@ -186,7 +189,7 @@ bool ColourNear(const QImage& image, QPoint p, QColor colour) {
 }  // namespace
 
 TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QString path = SaveMarkedPlot(plot, "smodul.svg", TPictureFormat::Svg);
   const TSvgContent svg = ParseSvg(ReadAll(path));
@@ -211,7 +214,7 @@ TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
   // |S11| = 0.7071 and |S21| up to 1 lie above a scale of 0 … 0.6; in the SVG
   // no curve point lies outside the frame (100 … 1100, 260 … 1260) and in the
   // PNG no curve pixel lies above it.
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.resize(W, H);
   plot.fSmax = 0.6f;
   QString why;
@@ -235,7 +238,7 @@ TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
 }
 
 TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   QString why;
   const QString path = Path("smodul.pdf");
@@ -256,7 +259,7 @@ TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
 }
 
 TEST_F(PictureExportTest, SmithChartPictures) {
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   const QSize size(800, 600);
   const TSmithCoordinates c = TSmithCoordinates::Make(size.width(), size.height(), 100);
@@ -275,7 +278,7 @@ TEST_F(PictureExportTest, SmithChartPictures) {
 }
 
 TEST_F(PictureExportTest, AFailedSaveKeepsThePreviousFile) {
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QString target = Path("keep.png");
   {

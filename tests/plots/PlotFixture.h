@@ -1,4 +1,4 @@
-// Small data sets for the plot and dialog tests, installed as MainData, and a
+// Small data sets for the plot and dialog tests, installed in a document, and a
 // stand-in for the frame that records the messages sent to it.
 #pragma once
 
@@ -11,25 +11,26 @@
 #include <vector>
 
 #include "data/Data.h"
+#include "document/Document.h"
 #include "ui/Messages.h"
 
 // Two-port, Rg 50 ohms, 11 lines 100 … 200 MHz: S11 = 0.5 + j0.5, S12 = 0,
 // S21 = 0.1·i (i the line), S22 = −j0.5.
-inline void MakeTwoPort() {
+inline void MakeTwoPort(TDocument& doc) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i <= 10; ++i)
     data->AddFrequence(100.0f + 10.0f * i, {0.5, 0.5}, {0.0, 0.0}, {0.1 * i, 0.0}, {0.0, -0.5});
   data->CountFrequence = 11;
-  MainData = std::move(data);
+  doc.SetData(std::move(data));
 }
 
 // One-port with the same S11 on every line (`count` lines from 100 MHz, 10 MHz apart).
-inline void MakeOnePort(std::complex<double> s11, float rg = 50.0f, int count = 2,
+inline void MakeOnePort(TDocument& doc, std::complex<double> s11, float rg = 50.0f, int count = 2,
                         std::uint16_t countPlots = 1) {
   auto data = std::make_unique<TData>(countPlots, rg);
   for (int i = 0; i < count; ++i) data->AddFrequence(100.0f + 10.0f * i, s11, 0.0, 0.0, 0.0);
   data->CountFrequence = static_cast<std::int32_t>(count);
-  MainData = std::move(data);
+  doc.SetData(std::move(data));
 }
 
 class TMessageRecorder : public QObject {
@@ -63,7 +64,7 @@ class TMessageRecorder : public QObject {
 // Two-port, Rg 50 ohms, `count` lines evenly from `fromMHz` to `toMHz`: a
 // line of `delayNs` with |S21| = 0.9 (S21 = 0.9·e^(−j·2π·f·τ)), S12 = S21,
 // S11 = 0.2 + j0.1, S22 = 0.
-inline void MakeBand(double fromMHz, double toMHz, int count, double delayNs = 0.5) {
+inline void MakeBand(TDocument& doc, double fromMHz, double toMHz, int count, double delayNs = 0.5) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i < count; ++i) {
     const double f = fromMHz + (toMHz - fromMHz) * i / (count - 1);
@@ -71,7 +72,7 @@ inline void MakeBand(double fromMHz, double toMHz, int count, double delayNs = 0
     data->AddFrequence(static_cast<float>(f), {0.2, 0.1}, s21, s21, 0.0);
   }
   data->CountFrequence = static_cast<std::int32_t>(count);
-  MainData = std::move(data);
+  doc.SetData(std::move(data));
 }
 
 // Pixels of one colour inside a box of the image (bounds included).

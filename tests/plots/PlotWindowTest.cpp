@@ -15,6 +15,7 @@
 #include "PlotFixture.h"
 #include "Strings.h"
 #include "dialogs/PlotsDialog.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
 #include "ui/Commands.h"
@@ -23,18 +24,20 @@
 namespace {
 
 class PlotWindowTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();
+    MakeTwoPort(Doc);
   }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
 
   // A plot window 1200 × 1400 pixels: one pixel per logical unit, so pointer
   // positions map exactly; logical (x, y) is the device point (100 + x, 1260 − y).
   template <class T>
   std::unique_ptr<T> Open(const char* title = "plot") {
-    auto plot = std::make_unique<T>(nullptr, 0, QString::fromUtf8(title));
+    auto plot = std::make_unique<T>(nullptr, Doc, QString::fromUtf8(title));
     plot->resize(1200, 1400);
     return plot;
   }
@@ -78,7 +81,7 @@ TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
     SCOPED_TRACE(c.command);
     Commands().Enable(c.command, true);
     const QString title = QString::fromUtf8(LoadString(c.kind->Caption));
-    QWidget* widget = CreatePlotWindow(c.command, title, nullptr);
+    QWidget* widget = CreatePlotWindow(c.command, Doc, title, nullptr);
     auto* plot = dynamic_cast<TFrequencyPlot*>(widget);
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->windowTitle(), title);
@@ -102,7 +105,7 @@ TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
     delete plot;
     EXPECT_TRUE(Commands().IsEnabled(c.command));
   }
-  EXPECT_EQ(CreatePlotWindow(4202, "x", nullptr), nullptr);
+  EXPECT_EQ(CreatePlotWindow(4202, Doc, "x", nullptr), nullptr);
 }
 
 TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
@@ -120,9 +123,9 @@ TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
   }
   EXPECT_FLOAT_EQ(plot->Plots[2].PlotUniqe[3].Y, 0.3f);
   // One-port made as new data: one series; read back from a file: two.
-  MakeOnePort({0.5, 0.0}, 50.0f, 3, 1);
+  MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3, 1);
   EXPECT_EQ(Open<TSReal>()->Plots.size(), 1u);
-  MakeOnePort({0.5, 0.0}, 50.0f, 3, 2);
+  MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3, 2);
   EXPECT_EQ(Open<TSReal>()->Plots.size(), 2u);
 }
 
@@ -201,7 +204,7 @@ TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   plot->BeginFrequence = 2;
   plot->CountFrequence = 4;
   plot->ActiveFrequence = 3;
-  MainData->Matrix[0][0] = {0.25f, 0.0f};
+  Doc.Data()->Matrix[0][0] = {0.25f, 0.0f};
   SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
   ASSERT_EQ(plot->Plots.size(), 4u);
   EXPECT_EQ(plot->Plots[1].IsShow, 1);
@@ -350,9 +353,9 @@ TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
   auto plot = Open<TSModul>();
   SendMessage(plot.get(), UM_SETLABEL, 0, 0);
   plot->ActiveFrequence = 9;
-  MainData->RemoveLine(10);
-  MainData->RemoveLine(9);
-  MainData->RemoveLine(8);  // 8 lines left, 100 … 170 MHz
+  Doc.Data()->RemoveLine(10);
+  Doc.Data()->RemoveLine(9);
+  Doc.Data()->RemoveLine(8);  // 8 lines left, 100 … 170 MHz
   SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
   // The window showed the whole data set, so it shows the whole new one.
   EXPECT_EQ(plot->CountFrequence, 8);
@@ -369,7 +372,7 @@ TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
 
 TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
   // Element count 2: the row and column rule names the second curve [2.1].
-  MakeOnePort({0.5, 0.0}, 50.0f, 3, 2);
+  MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3, 2);
   auto plot = Open<TSReal>();
   SendMessage(plot.get(), UM_SETLABEL, 0, 0);
   Key(plot.get(), Qt::Key_Up);
@@ -378,8 +381,8 @@ TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
 }
 
 TEST_F(PlotWindowTest, ZeroWidthRangesDoNotStopTheWindow) {
-  MakeOnePort({0.5, 0.5}, 50.0f, 3);
-  for (TFloatPoint& f : MainData->Frequence) f.X = 150.0f;  // all lines at one frequency
+  MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 3);
+  for (TFloatPoint& f : Doc.Data()->Frequence) f.X = 150.0f;  // all lines at one frequency
   auto plot = Open<TSModul>();
   plot->fSmin = plot->fSmax = 0.5f;
   SendMessage(plot.get(), UM_SETLABEL, 0, 0);

@@ -14,6 +14,7 @@
 
 #include "CommandTable.h"
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/PictureExport.h"
 #include "plots/PlotFactory.h"
 #include "plots/PolarGeometry.h"
@@ -81,17 +82,19 @@ TEST(PolarGeometry, ReadoutGivesModulusAngleAndParts) {
 }
 
 class PolarPlotTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();  // S11 = 0.5 + 0.5j, S21 = 0.1·i on line i, S22 = −0.5j
-    plot.reset(static_cast<TPolarPlot*>(CreatePlotWindow(CM_POLARPLOT, QStringLiteral("Полярная диаграмма S"))));
+    MakeTwoPort(Doc);  // S11 = 0.5 + 0.5j, S21 = 0.1·i on line i, S22 = −0.5j
+    plot.reset(static_cast<TPolarPlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, QStringLiteral("Полярная диаграмма S"))));
     plot->resize(800, 800);
     plot->IsSmooth = 0;
   }
   void TearDown() override {
     plot.reset();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   QPoint Device(std::complex<double> s) const {
     return GammaToDevice(TSmithCoordinates::Make(800, 800, int(plot->Radius)), plot->View, s).toPoint();
@@ -128,7 +131,7 @@ TEST_F(PolarPlotTest, CurvesLieWhereSIsOnTheGridOfItsScale) {
   // A larger S21 takes the scale up; hiding it brings the scale back.
   // (a new series, as a refresh of the data makes it)
   std::vector<TPoint> bigger;
-  for (size_t i = 0; i < MainData->Frequence.size(); ++i) bigger.push_back({0.4f * float(i), 0.0f});
+  for (size_t i = 0; i < Doc.Data()->Frequence.size(); ++i) bigger.push_back({0.4f * float(i), 0.0f});
   plot->Plots[2].PlotUniqe = std::move(bigger);
   const QImage wide = plot->Render(800, 800);
   EXPECT_DOUBLE_EQ(plot->FullScale, 5.0);

@@ -11,6 +11,7 @@
 #include "PlotFixture.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 
 namespace {
@@ -21,8 +22,8 @@ const TFrequencyPlotKind* const kKinds[12] = {
     &TRealResistance::KindOf,  &TImageResistance::KindOf, &TModulImpedance::KindOf,
     &TFaseImpedance::KindOf,   &TRealImpedance::KindOf,   &TImageImpedance::KindOf};
 
-float Value(int kind, unsigned j = 0, unsigned i = 0) {
-  return TFrequencyPlot::Value(*MainData, *kKinds[kind], i, j);
+float Value(TDocument& Doc, int kind, unsigned j = 0, unsigned i = 0) {
+  return TFrequencyPlot::Value(*Doc.Data(), *kKinds[kind], i, j);
 }
 
 void ExpectClose(float actual, double expected, const char* what) {
@@ -30,16 +31,18 @@ void ExpectClose(float actual, double expected, const char* what) {
 }
 
 TEST(ProcessingPlot, OnePortHalfPlusJHalf) {
-  MakeOnePort({0.5, 0.5}, 50.0f);
+  TDocument Doc;
+  MakeOnePort(Doc, {0.5, 0.5}, 50.0f);
   // |S|, arg S, Re S, Im S, |Z|, arg Z, Re Z, Im Z, |Y|, arg Y, Re Y, Im Y.
   const double expected[12] = {0.70710678, 45.0,  0.5,   0.5,      111.80340, 63.434949,
                                50.0,       100.0, 0.0089442719, -63.434949, 0.004, -0.008};
-  for (int k = 0; k < 12; ++k) ExpectClose(Value(k), expected[k], kKinds[k]->ClassName);
+  for (int k = 0; k < 12; ++k) ExpectClose(Value(Doc, k), expected[k], kKinds[k]->ClassName);
   // The modulus takes the root of the sum of squares held in single precision.
-  EXPECT_EQ(Value(0), static_cast<float>(std::sqrt(static_cast<float>(0.5))));
+  EXPECT_EQ(Value(Doc, 0), static_cast<float>(std::sqrt(static_cast<float>(0.5))));
 }
 
 TEST(ProcessingPlot, OnePortSpecialValues) {
+  TDocument Doc;
   struct Case {
     std::complex<double> s11;
     int kind;
@@ -55,48 +58,51 @@ TEST(ProcessingPlot, OnePortSpecialValues) {
       {{0.0, 0.0}, 8, 0.02},        // |Y| = 1/Rg
   };
   for (const Case& c : cases) {
-    MakeOnePort(c.s11, 50.0f);
-    ExpectClose(Value(c.kind), c.expected, kKinds[c.kind]->ClassName);
+    MakeOnePort(Doc, c.s11, 50.0f);
+    ExpectClose(Value(Doc, c.kind), c.expected, kKinds[c.kind]->ClassName);
   }
   // Open circuit: all four Z plots show 0; short circuit: all four Y plots.
-  MakeOnePort({1.0, 0.0}, 50.0f);
-  for (int k = 4; k < 8; ++k) EXPECT_EQ(Value(k), 0.0f) << kKinds[k]->ClassName;
-  MakeOnePort({-1.0, 0.0}, 50.0f);
-  for (int k = 8; k < 12; ++k) EXPECT_EQ(Value(k), 0.0f) << kKinds[k]->ClassName;
+  MakeOnePort(Doc, {1.0, 0.0}, 50.0f);
+  for (int k = 4; k < 8; ++k) EXPECT_EQ(Value(Doc, k), 0.0f) << kKinds[k]->ClassName;
+  MakeOnePort(Doc, {-1.0, 0.0}, 50.0f);
+  for (int k = 8; k < 12; ++k) EXPECT_EQ(Value(Doc, k), 0.0f) << kKinds[k]->ClassName;
 }
 
 TEST(ProcessingPlot, OnePortFromFileHasZeroSecondElement) {
+  TDocument Doc;
   // Element count 2: element 1.2 is 0 in every plot, whatever its list holds.
-  MakeOnePort({0.3, 0.4}, 50.0f, 2, 2);
-  MainData->Matrix[1][0] = {0.7f, 0.1f};
-  for (int k = 0; k < 12; ++k) EXPECT_EQ(Value(k, 1), 0.0f) << kKinds[k]->ClassName;
+  MakeOnePort(Doc, {0.3, 0.4}, 50.0f, 2, 2);
+  Doc.Data()->Matrix[1][0] = {0.7f, 0.1f};
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(Value(Doc, k, 1), 0.0f) << kKinds[k]->ClassName;
 }
 
 TEST(ProcessingPlot, TwoPortMatchesTheMatrixConversions) {
-  MakeTwoPort();
-  MainData->Matrix[1][4] = {0.2f, -0.1f};  // make S12 non-zero on line 4
+  TDocument Doc;
+  MakeTwoPort(Doc);
+  Doc.Data()->Matrix[1][4] = {0.2f, -0.1f};  // make S12 non-zero on line 4
   Matrix2 s;
-  for (unsigned k = 0; k < 4; ++k) s[k] = MainData->S(k, 4);
+  for (unsigned k = 0; k < 4; ++k) s[k] = Doc.Data()->S(k, 4);
   const Matrix2 z = SToZ2(s, 50.0), y = SToY2(s, 50.0);
   for (unsigned j = 0; j < 4; ++j) {
     SCOPED_TRACE(j);
     const Matrix2* m[3] = {&s, &z, &y};
     for (int mat = 0; mat < 3; ++mat) {
       const Complex e = (*m[mat])[j];
-      ExpectClose(Value(4 * mat + 0, j, 4), std::abs(e), "modulus");
-      ExpectClose(Value(4 * mat + 1, j, 4), FaseGen(e), "phase");
-      ExpectClose(Value(4 * mat + 2, j, 4), e.real(), "real");
-      ExpectClose(Value(4 * mat + 3, j, 4), e.imag(), "imaginary");
+      ExpectClose(Value(Doc, 4 * mat + 0, j, 4), std::abs(e), "modulus");
+      ExpectClose(Value(Doc, 4 * mat + 1, j, 4), FaseGen(e), "phase");
+      ExpectClose(Value(Doc, 4 * mat + 2, j, 4), e.real(), "real");
+      ExpectClose(Value(Doc, 4 * mat + 3, j, 4), e.imag(), "imaginary");
     }
   }
 }
 
 TEST(ProcessingPlot, SingularTwoPortGivesZeroImpedances) {
-  MakeTwoPort();
-  MainData->Matrix[0][0] = {1.0f, 0.0f};
-  MainData->Matrix[2][0] = {0.0f, 0.0f};  // S12 = S21 = 0, S11 = 1
+  TDocument Doc;
+  MakeTwoPort(Doc);
+  Doc.Data()->Matrix[0][0] = {1.0f, 0.0f};
+  Doc.Data()->Matrix[2][0] = {0.0f, 0.0f};  // S12 = S21 = 0, S11 = 1
   for (unsigned j = 0; j < 4; ++j)
-    for (int k = 4; k < 8; ++k) EXPECT_EQ(Value(k, j, 0), 0.0f) << j << " " << kKinds[k]->ClassName;
+    for (int k = 4; k < 8; ++k) EXPECT_EQ(Value(Doc, k, j, 0), 0.0f) << j << " " << kKinds[k]->ClassName;
 }
 
 TEST(ProcessingPlot, FaseGenTestsTheImaginaryPart) {
@@ -110,12 +116,12 @@ TEST(ProcessingPlot, FaseGenTestsTheImaginaryPart) {
 // line, bit for bit, at special values, on a one-port's missing elements and
 // across the pieces and the cores' stretches.
 template <class T>
-void ExpectSeriesAreTheLinesValues(const char* what) {
-  T plot(nullptr, 0, QStringLiteral("plot"));
+void ExpectSeriesAreTheLinesValues(TDocument& Doc, const char* what) {
+  T plot(nullptr, Doc, QStringLiteral("plot"));
   int wrong = 0;
   for (std::size_t n = 0; n < plot.Plots.size(); ++n)
-    for (std::size_t i = 0; i < MainData->Frequence.size() && wrong < 5; ++i) {
-      const float want = TFrequencyPlot::Value(*MainData, T::KindOf, unsigned(i), unsigned(n));
+    for (std::size_t i = 0; i < Doc.Data()->Frequence.size() && wrong < 5; ++i) {
+      const float want = TFrequencyPlot::Value(*Doc.Data(), T::KindOf, unsigned(i), unsigned(n));
       const float got = plot.Plots[n].PlotUniqe[i].Y;
       if (std::memcmp(&want, &got, sizeof want) != 0)
         ADD_FAILURE() << what << ", element " << n << ", line " << i << ": " << got << " instead of " << want, ++wrong;
@@ -123,6 +129,7 @@ void ExpectSeriesAreTheLinesValues(const char* what) {
 }
 
 TEST(ProcessingPlot, SeriesOfSPlotsAreTheirLinesValuesBitForBit) {
+  TDocument Doc;
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   const std::complex<float> special[] = {{0, 0},     {-0.0f, 0}, {1, 0},    {-1, -0.0f}, {0, 1},     {0.6f, 0.8f},
                                          {3, 4},     {inf, 0},   {nan, 1},  {1, 1e-5f},  {-1, 1e-30f}, {1e-40f, 0},
@@ -139,15 +146,15 @@ TEST(ProcessingPlot, SeriesOfSPlotsAreTheirLinesValuesBitForBit) {
       data->AddFrequence(100.0f + 0.01f * i, s[0], s[1], s[2], s[3]);
     }
     data->CountFrequence = lines;
-    MainData = std::move(data);
-    ExpectSeriesAreTheLinesValues<TSModul>("|S|");
-    ExpectSeriesAreTheLinesValues<TSFase>("arg S");
-    ExpectSeriesAreTheLinesValues<TSReal>("Re S");
-    ExpectSeriesAreTheLinesValues<TSImage>("Im S");
-    ExpectSeriesAreTheLinesValues<TSDecibel>("|S| dB");
-    ExpectSeriesAreTheLinesValues<TSVswr>("VSWR");
+    Doc.SetData(std::move(data));
+    ExpectSeriesAreTheLinesValues<TSModul>(Doc, "|S|");
+    ExpectSeriesAreTheLinesValues<TSFase>(Doc, "arg S");
+    ExpectSeriesAreTheLinesValues<TSReal>(Doc, "Re S");
+    ExpectSeriesAreTheLinesValues<TSImage>(Doc, "Im S");
+    ExpectSeriesAreTheLinesValues<TSDecibel>(Doc, "|S| dB");
+    ExpectSeriesAreTheLinesValues<TSVswr>(Doc, "VSWR");
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Strings.h"
 #include "calc/ReferenceSets.h"
 #include "dialogs/MachtabDialog.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotFactory.h"
@@ -32,18 +33,20 @@
 namespace {
 
 class ReadingPlotsTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();
+    MakeTwoPort(Doc);
   }
   void TearDown() override {
-    MainData.reset();
+    Doc.SetData(nullptr);
     SetAutoScaleOnOpen(false);
   }
   template <class T>
   std::unique_ptr<T> Open(int w = 1200, int h = 1400) {
-    auto plot = std::make_unique<T>(nullptr, 0, QStringLiteral("plot"));
+    auto plot = std::make_unique<T>(nullptr, Doc, QStringLiteral("plot"));
     plot->resize(w, h);
     return plot;
   }
@@ -56,7 +59,7 @@ TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
   } bands[] = {{500, 1500}, {75000, 110000}, {100, 200}};
   const QSize sizes[] = {{200, 150}, {300, 300}, {640, 420}, {1200, 800}, {1920, 1080}, {3000, 300}};
   for (const Band& band : bands) {
-    MakeBand(band.from, band.to, 101);
+    MakeBand(Doc, band.from, band.to, 101);
     auto plot = Open<TSModul>();
     for (QSize size : sizes) {
       SCOPED_TRACE(testing::Message() << band.from << " MHz, " << size.width() << "x" << size.height());
@@ -84,7 +87,7 @@ TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
 }
 
 TEST_F(ReadingPlotsTest, ValueNumbersAreCentredOnTheirGridLinesAndFrequencyNumbersUnderTheirs) {
-  MakeBand(75000, 110000, 351);
+  MakeBand(Doc, 75000, 110000, 351);
   auto plot = Open<TSModul>();
   for (int divisions : {10, 7, 12}) {
     plot->ValueDivisions = static_cast<std::uint16_t>(divisions);
@@ -124,7 +127,7 @@ TEST_F(ReadingPlotsTest, ValueNumbersAreCentredOnTheirGridLinesAndFrequencyNumbe
 
 TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
   // |S11| = 0.2236 (−13.01 dB), |S21| = 0.9 (−0.915 dB): −14 … 0 in 7 divisions of 2 dB.
-  MakeBand(500, 1500, 101);
+  MakeBand(Doc, 500, 1500, 101);
   auto db = Open<TSDecibel>();
   EXPECT_FLOAT_EQ(db->fSmin, -14.0f);
   EXPECT_FLOAT_EQ(db->fSmax, 0.0f);
@@ -144,16 +147,16 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
 }
 
 TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
-  MakeBand(500, 1500, 101);
+  MakeBand(Doc, 500, 1500, 101);
   auto db = Open<TSDecibel>();
   const float before = db->fSmin;
   // New data 10 dB lower: the same axis while fitting on opening is off …
-  const auto lower = [](double scale) {
+  const auto lower = [&](double scale) {
     auto data = std::make_unique<TData>(4, 50.0f);
     for (int i = 0; i < 11; ++i)
       data->AddFrequence(500.0f + 100.0f * i, {0.02 * scale, 0.0}, {0.3 * scale, 0.0}, {0.3 * scale, 0.0}, {0.0, 0.0});
     data->CountFrequence = 11;
-    MainData = std::move(data);
+    Doc.SetData(std::move(data));
   };
   lower(1.0);
   SendMessage(db.get(), UM_REFRESHNOTIFY);
@@ -199,7 +202,7 @@ TEST_F(ReadingPlotsTest, SmallWindowsKeepEveryNumber) {
 
 TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   // A matched load: |Z11| = 50 ohms everywhere, above the initial −20 … 20.
-  MakeOnePort({0.0, 0.0}, 50.0f, 5);
+  MakeOnePort(Doc, {0.0, 0.0}, 50.0f, 5);
   auto z = Open<TModulResistance>();
   EXPECT_EQ(z->fSmax, 20.0f);
   z->WMSetFocus();
@@ -213,7 +216,7 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
 
   // Two-port |S|: S11 = 0.7071, S12 = 0, S21 = 0.1·i, S22 = 0.5. With 1.1
   // and 1.2 hidden and the window on lines 2 … 4, the values are 0.2 … 0.5.
-  MakeTwoPort();
+  MakeTwoPort(Doc);
   auto s = Open<TSModul>();
   s->Plots[0].IsShow = s->Plots[1].IsShow = 0;
   s->BeginFrequence = 2;
@@ -229,7 +232,7 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
 }
 
 TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
-  TSmitPlot smith(nullptr, 0, QStringLiteral("Годограф S"));
+  TSmitPlot smith(nullptr, Doc, QStringLiteral("Годограф S"));
   smith.WMSetFocus();
   EXPECT_FALSE(Commands().IsEnabled(CM_AUTOSCALE));
   const float before = smith.fSmax;
@@ -238,7 +241,7 @@ TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
 }
 
 TEST_F(ReadingPlotsTest, AutoScaleOnOpenIsRememberedAndOffByDefault) {
-  MakeOnePort({0.0, 0.0}, 50.0f, 5);
+  MakeOnePort(Doc, {0.0, 0.0}, 50.0f, 5);
   SetAutoScaleOnOpen(false);
   EXPECT_EQ(Open<TModulResistance>()->fSmax, 20.0f);  // the initial range
   SetAutoScaleOnOpen(true);
@@ -247,7 +250,7 @@ TEST_F(ReadingPlotsTest, AutoScaleOnOpenIsRememberedAndOffByDefault) {
 }
 
 TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
-  MakeBand(500, 1500, 101);
+  MakeBand(Doc, 500, 1500, 101);
   auto whole = Open<TSModul>();
   auto narrowed = Open<TSReal>();
   narrowed->fFmin = 900.0f;
@@ -261,7 +264,7 @@ TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
   inside->CountFrequence = 21;
 
   // Same band, more lines: the narrowed windows keep their ends.
-  MakeBand(500, 1500, 201);
+  MakeBand(Doc, 500, 1500, 201);
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()})
     SendMessage(plot, UM_REFRESHNOTIFY);
   EXPECT_EQ(whole->CountFrequence, 201);
@@ -270,7 +273,7 @@ TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
   EXPECT_EQ(narrowed->CountFrequence, 41);
 
   // Another band: the whole new data, whether narrowed or not.
-  MakeBand(75000, 110000, 141);
+  MakeBand(Doc, 75000, 110000, 141);
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()}) {
     SendMessage(plot, UM_REFRESHNOTIFY);
     EXPECT_EQ(plot->fFmin, 75000.0f);
@@ -285,7 +288,7 @@ TEST_F(ReadingPlotsTest, LabelReadoutIsTheSelectedPointsOwnFrequency) {
   auto data = std::make_unique<TData>(1, 50.0f);
   for (float f : {0.0f, 3.0f, 1000.0f}) data->AddFrequence(f, {0.25, 0.0}, 0.0, 0.0, 0.0);
   data->CountFrequence = 3;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
   auto plot = Open<TSReal>(713, 400);
   SendMessage(plot.get(), UM_SETLABEL);
   plot->MoveHandling(TBasePlot::TMove::Right);
@@ -312,7 +315,7 @@ TEST_F(ReadingPlotsTest, NewKindsOpenOnceAreAutoScaledAndNamedInTheMenu) {
     EXPECT_EQ(Commands().Action(k.command)->text(), QString::fromUtf8(k.caption));
     EXPECT_EQ(QString::fromUtf8(LoadString(k.kind->Caption)), QString::fromUtf8(k.caption));
     Commands().Enable(k.command, true);
-    std::unique_ptr<QWidget> widget(CreatePlotWindow(k.command, QString::fromUtf8(k.caption)));
+    std::unique_ptr<QWidget> widget(CreatePlotWindow(k.command, Doc, QString::fromUtf8(k.caption)));
     auto* plot = dynamic_cast<TFrequencyPlot*>(widget.get());
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->GetClassName(), QString::fromLatin1(k.kind->ClassName));
@@ -360,7 +363,7 @@ TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
   SendMessage(vswr.get(), UM_REFRESHNOTIFY);
   EXPECT_EQ(vswr->Plots[2].IsShow, 0);
   // Total reflection: a gap.
-  MakeOnePort({1.0, 0.0}, 50.0f, 3);
+  MakeOnePort(Doc, {1.0, 0.0}, 50.0f, 3);
   EXPECT_TRUE(std::isnan(Open<TSVswr>()->Plots[0].PlotUniqe[1].Y));
 }
 
@@ -368,7 +371,7 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
   // A 5 ns line from 500 to 1500 MHz, 10 MHz apart: S21 turns by
   // 360°·10 MHz·5 ns = 18° per line, 1800° in all, through the ±180° cut
   // five times.
-  MakeBand(500, 1500, 101, 5.0);
+  MakeBand(Doc, 500, 1500, 101, 5.0);
   auto phase = Open<TSUnwrapped>();
   const std::vector<TPoint>& s21 = phase->Plots[2].PlotUniqe;
   for (size_t i = 1; i < s21.size(); ++i) EXPECT_NEAR(s21[i].Y - s21[i - 1].Y, -18.0, 1e-2) << i;
@@ -388,7 +391,7 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
 
 TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) {
   // A 5.6922 ps line at 75 … 110 GHz, 100 MHz apart.
-  MakeBand(75000, 110000, 351, 0.0056922);
+  MakeBand(Doc, 75000, 110000, 351, 0.0056922);
   auto delay = Open<TGroupDelay>();
   SendMessage(delay.get(), UM_SETLABEL);
   delay->ActivePlot = 2;
@@ -414,7 +417,7 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
   // Auto: GHz here, MHz for a 500 … 1500 MHz band.
   SetFrequencyUnitSetting(TFrequencyUnit::Auto);
   EXPECT_EQ(unit(), "f,GHz");
-  MakeBand(500, 1500, 101);
+  MakeBand(Doc, 500, 1500, 101);
   EXPECT_EQ(Open<TSModul>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
 }
@@ -423,18 +426,18 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
   // Near total reflection |S|² held in single precision changes the fifth
   // digit: −0.038143 dB and a ratio of 455.44 instead of −0.038142 and 455.45.
   const double re = 0.8298261761665344, im = 0.5501312017440796;  // floats as stored
-  MakeOnePort({re, im}, 50.0f, 3);
+  MakeOnePort(Doc, {re, im}, 50.0f, 3);
   const double modul = std::sqrt(re * re + im * im);
   const QString db = QString::fromStdString(Gcvt(20.0 * std::log10(modul), 5));
   const QString vswr = QString::fromStdString(Gcvt((1.0 + modul) / (1.0 - modul), 5));
   ASSERT_EQ(db, QStringLiteral("-0.038142"));
   ASSERT_EQ(vswr, QStringLiteral("455.45"));
-  const auto check = [](TBasePlot& plot, const QString& text, int column) {
+  const auto check = [&](TBasePlot& plot, const QString& text, int column) {
     SCOPED_TRACE(plot.NamePlots);
     plot.MarkerAtFrequence(110.0);
     EXPECT_TRUE(plot.Readout.value(0).contains(QStringLiteral(" = ") + text)) << plot.Readout.value(0).toStdString();
     // The marker table gives the plot's quantity and its own column alike.
-    const std::vector<QStringList> cells = MarkerTableCells(plot, *MainData);
+    const std::vector<QStringList> cells = MarkerTableCells(plot, *Doc.Data());
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[1].value(2), text);
     EXPECT_EQ(cells[1].value(column), text);
@@ -450,9 +453,9 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
     data->AddFrequence(f, {0.2, 0.1}, 0.0, std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * 3.5e-9), 0.0);
   }
   data->CountFrequence = 21;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
   auto delay = Open<TGroupDelay>();
-  const TData& d = *MainData;
+  const TData& d = *Doc.Data();
   for (unsigned i = 0; i < 21; ++i) {
     const unsigned lo = i == 0 ? 0 : i - 1, hi = i == 20 ? 20 : i + 1;
     // The phase step from line lo to line hi in degrees, from the stored samples in double.
@@ -464,7 +467,7 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
 }
 
 TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
-  MakeBand(500, 1500, 101);
+  MakeBand(Doc, 500, 1500, 101);
   auto delay = Open<TGroupDelay>();
   delay->Plots[0].IsShow = 0;
   {

@@ -12,6 +12,7 @@
 
 #include "PlotFixture.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerTable.h"
 #include "plots/PictureExport.h"
@@ -41,6 +42,8 @@ int CountInRow(const QImage& image, int y, QColor colour, int x0 = 0, int x1 = -
 }
 
 class ReferencesTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
@@ -48,7 +51,7 @@ class ReferencesTest : public testing::Test {
   }
   void TearDown() override {
     References.clear();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   void AddReference(const char* name, std::unique_ptr<TData> data) { References.emplace_back(name, std::move(data)); }
 };
@@ -58,9 +61,9 @@ class ReferencesTest : public testing::Test {
 TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   // Current: one-port at 50 ohms, |S11| = 0.8. Reference at 75 ohms with S11 = 0.2:
   // at 50 ohms g = (50 − 75)/(50 + 75) = −0.2 and S' = (0.2 + 0.2)/(1 + 0.04) = 0.3846.
-  MainData = OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); });
+  Doc.SetData(OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); }));
   AddReference("ref75.s1p", OnePort(75.0f, [](int) { return std::complex<double>(0.2, 0.0); }));
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "reference-smodul");
@@ -77,7 +80,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   // converted, from (0 + 0.2)/(1 + 0) = 0.2 to (0.5 + 0.2)/(1 + 0.1) = 0.6364.
   References.clear();
   AddReference("ramp75.s1p", OnePort(75.0f, [](int i) { return std::complex<double>(0.05 * i, 0.0); }));
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   SendMessage(&chart, UM_SETAXISCOLOR, 0, RGB(60, 60, 60));  // grid off the curve colour
   const QImage smith = chart.Render(800, 800);
@@ -95,11 +98,11 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
 }
 
 TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
-  MakeTwoPort();
+  MakeTwoPort(Doc);
   AddReference("one.s1p", OnePort(50.0f, [](int) { return std::complex<double>(0.3, 0.0); }));
-  auto two = std::make_unique<TData>(*MainData);
+  auto two = std::make_unique<TData>(*Doc.Data());
   AddReference("two.s2p", std::move(two));
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   for (size_t j = 0; j < 4; ++j) {
     EXPECT_EQ(ReferenceElementShown(plot, References[0], j), j == 0) << j;
     EXPECT_TRUE(ReferenceElementShown(plot, References[1], j)) << j;
@@ -108,9 +111,9 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
   EXPECT_FALSE(ReferenceElementShown(plot, References[1], 2));
   // A reference equal to the current data set gives the plot's own series,
   // and the current data set is back in place afterwards.
-  const TData* current = MainData.get();
+  const TData* current = Doc.Data();
   const std::vector<TPlot> series = ReferenceSeries(plot, References[1]);
-  EXPECT_EQ(MainData.get(), current);
+  EXPECT_EQ(Doc.Data(), current);
   ASSERT_EQ(series.size(), plot.Plots.size());
   for (size_t j = 0; j < series.size(); ++j) {
     ASSERT_EQ(series[j].PlotUniqe.size(), plot.Plots[j].PlotUniqe.size());
@@ -120,18 +123,18 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
     }
   }
   // Beside a one-port current data set a two-port reference shows its 1.1 only.
-  MakeOnePort({0.5, 0.5}, 50.0f, 3);
-  TSModul onePlot(nullptr, 0, "Модуль S");
+  MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 3);
+  TSModul onePlot(nullptr, Doc, "Модуль S");
   EXPECT_TRUE(ReferenceElementShown(onePlot, References[1], 0));
   EXPECT_FALSE(ReferenceElementShown(onePlot, References[1], 1));
 }
 
 TEST_F(ReferencesTest, LegendNamesTheFilesOnScreenInTheDescriptionAndInPictures) {
-  MakeTwoPort();
-  AddReference("measured.s2p", std::make_unique<TData>(*MainData));
-  AddReference("simulated.dev", std::make_unique<TData>(*MainData));
+  MakeTwoPort(Doc);
+  AddReference("measured.s2p", std::make_unique<TData>(*Doc.Data()));
+  AddReference("simulated.dev", std::make_unique<TData>(*Doc.Data()));
   EXPECT_EQ(ReferenceLegendText(), "Сравнение: measured.s2p (штрих), simulated.dev (пунктир)");
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.ReferencesChanged();
   EXPECT_TRUE(plot.accessibleDescription().endsWith(ReferenceLegendText())) << plot.accessibleDescription().toStdString();
   // The legend box in the top-right corner holds white text.
@@ -152,15 +155,15 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   // Current: the two-port at 50 ohms, lines 100 … 200 MHz. Reference 1: a
   // one-port at 75 ohms with lines at 105, 115, … 195 MHz and S11 = 0.05·i;
   // at 50 ohms S' = (S + 0.2)/(1 + 0.2·S). Reference 2: the current data set.
-  MakeTwoPort();
+  MakeTwoPort(Doc);
   auto shifted = std::make_unique<TData>(1, 75.0f);
   for (int i = 0; i <= 9; ++i) shifted->AddFrequence(105.0f + 10.0f * i, {0.05 * i, 0.0}, 0.0, 0.0, 0.0);
   shifted->CountFrequence = 10;
   AddReference("ref75.s1p", std::move(shifted));
-  AddReference("two.s2p", std::make_unique<TData>(*MainData));
+  AddReference("two.s2p", std::make_unique<TData>(*Doc.Data()));
   const auto converted = [](double s) { return (s + 0.2) / (1.0 + 0.2 * s); };
 
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.resize(1200, 800);
   plot.ActivePlot = 2;
   plot.MarkerAtFrequence(120.0);  // marker 1: midway between 115 and 125, the lower line is read
@@ -208,10 +211,10 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   Save(table.grab().toImage(), "marker-table-references");
 
   // The Smith chart reads |Γ| of the reference the same way.
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.AddMarker();
   chart.MarkerAtFrequence(120.0);
-  const std::vector<QStringList> cells = MarkerTableCells(chart, *MainData);
+  const std::vector<QStringList> cells = MarkerTableCells(chart, *Doc.Data());
   ASSERT_EQ(cells.size(), 4u);
   EXPECT_EQ(cells[2].value(0), "ref75.s1p");
   EXPECT_NEAR(cells[2].value(2).toDouble(), converted(0.05), 1e-5);
@@ -223,9 +226,9 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
 }
 
 TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNewAxes) {
-  MainData = OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); });
+  Doc.SetData(OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); }));
   AddReference("ref.s1p", OnePort(50.0f, [](int) { return std::complex<double>(0.25, 0.0); }));
-  TSModul plot(nullptr, 0, "Модуль S");
+  TSModul plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.fSmin = 0.0f;
   plot.fSmax = 1.0f;
@@ -250,11 +253,11 @@ TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNe
 }
 
 TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFollowAChange) {
-  MakeTwoPort();
-  AddReference("ref.s2p", std::make_unique<TData>(*MainData));
-  TSModul modul(nullptr, 0, "Модуль S");
-  TSFase phase(nullptr, 0, "Фаза S");
-  TSDecibel db(nullptr, 0, "Модуль S, дБ");
+  MakeTwoPort(Doc);
+  AddReference("ref.s2p", std::make_unique<TData>(*Doc.Data()));
+  TSModul modul(nullptr, Doc, "Модуль S");
+  TSFase phase(nullptr, Doc, "Фаза S");
+  TSDecibel db(nullptr, Doc, "Модуль S, дБ");
   QString reason;
   for (TFrequencyPlot* plot : std::initializer_list<TFrequencyPlot*>{&modul, &phase, &db})
     ASSERT_TRUE(SetTraceMode(*plot, TTraceMode::Difference, reason)) << reason.toStdString();
@@ -266,7 +269,7 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   // A line changed in place (same data set, same Rg): each window's refresh
   // sees it, and the two share the new difference again.
   const std::shared_ptr<TData> before = modul.TraceSet;
-  MainData->Matrix[0][1] = {MainData->Matrix[0][1].X + 0.5f, MainData->Matrix[0][1].Y};
+  Doc.Data()->Matrix[0][1] = {Doc.Data()->Matrix[0][1].X + 0.5f, Doc.Data()->Matrix[0][1].Y};
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->Message(UM_REFRESHNOTIFY, 0, 0);
   EXPECT_NE(modul.TraceSet, before);
   EXPECT_EQ(modul.TraceSet, phase.TraceSet);
@@ -279,7 +282,7 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
 TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
   // A two-port at 50 ohms; references: a two-port at 75 ohms with varying
   // elements (converted for the reading) and a one-port.
-  MakeTwoPort();
+  MakeTwoPort(Doc);
   auto two = std::make_unique<TData>(4, 75.0f);
   for (int i = 0; i <= 20; ++i) {
     const double a = 0.3 * i;
@@ -291,16 +294,16 @@ TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
   AddReference("one.s1p", OnePort(50.0f, [](int i) { return std::polar(0.1 * i, 0.5 * i); }));
   const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
   std::vector<std::unique_ptr<TFrequencyPlot>> plots;
-  plots.push_back(std::make_unique<TSModul>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TSFase>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TSReal>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TSImage>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TModulResistance>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TFaseImpedance>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TRealImpedance>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TSDecibel>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TSVswr>(nullptr, 0, "plot"));
-  plots.push_back(std::make_unique<TGroupDelay>(nullptr, 0, "plot"));
+  plots.push_back(std::make_unique<TSModul>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSFase>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSReal>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSImage>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TModulResistance>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TFaseImpedance>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TRealImpedance>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSDecibel>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSVswr>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TGroupDelay>(nullptr, Doc, "plot"));
   for (const auto& plot : plots) {
     SCOPED_TRACE(plot->GetClassName().toStdString());
     for (std::size_t k = 0; k < References.size(); ++k) {
@@ -315,7 +318,7 @@ TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
     }
   }
   // The unwrapped phase needs the turns along the whole series.
-  TSUnwrapped unwrapped(nullptr, 0, "plot");
+  TSUnwrapped unwrapped(nullptr, Doc, "plot");
   EXPECT_TRUE(ReferencePointValues(unwrapped, References[0], 4, 3).empty());
   ASSERT_EQ(unwrapped.KeptReferenceValues(0, 20).size(), 4u);
 }

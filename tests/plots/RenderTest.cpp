@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
 #include "plots/SmitPlot.h"
@@ -21,16 +22,18 @@ constexpr int W = 1200, H = 1400;
 QColor At(const QImage& image, int x, int y) { return image.pixelColor(100 + x, 1260 - y); }
 
 class RenderTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();
+    MakeTwoPort(Doc);
   }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
 };
 
 TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
-  TSModul plot(nullptr, 0, "| S |");
+  TSModul plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "smodul");
@@ -54,10 +57,10 @@ TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
 
 TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
   // Lines 0 and 1 at one frequency and value: the second point has a square.
-  MakeOnePort({0.5, 0.0}, 50.0f, 3);
-  MainData->Frequence[1].X = 100.0f;
-  MainData->Frequence[2].X = 200.0f;
-  TSReal plot(nullptr, 0, "Re S");
+  MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
+  Doc.Data()->Frequence[1].X = 100.0f;
+  Doc.Data()->Frequence[2].X = 200.0f;
+  TSReal plot(nullptr, Doc, "Re S");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.fSmin = 0.0f;
   plot.fSmax = 1.0f;
@@ -67,7 +70,7 @@ TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
 }
 
 TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
-  TSModul plot(nullptr, 0, "| S |");
+  TSModul plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   // Label "1.1" of element 1.1 at window point 0: top-left at (10, 697).
   const QRect label(110, 1260 - 697, 60, 120);
@@ -87,7 +90,7 @@ TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
 }
 
 TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
-  TSModul plot(nullptr, 0, "| S |");
+  TSModul plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.First = 0;
   plot.ActivePointLabel = {550, 350};
@@ -111,7 +114,7 @@ TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
 }
 
 TEST_F(RenderTest, ReadoutIsPaintedInYellowAboveTheSquare) {
-  TModulResistance plot(nullptr, 0, "| Z |");
+  TModulResistance plot(nullptr, Doc, "| Z |");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.resize(W, H);
   plot.ActivePointLabel = {500, 760};
@@ -126,7 +129,7 @@ TEST_F(RenderTest, EveryPlotKindRenders) {
   const int commands[] = {4200, 4201, 4203, 4204, 4100, 4101, 4103, 4104, 4105, 4106, 4107, 4108,
                           4220, 4221, 4222, 4223};
   for (int command : commands) {
-    std::unique_ptr<QWidget> widget(CreatePlotWindow(command, QString::number(command), nullptr));
+    std::unique_ptr<QWidget> widget(CreatePlotWindow(command, Doc, QString::number(command), nullptr));
     auto* plot = dynamic_cast<TBasePlot*>(widget.get());
     ASSERT_NE(plot, nullptr);
     const QImage image = plot->Render(900, 600);
@@ -141,9 +144,9 @@ TEST_F(RenderTest, EveryPlotKindRenders) {
 }
 
 TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
-  MakeOnePort({0.5, 0.5}, 50.0f, 4);
-  for (TFloatPoint& f : MainData->Frequence) f.X = 150.0f;
-  TSModul plot(nullptr, 0, "| S |");
+  MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 4);
+  for (TFloatPoint& f : Doc.Data()->Frequence) f.X = 150.0f;
+  TSModul plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "zero-width");
@@ -154,7 +157,7 @@ TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
 // ---- Smith chart ----
 
 TEST_F(RenderTest, SmithGridAndCurves) {
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   // 800 × 800: centre (400, 399), 4 pixels per logical unit, y upward.
   const QImage image = chart.Render(800, 800);
@@ -169,7 +172,7 @@ TEST_F(RenderTest, SmithGridAndCurves) {
 }
 
 TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   std::strcpy(Machtab->fFmin, "130");
   std::strcpy(Machtab->fFmax, "160");
@@ -186,7 +189,7 @@ TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
 }
 
 TEST_F(RenderTest, SmithMarkersInvert) {
-  TSmitPlot chart(nullptr, 0, "Годограф S");
+  TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   chart.resize(800, 800);
   chart.ActivePointLabel = {0, 50};

@@ -16,6 +16,7 @@
 
 #include "data/Data.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
 #include "plots/PlotLimits.h"
@@ -75,7 +76,7 @@ QImage DensePicture(TBasePlot& plot, bool direct) {
 }
 
 // A two-port sweep of `lines` lines circling the chart with noise.
-void MakeSweep(int lines) {
+void MakeSweep(TDocument& Doc, int lines) {
   auto data = std::make_unique<TData>(4, 50.0f);
   std::mt19937 random(7);
   std::normal_distribution<double> noise(0.0, 0.003);
@@ -84,7 +85,7 @@ void MakeSweep(int lines) {
     data->AddFrequence(100.0f + 0.01f * i, s, 0.3 * s, 0.5 * s, -s);
   }
   data->CountFrequence = lines;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
 }
 
 }  // namespace
@@ -269,25 +270,27 @@ TEST(KeptSummaries, WholeChartCurvesFromTheKeptPointsAreThoseOfEveryPoint) {
 }
 
 TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
-  MakeSweep(60'000);
-  TSModul plot(nullptr, 0, "plot");
+  TDocument Doc;
+  MakeSweep(Doc, 60'000);
+  TSModul plot(nullptr, Doc, "plot");
   plot.IsSmooth = 0;
   const QImage before = ScreenPicture(plot, 900, 600);
   // One line edited under the open window, then the refresh every data change sends.
-  MainData->Matrix[0][30'000] = TComplexPoint{0.0f, 0.0f};
+  Doc.Data()->Matrix[0][30'000] = TComplexPoint{0.0f, 0.0f};
   SendMessage(&plot, UM_REFRESHNOTIFY);
   const QImage after = ScreenPicture(plot, 900, 600);
   EXPECT_NE(after, before);
-  TSModul fresh(nullptr, 0, "plot");
+  TSModul fresh(nullptr, Doc, "plot");
   fresh.IsSmooth = 0;
   EXPECT_EQ(after, fresh.Render(900, 600));
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
-  MakeSweep(60'000);
+  TDocument Doc;
+  MakeSweep(Doc, 60'000);
   for (int smooth : {0, 1}) {
-    TSDecibel plot(nullptr, 0, "plot");
+    TSDecibel plot(nullptr, Doc, "plot");
     plot.IsSmooth = std::int16_t(smooth);
     const int tolerance = smooth ? kRounding : 0;
     // An upper limit on |S21| at its level half-way through the window.
@@ -314,7 +317,7 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
          }},
         {"background", [&] { plot.BackGroundBrush = 0x00FFFFFF; }},
         {"the data edited", [&] {
-           for (int i = 20'000; i < 20'010; ++i) MainData->Matrix[0][i] = TComplexPoint{0.001f, 0.0f};
+           for (int i = 20'000; i < 20'010; ++i) Doc.Data()->Matrix[0][i] = TComplexPoint{0.001f, 0.0f};
            SendMessage(&plot, UM_REFRESHNOTIFY);
          }},
     };
@@ -332,15 +335,16 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
     // On a screen of twice the pixel density the kept picture has its pixels
     // too: what is painted is what painting straight onto it gives.
     EXPECT_LE(LargestDifference(DensePicture(plot, false), DensePicture(plot, true)), kRounding);
-    MakeSweep(60'000);
+    MakeSweep(Doc, 60'000);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
-  MakeSweep(60'000);
+  TDocument Doc;
+  MakeSweep(Doc, 60'000);
   for (int smooth : {0, 1}) {
-    TSmitPlot chart(nullptr, 0, "chart");
+    TSmitPlot chart(nullptr, Doc, "chart");
     chart.IsSmooth = std::int16_t(smooth);
     // Twice: built, then from what was kept; the picture for a file is painted line by line.
     const QImage first = ScreenPicture(chart, 800, 600);
@@ -358,31 +362,32 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
     chart.Plots[3].IsShow = 0;
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     chart.Plots[3].IsShow = 1;
-    for (int i = 20'000; i < 20'010; ++i) MainData->Matrix[0][i] = TComplexPoint{0.0f, 0.0f};
+    for (int i = 20'000; i < 20'010; ++i) Doc.Data()->Matrix[0][i] = TComplexPoint{0.0f, 0.0f};
     SendMessage(&chart, UM_REFRESHNOTIFY);
     const QImage edited = ScreenPicture(chart, 800, 600);
     EXPECT_NE(edited, first);
     EXPECT_LE(LargestDifference(edited, chart.Render(800, 600)), smooth ? kRounding : 0);
-    MakeSweep(60'000);
+    MakeSweep(Doc, 60'000);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
-  MakeSweep(40'000);
-  auto reference = std::make_unique<TData>(*MainData);
+  TDocument Doc;
+  MakeSweep(Doc, 40'000);
+  auto reference = std::make_unique<TData>(*Doc.Data());
   reference->Rg = 75.0f;
   References.emplace_back("reference.s2p", std::move(reference));
   for (int smooth : {0, 1}) {
-    TSmitPlot chart(nullptr, 0, "chart");
+    TSmitPlot chart(nullptr, Doc, "chart");
     chart.IsSmooth = std::int16_t(smooth);
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     // The reference renormalised anew for the current data set at another Rg.
-    MainData->Rg = 60.0f;
+    Doc.Data()->Rg = 60.0f;
     chart.ReferencesChanged();
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
-    MainData->Rg = 50.0f;
+    Doc.Data()->Rg = 50.0f;
   }
   References.clear();
-  MainData.reset();
+  Doc.SetData(nullptr);
 }

@@ -12,21 +12,24 @@
 #include <memory>
 
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
 
 class TSmithFixture : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
-    MakeTwoPort();  // S21 = 0.1·i on line i: along the real axis
-    chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
+    MakeTwoPort(Doc);  // S21 = 0.1·i on line i: along the real axis
+    chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
     chart->resize(800, 800);
     chart->IsSmooth = 0;  // the plain pixel look
   }
   void TearDown() override {
     chart.reset();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   void Key(int key) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "PlotFixture.h"
+#include "document/Document.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
 
@@ -27,8 +28,8 @@ const TGoldenCase kCases[] = {
     {"smith-label-800x600", 800, 600, 1, {}, 2, 6},
 };
 
-QImage RenderCase(const TGoldenCase& c) {
-  TSmitPlot chart(nullptr, 0, QString::fromUtf8("Годограф S"));
+QImage RenderCase(TDocument& Doc, const TGoldenCase& c) {
+  TSmitPlot chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart.IsSmooth = 0;  // the plain pixel look
   chart.resize(c.W, c.H);
   if (c.Mode == 2) {
@@ -45,14 +46,15 @@ QImage RenderCase(const TGoldenCase& c) {
 }
 
 TEST(SmithGoldenTest, AllOptionsOffDrawsThePlainChart) {
+  TDocument Doc;
   Commands().Reset();
-  MakeTwoPort();
+  MakeTwoPort(Doc);
   TMessageRecorder frame;
   const QDir dir(QStringLiteral(KOLDRAN_SOURCE_DIR "/tests/plots/fixtures"));
   const bool write = qEnvironmentVariableIsSet("KOLDRAN_WRITE_GOLDEN");
   for (const TGoldenCase& c : kCases) {
     SCOPED_TRACE(c.Name);
-    const QImage image = RenderCase(c);
+    const QImage image = RenderCase(Doc, c);
     const QString path = dir.filePath(QString::fromLatin1(c.Name) + ".png");
     if (write) {
       ASSERT_TRUE(image.save(path));
@@ -68,7 +70,7 @@ TEST(SmithGoldenTest, AllOptionsOffDrawsThePlainChart) {
         if (image.pixel(x, y) != golden.pixel(x, y)) ++differing;
     EXPECT_EQ(differing, 0);
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "CommandTable.h"
 #include "SmithFixture.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
 
@@ -80,7 +81,7 @@ TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
 TEST_F(SmithOptionsTest, CommandsFollowTheChartWithTheFocus) {
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART})
     EXPECT_FALSE(Commands().IsEnabled(id)) << id;
-  TSmitPlot other(nullptr, 0, QString::fromUtf8("Годограф S"));
+  TSmitPlot other(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->IsGridY = 1;
   other.IsPolar = 1;
   Focus(QEvent::FocusIn, Qt::OtherFocusReason, chart.get());
@@ -235,7 +236,7 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
 
   // A reference data set is magnified with the chart: its S21 = 0.1·i + j0.01
   // runs 0.01 above the axis, 32 pixels at zoom 8 (4 on the whole chart).
-  auto reference = std::make_unique<TData>(*MainData);
+  auto reference = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& s : reference->Matrix[2]) s.Y = 0.01f;
   References.emplace_back("reference.dev", std::move(reference));
   chart->View = {8.0, 0.5, 0.0};

@@ -10,6 +10,7 @@
 
 #include "CommandTable.h"
 #include "SmithFixture.h"
+#include "document/Document.h"
 #include "plots/PlotFactory.h"
 #include "plots/SmitPlot.h"
 #include "ui/Commands.h"
@@ -31,15 +32,15 @@ TEST_F(SmithTest, SeriesHoldGammaOfEveryElement) {
   EXPECT_EQ(chart->Plots[3].PlotUniqe[3], (TPoint{0.0f, -0.5f}));
   EXPECT_FLOAT_EQ(chart->Plots[2].PlotUniqe[7].X, 0.7f);
   // A one-port read back from a file: the second curve sits at the centre.
-  MakeOnePort({0.2, 0.1}, 50.0f, 3, 2);
-  TSmitPlot onePort(nullptr, 0, "x");
+  MakeOnePort(Doc, {0.2, 0.1}, 50.0f, 3, 2);
+  TSmitPlot onePort(nullptr, Doc, "x");
   ASSERT_EQ(onePort.Plots.size(), 2u);
   EXPECT_EQ(onePort.Plots[1].PlotUniqe[2], (TPoint{0.0f, 0.0f}));
 }
 
 TEST_F(SmithTest, SeveralChartsAtOnceAndTheCommandStaysEnabled) {
-  std::unique_ptr<QWidget> first(CreatePlotWindow(CM_SMITH, "Годограф S", nullptr));
-  std::unique_ptr<QWidget> second(CreatePlotWindow(CM_SMITH, "Годограф S", nullptr));
+  std::unique_ptr<QWidget> first(CreatePlotWindow(CM_SMITH, Doc, "Годограф S", nullptr));
+  std::unique_ptr<QWidget> second(CreatePlotWindow(CM_SMITH, Doc, "Годограф S", nullptr));
   ASSERT_NE(dynamic_cast<TSmitPlot*>(first.get()), nullptr);
   ASSERT_NE(dynamic_cast<TSmitPlot*>(second.get()), nullptr);
   EXPECT_NE(first.get(), second.get());
@@ -135,7 +136,7 @@ TEST_F(SmithTest, ReadoutSurvivesFreshDataAndTheLegendGivesZ) {
   chart->MoveHandling(TBasePlot::TMove::Stay);
   ASSERT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j100 Ом"));
   // Fresh data with S11 = 0 on every line (as from the calculation server).
-  for (TComplexPoint& s : MainData->Matrix[0]) s = {0.0f, 0.0f};
+  for (TComplexPoint& s : Doc.Data()->Matrix[0]) s = {0.0f, 0.0f};
   SendMessage(chart.get(), UM_REFRESHNOTIFY, 0, 0);
   EXPECT_EQ(chart->First, 0);
   EXPECT_EQ(chart->Readout.value(0), QStringLiteral(" |S[1.1]| = 0  "));
@@ -172,8 +173,8 @@ TEST_F(SmithTest, InductivePointsLieAboveTheCentreLine) {
   data->AddFrequence(100.0f, GammaOf({41.6, 1.3}, 50.0), 0.0, 0.0, 0.0);
   data->AddFrequence(110.0f, GammaOf({50.0, 50.0}, 50.0), 0.0, 0.0, 0.0);
   data->CountFrequence = 2;
-  MainData = std::move(data);
-  TSmitPlot one(nullptr, 0, QString::fromUtf8("Годограф S"));
+  Doc.SetData(std::move(data));
+  TSmitPlot one(nullptr, Doc, QString::fromUtf8("Годограф S"));
   one.resize(800, 800);
   one.IsSmooth = 0;
   one.AxesPen = RGB(0, 0, 255);  // only the curve is red

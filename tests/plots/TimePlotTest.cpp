@@ -16,6 +16,7 @@
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
 #include "dialogs/TimeDomainDialog.h"
+#include "document/Document.h"
 #include "plots/TimePlot.h"
 #include "ui/Commands.h"
 
@@ -37,15 +38,17 @@ std::unique_ptr<TData> TwoSteps(float firstMHz = 0.0f) {
 }
 
 class TimePlotTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override {
     Commands().Reset();
     TTimePlot::LastOptions() = {};
-    MainData = TwoSteps();
+    Doc.SetData(TwoSteps());
   }
-  void TearDown() override { MainData.reset(); }
+  void TearDown() override { Doc.SetData(nullptr); }
   std::unique_ptr<TTimePlot> Open() {
-    auto plot = std::make_unique<TTimePlot>(nullptr, 0, QStringLiteral("Временная область"));
+    auto plot = std::make_unique<TTimePlot>(nullptr, Doc, QStringLiteral("Временная область"));
     plot->resize(1000, 700);
     return plot;
   }
@@ -66,7 +69,7 @@ TEST_F(TimePlotTest, StepShowsBothImpedancesOfTheLine) {
   TTimePlotOptions options;
   options.Impedance = true;
   TTimeResponse response;
-  const TPointArray curve = TimeCurve(*MainData, options, TTimeAxisUnit::Nanoseconds, response);
+  const TPointArray curve = TimeCurve(*Doc.Data(), options, TTimeAxisUnit::Nanoseconds, response);
   ASSERT_EQ(curve.size(), 2000u);
   EXPECT_FALSE(response.Resampled);
   const auto at = [&](double ns) {
@@ -107,7 +110,7 @@ TEST_F(TimePlotTest, MarkersOnTwoPeaksReadTheDistanceBetweenThem) {
 TEST_F(TimePlotTest, ResamplingIsSaidInTheNoteAndDescription) {
   auto plot = Open();
   EXPECT_FALSE(plot->PlotNote().contains(QStringLiteral("пересчитано")));
-  MainData = TwoSteps(5.0f);  // lines half a step off the harmonics
+  Doc.SetData(TwoSteps(5.0f));  // lines half a step off the harmonics
   plot->Message(UM_REFRESHNOTIFY, 0, 0);
   EXPECT_TRUE(plot->Response().Resampled);
   EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("пересчитано на сетку")));

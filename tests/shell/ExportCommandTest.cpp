@@ -26,6 +26,7 @@
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
 #include "dialogs/PictureDialog.h"
+#include "document/Document.h"
 #include "files/CsvExport.h"
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
@@ -52,7 +53,6 @@ QByteArray ReadAll(const QString& path) {
 class ExportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainData.reset();
     ASSERT_TRUE(Dir.isValid());
     Frame = std::make_unique<TMyMDIFrame>();
     Frame->show();
@@ -66,7 +66,6 @@ class ExportCommandTest : public ::testing::Test {
   }
   void TearDown() override {
     Frame.reset();
-    MainData.reset();
     References.clear();
   }
   TBasePlot* OpenPlot(int id) {
@@ -127,7 +126,7 @@ TEST_F(ExportCommandTest, CsvOfTheTablesViewAndAFailureNamesTheFile) {
   driver.Then([&](QWidget* m) { AnswerFileDialog(m, path, {}, &caption); });
   Frame->Command(CM_EXPORTCSV);
   EXPECT_EQ(caption, "Экспорт в CSV");
-  EXPECT_EQ(ReadAll(path + ".csv").toStdString(), CsvText(*MainData, 2));
+  EXPECT_EQ(ReadAll(path + ".csv").toStdString(), CsvText(*Frame->Doc->Data(), 2));
 
   const QString blocked = Dir.filePath("data.dev/out.csv");
   driver.Answer(QMessageBox::Ok);
@@ -193,7 +192,7 @@ TEST_F(ExportCommandTest, CtrlCCopiesTableRowsAsTextAndAPlotAsAPicture) {
   Table->SetFrequence(3);
   Table->PTableBox->setFocus();
   QTest::keyClick(Table->PTableBox, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(clipboard->text().toStdString(), DelimitedText(*MainData, 3, {3}, '\t'));
+  EXPECT_EQ(clipboard->text().toStdString(), DelimitedText(*Frame->Doc->Data(), 3, {3}, '\t'));
   EXPECT_TRUE(clipboard->text().startsWith("f [MHz]\tRe Y11 [S]\tIm Y11 [S]"));
 
   TBasePlot* plot = OpenPlot(CM_SMITH);
@@ -261,7 +260,7 @@ TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
   EXPECT_NE(plot->Render(600, 400), before);
   EXPECT_TRUE(plot->accessibleDescription().contains("Сравнение: other.dev")) << plot->accessibleDescription().toStdString();
   // The table, saving and the CSV concern the current data set only.
-  EXPECT_EQ(MainData->Frequence.size(), 5u);
+  EXPECT_EQ(Frame->Doc->Data()->Frequence.size(), 5u);
   EXPECT_EQ(Table->PTableBox->model()->rowCount(), 5);
 
   // More than four references in all: a message, no change.

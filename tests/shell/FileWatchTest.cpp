@@ -15,6 +15,7 @@
 
 #include "CommandTable.h"
 #include "calc/Renorm.h"
+#include "document/Document.h"
 #include "table/DataSteps.h"
 #include "FrameFixture.h"
 #include "shell/FileWatch.h"
@@ -74,7 +75,7 @@ class FileWatchFrameTest : public TFrameFixture {
     Settings::SetFlag(SettingKey::WatchFile, false);
     TFrameFixture::TearDown();
   }
-  double FirstS11() const { return MainData ? MainData->Matrix[0].front().X : -1.0; }
+  double FirstS11() const { return Frame->Doc->Data() ? Frame->Doc->Data()->Matrix[0].front().X : -1.0; }
 };
 
 TEST_F(FileWatchFrameTest, ReloadsKeepingWindowsAsksOverChangesAndSkipsBrokenFiles) {
@@ -109,11 +110,11 @@ TEST_F(FileWatchFrameTest, ReloadsKeepingWindowsAsksOverChangesAndSkipsBrokenFil
   // get a note until the data are saved), "Yes" reads the file.
   for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
     // A renormalisation to 75 ohms, as "Перенормировка" makes it.
-    TSamples before = ReadSamples(*MainData);
-    const float old = MainData->Rg;
-    MainData->Rg = 75.0f;
-    FullRecalc(*MainData, old);
-    Frame->Undo->push(new TRenormStep(std::move(before), 75.0f));
+    TSamples before = ReadSamples(*Frame->Doc->Data());
+    const float old = Frame->Doc->Data()->Rg;
+    Frame->Doc->Data()->Rg = 75.0f;
+    FullRecalc(*Frame->Doc->Data(), old);
+    Frame->Doc->Undo()->push(new TRenormStep(*Frame->Doc, std::move(before), 75.0f));
     ASSERT_TRUE(Frame->IsModified());
     const double edited = FirstS11();
     TModalDriver driver;

@@ -11,6 +11,7 @@
 
 #include "CommandTable.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/SmitPlot.h"
 #include "shell/Frame.h"
@@ -20,19 +21,19 @@
 
 namespace {
 
-void MakeData(std::uint16_t countPlots) {
+void MakeData(TDocument& doc, std::uint16_t countPlots) {
   auto data = std::make_unique<TData>(countPlots, 50.0f);
   for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.5, 0.1 * i}, 0.05, 3.0, 0.4);
   data->CountFrequence = 5;
-  MainData = std::move(data);
+  doc.SetData(std::move(data));
 }
 
 class FrameAmplifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(QSettings(QSettings::NativeFormat, QSettings::UserScope, "koldran", "koldran").fileName());
-    MakeData(4);
     Frame = std::make_unique<TMyMDIFrame>();
+    MakeData(*Frame->Doc, 4);
     Frame->show();
     Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
@@ -40,7 +41,6 @@ class FrameAmplifierTest : public ::testing::Test {
   }
   void TearDown() override {
     Frame.reset();
-    MainData.reset();
   }
   QWidget* Open(int id) {
     Frame->Command(id);
@@ -66,7 +66,7 @@ TEST_F(FrameAmplifierTest, PlotsOpenOnceForTwoPortDataOnly) {
   stability->parentWidget()->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return Commands().IsEnabled(CM_STABILITYPLOT); }));
   // A one-port greys both.
-  MakeData(1);
+  MakeData(*Frame->Doc, 1);
   Frame->SetInitState();
   EXPECT_FALSE(Commands().IsEnabled(CM_STABILITYPLOT));
   EXPECT_FALSE(Commands().IsEnabled(CM_GAINPLOT));

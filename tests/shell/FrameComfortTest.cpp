@@ -21,6 +21,7 @@
 #include "calc/Renorm.h"
 #include "data/Data.h"
 #include "dialogs/EditLine.h"
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
@@ -52,7 +53,6 @@ class FrameComfortTest : public TFrameFixture {
  protected:
   void SetUp() override {
     QFile::remove(ConfigFile());
-    ModePrint = 0;
     TFrameFixture::SetUp();
   }
   // The program started again with the settings as they are.
@@ -94,7 +94,7 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   ASSERT_NE(table, nullptr);
   EXPECT_FALSE(Commands().IsEnabled(CM_UNDO));
   EXPECT_FALSE(Commands().IsEnabled(CM_REDO));
-  std::vector<std::string> states = {Bits(*MainData)};
+  std::vector<std::string> states = {Bits(*Frame->Doc->Data())};
 
   // 1. Line 1 edited in the line editor.
   TModalDriver driver;
@@ -105,11 +105,11 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
     editor->OkButton->click();
   });
   table->EditLine(1);
-  states.push_back(Bits(*MainData));
+  states.push_back(Bits(*Frame->Doc->Data()));
   // An editor cancelled, or confirmed without a change of any bit, is no step.
   driver.Then([](QWidget* m) { qobject_cast<TLineEditor*>(m)->CancelButton->click(); });
   table->EditLine(2);
-  EXPECT_EQ(Frame->Undo->count(), 1);
+  EXPECT_EQ(Frame->Doc->Undo()->count(), 1);
   // 2. A line inserted at 125 MHz (placed second).
   driver.Then([](QWidget* m) {
     auto* editor = qobject_cast<TLineEditor*>(m);
@@ -118,12 +118,12 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
     editor->OkButton->click();
   });
   table->WMKeyDown(Qt::Key_Insert);
-  EXPECT_EQ(MainData->Frequence[1].X, 125.0f);
-  states.push_back(Bits(*MainData));
+  EXPECT_EQ(Frame->Doc->Data()->Frequence[1].X, 125.0f);
+  states.push_back(Bits(*Frame->Doc->Data()));
   // 3. Line 0 deleted.
   table->SetFrequence(0);
   table->WMKeyDown(Qt::Key_Delete);
-  states.push_back(Bits(*MainData));
+  states.push_back(Bits(*Frame->Doc->Data()));
   // 4. Renormalised to 75 ohms.
   driver.Then([](QWidget* m) {
     m->findChild<QLineEdit*>("id6823")->setText("75");
@@ -131,8 +131,8 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   });
   Frame->Command(CM_CHANGEBASE);
   EXPECT_TRUE(driver.Done());
-  states.push_back(Bits(*MainData));
-  ASSERT_EQ(Frame->Undo->count(), 4);
+  states.push_back(Bits(*Frame->Doc->Data()));
+  ASSERT_EQ(Frame->Doc->Undo()->count(), 4);
   EXPECT_EQ(ActionText(CM_UNDO), "&Отменить «Перенормировка»");
   EXPECT_EQ(ActionText(CM_REDO), "Повто&рить");
   EXPECT_TRUE(Frame->PlotLine->GetText().contains("75.00"));
@@ -141,8 +141,8 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   for (int i = 4; i > 0; --i) {
     EXPECT_EQ(ActionText(CM_UNDO), QStringLiteral("&Отменить «%1»").arg(names[i - 1]));
     Frame->Command(CM_UNDO);
-    EXPECT_EQ(Bits(*MainData), states[i - 1]) << "undo to state " << i - 1;
-    EXPECT_EQ(table->PTableBox->model()->rowCount(), MainData->CountFrequence);
+    EXPECT_EQ(Bits(*Frame->Doc->Data()), states[i - 1]) << "undo to state " << i - 1;
+    EXPECT_EQ(table->PTableBox->model()->rowCount(), Frame->Doc->Data()->CountFrequence);
     EXPECT_EQ(ActionText(CM_REDO), QStringLiteral("Повто&рить «%1»").arg(names[i - 1]));
   }
   EXPECT_FALSE(Commands().IsEnabled(CM_UNDO));
@@ -153,11 +153,11 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   EXPECT_TRUE(table->FrequenceRow(1).startsWith("150.00 "));
   for (int i = 1; i <= 4; ++i) {
     Commands().Action(CM_REDO)->trigger();  // as the menu item or a key does
-    EXPECT_EQ(Bits(*MainData), states[i]) << "redo to state " << i;
+    EXPECT_EQ(Bits(*Frame->Doc->Data()), states[i]) << "redo to state " << i;
   }
   EXPECT_FALSE(Commands().IsEnabled(CM_REDO));
   Commands().Action(CM_UNDO)->trigger();
-  EXPECT_EQ(Bits(*MainData), states[3]);
+  EXPECT_EQ(Bits(*Frame->Doc->Data()), states[3]);
   EXPECT_EQ(Commands().Action(CM_UNDO)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
   EXPECT_EQ(Commands().Action(CM_REDO)->shortcuts(),
             (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -167,7 +167,7 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   driver.Then([](QWidget* m) { m->findChild<QPushButton*>("id1")->click(); });
   Frame->IDNew();
   EXPECT_TRUE(driver.Done());
-  EXPECT_EQ(Frame->Undo->count(), 0);
+  EXPECT_EQ(Frame->Doc->Undo()->count(), 0);
   EXPECT_FALSE(Commands().IsEnabled(CM_UNDO));
   EXPECT_EQ(ActionText(CM_UNDO), "&Отменить");
 }
@@ -178,14 +178,14 @@ TEST_F(FrameComfortTest, OnLongSweepsTheUndoStepsAreFewerSoTheirCopiesStayBounde
   const QString path = Dir.filePath("long.s2p");
   ASSERT_TRUE(SaveDataFile(TwoPort(50.0f, 400001), path.toStdString()));
   Open(path);
-  ASSERT_EQ(MainData->CountFrequence, 400001);
+  ASSERT_EQ(Frame->Doc->Data()->CountFrequence, 400001);
   const std::size_t copy = 400001u * 4u * sizeof(TComplexPoint);
-  EXPECT_LT(Frame->Undo->undoLimit(), 100);
-  EXPECT_GE(Frame->Undo->undoLimit(), 4);
-  EXPECT_LE(static_cast<std::size_t>(Frame->Undo->undoLimit()) * copy, std::size_t{512} << 20);
+  EXPECT_LT(Frame->Doc->Undo()->undoLimit(), 100);
+  EXPECT_GE(Frame->Doc->Undo()->undoLimit(), 4);
+  EXPECT_LE(static_cast<std::size_t>(Frame->Doc->Undo()->undoLimit()) * copy, std::size_t{512} << 20);
   // A short data set gets every step back.
   Open(Write("short.dev", TwoPort(50.0f, 3)));
-  EXPECT_EQ(Frame->Undo->undoLimit(), 100);
+  EXPECT_EQ(Frame->Doc->Undo()->undoLimit(), 100);
 }
 
 TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
@@ -200,7 +200,7 @@ TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
       SetUp();
       Open(Write("a.dev", TwoPort(50.0f, 3)));
       Change();
-      const std::string changed = Bits(*MainData);
+      const std::string changed = Bits(*Frame->Doc->Data());
       const QString saved = Dir.filePath(QStringLiteral("saved%1%2.dev").arg(trigger).arg(answer));
 
       TModalDriver driver;
@@ -240,14 +240,14 @@ TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
       if (answer == QMessageBox::Cancel) {
         // Nothing given up: the changed data set stays, still unsaved.
         EXPECT_FALSE(closed);
-        EXPECT_EQ(Bits(*MainData), changed);
+        EXPECT_EQ(Bits(*Frame->Doc->Data()), changed);
         EXPECT_TRUE(Frame->IsModified());
         if (trigger == Announced) {
           // The waiting announcement asks again once the first question is answered.
           TModalDriver again;
           again.Answer(QMessageBox::Discard);
           EXPECT_TRUE(QTest::qWaitFor([&] { return again.Done(); }, 3000));
-          EXPECT_TRUE(QTest::qWaitFor([&] { return MainData->CountFrequence == 7; }, 3000));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data()->CountFrequence == 7; }, 3000));
         }
         continue;
       }
@@ -256,12 +256,12 @@ TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
       }
       switch (trigger) {
         case Quit: EXPECT_TRUE(closed); break;
-        case NewData: EXPECT_EQ(MainData->CountFrequence, 0); break;
-        case OpenOther: EXPECT_EQ(MainData->CountFrequence, 5); break;
+        case NewData: EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 0); break;
+        case OpenOther: EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5); break;
         case Announced:
           // The newest announcement follows once the question has closed.
-          EXPECT_TRUE(QTest::qWaitFor([&] { return MainData->CountFrequence == 7; }, 3000));
-          EXPECT_EQ(Frame->FileName, newest);
+          EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data()->CountFrequence == 7; }, 3000));
+          EXPECT_EQ(Frame->Doc->FileName(), newest);
           break;
       }
     }
@@ -334,7 +334,7 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
     file.write(contents);
     file.close();
     Restart();
-    EXPECT_EQ(ModePrint, 0);
+    EXPECT_EQ(Frame->ReportMode, 0u);
     Open(Write("a.dev", TwoPort(50.0f, 3)));
     Frame->Command(CM_SMODUL);
     auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
@@ -347,16 +347,15 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
 
 TEST_F(FrameComfortTest, GeometryAndReportTypeComeBackAtTheNextStart) {
   Frame->setGeometry(40, 50, 640, 480);
-  ModePrint = 3;
-  Settings::SetNumber(SettingKey::PrintReport, ModePrint);
+  Frame->ReportMode = 3;
+  Settings::SetNumber(SettingKey::PrintReport, int(Frame->ReportMode));
   TModalDriver driver;
   driver.Answer(QMessageBox::Yes);
   ASSERT_TRUE(Frame->close());
   const QRect closedAt = Frame->geometry();
-  ModePrint = 0;
   Restart();
   EXPECT_EQ(Frame->geometry().size(), closedAt.size());
-  EXPECT_EQ(ModePrint, 3);
+  EXPECT_EQ(Frame->ReportMode, 3u);
 }
 
 TEST_F(FrameComfortTest, RecentFilesAtTheEndOfTheDataMenu) {
@@ -387,10 +386,10 @@ TEST_F(FrameComfortTest, RecentFilesAtTheEndOfTheDataMenu) {
   EXPECT_TRUE(driver.Texts[0].startsWith("Файла \"" + paths[9] + "\" больше нет."));
   EXPECT_FALSE(Settings::Texts(SettingKey::RecentFiles).contains(paths[9]));
   EXPECT_EQ(Settings::Texts(SettingKey::RecentFiles).size(), 7);
-  EXPECT_EQ(Frame->FileName, paths[3]);
+  EXPECT_EQ(Frame->Doc->FileName(), paths[3]);
   // One that exists opens.
   Frame->OpenRecentFile(paths[5]);
-  EXPECT_EQ(Frame->FileName, paths[5]);
+  EXPECT_EQ(Frame->Doc->FileName(), paths[5]);
 }
 
 TEST_F(FrameComfortTest, DroppedDataFilesOpenAfterTheQuestion) {
@@ -417,10 +416,10 @@ TEST_F(FrameComfortTest, DroppedDataFilesOpenAfterTheQuestion) {
     driver.Answer(QMessageBox::Discard);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Frame.get(), &drop);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == dropped; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == dropped; }, 3000));
     ASSERT_EQ(driver.Texts.size(), 1);
     EXPECT_EQ(driver.Texts[0], "Данные изменены. Записать их?");
-    EXPECT_EQ(MainData->CountFrequence, 4);
+    EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 4);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "CommandTable.h"
 #include "ModalDriver.h"
 #include "Strings.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "shell/FrameFixture.h"
 #include "shell/Printing.h"
@@ -66,9 +67,9 @@ TEST_F(FrameFiles, NamesThatAreNotUtf8OpenSaveAndStayInTheRecentFiles) {
   ASSERT_GE(recent.size(), 2);
   EXPECT_EQ(FileNameBytes(recent.at(0)).toStdString(), Local("out\xfe\x80.dev"));
   EXPECT_EQ(FileNameBytes(recent.at(1)).toStdString(), Local("in\xff.s2p"));
-  MainData->Rg = 42.0f;
+  Frame->Doc->Data()->Rg = 42.0f;
   Frame->OpenRecentFile(recent.at(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MainData && MainData->Rg == 50.0f; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data() && Frame->Doc->Data()->Rg == 50.0f; }));
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(Dir.path().toStdString())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -107,7 +108,7 @@ TEST_F(FrameFiles, AReadOnlyFileIsReplacedOnlyWhenTheUserSaysSo) {
 
 TEST_F(FrameFiles, FailedReadsGiveTheirOwnReason) {
   OpenData("data.dev");
-  const TData* before = MainData.get();
+  const TData* before = Frame->Doc->Data();
   const QString status = Frame->PlotLine->GetText();
   const QString missingText = QString::fromUtf8(LoadString(11));
   struct TCase {
@@ -129,7 +130,7 @@ TEST_F(FrameFiles, FailedReadsGiveTheirOwnReason) {
     EXPECT_NE(driver.Texts[0], missingText);
     EXPECT_THAT(driver.Texts[0].toStdString(), HasSubstr(c.Reason));
     EXPECT_LT(driver.Texts[0].size(), 400);
-    EXPECT_EQ(MainData.get(), before);
+    EXPECT_EQ(Frame->Doc->Data(), before);
     EXPECT_EQ(Frame->PlotLine->GetText(), status);
   }
   QDir::setCurrent(previous);
@@ -149,7 +150,7 @@ TEST_F(FrameFiles, FailedReadsGiveTheirOwnReason) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return recent.Done(); }));
   EXPECT_EQ(recent.Texts.value(0), QString("Файл \"%1\" не прочитан: это каталог.").arg(folder));
   EXPECT_TRUE(Settings::Texts(SettingKey::RecentFiles).contains(folder));
-  EXPECT_EQ(MainData.get(), before);
+  EXPECT_EQ(Frame->Doc->Data(), before);
 }
 
 TEST_F(FrameFiles, ThePdfDialogIsTheProgramsOwnSaveDialog) {
@@ -188,7 +189,7 @@ TEST_F(FrameFiles, ThePdfDialogIsTheProgramsOwnSaveDialog) {
     driver.Then([](QWidget* m) { QMetaObject::invokeMethod(m, "accept", Qt::QueuedConnection); });  // the report kind
     driver.Answer(QMessageBox::Yes);
     driver.Then([&](QWidget* m) { look(m, pdf); });
-    CMFilePrint(Frame.get(), Dir.filePath("data.dev"));
+    CMFilePrint(Frame.get(), Frame->Doc->Data(), Dir.filePath("data.dev"), Frame->ReportMode);
     EXPECT_TRUE(driver.Done());
   }
   qputenv("CUPS_SERVER", cups);

@@ -24,8 +24,6 @@ inline TData TwoPort(float rg, int lines, float first = 100.0f) {
 class TFrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainData.reset();
-    PlotCount = 0;
     ASSERT_TRUE(Dir.isValid());
     Frame = std::make_unique<TMyMDIFrame>();
     Frame->show();
@@ -33,7 +31,6 @@ class TFrameFixture : public ::testing::Test {
   }
   void TearDown() override {
     Frame.reset();
-    MainData.reset();
   }
   QString Write(const QString& name, const TData& data) {
     const QString path = Dir.filePath(name);

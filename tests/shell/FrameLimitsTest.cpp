@@ -13,6 +13,7 @@
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "dialogs/LimitDialog.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotLimits.h"
 #include "shell/Frame.h"
@@ -29,15 +30,14 @@ class FrameLimitsTest : public ::testing::Test {
     auto data = std::make_unique<TData>(4, 50.0f);
     for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, 0.0, 0.5, 0.5, 0.0);
     data->CountFrequence = 5;
-    MainData = std::move(data);
     Frame = std::make_unique<TMyMDIFrame>();
+    Frame->Doc->SetData(std::move(data));
     Frame->show();
     Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
   }
   void TearDown() override {
     Frame.reset();
-    MainData.reset();
   }
   std::unique_ptr<TMyMDIFrame> Frame;
 };

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "CommandTable.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "shell/BackgroundLoad.h"
 #include "shell/Frame.h"
@@ -96,13 +97,13 @@ TEST_F(FrameLoadTest, ALongReadShowsItsProgressAndDeliversTheDataSetAShortOneSho
   EXPECT_TRUE(loopRan);
   EXPECT_EQ(modalSeen, nullptr);
   EXPECT_FALSE(Frame->IsLoading());
-  EXPECT_EQ(MainData->CountFrequence, 3);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
 
   // 900 ms: "Чтение файла" appears after half a second and follows the reader;
   // the data set in use stays until the read is over.
   Reader.DelayMs = 900;
-  const TData* before = MainData.get();
+  const TData* before = Frame->Doc->Data();
   QString label, caption, button;
   int value = -1;
   bool sameDataMeanwhile = false;
@@ -115,7 +116,7 @@ TEST_F(FrameLoadTest, ALongReadShowsItsProgressAndDeliversTheDataSetAShortOneSho
     button = dialog->findChild<QPushButton*>()->text();
     QTest::qWait(150);
     value = dialog->value();
-    sameDataMeanwhile = MainData.get() == before;
+    sameDataMeanwhile = Frame->Doc->Data() == before;
   });
   ASSERT_TRUE(Frame->OpenFile(slow));
   EXPECT_TRUE(driver.Done());
@@ -125,9 +126,9 @@ TEST_F(FrameLoadTest, ALongReadShowsItsProgressAndDeliversTheDataSetAShortOneSho
   EXPECT_GT(value, 0);
   EXPECT_TRUE(sameDataMeanwhile);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the dialog is gone
-  EXPECT_EQ(MainData->CountFrequence, 7);
-  EXPECT_EQ(MainData->Rg, 75.0f);
-  EXPECT_EQ(Frame->FileName, slow);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 7);
+  EXPECT_EQ(Frame->Doc->Data()->Rg, 75.0f);
+  EXPECT_EQ(Frame->Doc->FileName(), slow);
   EXPECT_TRUE(Reader.OnWorker);
   EXPECT_TRUE(QTest::qWaitFor([&] {
     return Frame->GetTableHandle() && Frame->GetTableHandle()->findChild<QAbstractItemView*>("TableBox")->model()->rowCount() == 7;
@@ -141,7 +142,7 @@ TEST_F(FrameLoadTest, CancelKeepsTheDataSetTheWindowsAndTheStatusWithoutAMessage
     SCOPED_TRACE(viaServer ? "server data, Esc" : "open command, Отмена");
     OpenNow(first);
     Frame->OpenPlot(CM_SMODUL);
-    const TData* data = MainData.get();
+    const TData* data = Frame->Doc->Data();
     const QString status = Frame->PlotLine->GetText();
     const QList<QWidget*> windows = Frame->ChildWindows();
     ASSERT_EQ(windows.size(), 2);
@@ -163,9 +164,9 @@ TEST_F(FrameLoadTest, CancelKeepsTheDataSetTheWindowsAndTheStatusWithoutAMessage
     }
     QTest::qWait(50);
     EXPECT_TRUE(driver.Texts.isEmpty()) << driver.Texts.join('|').toStdString();
-    EXPECT_EQ(MainData.get(), data);
-    EXPECT_EQ(MainData->CountFrequence, 3);
-    EXPECT_EQ(Frame->FileName, first);
+    EXPECT_EQ(Frame->Doc->Data(), data);
+    EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
+    EXPECT_EQ(Frame->Doc->FileName(), first);
     EXPECT_EQ(Frame->PlotLine->GetText(), status);
     EXPECT_EQ(Frame->ChildWindows(), windows);
     EXPECT_EQ(Frame->GetTableHandle()->findChild<QAbstractItemView*>("TableBox")->model()->rowCount(), 3);
@@ -188,10 +189,10 @@ TEST_F(FrameLoadTest, RequestsDuringAReadWaitForItAndOnlyTheNewestOfEachKindFoll
     Frame->ReceivedData(newest);
   });
   ASSERT_TRUE(Frame->OpenFile(first));
-  EXPECT_EQ(Frame->FileName, first);
+  EXPECT_EQ(Frame->Doc->FileName(), first);
   Reader.DelayMs = 0;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == newest; }));
-  EXPECT_EQ(MainData->CountFrequence, 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == newest; }));
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
 
   // Opens asked for during a read (a drop, a recent file): the newest one
   // is opened after it.
@@ -201,10 +202,10 @@ TEST_F(FrameLoadTest, RequestsDuringAReadWaitForItAndOnlyTheNewestOfEachKindFoll
   });
   ASSERT_TRUE(Frame->OpenFile(older));
   EXPECT_TRUE(secondOpenRefused);
-  EXPECT_EQ(Frame->FileName, older);
+  EXPECT_EQ(Frame->Doc->FileName(), older);
   Reader.DelayMs = 0;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == later; }));
-  EXPECT_EQ(MainData->CountFrequence, 8);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == later; }));
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 8);
   QTest::qWait(150);
   // Never two reads at once, and nothing read twice or superseded.
   EXPECT_EQ(Reader.Read(), (std::vector<std::string>{first.toStdString(), newest.toStdString(),
@@ -246,7 +247,7 @@ TEST_F(FrameLoadTest, ClicksDuringAReadAreDroppedAndACloseCancelsItThenAsks) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done(); }));
   EXPECT_EQ(driver.Texts, QStringList{"Вы хотите закончить \n    работу ?"});
   EXPECT_TRUE(Frame->isVisible());
-  EXPECT_EQ(MainData->CountFrequence, 9);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 9);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "CommandTable.h"
 #include "FrameFixture.h"
 #include "dialogs/MachtabDialog.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "shell/ModalDriver.h"
@@ -89,7 +90,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   ASSERT_NE(db, nullptr);
   ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("80075")));
   const int line = db->ActiveFrequence;
-  ASSERT_FLOAT_EQ(MainData->Frequence[line].X, 80100.0f);
+  ASSERT_FLOAT_EQ(Frame->Doc->Data()->Frequence[line].X, 80100.0f);
   Frame->Command(CM_ADDMARKER);
   ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("95000")));
   ASSERT_TRUE(db->ToggleDelta());
@@ -124,7 +125,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
 
   // A typed frequency outside the band stays where it was typed, as for marker 2.
   ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("76000")));
-  EXPECT_FLOAT_EQ(MainData->Frequence[db->ActiveFrequence].X, 76000.0f);
+  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequence[db->ActiveFrequence].X, 76000.0f);
   db->SetActiveMarker(2);
   ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("109000")));
   EXPECT_FLOAT_EQ(db->Markers[0].At, 109000.0f);
@@ -147,7 +148,7 @@ TEST_F(FrameMarkersTest, EscapeClosesTheMarkerTableAndAsksNothing) {
   QTest::keyClick(table->PTable, Qt::Key_Escape);
   EXPECT_TRUE(driver.Texts.isEmpty()) << driver.Texts.value(0).toStdString();
   EXPECT_FALSE(table->isVisible());
-  EXPECT_NE(MainData, nullptr);
+  EXPECT_NE(Frame->Doc->Data(), nullptr);
   // On the plot, Esc still asks whether to quit.
   Frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
@@ -185,7 +186,7 @@ TEST_F(FrameMarkersTest, MarkerFrequencyIsAskedInTheUnitThePlotShows) {
     EXPECT_EQ(label, QString::fromUtf8(c.label));
   }
   // 90.07 GHz lands on the 90 100 MHz line, not on a line near 90 MHz.
-  EXPECT_FLOAT_EQ(MainData->Frequence[db->ActiveFrequence].X, 90100.0f);
+  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequence[db->ActiveFrequence].X, 90100.0f);
   Frame->SetFrequencyUnit(TFrequencyUnit::MHz);
 }
 

@@ -14,6 +14,7 @@
 
 #include "CommandTable.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/SmitPlot.h"
 #include "shell/Frame.h"
 #include "ui/Commands.h"
@@ -30,15 +31,14 @@ class FrameSmithTest : public ::testing::Test {
     auto data = std::make_unique<TData>(1, 50.0f);
     for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.1 * i, 0.2}, 0.0, 0.0, 0.0);
     data->CountFrequence = 5;
-    MainData = std::move(data);
     Frame = std::make_unique<TMyMDIFrame>();
+    Frame->Doc->SetData(std::move(data));
     Frame->show();
     Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
   }
   void TearDown() override {
     Frame.reset();
-    MainData.reset();
   }
   // Opens a plot window through its command and waits until it has the focus.
   QWidget* Open(int id) {

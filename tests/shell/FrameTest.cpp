@@ -26,6 +26,7 @@
 #include "calc/Renorm.h"
 #include "data/Data.h"
 #include "dialogs/ChangeBase.h"
+#include "document/Document.h"
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "shell/DdeClient.h"
@@ -171,16 +172,16 @@ TEST_F(FrameTest, NewDataGivesAnEmptyTableWithTheFullHeader) {
     });
     Frame->IDNew();
     if (!c.LastHeader) {
-      EXPECT_EQ(MainData, nullptr);
+      EXPECT_EQ(Frame->Doc->Data(), nullptr);
       EXPECT_EQ(Frame->GetChildCount(), 1u);
       EXPECT_FALSE(Commands().IsEnabled(CM_FILESAVE));
       continue;
     }
-    ASSERT_NE(MainData, nullptr);
-    EXPECT_EQ(MainData->CountPlots, c.CountPlots);
-    EXPECT_EQ(MainData->CountFrequence, 0);
-    EXPECT_EQ(MainData->Rg, 75.0f);
-    EXPECT_EQ(Frame->FileName, "untitled.dev");
+    ASSERT_NE(Frame->Doc->Data(), nullptr);
+    EXPECT_EQ(Frame->Doc->Data()->CountPlots, c.CountPlots);
+    EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 0);
+    EXPECT_EQ(Frame->Doc->Data()->Rg, 75.0f);
+    EXPECT_EQ(Frame->Doc->FileName(), "untitled.dev");
     // The status line names the new data set's file.
     EXPECT_EQ(StatusText(), "Файл : untitled.dev         Норм. сопротивление: 75.00 Ом");
     QWidget* table = Frame->GetTableHandle();
@@ -214,8 +215,8 @@ TEST_F(FrameTest, OpenThroughTheDialogShowsRowsAndStatus) {
   EXPECT_EQ(StatusText(), Expected(12, path, 50.0));
   EXPECT_TRUE(StatusText().contains("50.00 Ом"));
   EXPECT_EQ(Frame->GetChildCount(), 2u);
-  ASSERT_NE(MainData, nullptr);
-  EXPECT_EQ(MainData->CountFrequence, 3);
+  ASSERT_NE(Frame->Doc->Data(), nullptr);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
   auto rows = Rows(Frame->GetTableHandle());
   ASSERT_EQ(rows["FrequenceBox"].size(), 3);
   ASSERT_EQ(rows["TableBox"].size(), 3);
@@ -228,7 +229,7 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
   const QString good = Write("good.dev", TwoPort(50.0f, 3));
   QWidget* table = Open(good);
   ASSERT_NE(table, nullptr);
-  const TData* data = MainData.get();
+  const TData* data = Frame->Doc->Data();
   const QString status = StatusText();
 
   const QString missing = Dir.filePath("missing.dev");
@@ -264,11 +265,11 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
         EXPECT_NE(driver.Texts[0], eleven);
         EXPECT_TRUE(driver.Texts[0].contains(c.Path) && driver.Texts[0].contains(c.Shown)) << driver.Texts[0].toStdString();
       }
-      EXPECT_EQ(MainData.get(), data);
+      EXPECT_EQ(Frame->Doc->Data(), data);
       EXPECT_EQ(Frame->GetTableHandle(), table);
       EXPECT_EQ(Frame->GetChildCount(), 2u);
       EXPECT_EQ(StatusText(), status);
-      EXPECT_EQ(Frame->FileName, good);
+      EXPECT_EQ(Frame->Doc->FileName(), good);
     }
   }
 }
@@ -397,7 +398,7 @@ TEST_F(FrameTest, PlotCommandsNeedTwoLines) {
 
 TEST_F(FrameTest, RenormalisationRefusesBadValuesAndReadsUpToTheComma) {
   Open(Write("a.dev", TwoPort(75.0f, 3)));
-  const TData before = *MainData;
+  const TData before = *Frame->Doc->Data();
   for (const char* typed : {"0", "-50", "abc", "", "1e39"}) {
     TModalDriver driver;
     QString shown;
@@ -419,10 +420,10 @@ TEST_F(FrameTest, RenormalisationRefusesBadValuesAndReadsUpToTheComma) {
     EXPECT_EQ(driver.Texts[0], "Сопротивление генератора \n должно быть > 0");
     EXPECT_EQ(driver.Captions[0], "Перенормировка");
     EXPECT_EQ(driver.Icons[0], QMessageBox::Warning);
-    EXPECT_EQ(MainData->Rg, before.Rg);
-    EXPECT_EQ(MainData->Matrix[0], before.Matrix[0]) << typed;
+    EXPECT_EQ(Frame->Doc->Data()->Rg, before.Rg);
+    EXPECT_EQ(Frame->Doc->Data()->Matrix[0], before.Matrix[0]) << typed;
     // Cancelled: the status line is rebuilt all the same, with string 25.
-    EXPECT_EQ(StatusText(), Expected(25, Frame->FileName, 75.0));
+    EXPECT_EQ(StatusText(), Expected(25, Frame->Doc->FileName(), 75.0));
   }
 
   TModalDriver driver;
@@ -435,9 +436,9 @@ TEST_F(FrameTest, RenormalisationRefusesBadValuesAndReadsUpToTheComma) {
   TData expected = before;
   expected.Rg = 50.0f;
   FullRecalc(expected, 75.0f);
-  EXPECT_EQ(MainData->Rg, 50.0f);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(MainData->Matrix[k], expected.Matrix[k]) << k;
-  EXPECT_EQ(StatusText(), Expected(25, Frame->FileName, 50.0));
+  EXPECT_EQ(Frame->Doc->Data()->Rg, 50.0f);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Frame->Doc->Data()->Matrix[k], expected.Matrix[k]) << k;
+  EXPECT_EQ(StatusText(), Expected(25, Frame->Doc->FileName(), 50.0));
 }
 
 TEST_F(FrameTest, CloseQuestionAnsweredNoKeepsTheProgramRunning) {
@@ -464,7 +465,7 @@ TEST_F(FrameTest, CloseQuestionAnsweredNoKeepsTheProgramRunning) {
   }
   EXPECT_TRUE(Frame->isVisible());
   EXPECT_EQ(Frame->GetTableHandle(), table);
-  EXPECT_NE(MainData, nullptr);
+  EXPECT_NE(Frame->Doc->Data(), nullptr);
 
   // F3 from the list runs the open command.
   QString caption;
@@ -484,7 +485,7 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   ASSERT_TRUE(Frame->SaveFile(copy));
   TLoadResult back = ReadDataFile(copy.toStdString());
   ASSERT_TRUE(back);
-  EXPECT_EQ(back.Data->Matrix[3], MainData->Matrix[3]);
+  EXPECT_EQ(back.Data->Matrix[3], Frame->Doc->Data()->Matrix[3]);
 
   // Through the dialog: the file is written and becomes the current file name.
   const QString named = Dir.filePath("named.dev");
@@ -503,7 +504,7 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
     EXPECT_EQ(caption, "Запись данных");
   }
   EXPECT_TRUE(ReadDataFile(named.toStdString()));
-  EXPECT_EQ(Frame->FileName, named);
+  EXPECT_EQ(Frame->Doc->FileName(), named);
   // The status line names the file just written.
   EXPECT_NE(StatusText(), status);
   EXPECT_TRUE(StatusText().contains(named)) << StatusText().toStdString();
@@ -519,7 +520,7 @@ TEST_F(FrameTest, SaveWritesTheDataSetAndReportsAFailure) {
   EXPECT_TRUE(driver.Texts[0].contains("в пути есть не каталог")) << driver.Texts[0].toStdString();
   EXPECT_EQ(driver.Texts[0].count("не записан"), 1) << driver.Texts[0].toStdString();
   EXPECT_EQ(driver.Texts[0].count(impossible), 1) << driver.Texts[0].toStdString();
-  EXPECT_EQ(Frame->FileName, named);
+  EXPECT_EQ(Frame->Doc->FileName(), named);
 }
 
 // The save dialog offers the current file by its absolute name, whatever
@@ -559,9 +560,9 @@ TEST_F(FrameTest, SaveOffersTheOpenedFileItselfAfterARelativeOpen) {
   };
 
   ASSERT_NE(Open("sub/x.dev"), nullptr);
-  EXPECT_EQ(Frame->FileName, root + "/sub/x.dev");
+  EXPECT_EQ(Frame->Doc->FileName(), root + "/sub/x.dev");
   EXPECT_EQ(StatusText(), Expected(12, root + "/sub/x.dev", 50.0));
-  MainData->Rg = 75.0f;
+  Frame->Doc->Data()->Rg = 75.0f;
   ASSERT_TRUE(QDir::setCurrent(root + "/gone"));  // the current folder no longer matters
   EXPECT_EQ(saveAsOffered(true), std::pair(root + "/sub", QString("x.dev")));
   TLoadResult back = ReadDataFile(inSub.toStdString());
@@ -579,7 +580,7 @@ TEST_F(FrameTest, SaveOffersTheOpenedFileItselfAfterARelativeOpen) {
   EXPECT_EQ(saveAsOffered(false), std::pair(root, QString("y.dev")));
   EXPECT_TRUE(ReadDataFile((root + "/y.dev").toStdString()));
   EXPECT_FALSE(QFileInfo::exists(root + "/sub/y.dev"));
-  EXPECT_EQ(Frame->FileName, root + "/y.dev");
+  EXPECT_EQ(Frame->Doc->FileName(), root + "/y.dev");
 }
 
 
@@ -600,8 +601,8 @@ TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
   QTest::qWait(50);
   EXPECT_EQ(Frame->GetTableHandle(), table);
   EXPECT_EQ(Frame->GetChildCount(), 3u);
-  EXPECT_EQ(MainData->CountFrequence, 5);
-  EXPECT_EQ(Frame->FileName, second);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
+  EXPECT_EQ(Frame->Doc->FileName(), second);
   EXPECT_EQ(StatusText(), Expected(25, second, 75.0));
   const std::vector<TRecorder::TReceived> refresh = {{UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
   EXPECT_EQ(plot->Received, refresh);
@@ -613,18 +614,18 @@ TEST_F(FrameTest, ServerDataWaitsForAnOpenDialogAndKeepsOnlyTheNewest) {
   const QString older = Write("older.dev", TwoPort(60.0f, 4));
   const QString newest = Write("newest.dev", TwoPort(75.0f, 5));
   Open(first);
-  const TData* data = MainData.get();
+  const TData* data = Frame->Doc->Data();
   TModalDriver driver;
   driver.Then([&](QWidget* m) {
     Frame->ReceivedData(older);
     Frame->ReceivedData(newest);
-    EXPECT_EQ(MainData.get(), data);  // the dialog works on the data set it was opened on
+    EXPECT_EQ(Frame->Doc->Data(), data);  // the dialog works on the data set it was opened on
     m->findChild<QPushButton*>("id2")->click();
   });
   Frame->Command(CM_CHANGEBASE);
-  EXPECT_EQ(MainData.get(), data);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->FileName == newest; }));
-  EXPECT_EQ(MainData->CountFrequence, 5);
+  EXPECT_EQ(Frame->Doc->Data(), data);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == newest; }));
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
   EXPECT_EQ(StatusText(), Expected(25, newest, 75.0));
 }
 

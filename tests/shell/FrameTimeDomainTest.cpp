@@ -17,6 +17,7 @@
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "calc/TimeDomainData.h"
+#include "document/Document.h"
 #include "plots/TimePlot.h"
 #include "shell/StatusLine.h"
 #include "ui/Commands.h"
@@ -42,7 +43,7 @@ class FrameTimeDomainTest : public TFrameFixture {};
 TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
   ASSERT_TRUE(Frame->OpenFile(Write("line.dev", TwoReflections())));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
-  const TData original = *MainData;
+  const TData original = *Frame->Doc->Data();
   EXPECT_TRUE(Commands().IsEnabled(CM_TIMEDOMAIN));
 
   // Without a time plot, and with its gate off, nothing changes.
@@ -62,7 +63,7 @@ TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
   EXPECT_FALSE(Frame->CMApplyGate());
   ASSERT_EQ(off.Texts.size(), 1);
   EXPECT_TRUE(off.Texts[0].contains(QStringLiteral("Строб не включён")));
-  EXPECT_EQ(0, std::memcmp(MainData->Matrix[0].data(), original.Matrix[0].data(), 901 * sizeof(TComplexPoint)));
+  EXPECT_EQ(0, std::memcmp(Frame->Doc->Data()->Matrix[0].data(), original.Matrix[0].data(), 901 * sizeof(TComplexPoint)));
 
   TTimePlotOptions options = plot->Options();
   options.GateOn = true;
@@ -70,21 +71,21 @@ TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
   plot->SetOptions(options);
   ASSERT_TRUE(Frame->CMApplyGate());
   // |S11| flat near 0.2 in the band's middle, the grid as it was.
-  ASSERT_EQ(MainData->CountFrequence, 901);
+  ASSERT_EQ(Frame->Doc->Data()->CountFrequence, 901);
   for (int i = 200; i <= 700; ++i) {
-    EXPECT_EQ(MainData->Frequence[i].X, original.Frequence[i].X);
-    EXPECT_NEAR(std::abs(MainData->S(0, i)), 0.2, 0.006) << i;
+    EXPECT_EQ(Frame->Doc->Data()->Frequence[i].X, original.Frequence[i].X);
+    EXPECT_NEAR(std::abs(Frame->Doc->Data()->S(0, i)), 0.2, 0.006) << i;
   }
   EXPECT_TRUE(Frame->PlotLine->GetText().contains(QStringLiteral("Стробировано")));
   EXPECT_TRUE(Frame->IsModified());
   EXPECT_TRUE(Commands().IsEnabled(CM_UNDO));
 
   Frame->CMUndo();
-  EXPECT_EQ(0, std::memcmp(MainData->Matrix[0].data(), original.Matrix[0].data(), 901 * sizeof(TComplexPoint)));
+  EXPECT_EQ(0, std::memcmp(Frame->Doc->Data()->Matrix[0].data(), original.Matrix[0].data(), 901 * sizeof(TComplexPoint)));
   EXPECT_FALSE(Frame->PlotLine->GetText().contains(QStringLiteral("Стробировано")));
   EXPECT_FALSE(Frame->IsModified());
   Frame->CMRedo();
-  EXPECT_NEAR(std::abs(MainData->S(0, 450)), 0.2, 0.006);
+  EXPECT_NEAR(std::abs(Frame->Doc->Data()->S(0, 450)), 0.2, 0.006);
   EXPECT_TRUE(Frame->PlotLine->GetText().contains(QStringLiteral("Стробировано")));
 }
 

@@ -47,7 +47,6 @@ QChar Mnemonic(const QString& text) {
 class MenuLanguage : public ::testing::Test {
  protected:
   void Open(TLanguage language) {
-    MainData.reset();
     SetLanguage(language);
     Commands().Reset();  // the actions' texts in the new language
     Frame = std::make_unique<TMyMDIFrame>();
@@ -56,7 +55,6 @@ class MenuLanguage : public ::testing::Test {
   }
   void TearDown() override {
     Frame.reset();
-    MainData.reset();
     SetLanguage(TLanguage::Russian);
     Commands().Reset();
   }

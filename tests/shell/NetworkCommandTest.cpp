@@ -17,6 +17,7 @@
 #include "calc/Cascade.h"
 #include "calc/ViewValues.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameFixture.h"
@@ -169,7 +170,7 @@ class FrameNetworkTest : public TFrameFixture {
 TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
   TChildTable* table = Open(Fixtures + "dut.s2p");
   ASSERT_NE(table, nullptr);
-  const std::string original = Bits(*MainData);
+  const std::string original = Bits(*Frame->Doc->Data());
   const auto dut = Load(Fixtures + "dut.s2p"), fixture = Load(Fixtures + "fixture.s2p");
   for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP, CM_NETRESAMPLE})
     EXPECT_TRUE(Commands().IsEnabled(id)) << id;
@@ -185,22 +186,22 @@ TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
                          "Поменять порты местами", "Привести к сетке ..."}));
 
   ASSERT_TRUE(Frame->NetworkWithFile(CM_NETDEEMBEDIN, Fixtures + "fixture.s2p"));
-  const std::string deembedded = Bits(*MainData);
+  const std::string deembedded = Bits(*Frame->Doc->Data());
   EXPECT_EQ(deembedded, Bits(*DeembedInData(*dut, *fixture, "f").Data));
-  EXPECT_EQ(Frame->Undo->count(), 1);
+  EXPECT_EQ(Frame->Doc->Undo()->count(), 1);
   EXPECT_TRUE(Frame->IsModified());
   EXPECT_TRUE(Frame->PlotLine->GetText().endsWith("Выполнено: Исключение «fixture.s2p» на входе."))
       << Frame->PlotLine->GetText().toStdString();
   EXPECT_EQ(Commands().Action(CM_UNDO)->text(), "&Отменить «Исключение «fixture.s2p» на входе»");
   // The table shows the new rows.
-  const TData& now = *MainData;
+  const TData& now = *Frame->Doc->Data();
   EXPECT_EQ(table->TableRow(0).toStdString(), TableRowText(now, 0, 1, TFontMeasure(table->PTableBox->font())));
 
   ASSERT_TRUE(Frame->FlipPorts());
   ASSERT_TRUE(Frame->ResampleTo({1000.0f, 1250.0f, 1500.0f}, "сетка"));
-  EXPECT_EQ(MainData->CountFrequence, 3);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
   EXPECT_EQ(table->PTableBox->model()->rowCount(), 3);
-  EXPECT_EQ(Frame->Undo->count(), 3);
+  EXPECT_EQ(Frame->Doc->Undo()->count(), 3);
 
   Frame->Command(CM_UNDO);
   EXPECT_EQ(table->PTableBox->model()->rowCount(), 11);
@@ -210,18 +211,18 @@ TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
   EXPECT_TRUE(Frame->PlotLine->GetText().endsWith("Выполнено: сетка."));
   Frame->Command(CM_UNDO);
   Frame->Command(CM_UNDO);
-  EXPECT_EQ(Bits(*MainData), deembedded);
+  EXPECT_EQ(Bits(*Frame->Doc->Data()), deembedded);
   Frame->Command(CM_UNDO);
-  EXPECT_EQ(Bits(*MainData), original);
+  EXPECT_EQ(Bits(*Frame->Doc->Data()), original);
   EXPECT_FALSE(Frame->IsModified());
   Frame->Command(CM_REDO);
-  EXPECT_EQ(Bits(*MainData), deembedded);
+  EXPECT_EQ(Bits(*Frame->Doc->Data()), deembedded);
 }
 
 TEST_F(FrameNetworkTest, RefusedOperationChangesNothingAndNamesTheFrequency) {
   TChildTable* table = Open(Fixtures + "dut.s2p");
   ASSERT_NE(table, nullptr);
-  const std::string original = Bits(*MainData);
+  const std::string original = Bits(*Frame->Doc->Data());
   TData blocked = *Load(Fixtures + "fixture.s2p");
   blocked.Matrix[2][4] = {0.0f, 0.0f};
   const QString path = Write("blocked.dev", blocked);
@@ -237,8 +238,8 @@ TEST_F(FrameNetworkTest, RefusedOperationChangesNothingAndNamesTheFrequency) {
   EXPECT_TRUE(driver.Texts[0].contains("«blocked.dev» S21 = 0 на частоте 1400 МГц")) << driver.Texts[0].toStdString();
   EXPECT_EQ(driver.Captions[0], "Исключить на выходе");
   EXPECT_TRUE(driver.Texts[1].contains("905…2095 МГц")) << driver.Texts[1].toStdString();
-  EXPECT_EQ(Bits(*MainData), original);
-  EXPECT_EQ(Frame->Undo->count(), 0);
+  EXPECT_EQ(Bits(*Frame->Doc->Data()), original);
+  EXPECT_EQ(Frame->Doc->Undo()->count(), 0);
   EXPECT_FALSE(Frame->IsModified());
 }
 
@@ -254,14 +255,14 @@ TEST_F(FrameNetworkTest, ChainMatrixViewIsATableViewForTwoPortsOnly) {
   // The frame still finds the table by its title.
   EXPECT_EQ(Frame->GetTableHandle(), table);
   EXPECT_TRUE(table->PText2->BaseString.starts_with("Re[A]"));
-  const std::vector<float> abcd = ViewValues(*MainData, 0, ViewA, 4);
+  const std::vector<float> abcd = ViewValues(*Frame->Doc->Data(), 0, ViewA, 4);
   EXPECT_TRUE(table->TableRow(0).startsWith(
       QString::fromStdString(" " + FormatNumber(abcd[0], TFontMeasure(table->PTableBox->font())))));
 
   // A one-port arrives while the windows stay (as from the calculation
   // server): the table leaves the A view for S; the two-port operations and
   // the view are grey, resampling is not.
-  *MainData = *Load(QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/oneport.s1p"));
+  *Frame->Doc->Data() = (*Load(QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/oneport.s1p")));
   Frame->RefreshAll();
   EXPECT_EQ(table->windowTitle(), "S - матрица");
   for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP, CM_AVIEW})

@@ -20,6 +20,7 @@
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
@@ -48,10 +49,10 @@ int Pages(const QString& pdf) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-void Load(const QString& path) {
+void Load(TDocument& Doc, const QString& path) {
   TLoadResult loaded = LoadDataFile(path.toStdString());
   ASSERT_TRUE(loaded) << loaded.Message;
-  MainData = std::move(loaded.Data);
+  Doc.SetData(std::move(loaded.Data));
 }
 
 TEST(PlotReportTexts, HeaderAndPageNumber) {
@@ -100,17 +101,19 @@ TEST(PlotReportLayout, PlotOnTheFirstPageAndRowsAfterIt) {
 }
 
 class PlotReportPdf : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void TearDown() override {
     References.clear();
     plot.reset();
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   // A plot of `command` of the sample two-port with markers at `mhz`.
   void Open(int command, std::initializer_list<double> mhz) {
     SetFrequencyUnitSetting(TFrequencyUnit::MHz);
-    Load(Samples + "twoport.s2p");
-    plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, PlotReportTitle(command))));
+    Load(Doc, Samples + "twoport.s2p");
+    plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, Doc, PlotReportTitle(command))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
     plot->Message(UM_SETLABEL, 0, 0);
@@ -125,7 +128,7 @@ class PlotReportPdf : public testing::Test {
     }
   }
   TReportHeader Header() {
-    TReportHeader header = CurrentReportHeader(QStringLiteral("twoport.s2p"), ShownFrequency(TFrequencyUnit::MHz, 1));
+    TReportHeader header = CurrentReportHeader(Doc.Data(), QStringLiteral("twoport.s2p"), ShownFrequency(TFrequencyUnit::MHz, 1));
     header.When = QDateTime(QDate(2026, 12, 13), QTime(16, 55));
     return header;
   }
@@ -182,13 +185,14 @@ TEST_F(PlotReportPdf, RowsBeyondTheFirstPageContinueUnderTheRepeatedHeader) {
 }
 
 TEST(TableReportHeader, EveryPageCarriesFileRgDateAndPageNumber) {
+  TDocument Doc;
   auto data = std::make_unique<TData>(1, 75.0f);
   for (int i = 1; i <= 100; ++i) data->AddFrequence(float(i), {0.5, 0.0}, 0.0, 0.0, 0.0);
   data->CountFrequence = 100;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("vswr.pdf"));
-  ASSERT_TRUE(PrintReportToPdf(pdf, 4, QStringLiteral("long.dev"), nullptr));
+  ASSERT_TRUE(PrintReportToPdf(pdf, Doc.Data(), 4, QStringLiteral("long.dev"), nullptr));
   ASSERT_EQ(Pages(pdf), 2);
   const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
   for (int page : {1, 2}) {
@@ -197,7 +201,7 @@ TEST(TableReportHeader, EveryPageCarriesFileRgDateAndPageNumber) {
     EXPECT_TRUE(text.contains(QStringLiteral("стр. %1 из 2").arg(page))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("f,Mhz КСВ")));
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(PrintDialogPlot, FifthChoiceOnlyWithAPlot) {
@@ -210,10 +214,10 @@ TEST(PrintDialogPlot, FifthChoiceOnlyWithAPlot) {
   EXPECT_TRUE(withPlot.GroupBox->geometry().contains(withPlot.PTButton5->geometry()));
   EXPECT_LT(withPlot.PTButton5->geometry().bottom(), withPlot.OkButton->y());
   withPlot.PTButton5->click();
-  EXPECT_EQ(ModePrint, 5);
+  EXPECT_EQ(withPlot.Mode, 5u);
   EXPECT_FALSE(withPlot.PTButton1->isChecked());
   withPlot.PTButton2->click();
-  EXPECT_EQ(ModePrint, 2);
+  EXPECT_EQ(withPlot.Mode, 2u);
   EXPECT_FALSE(withPlot.PTButton5->isChecked());
 }
 

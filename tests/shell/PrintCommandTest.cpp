@@ -19,6 +19,7 @@
 
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
+#include "document/Document.h"
 #include "shell/Printing.h"
 #include "support/TestScope.h"
 #include "table/Modal.h"
@@ -29,18 +30,22 @@ namespace {
 }  // namespace
 
 TEST(CMFilePrint, EmptyDataSetSaysThereIsNothingToPrint) {
-  MainData = std::make_unique<TData>(4, 50.0f);
+  unsigned ReportMode = 0;  // the report kind chosen last
+  TDocument Doc;
+  Doc.SetData(std::make_unique<TData>(4, 50.0f));
   QString shown;
   WhenModal<QMessageBox>([&](QMessageBox* box) {
     shown = box->text();
     box->accept();
   });
-  CMFilePrint(nullptr, QStringLiteral("empty.dev"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("empty.dev"), ReportMode);
   EXPECT_TRUE(shown.contains(QStringLiteral("Нечего печатать"))) << shown.toStdString();
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
+  unsigned ReportMode = 0;  // the report kind chosen last
+  TDocument Doc;
   // No CUPS scheduler at this address: there is no default printer.
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -49,10 +54,10 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
   qunsetenv("PRINTER");
   ASSERT_EQ(GetPrinterDC(), nullptr);
 
-  MainData = std::make_unique<TData>(1, 50.0f);
-  MainData->Frequence = {{5.0f}, {6.0f}};
-  MainData->Matrix[0] = {{0.5f, 0.0f}, {0.0f, 0.0f}};
-  MainData->CountFrequence = 2;
+  Doc.SetData(std::make_unique<TData>(1, 50.0f));
+  Doc.Data()->Frequence = {{5.0f}, {6.0f}};
+  Doc.Data()->Matrix[0] = {{0.5f, 0.0f}, {0.0f, 0.0f}};
+  Doc.Data()->CountFrequence = 2;
 
   // Cancel in the dialog: no message follows.
   bool otherModal = false;
@@ -60,7 +65,7 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
     d->CancelButton->click();
     QTimer::singleShot(50, TestScope(), [&] { otherModal = QApplication::activeModalWidget() != nullptr; });
   });
-  CMFilePrint(nullptr, QStringLiteral("probe.dev"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("probe.dev"), ReportMode);
   QTest::qWait(100);
   EXPECT_FALSE(otherModal);
 
@@ -81,7 +86,7 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
     });
     d->OkButton->click();
   });
-  CMFilePrint(nullptr, QStringLiteral("probe.dev"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("probe.dev"), ReportMode);
   EXPECT_TRUE(question.contains(QStringLiteral("Принтер по умолчанию"))) << question.toStdString();
   EXPECT_TRUE(question.contains(QStringLiteral("PDF")));
   ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -91,6 +96,5 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
   const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
   EXPECT_TRUE(out.contains(QStringLiteral("КСВ в полосе частот от 5.000 до 6.000 МГц. Файл probe.dev."))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("5.000 3.000"))) << out.toStdString();
-  MainData.reset();
-  ModePrint = 0;
+  Doc.SetData(nullptr);
 }

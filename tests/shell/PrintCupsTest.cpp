@@ -18,6 +18,7 @@
 
 #include "CommandTable.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
@@ -29,13 +30,14 @@
 #include "text/Translate.h"
 
 TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
+  TDocument Doc;
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_CUPS")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
-  MainData = std::make_unique<TData>(4, 50.0f);
-  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
-  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
-  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
-  MainData->CountFrequence = 3;
-  ModePrint = static_cast<std::uint16_t>(qEnvironmentVariableIntValue("KOLDRAN_PRINT_MODE"));
+  Doc.SetData(std::make_unique<TData>(4, 50.0f));
+  Doc.Data()->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  Doc.Data()->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  Doc.Data()->CountFrequence = 3;
+  unsigned ReportMode = unsigned(qEnvironmentVariableIntValue("KOLDRAN_PRINT_MODE"));
   // The report in English when the script asks for it; Russian again afterwards.
   const bool english = qEnvironmentVariable("KOLDRAN_PRINT_LANGUAGE") == QLatin1String("en");
   if (english) SetLanguage(TLanguage::English);
@@ -48,9 +50,9 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   EXPECT_EQ(printer->printerName(), expected);
   QString why;
   bool printed = false;
-  if (ModePrint == 5) {
+  if (ReportMode == 5) {
     SetFrequencyUnitSetting(TFrequencyUnit::MHz);
-    std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, PlotReportTitle(CM_SDECIBEL))));
+    std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, Doc, PlotReportTitle(CM_SDECIBEL))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
     plot->Message(UM_SETLABEL, 0, 0);
@@ -58,10 +60,10 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
     plot->MarkerAtFrequence(2.0);
     plot->AddMarker();
     plot->MarkerAtFrequence(3.0);
-    printed = PrintPlotReport(*printer, PlotReportContent(*plot, CurrentReportHeader(QStringLiteral("sample.dev"), plot->Shown())),
+    printed = PrintPlotReport(*printer, PlotReportContent(*plot, CurrentReportHeader(Doc.Data(), QStringLiteral("sample.dev"), plot->Shown())),
                               &why);
   } else {
-    printed = PrintReport(*printer, ModePrint, QStringLiteral("sample.dev"), &why);
+    printed = PrintReport(*printer, Doc.Data(), ReportMode, QStringLiteral("sample.dev"), &why);
   }
   if (qEnvironmentVariableIsSet("KOLDRAN_PRINT_EXPECT_REFUSAL")) {
     // The queue rejects jobs: the failure is reported, not passed off as printed.
@@ -70,7 +72,7 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   } else {
     EXPECT_TRUE(printed) << why.toStdString();
   }
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 // The print command ("Печать" in the window) on the default printer: the
@@ -78,13 +80,14 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
 // scheduler once complete. Run by tests/e2e/print_cups.sh with
 // KOLDRAN_PRINT_COMMAND=1.
 TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
+  TDocument Doc;
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
-  MainData = std::make_unique<TData>(4, 50.0f);
-  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
-  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
-  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
-  MainData->CountFrequence = 3;
-  ModePrint = 1;
+  Doc.SetData(std::make_unique<TData>(4, 50.0f));
+  Doc.Data()->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  Doc.Data()->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  Doc.Data()->CountFrequence = 3;
+  unsigned ReportMode = 1;
   bool other = false;
   std::function<void()> answer = [&] {
     if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {
@@ -102,22 +105,24 @@ TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
     }
   };
   QTimer::singleShot(10, TestScope(), answer);
-  CMFilePrint(nullptr, QStringLiteral("sample.dev"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("sample.dev"), ReportMode);
   EXPECT_FALSE(other);
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 // The print command with a plot window open and "График" chosen: the plot
 // report, made on the worker thread, reaches the printer whole.
 TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
+  unsigned ReportMode = 0;  // the report kind chosen last
+  TDocument Doc;
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND_PLOT")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
-  MainData = std::make_unique<TData>(4, 50.0f);
-  MainData->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
-  MainData->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
-  MainData->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
-  MainData->CountFrequence = 3;
+  Doc.SetData(std::make_unique<TData>(4, 50.0f));
+  Doc.Data()->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
+  Doc.Data()->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
+  Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  Doc.Data()->CountFrequence = 3;
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
-  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, PlotReportTitle(CM_POLARPLOT))));
+  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, PlotReportTitle(CM_POLARPLOT))));
   ASSERT_NE(plot, nullptr);
   plot->resize(600, 600);
   plot->Message(UM_SETLABEL, 0, 0);
@@ -140,9 +145,9 @@ TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
     }
   };
   QTimer::singleShot(10, TestScope(), answer);
-  CMFilePrint(nullptr, QStringLiteral("sample.dev"), plot.get());
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("sample.dev"), ReportMode, plot.get());
   EXPECT_FALSE(other);
-  EXPECT_EQ(ModePrint, 5);
+  EXPECT_EQ(ReportMode, 5u);
   plot.reset();
-  MainData.reset();
+  Doc.SetData(nullptr);
 }

@@ -1,4 +1,4 @@
-// The print selection dialog: ModePrint follows the clicks, not OK/Cancel.
+// The print selection dialog: its report kind follows the clicks, not OK/Cancel.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -28,28 +28,26 @@ std::vector<bool> Marks(const TPrint& d) {
 }  // namespace
 
 TEST(TPrint, ClickThenCancelKeepsTheChoice) {
-  ModePrint = 0;
   TPrint dialog;
   const int result = RunWith(dialog, [](TPrint& d) {
     QTest::mouseClick(d.PTButton2, Qt::LeftButton);
     d.CancelButton->click();
   });
   EXPECT_EQ(result, QDialog::Rejected);
-  EXPECT_EQ(ModePrint, 2);
+  EXPECT_EQ(dialog.Mode, 2u);
 }
 
-TEST(TPrint, OkWithoutClickLeavesModePrintAndNothingIsMarkedAtOpen) {
-  for (std::uint16_t before : {0, 3}) {
-    ModePrint = before;
-    TPrint dialog;
+TEST(TPrint, OkWithoutClickLeavesTheKindAndNothingIsMarkedAtOpen) {
+  for (unsigned before : {0u, 3u}) {
+    TPrint dialog(nullptr, false, before);
     std::vector<bool> atOpen;
     const int result = RunWith(dialog, [&](TPrint& d) {
       atOpen = Marks(d);
       d.OkButton->click();
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(ModePrint, before);
-    EXPECT_EQ(atOpen, std::vector<bool>(4, false)) << "ModePrint " << before;
+    EXPECT_EQ(dialog.Mode, before);
+    EXPECT_EQ(atOpen, std::vector<bool>(4, false)) << "kind " << before;
   }
 }
 
@@ -66,7 +64,7 @@ TEST(TPrint, EachClickMarksOnlyItsButton) {
   // КСВ first, then the others, then КСВ twice (a second click keeps it marked).
   for (unsigned k : {3u, 0u, 1u, 2u, 3u, 3u}) {
     QTest::mouseClick(buttons[k], Qt::LeftButton);
-    EXPECT_EQ(ModePrint, k + 1);
+    EXPECT_EQ(dialog.Mode, k + 1);
     std::vector<bool> expected(4, false);
     expected[k] = true;
     EXPECT_EQ(Marks(dialog), expected) << "after click on " << k + 1;

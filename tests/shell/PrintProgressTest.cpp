@@ -22,6 +22,7 @@
 #include "NoPrinter.h"
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
+#include "document/Document.h"
 #include "shell/Printing.h"
 #include "support/TestScope.h"
 #include "table/Modal.h"
@@ -86,15 +87,17 @@ TEST(PrintProgress, TheReportMakesThePagesItCountsAndCountsThemDone) {
 }
 
 TEST(PrintProgress, ALongReportAsksFirstAndCancelLeavesNoFile) {
+  unsigned ReportMode = 0;  // the report kind chosen last
+  TDocument Doc;
   TNoPrinter noPrinter;
-  MainData = std::make_unique<TData>(OnePort(40000));
-  const int pages = ReportPageCount(*MainData, PdfReportPageHeight());
+  Doc.SetData(std::make_unique<TData>(OnePort(40000)));
+  const int pages = ReportPageCount(*Doc.Data(), PdfReportPageHeight());
   ASSERT_GT(pages, ReportPagesToAsk);
 
   // "No" to the page count: nothing is made.
   QString asked;
   AnswerUpToProgress(noPrinter.dir.path(), asked, false, nullptr);
-  CMFilePrint(nullptr, QStringLiteral("long.s1p"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("long.s1p"), ReportMode);
   EXPECT_TRUE(asked.startsWith(QStringLiteral("Отчёт займёт %1 страниц").arg(pages)) &&
               asked.endsWith(QStringLiteral(". Продолжить?")))
       << asked.toStdString();
@@ -115,17 +118,19 @@ TEST(PrintProgress, ALongReportAsksFirstAndCancelLeavesNoFile) {
     });
     poll->start(20);
   });
-  CMFilePrint(nullptr, QStringLiteral("long.s1p"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("long.s1p"), ReportMode);
   EXPECT_EQ(maximum, pages);
   EXPECT_GE(seenPages, 2);
   EXPECT_TRUE(noPrinter.Files().isEmpty()) << noPrinter.Files().join(' ').toStdString();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(PrintProgress, AShortReportIsSavedWithoutAQuestion) {
+  unsigned ReportMode = 0;  // the report kind chosen last
+  TDocument Doc;
   TNoPrinter noPrinter;
-  MainData = std::make_unique<TData>(OnePort(500));
+  Doc.SetData(std::make_unique<TData>(OnePort(500)));
   bool asked = false;
   WhenModal<TPrint>([&](TPrint* d) {
     WhenModal<QMessageBox>([&](QMessageBox* offer) {
@@ -139,10 +144,10 @@ TEST(PrintProgress, AShortReportIsSavedWithoutAQuestion) {
     });
     d->OkButton->click();
   });
-  CMFilePrint(nullptr, QStringLiteral("short.s1p"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("short.s1p"), ReportMode);
   EXPECT_FALSE(asked);
   EXPECT_EQ(noPrinter.Files(), QStringList{QStringLiteral("short.pdf")});
   EXPECT_EQ(PdfPages(noPrinter.dir.filePath(QStringLiteral("short.pdf"))),
-            ReportPageCount(*MainData, PdfReportPageHeight()));
-  MainData.reset();
+            ReportPageCount(*Doc.Data(), PdfReportPageHeight()));
+  Doc.SetData(nullptr);
 }

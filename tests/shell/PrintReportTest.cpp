@@ -21,6 +21,7 @@
 
 
 #include "data/Data.h"
+#include "document/Document.h"
 #include "shell/Printing.h"
 #include "table/FontMeasure.h"
 #include "support/FileSizeLimit.h"
@@ -78,6 +79,7 @@ struct RowCase {
 }  // namespace
 
 TEST(MakePrintData, RowsOfEveryReportKind) {
+  TDocument Doc;
   const RowCase cases[] = {
       {"S of zeros", true, 0, 1, Row({"1.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000"})},
       {"kind 0 prints S", true, 0, 0, Row({"1.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000"})},
@@ -103,26 +105,27 @@ TEST(MakePrintData, RowsOfEveryReportKind) {
   };
   const TFixedMeasure measure;
   for (const RowCase& c : cases) {
-    MainData = c.twoPort ? TwoPort() : OnePort();
-    EXPECT_EQ(MakePrintData(c.line, c.mode, measure), c.expected) << c.name;
+    Doc.SetData(c.twoPort ? TwoPort() : OnePort());
+    EXPECT_EQ(MakePrintData(*Doc.Data(), c.line, c.mode, measure), c.expected) << c.name;
   }
   // A one-port kept in two element lists prints element 0 alone.
-  MainData = OnePort(2);
-  EXPECT_EQ(MakePrintData(1, 2, measure), Row({"20.000", "150.000", "0.000"}));
-  MainData.reset();
+  Doc.SetData(OnePort(2));
+  EXPECT_EQ(MakePrintData(*Doc.Data(), 1, 2, measure), Row({"20.000", "150.000", "0.000"}));
+  Doc.SetData(nullptr);
 }
 
 TEST(MakePrintData, FrequencyColumnTellsEveryLineApart) {
+  TDocument Doc;
   // 75 … 110 GHz lines 100 MHz apart (three significant digits read
   // "+1.02e+05" on eleven lines running), and two lines 1 kHz apart.
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i <= 350; ++i) data->AddFrequence(75000.0f + 100.0f * i, 0.5, 0.0, 0.0, 0.5);
   data->AddFrequence(110000.5f, 0.5, 0.0, 0.0, 0.5);
   data->CountFrequence = 352;
-  MainData = std::move(data);
+  Doc.SetData(std::move(data));
   const TFixedMeasure measure;
   const auto frequency = [&](unsigned i) {
-    const std::string row = MakePrintData(i, 1, measure);
+    const std::string row = MakePrintData(*Doc.Data(), i, 1, measure);
     return Alltrim(row.substr(0, row.find(' ', 1)));
   };
   std::set<std::string> seen;
@@ -131,29 +134,30 @@ TEST(MakePrintData, FrequencyColumnTellsEveryLineApart) {
   EXPECT_EQ(frequency(270), "102000.00");
   EXPECT_EQ(frequency(351), "110000.50");
   // The other cells keep their format.
-  EXPECT_EQ(MakePrintData(0, 1, measure), Row({"75000.00", "0.500", "0.000", "0.000", "0.000", "0.000", "0.000",
+  EXPECT_EQ(MakePrintData(*Doc.Data(), 0, 1, measure), Row({"75000.00", "0.500", "0.000", "0.000", "0.000", "0.000", "0.000",
                                                 "0.500", "0.000"}));
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(MakeReportTexts, CaptionEndsWithTheFileNameAndHeaderFollowsTheCircuit) {
+  TDocument Doc;
   const TFixedMeasure measure;
-  MainData = TwoPort();
-  TReportTexts s = MakeReportTexts(1, "a2.dev", measure);
+  Doc.SetData(TwoPort());
+  TReportTexts s = MakeReportTexts(*Doc.Data(), 1, "a2.dev", measure);
   EXPECT_EQ(s.Caption, "S - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл a2.dev.");
   EXPECT_EQ(s.Header.rfind("  f,Mhz        |S11|             arg(S11)", 0), 0u);
   EXPECT_NE(s.Header.find("arg(S22)"), std::string::npos);
   EXPECT_EQ(s.Rule, std::string(193, '-'));
   ASSERT_EQ(s.Rows.size(), 3u);
-  EXPECT_EQ(s.Rows[2], MakePrintData(2, 1, measure));
+  EXPECT_EQ(s.Rows[2], MakePrintData(*Doc.Data(), 2, 1, measure));
 
-  MainData = OnePort(2);  // two element lists, still a one-port
-  TReportTexts z = MakeReportTexts(2, "/home/u/probe.dev", measure);
+  Doc.SetData(OnePort(2));  // two element lists, still a one-port
+  TReportTexts z = MakeReportTexts(*Doc.Data(), 2, "/home/u/probe.dev", measure);
   EXPECT_EQ(z.Caption, "Z - матрица цепи в полосе частот от 10.000 до 50.000 МГц. Файл /home/u/probe.dev.");
   EXPECT_EQ(z.Header, "  f,Mhz        Re Z11         Im Z11      ");
-  EXPECT_EQ(MakeReportTexts(4, "x.dev", measure).Caption, "КСВ в полосе частот от 10.000 до 50.000 МГц. Файл x.dev.");
-  EXPECT_EQ(MakeReportTexts(0, "x.dev", measure).Header, "  f,Mhz        |S11|             arg(S11)      ");
-  MainData.reset();
+  EXPECT_EQ(MakeReportTexts(*Doc.Data(), 4, "x.dev", measure).Caption, "КСВ в полосе частот от 10.000 до 50.000 МГц. Файл x.dev.");
+  EXPECT_EQ(MakeReportTexts(*Doc.Data(), 0, "x.dev", measure).Header, "  f,Mhz        |S11|             arg(S11)      ");
+  Doc.SetData(nullptr);
 }
 
 TEST(ReportLayout, RowsAndPageBreaks) {
@@ -222,12 +226,13 @@ std::vector<double> WordTops(const QString& bbox, const QString& word) {
 }  // namespace
 
 TEST(PrintReportToPdf, CaptionHeaderAndRowsReadBack) {
+  TDocument Doc;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  MainData = TwoPort();
+  Doc.SetData(TwoPort());
   const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
   QString why;
-  ASSERT_TRUE(PrintReportToPdf(pdf, 1, QStringLiteral("a2.dev"), &why)) << why.toStdString();
+  ASSERT_TRUE(PrintReportToPdf(pdf, Doc.Data(), 1, QStringLiteral("a2.dev"), &why)) << why.toStdString();
 
   const QString text = Squeeze(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
   EXPECT_TRUE(text.contains(QStringLiteral("S - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл a2.dev.")))
@@ -248,16 +253,17 @@ TEST(PrintReportToPdf, CaptionHeaderAndRowsReadBack) {
   const double unit = 72.0 / 300.0;
   EXPECT_NEAR(row3.back() - rows[0], 39 * unit, 0.2);       // row 3 (its frequency is the last "3.000" read)
   EXPECT_NEAR(rows[0] - caption[0], (169 - 20) * unit, 0.5);
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 TEST(PrintReportToPdf, LongReportContinuesOnFurtherPages) {
+  TDocument Doc;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  MainData = std::make_unique<TData>(1, 50.0f);
-  for (int i = 1; i <= 100; ++i) AddLine(*MainData, static_cast<float>(i), {0.5});
+  Doc.SetData(std::make_unique<TData>(1, 50.0f));
+  for (int i = 1; i <= 100; ++i) AddLine(*Doc.Data(), static_cast<float>(i), {0.5});
   const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
-  ASSERT_TRUE(PrintReportToPdf(pdf, 4, QStringLiteral("long.dev"), nullptr));
+  ASSERT_TRUE(PrintReportToPdf(pdf, Doc.Data(), 4, QStringLiteral("long.dev"), nullptr));
   const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
   const QString page2 = Squeeze(RunTool(QStringLiteral("pdftotext"),
@@ -267,7 +273,7 @@ TEST(PrintReportToPdf, LongReportContinuesOnFurtherPages) {
   EXPECT_TRUE(page2.contains(QStringLiteral("82.000 3.000")));   // first row of page 2
   EXPECT_TRUE(page2.contains(QStringLiteral("100.000 3.000")));
   EXPECT_FALSE(page2.contains(QStringLiteral("81.000 3.000")));  // last row of page 1
-  MainData.reset();
+  Doc.SetData(nullptr);
 }
 
 namespace {
@@ -284,9 +290,10 @@ QByteArray FileBytes(const QString& path) {
 // fails for root too: the file size limit binds everybody, the folder
 // permissions bind a thread without its file capabilities.
 TEST(PrintReportToPdf, AFailedWriteKeepsThePreviousFileAndSaysWhy) {
+  TDocument Doc;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  MainData = OnePort();
+  Doc.SetData(OnePort());
   const QString target = dir.filePath(QStringLiteral("report.pdf"));
   const QByteArray previous = "%PDF-1.4 the previous report, kept byte for byte\n";
   auto restore = [&] {
@@ -303,11 +310,11 @@ TEST(PrintReportToPdf, AFailedWriteKeepsThePreviousFileAndSaysWhy) {
     EXPECT_EQ(FileBytes(target), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("report.pdf")});
   };
-  auto write = [&](const QString& path) { return [path](QString* why) { return PrintReportToPdf(path, 1, QStringLiteral("a.dev"), why); }; };
+  auto write = [&](const QString& path) { return [path, &Doc](QString* why) { return PrintReportToPdf(path, Doc.Data(), 1, QStringLiteral("a.dev"), why); }; };
 
   // A report of this size is written at all (and its fonts are loaded).
   const QString good = dir.filePath(QStringLiteral("good.pdf"));
-  ASSERT_TRUE(PrintReportToPdf(good, 1, QStringLiteral("a.dev"), nullptr));
+  ASSERT_TRUE(PrintReportToPdf(good, Doc.Data(), 1, QStringLiteral("a.dev"), nullptr));
   ASSERT_GT(QFileInfo(good).size(), 1000);
   ASSERT_TRUE(QFile::remove(good));
   restore();
@@ -332,8 +339,8 @@ TEST(PrintReportToPdf, AFailedWriteKeepsThePreviousFileAndSaysWhy) {
   }
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // The same target is replaced once writing is possible.
-  ASSERT_TRUE(PrintReportToPdf(target, 1, QStringLiteral("a.dev"), nullptr));
+  ASSERT_TRUE(PrintReportToPdf(target, Doc.Data(), 1, QStringLiteral("a.dev"), nullptr));
   EXPECT_TRUE(FileBytes(target).startsWith("%PDF-"));
   EXPECT_NE(FileBytes(target), previous);
-  MainData.reset();
+  Doc.SetData(nullptr);
 }

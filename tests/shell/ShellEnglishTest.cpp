@@ -30,6 +30,7 @@
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
 #include "dialogs/PrintDialog.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
@@ -65,11 +66,13 @@ TData OnePort(int lines, float rg = 50.0f) {
 
 
 class ShellEnglish : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override { SetLanguage(TLanguage::English); }
   void TearDown() override {
     SetLanguage(TLanguage::Russian);
-    MainData.reset();
+    Doc.SetData(nullptr);
   }
   QTemporaryDir Dir;
 };
@@ -103,11 +106,11 @@ TEST_F(ShellEnglish, PlotAndTableReportsReadBackInEnglish) {
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
   TLoadResult loaded = LoadDataFile((Samples + "twoport.s2p").toStdString());
   ASSERT_TRUE(loaded) << loaded.Message;
-  MainData = std::move(loaded.Data);
-  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SMITH, PlotReportTitle(CM_SMITH))));
+  Doc.SetData(std::move(loaded.Data));
+  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SMITH, Doc, PlotReportTitle(CM_SMITH))));
   ASSERT_NE(plot, nullptr);
   plot->resize(800, 500);
-  TReportHeader header = CurrentReportHeader(QStringLiteral("twoport.s2p"), ShownFrequency(TFrequencyUnit::MHz, 1));
+  TReportHeader header = CurrentReportHeader(Doc.Data(), QStringLiteral("twoport.s2p"), ShownFrequency(TFrequencyUnit::MHz, 1));
   header.When = QDateTime(QDate(2026, 12, 13), QTime(16, 55));
   const QString plotPdf = Dir.filePath(QStringLiteral("plot.pdf"));
   QString why;
@@ -120,9 +123,9 @@ TEST_F(ShellEnglish, PlotAndTableReportsReadBackInEnglish) {
   EXPECT_FALSE(plotPage.contains(QRegularExpression(QStringLiteral("[А-Яа-я]")))) << plotPage.toStdString();
 
   // The VSWR table report over two pages: the header and number on each.
-  MainData = std::make_unique<TData>(OnePort(100, 75.0f));
+  Doc.SetData(std::make_unique<TData>(OnePort(100, 75.0f)));
   const QString tablePdf = Dir.filePath(QStringLiteral("vswr.pdf"));
-  ASSERT_TRUE(PrintReportToPdf(tablePdf, 4, QStringLiteral("long.dev"), &why)) << why.toStdString();
+  ASSERT_TRUE(PrintReportToPdf(tablePdf, Doc.Data(), 4, QStringLiteral("long.dev"), &why)) << why.toStdString();
   const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
   for (int page : {1, 2}) {
     const QString text = PdfPageText(tablePdf, page);
@@ -132,10 +135,10 @@ TEST_F(ShellEnglish, PlotAndTableReportsReadBackInEnglish) {
   }
 
   // Without data: the file named and why.
-  MainData.reset();
+  Doc.SetData(nullptr);
   EXPECT_FALSE(PlotReportToPdf(plotPdf, *plot, header, &why));
   EXPECT_EQ(why, QStringLiteral("File \"%1\" was not written: No data to print.").arg(plotPdf));
-  EXPECT_FALSE(PrintReportToPdf(tablePdf, 1, QStringLiteral("x.dev"), &why));
+  EXPECT_FALSE(PrintReportToPdf(tablePdf, Doc.Data(), 1, QStringLiteral("x.dev"), &why));
   EXPECT_EQ(why, QStringLiteral("File \"%1\" was not written: No data to print.").arg(tablePdf));
 }
 
@@ -175,10 +178,11 @@ TEST_F(ShellEnglish, WorkspaceFaultsNameTheFieldInEnglish) {
 }
 
 TEST_F(ShellEnglish, PrintingAsksAndCountsPagesInEnglish) {
+  unsigned ReportMode = 0;  // the report kind chosen last
   // The offer of a PDF file, its save dialog and the long report's question.
   TNoPrinter noPrinter;
-  MainData = std::make_unique<TData>(OnePort(40000));
-  const int pages = ReportPageCount(*MainData, PdfReportPageHeight());
+  Doc.SetData(std::make_unique<TData>(OnePort(40000)));
+  const int pages = ReportPageCount(*Doc.Data(), PdfReportPageHeight());
   ASSERT_GT(pages, ReportPagesToAsk);
   QString offerCaption, offer, saveCaption, question;
   WhenModal<TPrint>([&](TPrint* print) {
@@ -199,7 +203,7 @@ TEST_F(ShellEnglish, PrintingAsksAndCountsPagesInEnglish) {
     });
     print->OkButton->click();
   });
-  CMFilePrint(nullptr, QStringLiteral("long.s1p"));
+  CMFilePrint(nullptr, Doc.Data(), QStringLiteral("long.s1p"), ReportMode);
   EXPECT_EQ(offerCaption, QStringLiteral("Print"));
   EXPECT_EQ(offer, QStringLiteral("No default printer is set, or it is not available.\nSave the report to a PDF file?"));
   EXPECT_EQ(saveCaption, QStringLiteral("Save Report to PDF File"));

@@ -14,6 +14,7 @@
 #include "CommandTable.h"
 #include "FrameFixture.h"
 #include "calc/ReferenceSets.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotLimits.h"
@@ -174,7 +175,6 @@ class WorkspaceFrameTest : public TFrameFixture {
   // The program ends; a new one opens the workspace `path`.
   void Reopen(const QString& path) {
     Frame.reset();
-    MainData.reset();
     References.clear();
     Frame = std::make_unique<TMyMDIFrame>();
     Frame->show();
@@ -252,8 +252,8 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   const QJsonObject shownBefore = Shown(before, path);
 
   ASSERT_NO_FATAL_FAILURE(Reopen(path));
-  ASSERT_NE(MainData, nullptr);
-  EXPECT_EQ(Frame->FileName, data);
+  ASSERT_NE(Frame->Doc->Data(), nullptr);
+  EXPECT_EQ(Frame->Doc->FileName(), data);
   ASSERT_EQ(References.size(), 1u);
   EXPECT_EQ(References[0].Path, reference.toStdString());
   const TWorkspace after = Frame->CaptureWorkspace();
@@ -350,7 +350,7 @@ TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
     EXPECT_TRUE(driver.Texts[0].contains(QStringLiteral("Файла сравнения"))) << driver.Texts[0].toStdString();
     EXPECT_TRUE(driver.Texts[0].contains(reference));
   }
-  EXPECT_EQ(Frame->FileName, data);
+  EXPECT_EQ(Frame->Doc->FileName(), data);
   EXPECT_TRUE(References.empty());
   EXPECT_EQ(Frame->ChildWindows().size(), 2);
 
@@ -370,7 +370,7 @@ TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
   for (const TCase& c : cases) {
     ASSERT_TRUE(Frame->OpenFile(other));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
-    const TData* shown = MainData.get();
+    const TData* shown = Frame->Doc->Data();
     const int windows = int(Frame->ChildWindows().size());
     const QString broken = Dir.filePath(QStringLiteral("broken.kws"));
     QFile out(broken);
@@ -385,8 +385,8 @@ TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
     EXPECT_FALSE(Frame->OpenWorkspaceFile(broken));
     ASSERT_EQ(driver.Texts.size(), 1);
     EXPECT_TRUE(driver.Texts[0].contains(c.Expected)) << driver.Texts[0].toStdString();
-    EXPECT_EQ(MainData.get(), shown);
-    EXPECT_EQ(Frame->FileName, other);
+    EXPECT_EQ(Frame->Doc->Data(), shown);
+    EXPECT_EQ(Frame->Doc->FileName(), other);
     EXPECT_EQ(int(Frame->ChildWindows().size()), windows);
     if (c.RemoveData) QFile::rename(data + QStringLiteral(".away"), data);
   }

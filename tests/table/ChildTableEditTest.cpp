@@ -10,6 +10,7 @@
 
 #include "CommandTable.h"
 #include "dialogs/EditLine.h"
+#include "document/Document.h"
 #include "table/ChildTable.h"
 #include "table/Modal.h"
 #include "table/TableFixture.h"
@@ -24,9 +25,9 @@ std::unique_ptr<TData> OneTwoThree() {
   return MakeData(1, 50.0f, {{1.0f, {C(0.1, 0)}}, {2.0f, {C(0.2, 0)}}, {3.0f, {C(0.3, 0)}}});
 }
 
-std::vector<float> Frequences() {
+std::vector<float> Frequences(TDocument& Doc) {
   std::vector<float> f;
-  for (const TFloatPoint& p : MainData->Frequence) f.push_back(p.X);
+  for (const TFloatPoint& p : Doc.Data()->Frequence) f.push_back(p.X);
   return f;
 }
 
@@ -43,6 +44,7 @@ void AnswerEditor(const char* frequence, const char* magnitude, bool confirm, QS
 }
 
 TEST(TableEdit, InsertPlacesTheNewLineByFrequency) {
+  TDocument Doc;
   struct Case {
     const char* Typed;  // nullptr: the editor is cancelled
     int Row;
@@ -55,21 +57,21 @@ TEST(TableEdit, InsertPlacesTheNewLineByFrequency) {
       {nullptr, 0, {0, 1, 2, 3}},      // cancelled: frequency 0, zero S, still added
   };
   for (const Case& c : cases) {
-    TDataScope scope(OneTwoThree());
-    TChildTable table;
+    TDataScope scope(Doc, OneTwoThree());
+    TChildTable table(Doc);
     table.SetFrequence(1);
     AnswerEditor(c.Typed, c.Typed ? "0.75" : nullptr, c.Typed != nullptr);
     QTest::keyClick(table.PTableBox, Qt::Key_Insert);
-    EXPECT_EQ(Frequences(), c.Order) << (c.Typed ? c.Typed : "cancel");
-    EXPECT_EQ(MainData->CountFrequence, 4);
-    EXPECT_EQ(MainData->Matrix[0].size(), 4u);
+    EXPECT_EQ(Frequences(Doc), c.Order) << (c.Typed ? c.Typed : "cancel");
+    EXPECT_EQ(Doc.Data()->CountFrequence, 4);
+    EXPECT_EQ(Doc.Data()->Matrix[0].size(), 4u);
     EXPECT_EQ(table.PTableBox->model()->rowCount(), 4);
     EXPECT_EQ(table.SelectedRow(), c.Row);
     EXPECT_EQ(table.SelectedFrequenceRow(), c.Row);
     EXPECT_EQ(table.IsRefresh, 1);
     // Rows and lines agree after the move.
     const float expectedS = c.Typed ? 0.75f : 0.0f;
-    EXPECT_EQ(MainData->Matrix[0][c.Row].X, expectedS);
+    EXPECT_EQ(Doc.Data()->Matrix[0][c.Row].X, expectedS);
     EXPECT_TRUE(table.TableRow(c.Row).simplified().startsWith(c.Typed ? "0.750 " : "0.000 "));
     for (int i = 0; i < 4; ++i)
       EXPECT_TRUE(table.FrequenceRow(i).startsWith(QString::asprintf("%.2f ", c.Order[i]))) << i;
@@ -78,19 +80,21 @@ TEST(TableEdit, InsertPlacesTheNewLineByFrequency) {
 }
 
 TEST(TableEdit, InsertIntoAnEmptyTwoPort) {
-  TDataScope scope(MakeData(4, 50.0f, {}));
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, MakeData(4, 50.0f, {}));
+  TChildTable table(Doc);
   AnswerEditor("100", "0.5", true);
   QTest::keyClick(table.PTableBox, Qt::Key_Insert);
-  EXPECT_EQ(MainData->CountFrequence, 1);
+  EXPECT_EQ(Doc.Data()->CountFrequence, 1);
   EXPECT_EQ(table.FrequenceRow(0), "100.00      0.33");
   EXPECT_EQ(table.SelectedRow(), 0);
 }
 
 TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
+  TDocument Doc;
   for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-    TDataScope scope(OneTwoThree());
-    TChildTable table;
+    TDataScope scope(Doc, OneTwoThree());
+    TChildTable table(Doc);
     table.SetFrequence(1);
     TBoxSeen seen;
     AnswerBox(answer, &seen);
@@ -102,12 +106,12 @@ TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
     EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::No) {
       EXPECT_EQ(table.IsRefresh, 0);
-      EXPECT_EQ(Frequences(), (std::vector<float>{1, 2, 3}));
-      EXPECT_EQ(MainData->CountFrequence, 3);
+      EXPECT_EQ(Frequences(Doc), (std::vector<float>{1, 2, 3}));
+      EXPECT_EQ(Doc.Data()->CountFrequence, 3);
       EXPECT_EQ(table.SelectedRow(), 1);
     } else {
-      EXPECT_EQ(Frequences(), (std::vector<float>{1, 3}));
-      EXPECT_EQ(MainData->CountFrequence, 2);
+      EXPECT_EQ(Frequences(Doc), (std::vector<float>{1, 3}));
+      EXPECT_EQ(Doc.Data()->CountFrequence, 2);
       EXPECT_EQ(table.PTableBox->model()->rowCount(), 2);
       EXPECT_EQ(table.SelectedRow(), 0);
       EXPECT_EQ(table.SelectedFrequenceRow(), 0);
@@ -121,8 +125,9 @@ TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
 }
 
 TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
-  TDataScope scope(MakeData(4, 50.0f, {{1.0f, {}}, {2.0f, {}}, {3.0f, {}}}));
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, MakeData(4, 50.0f, {{1.0f, {}}, {2.0f, {}}, {3.0f, {}}}));
+  TChildTable table(Doc);
   table.resize(500, 300);
   table.show();
   SendMessage(&table, UM_ZDEFINITION);
@@ -148,7 +153,7 @@ TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
   EXPECT_EQ(table.IsRefresh, 1);
 
   // A one-port gets the one-port editor.
-  MainData->CountPlots = 1;
+  Doc.Data()->CountPlots = 1;
   seen.clear();
   AnswerEditor(nullptr, nullptr, false, &seen);
   QTest::keyClick(table.PTableBox, Qt::Key_Enter);
@@ -166,12 +171,13 @@ class TRecorder : public QObject {
 };
 
 TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
-  TDataScope scope(OneTwoThree());
+  TDocument Doc;
+  TDataScope scope(Doc, OneTwoThree());
   TRecorder recorder;
   pStaticThis = &recorder;
   QWidget window;
   auto* other = new QLineEdit(&window);
-  auto* table = new TChildTable(&window);
+  auto* table = new TChildTable(Doc, &window);
   table->move(0, 30);
   window.resize(600, 400);
   window.show();
@@ -201,9 +207,10 @@ TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
 }
 
 TEST(TableEdit, MenuShortcutsWorkWhileTheListHasTheKeyboard) {
-  TDataScope scope(OneTwoThree());
+  TDocument Doc;
+  TDataScope scope(Doc, OneTwoThree());
   QWidget window;
-  auto* table = new TChildTable(&window);
+  auto* table = new TChildTable(Doc, &window);
   window.resize(500, 300);
   struct Key {
     int Id;

@@ -11,6 +11,7 @@
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
+#include "document/Document.h"
 #include "table/ChildTable.h"
 #include "table/FontMeasure.h"
 #include "table/TableFixture.h"
@@ -35,6 +36,7 @@ QString Simple(const QString& s) { return s.simplified(); }
 QString Simple(const std::string& s) { return QString::fromStdString(s).simplified(); }
 
 TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
+  TDocument Doc;
   struct Case {
     bool TwoPortData;
     int Message;
@@ -58,8 +60,8 @@ TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
       {false, UM_YDEFINITION, 3, "Y - матрица", "Re[Y1.1] Im[Y1.1]", "0.007 0.000"},
   };
   for (const Case& c : cases) {
-    TDataScope scope(c.TwoPortData ? TwoPort() : OnePort());
-    TChildTable table;
+    TDataScope scope(Doc, c.TwoPortData ? TwoPort() : OnePort());
+    TChildTable table(Doc);
     // Start from another view with another row selected.
     SendMessage(&table, c.Message == UM_ZDEFINITION ? UM_YDEFINITION : UM_ZDEFINITION);
     table.SetFrequence(2);
@@ -77,8 +79,9 @@ TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
 }
 
 TEST(ChildTable, CellsAreWidenedInTheListFont) {
-  TDataScope scope(TwoPort());
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
+  TChildTable table(Doc);
   QFont font = table.PTableBox->font();
   font.setPointSize(font.pointSize() + 5);
   table.PTableBox->setFont(font);
@@ -103,16 +106,17 @@ TEST(ChildTable, CellsAreWidenedInTheListFont) {
 }
 
 TEST(ChildTable, FrequenceRowsAndEmptyDataSet) {
+  TDocument Doc;
   {
-    TDataScope scope(OnePort());
-    TChildTable table;
+    TDataScope scope(Doc, OnePort());
+    TChildTable table(Doc);
     EXPECT_EQ(table.FrequenceRow(0), "2.50      0.33");
     EXPECT_EQ(table.FrequenceRow(2), "7.50      0.00");
     EXPECT_EQ(table.PText1->text(), " F,МГц   КБВ       ");
   }
   {
-    TDataScope scope(MakeData(4, 50.0f, {}));
-    TChildTable table;
+    TDataScope scope(Doc, MakeData(4, 50.0f, {}));
+    TChildTable table(Doc);
     EXPECT_EQ(table.PTableBox->model()->rowCount(), 0);
     EXPECT_EQ(table.PTFrequenceBox->model()->rowCount(), 0);
     EXPECT_EQ(table.SelectedRow(), -1);
@@ -124,11 +128,12 @@ TEST(ChildTable, FrequenceRowsAndEmptyDataSet) {
 }
 
 TEST(ChildTable, ReShowRereadsDataAndSelectsRowZero) {
-  TDataScope scope(TwoPort());
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
+  TChildTable table(Doc);
   table.SetFrequence(1);
-  MainData->Matrix[0][1] = {0.25f, 0.0f};
-  MainData->Frequence[1].X = 150.0f;
+  Doc.Data()->Matrix[0][1] = {0.25f, 0.0f};
+  Doc.Data()->Frequence[1].X = 150.0f;
   EXPECT_TRUE(SendMessage(&table, UM_RESHOW));
   EXPECT_EQ(Simple(table.TableRow(1)), "0.250 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
   EXPECT_EQ(table.FrequenceRow(1), "150.00      0.60");
@@ -137,8 +142,9 @@ TEST(ChildTable, ReShowRereadsDataAndSelectsRowZero) {
 }
 
 TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
-  TDataScope scope(TwoPort());
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
+  TChildTable table(Doc);
   SendMessage(&table, UM_STEPFREQUENCE, 2);
   EXPECT_EQ(table.SelectedRow(), 2);
   EXPECT_EQ(table.SelectedFrequenceRow(), 2);
@@ -165,11 +171,12 @@ TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
 }
 
 TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequenceRow) {
-  TDataScope scope(TwoPort());
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
+  TChildTable table(Doc);
   SendMessage(&table, UM_ZDEFINITION);
-  MainData->Matrix[0][2] = {0.0f, 0.0f};
-  MainData->Frequence[2].X = 310.0f;
+  Doc.Data()->Matrix[0][2] = {0.0f, 0.0f};
+  Doc.Data()->Frequence[2].X = 310.0f;
   table.FreshLine(2);
   EXPECT_EQ(Simple(table.TableRow(2)), "50.000 0.000 0.000 0.000 0.000 0.000 50.000 0.000");
   EXPECT_EQ(table.FrequenceRow(2), "310.00      1.00");
@@ -208,8 +215,9 @@ TEST(Caption, LineStepsMoveTwoCharactersOthersNot) {
 }
 
 TEST(ChildTable, HeaderFollowsOnlyLineStepsOfTheScrollBar) {
-  TDataScope scope(TwoPort());
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
+  TChildTable table(Doc);
   table.resize(400, 200);
   table.show();
   QScrollBar* bar = table.PTableBox->horizontalScrollBar();
@@ -228,8 +236,9 @@ TEST(ChildTable, HeaderFollowsOnlyLineStepsOfTheScrollBar) {
 }
 
 TEST(ChildTable, ListsEndOnTheSameLine) {
-  TDataScope scope(TwoPort());
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
+  TChildTable table(Doc);
   for (QSize size : {QSize(500, 300), QSize(794, 150), QSize(300, 500)}) {
     table.resize(size);
     table.show();
@@ -242,10 +251,11 @@ TEST(ChildTable, ListsEndOnTheSameLine) {
 }
 
 TEST(ChildTable, OpensAt500By300InAnMdiArea) {
-  TDataScope scope(TwoPort());
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
   QMdiArea area;
   area.resize(900, 700);
-  auto* table = new TChildTable;
+  auto* table = new TChildTable(Doc);
   QMdiSubWindow* window = area.addSubWindow(table);
   area.show();
   window->show();
@@ -256,11 +266,12 @@ TEST(ChildTable, OpensAt500By300InAnMdiArea) {
 }
 
 TEST(ChildTable, FocusGreysPlotCommandsAndTheShownView) {
-  TDataScope scope(TwoPort());
+  TDocument Doc;
+  TDataScope scope(Doc, TwoPort());
   QWidget window;
   auto* other = new QWidget(&window);
   other->setFocusPolicy(Qt::StrongFocus);
-  auto* table = new TChildTable(&window);
+  auto* table = new TChildTable(Doc, &window);
   table->move(0, 40);
   window.resize(600, 400);
   window.show();
@@ -287,8 +298,9 @@ TEST(ChildTable, FocusGreysPlotCommandsAndTheShownView) {
 }
 
 TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
-  TDataScope scope(MakeLongData(32767));
-  TChildTable table;
+  TDocument Doc;
+  TDataScope scope(Doc, MakeLongData(32767));
+  TChildTable table(Doc);
   table.resize(600, 400);
   auto* model = static_cast<TRowModel*>(table.PTableBox->model());
   auto* frequences = static_cast<TRowModel*>(table.PTFrequenceBox->model());
@@ -304,7 +316,7 @@ TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
   SendMessage(&table, UM_STEPFREQUENCE, 32766);
   EXPECT_EQ(table.SelectedRow(), 32766);
   EXPECT_EQ(table.SelectedFrequenceRow(), 32766);
-  MainData->Matrix[0][32766] = {0.0f, 0.0f};
+  Doc.Data()->Matrix[0][32766] = {0.0f, 0.0f};
   table.FreshLine(32766);
   EXPECT_EQ(Simple(table.TableRow(32766)).left(11), "0.000 0.000");
   const long before = model->TextCalls;
@@ -315,11 +327,12 @@ TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
 }
 
 TEST(ChildTable, ALongTableShowsAtOnceAndScrollsToItsLastRowBeforeAllRowsArePlaced) {
+  TDocument Doc;
   // More rows than one batch of the lists' layout: the first rows show at
   // once, the others are placed in later passes of the event loop (none runs here).
   const int lines = 300'001;
-  TDataScope scope(MakeLongData(lines));
-  TChildTable table;
+  TDataScope scope(Doc, MakeLongData(lines));
+  TChildTable table(Doc);
   table.resize(600, 400);
   table.show();  // a hidden list scrolls only once it is shown
   auto* model = static_cast<TRowModel*>(table.PTableBox->model());

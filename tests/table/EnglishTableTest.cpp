@@ -10,6 +10,7 @@
 
 #include "Modal.h"
 #include "TableFixture.h"
+#include "document/Document.h"
 #include "table/ChildTable.h"
 #include "text/Translate.h"
 #include "ui/Messages.h"
@@ -24,10 +25,12 @@ bool HasCyrillic(const QString& text) {
 }
 
 class EnglishTableTest : public testing::Test {
+ public:
+  TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override { SetLanguage(TLanguage::English); }
   void TearDown() override { SetLanguage(TLanguage::Russian); }
-  TDataScope scope{MakeData(4, 50.0f, {{100.0f, {C(0.5, 0), C(0, 0), C(0, 0), C(0, 0)}},
+  TDataScope scope{Doc, MakeData(4, 50.0f, {{100.0f, {C(0.5, 0), C(0, 0), C(0, 0), C(0, 0)}},
                                        {200.0f, {}},
                                        {300.0f, {C(-1, 0), C(0, 0), C(0, 0), C(0, 0)}}})};
 };
@@ -35,7 +38,7 @@ class EnglishTableTest : public testing::Test {
 }  // namespace
 
 TEST_F(EnglishTableTest, TitlesHeadersAndNamesAreEnglish) {
-  TChildTable table;
+  TChildTable table(Doc);
   const struct {
     int Message;
     const char* Title;
@@ -69,7 +72,7 @@ TEST_F(EnglishTableTest, TitlesHeadersAndNamesAreEnglish) {
 }
 
 TEST_F(EnglishTableTest, DeleteAsksInEnglish) {
-  TChildTable table;
+  TChildTable table(Doc);
   table.SetFrequence(1);
   QString title, text, yes, no;
   OnModal([&](QWidget* w) {
@@ -86,5 +89,5 @@ TEST_F(EnglishTableTest, DeleteAsksInEnglish) {
   EXPECT_EQ(text, "Delete the line?");
   EXPECT_EQ(yes, "&Yes");
   EXPECT_EQ(no, "&No");
-  EXPECT_EQ(MainData->CountFrequence, 3);
+  EXPECT_EQ(Doc.Data()->CountFrequence, 3);
 }

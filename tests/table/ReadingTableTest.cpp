@@ -10,6 +10,7 @@
 
 #include "CommandTable.h"
 #include "calc/Conversions.h"
+#include "document/Document.h"
 #include "table/ChildTable.h"
 #include "table/TableFixture.h"
 #include "table/TableRows.h"
@@ -81,12 +82,13 @@ TEST(WidestFrequenceRow, AgreesWithTheDefinitionAtDigitAndSignBoundaries) {
 }
 
 TEST(ReadingTable, FrequencyListFitsItsWidestRowAndKeepsItsPlace) {
-  TDataScope scope(MakeData(4, 50.0f, {{75000.0f, {C(0.5, 0), C(0, 0), C(0.9, 0), C(0, 0)}},
+  TDocument Doc;
+  TDataScope scope(Doc, MakeData(4, 50.0f, {{75000.0f, {C(0.5, 0), C(0, 0), C(0.9, 0), C(0, 0)}},
                                        {110000.0f, {C(0.5, 0), C(0, 0), C(0.9, 0), C(0, 0)}}}));
-  TChildTable table;
+  TChildTable table(Doc);
   table.resize(500, 300);
   const QFontMetrics fm(table.PTFrequenceBox->font());
-  const int text = fm.horizontalAdvance(QString::fromStdString(FrequenceRowText(*MainData, 1)));
+  const int text = fm.horizontalAdvance(QString::fromStdString(FrequenceRowText(*Doc.Data(), 1)));
   EXPECT_GT(table.PTFrequenceBox->width(), text);  // КБВ stays in view
   EXPECT_GT(table.PTFrequenceBox->width(), 110);
   // The table list starts where the frequency list ends.
@@ -94,15 +96,16 @@ TEST(ReadingTable, FrequencyListFitsItsWidestRowAndKeepsItsPlace) {
   EXPECT_EQ(table.PText1->width(), table.PTFrequenceBox->width());
 
   // Data in MHz with short rows keeps the 110 pixels.
-  MainData = MakeData(1, 50.0f, {{2.5f, {C(0.5, 0)}}, {5.0f, {C(0, 0)}}});
+  Doc.SetData(MakeData(1, 50.0f, {{2.5f, {C(0.5, 0)}}, {5.0f, {C(0, 0)}}}));
   SendMessage(&table, UM_RESHOW);
   EXPECT_EQ(table.PTFrequenceBox->width(), 110);
 }
 
 TEST(ReadingTable, ViewCommandsFollowTheViewAtOnce) {
+  TDocument Doc;
   Commands().Reset();
-  TDataScope scope(MakeData(1, 50.0f, {{100.0f, {C(0.5, 0)}}, {200.0f, {C(0, 0)}}}));
-  TChildTable table;
+  TDataScope scope(Doc, MakeData(1, 50.0f, {{100.0f, {C(0.5, 0)}}, {200.0f, {C(0, 0)}}}));
+  TChildTable table(Doc);
   SendMessage(&table, UM_ZDEFINITION);
   EXPECT_FALSE(Commands().IsEnabled(CM_ZVIEW));
   EXPECT_TRUE(Commands().IsEnabled(CM_SVIEW));

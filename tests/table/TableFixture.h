@@ -1,4 +1,4 @@
-// Shared helpers of the table tests: small data sets put into MainData.
+// Shared helpers of the table tests: small data sets put into a document.
 #pragma once
 
 #include <complex>
@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/Data.h"
+#include "document/Document.h"
 
 struct TLine {
   float F;
@@ -32,8 +33,11 @@ inline std::unique_ptr<TData> MakeLongData(int count) {
   return data;
 }
 
-// Puts a data set into MainData for the life of the object and restores null.
+// Puts a data set into `doc` for the life of the object and restores null.
 struct TDataScope {
-  explicit TDataScope(std::unique_ptr<TData> data) { MainData = std::move(data); }
-  ~TDataScope() { MainData.reset(); }
+  TDataScope(TDocument& doc, std::unique_ptr<TData> data) : Doc(doc) { Doc.SetData(std::move(data)); }
+  ~TDataScope() { Doc.SetData(nullptr); }
+  TDataScope(const TDataScope&) = delete;
+  TDataScope& operator=(const TDataScope&) = delete;
+  TDocument& Doc;
 };

@@ -19,6 +19,7 @@
 #include "CommandTable.h"
 #include "Strings.h"
 #include "data/Data.h"
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "dialogs/MachtabDialog.h"
 #include "plots/BasePlot.h"
@@ -30,6 +31,7 @@
 #include "ui/Messages.h"
 
 int main(int argc, char** argv) {
+  TDocument Doc;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plotgallery: %s\n", loaded.Message.c_str());
     return 1;
   }
-  MainData = std::move(loaded.Data);
+  Doc.SetData(std::move(loaded.Data));
   const QString out = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(out);
   const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
@@ -78,17 +80,17 @@ int main(int argc, char** argv) {
                          {CM_POLARPLOT, 9850}};
   for (const TKind& kind : kinds) {
     const QString title = kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : QStringLiteral("Годограф S");
-    auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(kind.Command, title, nullptr));
+    auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(kind.Command, Doc, title, nullptr));
     if (!plot) continue;
     plot->resize(w, h);
     if (fit && plot->CanAutoScale()) plot->AutoScale();
     if (label) {
       plot->Message(UM_SETLABEL, 0, 0);
-      plot->ActiveFrequence = static_cast<std::int16_t>(MainData->Frequence.size() / 2);
+      plot->ActiveFrequence = static_cast<std::int16_t>(Doc.Data()->Frequence.size() / 2);
       plot->MoveHandling(TBasePlot::TMove::Stay);
     }
     if (markers) {
-      const float lo = MainData->Frequence.front().X, hi = MainData->Frequence.back().X;
+      const float lo = Doc.Data()->Frequence.front().X, hi = Doc.Data()->Frequence.back().X;
       plot->PublishScale();
       SetMachtabField(Machtab->fFmin, MachtabText(lo + (hi - lo) / 4));
       SetMachtabField(Machtab->fFmax, MachtabText(hi - (hi - lo) / 4));
