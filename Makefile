@@ -47,9 +47,10 @@ bench: build
 	cmake --build $(BUILD) --target benches -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
+# The fuzzer build uses clang, whose warnings differ from g++'s: they do not stop it.
 fuzz: deps $(BUILD)/build.ninja
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DKOLDRAN_CORE_ONLY=ON -DKOLDRAN_FUZZ=ON
+	  -DKOLDRAN_CORE_ONLY=ON -DKOLDRAN_FUZZ=ON -DKOLDRAN_WERROR=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-touchstone
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_datafile -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus tests/fuzz/corpus

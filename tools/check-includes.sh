@@ -5,8 +5,10 @@
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 
-# Folders each folder may include besides itself. "resources" is the string and
-# command tables (included as "Strings.h" and "CommandTable.h").
+# Folders each folder may include besides itself: the same table as the
+# koldran_floor() lines of CMakeLists.txt, which hold the link to it.
+# "resources" is the string and command tables (included as "Strings.h" and
+# "CommandTable.h").
 declare -A allowed=(
   [text]=""
   [resources]="text"
@@ -18,7 +20,7 @@ declare -A allowed=(
   [document]="ui files calc data text resources"
   [table]="document dialogs ui files calc data text resources"
   [plots]="document dialogs ui files calc data text resources"
-  [shell]="table plots document dialogs ui files calc data text resources"
+  [shell]="document table plots dialogs ui files calc data text resources"
 )
 # The core is standard C++ only: no Qt header.
 core="text resources data calc files"

@@ -153,12 +153,12 @@ TWorkspaceWindow PlotRecord(TBasePlot& plot) {
   const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
   double levelX = 0.0, levelY = 0.0;
   if (plot.ModeView == 1 && plot.MarkerOnePlaced && plot.ActiveFrequence >= 0 && plot.ActiveFrequence < points)
-    w.Markers.push_back({1, plot.ActivePlot, plot.PointX(plot.ActiveFrequence), false});
+    w.Markers.push_back({1, plot.ActivePlot, plot.PointX(plot.ActiveFrequence), false, std::nullopt});
   else if (plot.LevelMarker(levelX, levelY))
     w.Markers.push_back({1, 0, levelX, false, levelY});
   std::vector<TBasePlot::TMarker> further = plot.Markers;
   std::sort(further.begin(), further.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
-  for (const TBasePlot::TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, plot.PointX(m.Frequence), m.Delta});
+  for (const TBasePlot::TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, plot.PointX(m.Frequence), m.Delta, std::nullopt});
   w.ActiveMarker = plot.ActiveMarker;
   if (auto* smith = qobject_cast<TSmitPlot*>(&plot)) {
     TWorkspaceSmith s;

@@ -50,8 +50,11 @@ TEST(AxisNumbers, SmallRangesReadAsTheThreeDigitRule) {
   for (auto [from, to] : {std::pair{100.0, 200.0}, {-20.0, 20.0}, {0.0, 1.0}, {50.0, 150.0}, {1.0, 11.0}}) {
     const std::vector<double> grid = Grid(from, to);
     const std::vector<std::string> texts = AxisNumbers(grid, (to - from) / 10);
-    for (size_t i = 0; i < grid.size(); ++i)
-      if (std::abs(grid[i]) > 1e-9) EXPECT_EQ(texts[i], Gcvt(grid[i], 3)) << from << " … " << to;
+    for (size_t i = 0; i < grid.size(); ++i) {
+      if (std::abs(grid[i]) > 1e-9) {
+        EXPECT_EQ(texts[i], Gcvt(grid[i], 3)) << from << " … " << to;
+      }
+    }
   }
 }
 

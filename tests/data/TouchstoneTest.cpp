@@ -637,7 +637,9 @@ TEST(Loader, ANameThatDoesNotTellIsReadByItsFirstBytesAsTheWholeFileWouldBe) {
       EXPECT_EQ(got.Error, want.Error) << path << " " << got.Message;
       EXPECT_EQ(got.Message, want.Message) << path;
       ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want)) << path;
-      if (got) EXPECT_EQ(EncodeDataFile(*got.Data), EncodeDataFile(*want.Data)) << path;
+      if (got) {
+        EXPECT_EQ(EncodeDataFile(*got.Data), EncodeDataFile(*want.Data)) << path;
+      }
     }
     EXPECT_EQ(LoadDataFile(path).Message, want.Message) << path;
   }

@@ -201,9 +201,10 @@ TEST_F(EnglishDialogs, ShowNoRussianAndFitTheirTexts) {
           (w->property("text").toString() + w->property("title").toString()).toStdString();
       EXPECT_LE(needed, w->width()) << NameOf(w).toStdString() << " \"" << text << "\" is cut";
       // The dialog's own controls lie wholly inside it.
-      if (w->parentWidget() == dialog.get())
+      if (w->parentWidget() == dialog.get()) {
         EXPECT_TRUE(dialog->rect().contains(w->geometry())) << NameOf(w).toStdString() << " \"" << text
                                                             << "\" lies outside the dialog";
+      }
     }
     if (!shots.isEmpty())
       dialog->grab().save(shots + QStringLiteral("/en-") + QString::fromLatin1(c.Name).replace(' ', '-') + ".png");

@@ -32,7 +32,9 @@ void Rewrite(const QString& path, const QByteArray& bytes, bool rename) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(bytes);
   f.close();
-  if (rename) ASSERT_EQ(std::rename(target.toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
+  if (rename) {
+    ASSERT_EQ(std::rename(target.toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
+  }
 }
 
 QByteArray Version(double s11) {
