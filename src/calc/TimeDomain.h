@@ -37,6 +37,10 @@
 //   step response is the running sum of the plain inverse transform (1/M) and
 //   so settles at the windowed value at DC, that is S(0).
 // - Band-pass impulse: the magnitude of the complex response.
+// - Bounds: a transform is refused before anything is allocated when it
+//   would have more than kMaxTimeSamples samples (low-pass: counting every
+//   grid line from DC up, so data far from DC at a fine step need many), and
+//   a failed allocation comes back as a fault, never as an exception.
 #pragma once
 
 #include <complex>
@@ -71,6 +75,11 @@ struct TTimeOptions {
   double VelocityFactor = 0.66;  // of the line, for distances
 };
 constexpr int kMaxPad = 64;
+// The most samples a transform may have: about 64 MB per response in double,
+// a few hundred MB for a two-port's four elements with the transforms' own
+// buffers. Low-pass with padding 1 thus takes up to 2 097 152 grid lines from
+// DC, band-pass up to 4 194 304 lines.
+constexpr std::size_t kMaxTimeSamples = std::size_t{1} << 22;
 constexpr double kSpeedOfLight = 299'792'458.0;  // m/s
 
 struct TTimeResponse {

@@ -176,6 +176,28 @@ TEST(CommandLine, TimeDomainCsvOfA75OhmLoadBehindALine) {
   EXPECT_FALSE(QFile::exists(dir.filePath("none.csv")));
 }
 
+TEST(CommandLine, ATransformBeyondTheBoundEndsWithItsReason) {
+  // Two lines one float step apart: the low-pass grid from DC would need
+  // 8.4 million lines, at padding 64 a billion samples.
+  QTemporaryDir dir;
+  const QString s1p = dir.filePath(QStringLiteral("close.s1p"));
+  QFile file(s1p);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("# MHz S RI R 50\n15.9999981 0.1 0.2\n15.999999 0.1 0.21\n");
+  file.close();
+  const QString csv = dir.filePath(QStringLiteral("out.csv"));
+  for (const char* pad : {"64", "1"}) {
+    const TRun run = RunKoldran({"--csv", csv, "--view", "tdr-step", "--pad", pad, s1p}, dir.path());
+    EXPECT_EQ(run.Status, 1) << pad;
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("4194304")) && run.Err.contains(QStringLiteral("полосовой режим")))
+        << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+  }
+  // Band-pass of the same lines is written.
+  EXPECT_EQ(RunKoldran({"--csv", csv, "--view", "tdr-bandpass", "--pad", "64", s1p}, dir.path()).Status, 0);
+  EXPECT_TRUE(QFile::exists(csv));
+}
+
 TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
   QTemporaryDir dir;
   for (const auto& [view, number] : {std::pair{"s", 1u}, std::pair{"z", 2u}, std::pair{"y", 3u}}) {
