@@ -406,6 +406,24 @@ TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<Com
   return failed;
 }
 
+std::string TransformBoundFault(const std::vector<double>& fHz, const TTimeOptions& options) {
+  if (!InputFault(fHz, std::vector<Complex>(fHz.size())).empty() || options.Pad < 1 || options.Pad > kMaxPad)
+    return {};
+  return WorkFault(fHz, options);
+}
+
+std::string ResponseNote(const TTimeResponse& response) {
+  std::string note;
+  if (response.Resampled) note += Tr("; пересчитано на сетку");
+  if (response.DcExtrapolated) note += Tr("; значение при 0 Гц экстраполировано");
+  return note;
+}
+
+double StepsAboveDc(const std::vector<double>& fHz) {
+  if (fHz.size() < 2 || !(fHz.back() > fHz.front())) return 0.0;
+  return fHz.front() / ((fHz.back() - fHz.front()) / double(fHz.size() - 1));
+}
+
 double ImpedanceOf(double rho, double rg) {
   if (!std::isfinite(rho) || rho >= 1.0) return kNaN;
   return rg * (1.0 + rho) / (1.0 - rho);

@@ -94,6 +94,23 @@ struct TTimeResponse {
 // The response of one element's samples `s` at frequencies `fHz`.
 TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<std::complex<double>>& s,
                            const TTimeOptions& options = {});
+// Why a transform of lines at `fHz` with `options` would pass the bound
+// kMaxTimeSamples, with what to do instead; empty when it stays within it.
+std::string TransformBoundFault(const std::vector<double>& fHz, const TTimeOptions& options);
+
+// What a response says of its grid, as the plot's legend shows it after the
+// mode: "; пересчитано на сетку" when resampled, then "; значение при 0 Гц
+// экстраполировано" when DC was extrapolated; empty when neither.
+std::string ResponseNote(const TTimeResponse& response);
+
+// How far the first line lies above DC in steps of the data's mean step,
+// (f_first)/((f_last − f_first)/(lines − 1)); 0 for fewer than two lines.
+// Low-pass extrapolates the value at DC across that gap; beyond
+// kStepsAboveDcTrusted steps the extrapolated value is a guess that can be far
+// off (a band of 1–10 GHz lies 100 steps up), and the step and impulse read
+// from it are wrong.
+double StepsAboveDc(const std::vector<double>& fHz);
+constexpr double kStepsAboveDcTrusted = 5.0;
 
 // Impedance Rg·(1 + ρ)/(1 − ρ) of a step ρ in ohms; NaN for ρ ≥ 1 or a
 // non-finite ρ.

@@ -255,8 +255,10 @@ std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, st
   return Collected([&](const TByteSink& write) { return WriteTimeDomainCsvText(csv, write); });
 }
 
-TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path) {
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path,
+                                   std::string* note) {
   const TTimeDomainCsv csv = TimeDomainCsv(data, options);
+  if (note) *note = csv.Responses.empty() ? std::string() : ResponseNote(csv.Responses.front());
   if (!csv.Fault.empty()) {
     TSaveResult failed;
     failed.Error = TFileError::WriteFailed;

@@ -49,8 +49,10 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 // in `fault` when the data give no response.
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
 // Writes TimeDomainCsvText to `path` through the atomic replacement of data
-// files, a megabyte at a time.
-TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);
+// files, a megabyte at a time. `note`, when given, receives what the
+// responses say of their grid (ResponseNote; the same for every element).
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path,
+                                   std::string* note = nullptr);
 // The figures of merit of a two-port, one line per frequency line: "f [MHz]",
 // "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
 // double with 9 significant digits; "inf" and "-inf" where a value is

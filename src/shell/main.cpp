@@ -70,7 +70,12 @@ int RunWithoutWindow(int argc, char** argv) {
       case TRunMode::Version: Print(stdout, VersionText()); return 0;
       case TRunMode::Convert: status = RunConvert(line, error); break;
       case TRunMode::Report: status = RunReport(line, error); break;
-      case TRunMode::Csv: status = RunCsv(line, error); break;
+      case TRunMode::Csv: {
+        QString notice;
+        status = RunCsv(line, error, &notice);
+        if (status == 0 && !notice.isEmpty()) Print(stderr, QStringLiteral("koldran: %1\n").arg(notice));
+        break;
+      }
       case TRunMode::Network: status = RunNetwork(line, error); break;
       case TRunMode::Check: {
         QString report;

@@ -281,6 +281,19 @@ TEST(TimeDomain, TransformsBeyondTheBoundAreRefusedBeforeTheyStart) {
   EXPECT_NE(band.Fault.find("слишком много"), std::string::npos) << band.Fault;
 }
 
+TEST(TimeDomain, StepsAboveDcAndTheGridNote) {
+  EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(1e9, 10e9, 901).F), 100.0);
+  EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(0, 10e9, 1001).F), 0.0);
+  EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(30e6, 10e9, 998).F), 3.0);
+  EXPECT_EQ(StepsAboveDc({1e9}), 0.0);
+  TTimeResponse r;
+  EXPECT_EQ(ResponseNote(r), "");
+  r.Resampled = true;
+  EXPECT_EQ(ResponseNote(r), "; пересчитано на сетку");
+  r.DcExtrapolated = true;
+  EXPECT_EQ(ResponseNote(r), "; пересчитано на сетку; значение при 0 Гц экстраполировано");
+}
+
 TEST(TimeDomain, ImpedanceAndLengths) {
   EXPECT_DOUBLE_EQ(ImpedanceOf(0.2, 50), 75.0);
   EXPECT_NEAR(ImpedanceOf(-1.0 / 3.0, 50), 25.0, 1e-12);
