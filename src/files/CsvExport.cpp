@@ -156,6 +156,13 @@ std::string DoubleField(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// Z of a step ρ: "inf" where ρ ≥ 1 has no finite impedance, as the table's
+// CSV writes an impedance that does not exist.
+std::string ImpedanceField(double rho, float rg) {
+  if (std::isfinite(rho) && rho >= 1.0) return "inf";
+  return DoubleField(ImpedanceOf(rho, rg));
+}
+
 // A double as "%.9g" with "." as decimal point; "inf", "-inf" and "nan" as they are.
 std::string GainNumber(double value) {
   char buffer[32];
@@ -238,7 +245,7 @@ bool WriteTimeDomainCsvText(const TTimeDomainCsv& csv, const TByteSink& write) {
     for (std::size_t k = 0; k < csv.Responses.size(); ++k) {
       const double v = csv.Responses[k].Value[i];
       fields.push_back(DoubleField(v));
-      if (csv.Impedance[k]) fields.push_back(DoubleField(ImpedanceOf(v, csv.Rg)));
+      if (csv.Impedance[k]) fields.push_back(ImpedanceField(v, csv.Rg));
     }
     AppendLine(out.Text(), fields, ',');
     if (!out.LineDone()) return false;

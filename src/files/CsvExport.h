@@ -44,9 +44,10 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 
 // The time domain as CSV: "t [ns]", then per element (as CsvElements) its
 // response ("S11 step", "S11 impulse" or "|S11 impulse|" for band-pass) and,
-// for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), empty where
-// ρ ≥ 1). Ten significant digits, "." as decimal point. Empty with the reason
-// in `fault` when the data give no response.
+// for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), "inf" where
+// ρ ≥ 1 gives no finite impedance, as in the table's CSV). Ten significant
+// digits, "." as decimal point. Empty with the reason in `fault` when the data
+// give no response.
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
 // Writes TimeDomainCsvText to `path` through the atomic replacement of data
 // files, a megabyte at a time. `note`, when given, receives what the
