@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QWidget>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -177,6 +178,27 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     network << QCommandLineOption(QString::fromLatin1(option.Name), QString(), QStringLiteral("IN"));
   parser.addOptions(network);
 
+  // A value that looks like an option ("--csv --pdf r.pdf") is a mistake, not
+  // a file named "--pdf": refused before anything is written. "--csv=--x"
+  // and "./--x" still name such a file, and "-5" stays a number.
+  QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check};
+  valued << network;
+  const auto takesValue = [&](const QString& name) {
+    return std::any_of(valued.begin(), valued.end(), [&](const QCommandLineOption& o) { return o.names().contains(name); });
+  };
+  for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+    const QString& arg = args.at(i);
+    if (arg == QStringLiteral("--")) break;
+    if (!arg.startsWith(QLatin1Char('-')) || arg.contains(QLatin1Char('='))) continue;
+    if (!takesValue(arg.mid(arg.startsWith(QStringLiteral("--")) ? 2 : 1))) continue;
+    const QString& value = args.at(i + 1);
+    const bool number = value.size() > 1 && (value.at(1).isDigit() || value.at(1) == QLatin1Char('.'));
+    if (value.size() > 1 && value.startsWith(QLatin1Char('-')) && !number)
+      return Fail(TrQ("после параметра «%1» нужно значение, а «%2» похоже на параметр; имя файла, которое "
+                      "начинается с «-», пишется как «./%2»")
+                      .arg(arg, value));
+    ++i;  // the value itself is not looked at again
+  }
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())

@@ -253,6 +253,44 @@ TEST(CommandLine, LowPassFromFarAboveDcIsRefusedUnlessAskedAndTheGridNoteGoesToS
   }
 }
 
+TEST(CommandLine, AValueThatLooksLikeAnOptionIsRefused) {
+  struct TCase {
+    QStringList Args;
+    TRunMode Mode;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {{"koldran", "--csv", "--pdf", "tp.s2p"}, TRunMode::Error, "«--pdf» похоже на параметр"},
+      {{"koldran", "--csv", "--report=s", "tp.s2p"}, TRunMode::Error, "«--report=s» похоже на параметр"},
+      {{"koldran", "--report", "s", "--pdf", "--csv", "tp.s2p"}, TRunMode::Error, "«--csv» похоже на параметр"},
+      {{"koldran", "--convert", "-x", "out.s2p"}, TRunMode::Error, "«./-x»"},
+      {{"koldran", "--cascade", "--flip", "a.s2p", "b.s2p"}, TRunMode::Error, "«--flip» похоже на параметр"},
+      {{"koldran", "-csv", "--view", "tp.s2p"}, TRunMode::Error, "«--view» похоже на параметр"},
+      // Still names: with "=", behind "./", after "--"; and a negative number stays a number.
+      {{"koldran", "--csv=--odd.csv", "tp.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "./--odd.csv", "tp.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--", "-odd.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--convert", "a.dev", "b.dev", "--renormalize", "-5"}, TRunMode::Error, "> 0"},
+  };
+  for (const TCase& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.Args);
+    EXPECT_EQ(line.Mode, c.Mode) << c.Args.join(' ').toStdString();
+    EXPECT_TRUE(line.Message.contains(QString::fromUtf8(c.Message))) << line.Message.toStdString();
+  }
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv=--odd.csv", "tp.s2p"}).Csv, QStringLiteral("--odd.csv"));
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv", "x.csv", "--", "-odd.s2p"}).File, QStringLiteral("-odd.s2p"));
+
+  // Run: status 1, the message, and no file named after the option.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("twoport.s2p"), dir.filePath(QStringLiteral("tp.s2p"))));
+  for (const QStringList& args : {QStringList{"--csv", "--pdf", "tp.s2p"}, QStringList{"--csv", "--report=s", "tp.s2p"}}) {
+    const TRun run = RunKoldran(args, dir.path());
+    EXPECT_EQ(run.Status, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("koldran: после параметра «--csv» нужно значение"))) << run.Err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tp.s2p")});
+  }
+}
+
 TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
   QTemporaryDir dir;
   for (const auto& [view, number] : {std::pair{"s", 1u}, std::pair{"z", 2u}, std::pair{"y", 3u}}) {
