@@ -165,6 +165,8 @@ std::string ImpedanceField(double rho, float rg) {
 
 // A double as "%.9g" with "." as decimal point; "inf", "-inf" and "nan" as they are.
 std::string GainNumber(double value) {
+  // A NaN made by 0/0 carries the sign bit on x86, which to_chars writes "-nan".
+  if (std::isnan(value)) return "nan";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
   return std::string(buffer, result.ptr);

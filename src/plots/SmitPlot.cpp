@@ -548,7 +548,8 @@ void TSmitPlot::SetChartReadout() {
   if (!point) return;
   const TPoint& g = *point;
   const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
-  const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
+  // The stored sample's own argument: rounded to float its sixth decimal would be false.
+  const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
   const float f = MainData && size_t(active) < MainData->Frequence.size() ? MainData->Frequence[active].X : 0.0f;
   Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
           << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))

@@ -302,6 +302,20 @@ TEST(CsvExport, TimeDomainImpedanceOfAnOpenReadsInf) {
   EXPECT_GT(finite, 0);
 }
 
+// A figure without a value is "nan", never "-nan" (the sign a NaN of 0/0 carries).
+TEST(CsvExport, GainFiguresWithoutAValueReadNan) {
+  TData d(4, 50.0f);
+  d.AddFrequence(100.0f, 1.0, 0.0, 0.0, 0.0);  // |S11| = 1, no transmission: K = 0/0
+  d.AddFrequence(200.0f, std::complex<double>(0.0, 1.0), 0.0, 0.0, std::complex<double>(0.0, -1.0));
+  d.CountFrequence = 2;
+  const std::string text = GainCsvText(d);
+  EXPECT_EQ(text.find("-nan"), std::string::npos) << text;
+  const auto rows = ReadDelimited(text, ',');
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][1], "nan") << text;
+  EXPECT_EQ(rows[2][1], "nan") << text;
+}
+
 // A long export goes out in pieces of about a megabyte: together they are
 // the text made in one string, none of them holds the whole, and a sink that
 // refuses stops the export at once.
