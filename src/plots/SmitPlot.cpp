@@ -426,12 +426,18 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       box = QRect(c.ToDevice(p.x() - kBox, p.y() + kBox), c.ToDevice(p.x() + kBox, p.y() - kBox));
     } else {
       dc.drawLine(QPointF(0, 0), ExactLabelPoint);
-      const QPoint d = t.map(ExactLabelPoint).toPoint();
-      const int half = qRound(kBox * c.Scale);
-      box = QRect(d - QPoint(half, half), d + QPoint(half, half));
+      // Far outside the magnified view the box is not drawn: the point is
+      // clipped in floating point before it becomes a pixel.
+      const QPointF m = t.map(ExactLabelPoint);
+      const double reach = 4.0 * (w + h) + 1000.0;
+      if (std::isfinite(m.x()) && std::isfinite(m.y()) && std::abs(m.x()) < reach && std::abs(m.y()) < reach) {
+        const QPoint d = m.toPoint();
+        const int half = qRound(kBox * c.Scale);
+        box = QRect(d - QPoint(half, half), d + QPoint(half, half));
+      }
     }
     dc.resetTransform();
-    dc.fillRect(box, Qt::white);
+    if (!box.isNull()) dc.fillRect(box, Qt::white);
   }
 }
 
@@ -660,7 +666,10 @@ void TSmitPlot::Describe() {
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
-void TSmitPlot::SetView(const TSmithView& view) {
+void TSmitPlot::SetView(const TSmithView& given) {
+  TSmithView view = given;
+  view.Re = std::clamp(view.Re, -kMaxSmithCentre, kMaxSmithCentre);
+  view.Im = std::clamp(view.Im, -kMaxSmithCentre, kMaxSmithCentre);
   if (view == View) return;
   View = view;
   Describe();

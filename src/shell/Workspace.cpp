@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CommandTable.h"
+#include "plots/SmithGeometry.h"
 #include "ui/Translated.h"
 
 namespace {
@@ -326,6 +327,9 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     s.Re = in.Number(smith, sp, "centreRe", false).value_or(0.0);
     s.Im = in.Number(smith, sp, "centreIm", false).value_or(0.0);
     if (!(s.Zoom >= 1.0 && s.Zoom <= 1000.0)) in.Fail(TReader::Name(sp, "zoom"), TrQ("вне 1 … 1000"));
+    // The centre of a magnified chart is held as the window's own panning holds it.
+    for (const auto& [name, value] : {std::pair{"centreRe", s.Re}, std::pair{"centreIm", s.Im}})
+      if (!in.Failed() && !(std::abs(value) <= kMaxSmithCentre)) in.Fail(TReader::Name(sp, name), TrQ("вне -1000 … 1000"));
     if (!(s.GainCircleStep >= 0.1 && s.GainCircleStep <= 10.0))
       in.Fail(TReader::Name(sp, "gainCircleStep"), TrQ("вне 0.1 … 10"));
     w.Smith = s;

@@ -100,6 +100,15 @@ TEST_F(SmithTest, ReadoutGivesTheSamplesOwnArgument) {
   EXPECT_TRUE(chart->Readout[1].endsWith(QStringLiteral(" = -102.884786"))) << chart->Readout[1].toStdString();
 }
 
+TEST_F(SmithTest, AMarkerFarOutsideTheMagnifiedViewIsNotMadeAPixel) {
+  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  Key(Qt::Key_Right);
+  // A view set as a workspace could set it: the marker lies 10^305 pixels
+  // away, which no int holds (the sanitizer build stops on the overflow).
+  chart->View = {1000.0, 1e300, -1e300};
+  EXPECT_FALSE(chart->grab().toImage().isNull());
+}
+
 TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   SendMessage(chart.get(), UM_SETLABEL, 0, 0);
   EXPECT_TRUE(Commands().IsChecked(CM_LABEL));

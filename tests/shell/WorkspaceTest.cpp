@@ -71,6 +71,21 @@ TEST(WorkspaceFormat, FaultsAreRefusedWithTheirField) {
   }
 }
 
+TEST(WorkspaceFormat, TheSmithViewIsBoundedAsTheWindowHoldsIt) {
+  const auto smith = [](const char* view) {
+    return Minimal(QStringLiteral(R"({"kind": "smith", "geometry": {"x": 0, "y": 0, "width": 400, "height": 400},
+                                      "smith": {%1}})")
+                       .arg(QString::fromLatin1(view)));
+  };
+  for (const char* view : {R"("zoom": 1000, "centreRe": 1e300, "centreIm": 0)", R"("zoom": 10, "centreRe": 0, "centreIm": -1001)"}) {
+    const TWorkspaceRead read = ParseWorkspace(smith(view), QStringLiteral("/tmp/w.kws"));
+    EXPECT_FALSE(read.Workspace) << view;
+    EXPECT_TRUE(read.Error.contains(QStringLiteral("вне -1000 … 1000"))) << read.Error.toStdString();
+  }
+  const TWorkspaceRead near = ParseWorkspace(smith(R"("zoom": 1000, "centreRe": -1000, "centreIm": 2.5)"), QStringLiteral("/tmp/w.kws"));
+  ASSERT_TRUE(near.Workspace) << near.Error.toStdString();
+}
+
 TEST(WorkspaceFormat, UnknownKeysArePassedOverAndPathsPreferTheRelativeOne) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
