@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <numbers>
 
 #include "text/Format.h"
@@ -96,16 +98,16 @@ double ExtrapolatedDc(const std::vector<double>& f, const std::vector<Complex>& 
   return std::clamp(modul * std::cos(phase), -1.0, 1.0);
 }
 
+// Steps of the low-pass grid from DC to the last line (its lines are one more).
+double LowPassSteps(const std::vector<double>& f) {
+  const double mean = (f.back() - f.front()) / double(f.size() - 1);
+  return std::max(1.0, std::round(f.back() / mean));
+}
+
 TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
   TGrid grid;
   const std::size_t n = f.size();
-  const double mean = (f.back() - f.front()) / double(n - 1);
-  const double steps = std::max(1.0, std::round(f.back() / mean));
-  if (steps > 1e8) {
-    grid.Fault = Tr("сетка частот слишком далека от нуля для фильтра нижних частот");
-    return grid;
-  }
-  const std::size_t k = std::size_t(steps);
+  const std::size_t k = std::size_t(LowPassSteps(f));
   grid.Df = f.back() / double(k);
   const double tolerance = kGridTolerance * grid.Df;
   // On a harmonic grid already: every line on k0 + i.
@@ -161,6 +163,45 @@ TGrid BandPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) 
 
 bool IsLowPass(TTimeMode mode) { return mode != TTimeMode::BandPassImpulse; }
 
+// Number of samples of the transform.
+std::size_t TransformLength(std::size_t n, int pad, bool lowPass) {
+  return lowPass ? FastLength(2 * (std::size_t(pad) * n - 1), true) : FastLength(std::size_t(pad) * n, false);
+}
+
+// Whether a grid of `lines` lines padded by `pad` stays within kMaxTimeSamples;
+// counted in double first, so that no size can wrap around.
+bool WithinBound(double lines, int pad, bool lowPass) {
+  const double least = lowPass ? 2.0 * (double(pad) * lines - 1.0) : double(pad) * lines;
+  if (!(least <= double(kMaxTimeSamples))) return false;
+  return TransformLength(std::size_t(lines), pad, lowPass) <= kMaxTimeSamples;
+}
+
+// Why a transform of these lines with these options would be too large to
+// make, with what to do instead; empty when it stays within the bound.
+std::string WorkFault(const std::vector<double>& f, const TTimeOptions& options) {
+  const bool lowPass = IsLowPass(options.Mode);
+  const double lines = lowPass ? LowPassSteps(f) + 1.0 : double(f.size());
+  if (WithinBound(lines, options.Pad, lowPass)) return {};
+  const std::string limit = Sprintf("%zu", kMaxTimeSamples);
+  if (!WithinBound(lines, 1, lowPass)) {
+    if (lowPass)
+      return Sprintf(Tr("фильтру нижних частот нужна сетка из %.0f линий от 0 Гц с шагом %s Гц, а преобразование "
+                        "ограничено %s отсчётами: данные лежат далеко от нуля при мелком шаге частот; выберите "
+                        "полосовой режим"),
+                     lines, Gcvt(f.back() / (lines - 1.0), 6).c_str(), limit.c_str());
+    return Sprintf(Tr("для временной области %.0f частот слишком много: преобразование ограничено %s отсчётами; "
+                      "возьмите данные с меньшим числом частот"),
+                   lines, limit.c_str());
+  }
+  int fits = 1;
+  while (fits < options.Pad && WithinBound(lines, fits + 1, lowPass)) ++fits;
+  return Sprintf(lowPass ? Tr("с дополнением нулями ×%d преобразование длиннее предела в %s отсчётов: уменьшите "
+                              "дополнение до ×%d или выберите полосовой режим")
+                         : Tr("с дополнением нулями ×%d преобразование длиннее предела в %s отсчётов: уменьшите "
+                              "дополнение до ×%d"),
+                 options.Pad, limit.c_str(), fits);
+}
+
 TGrid GridFor(const std::vector<double>& f, const std::vector<Complex>& s, const TTimeOptions& options) {
   TGrid grid;
   grid.Fault = InputFault(f, s);
@@ -169,6 +210,8 @@ TGrid GridFor(const std::vector<double>& f, const std::vector<Complex>& s, const
     grid.Fault = Sprintf(Tr("множитель дополнения нулями должен быть от 1 до %d"), kMaxPad);
     return grid;
   }
+  grid.Fault = WorkFault(f, options);
+  if (!grid.Fault.empty()) return grid;
   return IsLowPass(options.Mode) ? LowPassGrid(f, s) : BandPassGrid(f, s);
 }
 
@@ -179,11 +222,6 @@ std::vector<double> SpectrumWindow(const TWindow& window, std::size_t n, bool lo
     w[k] = lowPass ? WindowValue(window, double(k) / double(n))
                    : WindowValue(window, (2.0 * double(k) + 1.0) / double(n) - 1.0);
   return w;
-}
-
-// Number of samples of the transform.
-std::size_t TransformLength(std::size_t n, int pad, bool lowPass) {
-  return lowPass ? FastLength(2 * (std::size_t(pad) * n - 1), true) : FastLength(std::size_t(pad) * n, false);
 }
 
 // Time of sample j of a transform of m samples (the second half is negative time).
@@ -308,8 +346,14 @@ std::size_t FastLength(std::size_t n, bool even) {
   }
 }
 
-TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<Complex>& s,
-                           const TTimeOptions& options) {
+namespace {
+
+// What is said when a transform's memory could not be had.
+std::string MemoryFault() {
+  return Tr("не хватило памяти для временной области: уменьшите дополнение нулями или выберите полосовой режим");
+}
+
+TTimeResponse ResponseOf(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options) {
   TTimeResponse response;
   const TGrid grid = GridFor(fHz, s, options);
   response.Fault = grid.Fault;
@@ -348,6 +392,38 @@ TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<Com
   return response;
 }
 
+}  // namespace
+
+TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<Complex>& s,
+                           const TTimeOptions& options) {
+  try {
+    return ResponseOf(fHz, s, options);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  TTimeResponse failed;
+  failed.Fault = MemoryFault();
+  return failed;
+}
+
+std::string TransformBoundFault(const std::vector<double>& fHz, const TTimeOptions& options) {
+  if (!InputFault(fHz, std::vector<Complex>(fHz.size())).empty() || options.Pad < 1 || options.Pad > kMaxPad)
+    return {};
+  return WorkFault(fHz, options);
+}
+
+std::string ResponseNote(const TTimeResponse& response) {
+  std::string note;
+  if (response.Resampled) note += Tr("; пересчитано на сетку");
+  if (response.DcExtrapolated) note += Tr("; значение при 0 Гц экстраполировано");
+  return note;
+}
+
+double StepsAboveDc(const std::vector<double>& fHz) {
+  if (fHz.size() < 2 || !(fHz.back() > fHz.front())) return 0.0;
+  return fHz.front() / ((fHz.back() - fHz.front()) / double(fHz.size() - 1));
+}
+
 double ImpedanceOf(double rho, double rg) {
   if (!std::isfinite(rho) || rho >= 1.0) return kNaN;
   return rg * (1.0 + rho) / (1.0 - rho);
@@ -362,8 +438,10 @@ TGate GateFromCentre(double centre, double span, TWindow window) {
   return {centre - 0.5 * span, centre + 0.5 * span, window};
 }
 
-TGatedSamples GateSamples(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options,
-                          const TGate& gate) {
+namespace {
+
+TGatedSamples GatedOf(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options,
+                      const TGate& gate) {
   TGatedSamples gated;
   if (!(std::isfinite(gate.Start) && std::isfinite(gate.Stop) && gate.Stop > gate.Start)) {
     gated.Fault = Tr("конец строба должен быть позже его начала");
@@ -401,4 +479,18 @@ TGatedSamples GateSamples(const std::vector<double>& fHz, const std::vector<Comp
   }
   gated.S = BackToData(grid, fHz);
   return gated;
+}
+
+}  // namespace
+
+TGatedSamples GateSamples(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options,
+                          const TGate& gate) {
+  try {
+    return GatedOf(fHz, s, options, gate);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  TGatedSamples failed;
+  failed.Fault = MemoryFault();
+  return failed;
 }

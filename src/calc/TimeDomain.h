@@ -37,6 +37,10 @@
 //   step response is the running sum of the plain inverse transform (1/M) and
 //   so settles at the windowed value at DC, that is S(0).
 // - Band-pass impulse: the magnitude of the complex response.
+// - Bounds: a transform is refused before anything is allocated when it
+//   would have more than kMaxTimeSamples samples (low-pass: counting every
+//   grid line from DC up, so data far from DC at a fine step need many), and
+//   a failed allocation comes back as a fault, never as an exception.
 #pragma once
 
 #include <complex>
@@ -71,6 +75,11 @@ struct TTimeOptions {
   double VelocityFactor = 0.66;  // of the line, for distances
 };
 constexpr int kMaxPad = 64;
+// The most samples a transform may have: about 64 MB per response in double,
+// a few hundred MB for a two-port's four elements with the transforms' own
+// buffers. Low-pass with padding 1 thus takes up to 2 097 152 grid lines from
+// DC, band-pass up to 4 194 304 lines.
+constexpr std::size_t kMaxTimeSamples = std::size_t{1} << 22;
 constexpr double kSpeedOfLight = 299'792'458.0;  // m/s
 
 struct TTimeResponse {
@@ -85,6 +94,23 @@ struct TTimeResponse {
 // The response of one element's samples `s` at frequencies `fHz`.
 TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<std::complex<double>>& s,
                            const TTimeOptions& options = {});
+// Why a transform of lines at `fHz` with `options` would pass the bound
+// kMaxTimeSamples, with what to do instead; empty when it stays within it.
+std::string TransformBoundFault(const std::vector<double>& fHz, const TTimeOptions& options);
+
+// What a response says of its grid, as the plot's legend shows it after the
+// mode: "; пересчитано на сетку" when resampled, then "; значение при 0 Гц
+// экстраполировано" when DC was extrapolated; empty when neither.
+std::string ResponseNote(const TTimeResponse& response);
+
+// How far the first line lies above DC in steps of the data's mean step,
+// (f_first)/((f_last − f_first)/(lines − 1)); 0 for fewer than two lines.
+// Low-pass extrapolates the value at DC across that gap; beyond
+// kStepsAboveDcTrusted steps the extrapolated value is a guess that can be far
+// off (a band of 1–10 GHz lies 100 steps up), and the step and impulse read
+// from it are wrong.
+double StepsAboveDc(const std::vector<double>& fHz);
+constexpr double kStepsAboveDcTrusted = 5.0;
 
 // Impedance Rg·(1 + ρ)/(1 − ρ) of a step ρ in ohms; NaN for ρ ≥ 1 or a
 // non-finite ρ.

@@ -156,8 +156,17 @@ std::string DoubleField(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// Z of a step ρ: "inf" where ρ ≥ 1 has no finite impedance, as the table's
+// CSV writes an impedance that does not exist.
+std::string ImpedanceField(double rho, float rg) {
+  if (std::isfinite(rho) && rho >= 1.0) return "inf";
+  return DoubleField(ImpedanceOf(rho, rg));
+}
+
 // A double as "%.9g" with "." as decimal point; "inf", "-inf" and "nan" as they are.
 std::string GainNumber(double value) {
+  // A NaN made by 0/0 carries the sign bit on x86, which to_chars writes "-nan".
+  if (std::isnan(value)) return "nan";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
   return std::string(buffer, result.ptr);
@@ -238,7 +247,7 @@ bool WriteTimeDomainCsvText(const TTimeDomainCsv& csv, const TByteSink& write) {
     for (std::size_t k = 0; k < csv.Responses.size(); ++k) {
       const double v = csv.Responses[k].Value[i];
       fields.push_back(DoubleField(v));
-      if (csv.Impedance[k]) fields.push_back(DoubleField(ImpedanceOf(v, csv.Rg)));
+      if (csv.Impedance[k]) fields.push_back(ImpedanceField(v, csv.Rg));
     }
     AppendLine(out.Text(), fields, ',');
     if (!out.LineDone()) return false;
@@ -255,8 +264,10 @@ std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, st
   return Collected([&](const TByteSink& write) { return WriteTimeDomainCsvText(csv, write); });
 }
 
-TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path) {
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path,
+                                   std::string* note) {
   const TTimeDomainCsv csv = TimeDomainCsv(data, options);
+  if (note) *note = csv.Responses.empty() ? std::string() : ResponseNote(csv.Responses.front());
   if (!csv.Fault.empty()) {
     TSaveResult failed;
     failed.Error = TFileError::WriteFailed;

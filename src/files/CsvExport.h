@@ -44,13 +44,16 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 
 // The time domain as CSV: "t [ns]", then per element (as CsvElements) its
 // response ("S11 step", "S11 impulse" or "|S11 impulse|" for band-pass) and,
-// for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), empty where
-// ρ ≥ 1). Ten significant digits, "." as decimal point. Empty with the reason
-// in `fault` when the data give no response.
+// for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), "inf" where
+// ρ ≥ 1 gives no finite impedance, as in the table's CSV). Ten significant
+// digits, "." as decimal point. Empty with the reason in `fault` when the data
+// give no response.
 std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
 // Writes TimeDomainCsvText to `path` through the atomic replacement of data
-// files, a megabyte at a time.
-TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path);
+// files, a megabyte at a time. `note`, when given, receives what the
+// responses say of their grid (ResponseNote; the same for every element).
+TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path,
+                                   std::string* note = nullptr);
 // The figures of merit of a two-port, one line per frequency line: "f [MHz]",
 // "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
 // double with 9 significant digits; "inf" and "-inf" where a value is

@@ -425,12 +425,18 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
       box = QRect(c.ToDevice(p.x() - kBox, p.y() + kBox), c.ToDevice(p.x() + kBox, p.y() - kBox));
     } else {
       dc.drawLine(QPointF(0, 0), ExactLabelPoint);
-      const QPoint d = t.map(ExactLabelPoint).toPoint();
-      const int half = qRound(kBox * c.Scale);
-      box = QRect(d - QPoint(half, half), d + QPoint(half, half));
+      // Far outside the magnified view the box is not drawn: the point is
+      // clipped in floating point before it becomes a pixel.
+      const QPointF m = t.map(ExactLabelPoint);
+      const double reach = 4.0 * (w + h) + 1000.0;
+      if (std::isfinite(m.x()) && std::isfinite(m.y()) && std::abs(m.x()) < reach && std::abs(m.y()) < reach) {
+        const QPoint d = m.toPoint();
+        const int half = qRound(kBox * c.Scale);
+        box = QRect(d - QPoint(half, half), d + QPoint(half, half));
+      }
     }
     dc.resetTransform();
-    dc.fillRect(box, Qt::white);
+    if (!box.isNull()) dc.fillRect(box, Qt::white);
   }
 }
 
@@ -547,7 +553,8 @@ void TSmitPlot::SetChartReadout() {
   if (!point) return;
   const TPoint& g = *point;
   const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
-  const float angle = static_cast<float>(std::atan2(double(g.Y), double(g.X)) * kRadToDeg);
+  // The stored sample's own argument: rounded to float its sixth decimal would be false.
+  const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
   const float f = Data() && size_t(active) < Data()->Frequence.size() ? Data()->Frequence[active].X : 0.0f;
   Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
           << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
@@ -658,7 +665,10 @@ void TSmitPlot::Describe() {
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
-void TSmitPlot::SetView(const TSmithView& view) {
+void TSmitPlot::SetView(const TSmithView& given) {
+  TSmithView view = given;
+  view.Re = std::clamp(view.Re, -kMaxSmithCentre, kMaxSmithCentre);
+  view.Im = std::clamp(view.Im, -kMaxSmithCentre, kMaxSmithCentre);
   if (view == View) return;
   View = view;
   Describe();

@@ -38,6 +38,9 @@ struct TSmithView {
 };
 // Beyond this the stored single-precision samples show their steps.
 constexpr double kMaxZoom = 1000.0;
+// The centre of a magnified view stays within ±kMaxSmithCentre in Γ, real and
+// imaginary part apart.
+constexpr double kMaxSmithCentre = 1000.0;
 // Logical units per unit of Γ (the curves are drawn at 100·Γ).
 constexpr double kGammaUnits = 100.0;
 

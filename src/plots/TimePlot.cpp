@@ -226,8 +226,7 @@ QString TTimePlot::PlotNote() const {
                              Settings.Transform.Pad);
   if (AxisUnit == TTimeAxisUnit::Metres) text += Sprintf(", vf = %.3g", Settings.Transform.VelocityFactor);
   if (!Current.Fault.empty()) return QString::fromStdString(text + "; " + Current.Fault);
-  if (Current.Resampled) text += Tr("; пересчитано на сетку");
-  if (Current.DcExtrapolated) text += Tr("; значение при 0 Гц экстраполировано");
+  text += ResponseNote(Current);
   if (Settings.GateOn)
     text += Sprintf(Tr("; строб %s … %s нс"), Gcvt(Settings.Gate.Start * 1e9, 5).c_str(), Gcvt(Settings.Gate.Stop * 1e9, 5).c_str());
   return QString::fromStdString(text);

@@ -4,11 +4,13 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QWidget>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "calc/Cascade.h"
 #include "calc/Renorm.h"
+#include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
 #include "data/Data.h"
 #include "calc/LimitLines.h"
@@ -167,7 +169,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption pad(QStringLiteral("pad"), QString(), QStringLiteral("N"));
   const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("KIND"));
   const QCommandLineOption marker(QStringLiteral("marker"), QString(), QStringLiteral("F"));
-  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad, plot, marker});
+  const QCommandLineOption extrapolateDc(QStringLiteral("extrapolate-dc"), QString());
+  parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
+                     extrapolateDc});
   const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
   parser.addOption(check);
   QList<QCommandLineOption> network;
@@ -175,6 +179,27 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     network << QCommandLineOption(QString::fromLatin1(option.Name), QString(), QStringLiteral("IN"));
   parser.addOptions(network);
 
+  // A value that looks like an option ("--csv --pdf r.pdf") is a mistake, not
+  // a file named "--pdf": refused before anything is written. "--csv=--x"
+  // and "./--x" still name such a file, and "-5" stays a number.
+  QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check};
+  valued << network;
+  const auto takesValue = [&](const QString& name) {
+    return std::any_of(valued.begin(), valued.end(), [&](const QCommandLineOption& o) { return o.names().contains(name); });
+  };
+  for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+    const QString& arg = args.at(i);
+    if (arg == QStringLiteral("--")) break;
+    if (!arg.startsWith(QLatin1Char('-')) || arg.contains(QLatin1Char('='))) continue;
+    if (!takesValue(arg.mid(arg.startsWith(QStringLiteral("--")) ? 2 : 1))) continue;
+    const QString& value = args.at(i + 1);
+    const bool number = value.size() > 1 && (value.at(1).isDigit() || value.at(1) == QLatin1Char('.'));
+    if (value.size() > 1 && value.startsWith(QLatin1Char('-')) && !number)
+      return Fail(TrQ("после параметра «%1» нужно значение, а «%2» похоже на параметр; имя файла, которое "
+                      "начинается с «-», пишется как «./%2»")
+                      .arg(arg, value));
+    ++i;  // the value itself is not looked at again
+  }
   if (!parser.parse(args)) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
@@ -195,7 +220,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   // A data file judged against limit lines: alone, the data file after it.
   if (parser.isSet(check)) {
-    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker};
+    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
+                                     extrapolateDc};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -212,7 +238,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     if (!parser.isSet(network[n])) continue;
     const TNetworkOption& option = NetworkOptions[n];
     const QString name = QStringLiteral("--") + QString::fromLatin1(option.Name);
-    for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view, plot, marker})
+    for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view, plot, marker, extrapolateDc})
       if (parser.isSet(other))
         return Fail(TrQ("%1 не применяется вместе с --%2").arg(name, other.names().first()));
     for (qsizetype m = 0; m < network.size(); ++m)
@@ -254,6 +280,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return Fail(TrQ("--view применяется только вместе с --csv"));
   if ((parser.isSet(window) || parser.isSet(pad)) && !parser.isSet(csv))
     return Fail(TrQ("--window и --pad применяются только вместе с --csv и --view tdr-…"));
+  if (parser.isSet(extrapolateDc) && !parser.isSet(csv))
+    return Fail(TrQ("--extrapolate-dc применяется только вместе с --view tdr-step или tdr-impulse"));
   if ((parser.isSet(plot) || parser.isSet(marker)) && parser.value(report).toLower() != QStringLiteral("plot"))
     return Fail(TrQ("--plot и --marker применяются только вместе с --report plot"));
 
@@ -320,6 +348,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
       return Fail(TrQ("вид таблицы «%1» не известен: s, z, y, a, gain, tdr-step, tdr-impulse или tdr-bandpass")
                       .arg(parser.value(view)));
     line.TimeDomain = times.contains(kind);
+    line.ExtrapolateDc = parser.isSet(extrapolateDc);
+    if (line.ExtrapolateDc && kind != QStringLiteral("tdr-step") && kind != QStringLiteral("tdr-impulse"))
+      return Fail(TrQ("--extrapolate-dc применяется только вместе с --view tdr-step или tdr-impulse"));
     if ((parser.isSet(window) || parser.isSet(pad)) && !line.TimeDomain)
       return Fail(TrQ("--window и --pad применяются только вместе с --view tdr-…"));
     if (line.TimeDomain) {
@@ -367,7 +398,8 @@ constexpr const char* HelpParts[] = {
        "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
        "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
        "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
-       "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N] ФАЙЛ\n"
+       "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N]\n"
+       "          [--extrapolate-dc] ФАЙЛ\n"
        "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
        "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
        "  koldran --flip ВХОД ВЫХОД\n"
@@ -419,6 +451,11 @@ constexpr const char* HelpParts[] = {
        "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"),
     N_("  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"
        "                           по умолчанию 1)\n"),
+    N_("  --extrapolate-dc         вместе с --view tdr-step или tdr-impulse: строить и тогда, когда\n"
+       "                           первая частота лежит выше 0 Гц больше чем на 5 шагов сетки и\n"
+       "                           значение при 0 Гц приходится угадывать (без этого параметра такой\n"
+       "                           файл не пишется: возьмите tdr-bandpass); пересчёт на сетку и\n"
+       "                           экстраполяцию к 0 Гц программа называет в стандартном потоке ошибок\n"),
     N_("\n"
        "Действия над четырехполюсниками (без окна; результат на частотах и при сопротивлении\n"
        "генератора первого файла данных, формат ВЫХОДА по расширению):\n"),
@@ -534,7 +571,7 @@ int RunReport(const TCommandLine& line, QString& error) {
   return 0;
 }
 
-int RunCsv(const TCommandLine& line, QString& error) {
+int RunCsv(const TCommandLine& line, QString& error, QString* notice) {
   if (IsTheInput(line.File, line.Csv, error)) return 1;
   const std::unique_ptr<TData> data = Load(line.File, error);
   if (!data) return 1;
@@ -543,7 +580,28 @@ int RunCsv(const TCommandLine& line, QString& error) {
                 .arg(line.Csv, line.File);
     return 1;
   }
-  if (line.TimeDomain) return Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv)), line.Csv, error);
+  if (line.TimeDomain) {
+    // Low-pass from lines far above DC rests on a guessed value at DC: refused
+    // unless asked for (a transform beyond the bound is refused for that first).
+    const std::vector<double> f = ElementSamples(*data, 0).F;
+    const double steps = StepsAboveDc(f);
+    if (line.Time.Mode != TTimeMode::BandPassImpulse && !line.ExtrapolateDc && steps > kStepsAboveDcTrusted &&
+        TransformBoundFault(f, line.Time).empty()) {
+      error = TrQ("Файл \"%1\" не записан: первая частота данных, %2 МГц, лежит на %3 шагов сетки выше 0 Гц, и "
+                  "значение при 0 Гц для фильтра нижних частот пришлось бы угадывать (переходная и импульсная "
+                  "характеристики вышли бы неверными); возьмите --view tdr-bandpass или, если так и нужно, "
+                  "добавьте --extrapolate-dc.")
+                  .arg(line.Csv, QString::fromStdString(Gcvt(f.front() * 1e-6, 9)),
+                       QString::fromStdString(Gcvt(steps, 4)));
+      return 1;
+    }
+    std::string note;
+    const int status = Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv), &note), line.Csv, error);
+    // The plot's legend says the same after its mode.
+    if (status == 0 && notice && note.size() > 2)
+      *notice = TrQ("временная область: %1").arg(QString::fromStdString(note.substr(2)));
+    return status;
+  }
   if (line.View == kCsvViewGain) {
     if (!data->IsTwoPort()) {
       error = TrQ("Файл \"%1\" содержит двухполюсник: устойчивость и усиление (--view gain) "

@@ -5,7 +5,8 @@
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
 //   koldran --report plot --plot KIND [--marker F …] --pdf OUT.pdf FILE
 //   koldran --csv OUT.csv [--view s|z|y|a|gain] FILE
-//   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N] FILE
+//   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N]
+//           [--extrapolate-dc] FILE
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
 //           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
 //   koldran --check LIMITS FILE   (exit 0 pass, 2 fail, 1 error)
@@ -61,6 +62,7 @@ struct TCommandLine {
   unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port
   bool TimeDomain = false;  // --view tdr-…: the time domain instead of the table
   TTimeOptions Time;        // its mode, --window and --pad
+  bool ExtrapolateDc = false;  // --extrapolate-dc: low-pass even from lines far above DC
   TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:
   QString Operand;      // IN2, FIX or GRIDFILE (In is IN1 or IN, Out is OUT)
   QString Limits;       // --check LIMITS (File is FILE)
@@ -84,7 +86,9 @@ QString VersionText();
 // the reason of a failure to `error`. No output file is left behind on failure.
 int RunConvert(const TCommandLine& line, QString& error);
 int RunReport(const TCommandLine& line, QString& error);
-int RunCsv(const TCommandLine& line, QString& error);
+// --csv of the time domain: `notice` (for standard error, the run still
+// succeeding) receives what the plot's legend would say of the grid.
+int RunCsv(const TCommandLine& line, QString& error, QString* notice = nullptr);
 int RunNetwork(const TCommandLine& line, QString& error);
 // --check: the verdict and one line per segment go to `report` (standard
 // output); 0 when every segment passes, 2 when one fails, 1 on an error.

@@ -34,22 +34,38 @@ void TFileWatch::SetPath(const QString& path) {
   if (!Watcher.files().isEmpty()) Watcher.removePaths(Watcher.files());
   if (!Watcher.directories().isEmpty()) Watcher.removePaths(Watcher.directories());
   File = path;
+  WatchedInode = 0;
   if (File.isEmpty()) return;
   Watcher.addPath(QFileInfo(File).absolutePath());
-  if (QFileInfo::exists(File)) Watcher.addPath(File);
   Rebase();
+}
+
+void TFileWatch::Follow(const TSignature& now) {
+  if (File.isEmpty() || !now.Exists) return;
+  // The folder of the file a link points to now tells of it being replaced there.
+  const QString target = QFileInfo(QFileInfo(File).canonicalFilePath()).absolutePath();
+  const QString own = QFileInfo(File).absolutePath();
+  for (const QString& folder : Watcher.directories())
+    if (folder != own && folder != target) Watcher.removePath(folder);
+  if (!target.isEmpty() && !Watcher.directories().contains(target)) Watcher.addPath(target);
+  // The watch is on the inode the name led to when it was set: a name that
+  // leads elsewhere now (a link repointed, a file renamed over one that
+  // another hard link keeps) is watched again.
+  if (Watcher.files().contains(File) && now.Inode == WatchedInode) return;
+  if (Watcher.files().contains(File)) Watcher.removePath(File);
+  WatchedInode = Watcher.addPath(File) ? now.Inode : 0;
 }
 
 void TFileWatch::Rebase() {
   Seen = Last = SignatureOf(File);
   // A file replaced meanwhile is followed under its name again.
-  if (!File.isEmpty() && Seen.Exists && !Watcher.files().contains(File)) Watcher.addPath(File);
+  Follow(Seen);
 }
 
 void TFileWatch::Changed() {
   if (File.isEmpty()) return;
-  if (!Watcher.files().contains(File) && QFileInfo::exists(File)) Watcher.addPath(File);
   const TSignature now = SignatureOf(File);
+  Follow(now);
   // Nothing of this file changed (another file of the folder did).
   if (now == Seen && !Settle.isActive()) return;
   Last = now;
@@ -65,7 +81,7 @@ void TFileWatch::Look() {
     return;
   }
   if (!now.Exists || now == Seen) return;
-  if (!Watcher.files().contains(File)) Watcher.addPath(File);
+  Follow(now);
   Seen = now;
   emit Settled(File);
 }

@@ -1,5 +1,7 @@
 // Follows one file on disk while a writer (an analyser, a script) rewrites it,
-// in place or by writing a new file and renaming it over the old one. Reports
+// in place or by writing a new file and renaming it over the old one; the
+// path is followed whatever it leads to now (a symbolic link repointed, a
+// file renamed over one that a hard-link backup keeps). Reports
 // a change only once the file has stopped changing: its size, modification
 // time and inode the same in two looks kSettleMs apart.
 #pragma once
@@ -40,9 +42,12 @@ class TFileWatch : public QObject {
  private:
   void Changed();
   void Look();
+  // Watches the file the path leads to now (see WatchedInode) and the folder it is in.
+  void Follow(const TSignature& now);
   QFileSystemWatcher Watcher;
   QTimer Settle;
   QString File;
   TSignature Seen;  // the version the program shows (or last tried)
   TSignature Last;  // at the previous look
+  quint64 WatchedInode = 0;  // the inode the file's watch was set on (0: none)
 };

@@ -44,6 +44,27 @@
 
 namespace {
 
+// `r` cut down to the size of `area` and moved inside it: a geometry from
+// another screen (or a hostile file) leaves every window on this one.
+QRect HeldWithin(QRect r, const QRect& area) {
+  if (area.isEmpty()) return r;
+  r.setWidth(std::min(r.width(), area.width()));
+  r.setHeight(std::min(r.height(), area.height()));
+  // Within a window frame's width of the area it stays where it was.
+  constexpr int kFrameSlack = 16;
+  if (area.adjusted(-kFrameSlack, -kFrameSlack, kFrameSlack, kFrameSlack).contains(r)) return r;
+  r.moveLeft(std::clamp(r.left(), area.left(), area.left() + area.width() - r.width()));
+  r.moveTop(std::clamp(r.top(), area.top(), area.top() + area.height() - r.height()));
+  return r;
+}
+
+// The available area of the screen a rectangle lands on (the primary one when none).
+QRect ScreenArea(const QRect& r) {
+  const QScreen* screen = QGuiApplication::screenAt(r.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 constexpr char kPlotProperty[] = "koldranPlot";  // the plot command that opened a window
 constexpr qint64 kMaxWorkspaceBytes = 16 << 20;
 
@@ -452,8 +473,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   Commands().Enable(CM_UNCOMPARE, !References.empty());
   SetInitState();
   if (ws.Frame.isValid() && !ws.FrameMaximized) {
-    const QScreen* screen = QApplication::primaryScreen();
-    if (!screen || screen->availableVirtualGeometry().intersects(ws.Frame)) setGeometry(ws.Frame);
+    setGeometry(HeldWithin(ws.Frame, ScreenArea(ws.Frame)));
   } else if (ws.FrameMaximized) {
     showMaximized();
   }
@@ -487,7 +507,12 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
       if (sub) {
         sub->showNormal();
-        if (w.Geometry.isValid()) sub->setGeometry(w.Geometry);
+        // No larger than the screen, its corner inside the window area.
+        if (w.Geometry.isValid()) {
+          const QRect screen = ScreenArea(ClientWnd->geometry());
+          QRect area(QPoint(0, 0), ClientWnd->viewport()->size().expandedTo(screen.size()));
+          sub->setGeometry(HeldWithin(w.Geometry, area));
+        }
         if (w.State == QLatin1String("maximized")) sub->showMaximized();
         else if (w.State == QLatin1String("minimized")) sub->showMinimized();
       }
@@ -500,7 +525,8 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
                           ? opened[ws.MarkerTable.Window] : nullptr;
     if (auto* plot = qobject_cast<TBasePlot*>(listed)) table->SetPlot(plot);
     else if (auto* active = qobject_cast<TBasePlot*>(ActiveChild())) table->SetPlot(active);
-    if (ws.MarkerTable.Geometry.isValid()) table->setGeometry(ws.MarkerTable.Geometry);
+    if (ws.MarkerTable.Geometry.isValid())
+      table->setGeometry(HeldWithin(ws.MarkerTable.Geometry, ScreenArea(ws.MarkerTable.Geometry)));
     table->setProperty("koldranPlaced", true);
     table->show();
   }

@@ -50,8 +50,11 @@ unsigned LineCount(const TData& data) {
                             static_cast<unsigned>(data.Frequence.size()));
 }
 
-// Argument in degrees for the report: 0 unless |Re S| exceeds 0.001.
-double ArgPrint(Complex s) { return std::fabs(s.real()) > 0.001 ? ArgTable(s) : 0.0; }
+// Argument in degrees for the report (see TReportArg).
+double ArgPrint(Complex s, TReportArg rule) {
+  if (rule == TReportArg::Classic) return std::fabs(s.real()) > 0.001 ? ArgTable(s) : 0.0;
+  return s == Complex(0.0, 0.0) ? 0.0 : ArgDegrees(s);
+}
 
 // Qt's CUPS print engine hands the finished job to the scheduler without
 // looking at the answer; libcups keeps the status of its last request on this
@@ -98,7 +101,8 @@ std::string FrequencyCellText(const TData& data, unsigned i) {
 
 }  // namespace
 
-std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure) {
+std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure,
+                          TReportArg arg) {
   std::string row = " ";
   auto cell = [&](double value) {
     row += FormatNumber(static_cast<float>(value), measure);
@@ -113,7 +117,7 @@ std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrin
       for (unsigned k = 0; k < (twoPort ? 4u : 1u); ++k) {
         const Complex s = data.S(k, Current);
         cell(Modul(s));
-        cell(ArgPrint(s));
+        cell(ArgPrint(s, arg));
       }
       break;
     case 2:
@@ -224,7 +228,7 @@ void SetDocumentTitle(QPdfWriter& writer, const QString& title) { writer.setTitl
 // texts; `progress`, when given, counts the pages and stops the report.
 template <class Device>
 bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QString& fileName, QString* error,
-                 TReportProgress* progress = nullptr) {
+                 TReportProgress* progress = nullptr, TReportArg arg = TReportArg::Atan2) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -249,6 +253,21 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
   auto write = [&](int x, int y, const std::string& text) {
     painter.drawText(QPointF(x, y + ascent), QString::fromStdString(text));
   };
+  // Each cell of a row at its own column, one reference width and a blank
+  // apart: a cell widened with blanks ends anywhere within a blank of that
+  // width, and cells of other shapes (a number in exponent form) would shift
+  // every column after them.
+  const int blank = measure.Width(" ");
+  const int column = measure.ReferenceWidth() + blank;
+  auto writeRow = [&](int y, const std::string& row) {
+    int k = 0;
+    for (std::size_t from = row.find_first_not_of(' '); from != std::string::npos;
+         from = row.find_first_not_of(' ', from)) {
+      const std::size_t to = std::min(row.find(' ', from), row.size());
+      write(ReportRowX + blank + k++ * column, y, row.substr(from, to - from));
+      from = to;
+    }
+  };
   const int pageHeight = static_cast<int>(device.height() / scale);
   const auto pages = ReportPages(LineCount(*data), pageHeight);
   const QString header = ReportHeaderText(ReportHeaderOf(*data, fileName, ShownFrequency(TFrequencyUnit::MHz, 0)));
@@ -267,7 +286,7 @@ bool PaintReport(Device& device, const TData* data, unsigned ModePrint, const QS
     write(ReportHeaderX, ReportHeaderY, texts.Header);
     write(ReportRuleX, ReportRuleY, texts.Rule);
     for (unsigned i = 0; i < pages[p].RowCount; ++i)
-      write(ReportRowX, ReportRowY(i), MakePrintData(*data, pages[p].FirstRow + i, kind, measure));
+      writeRow(ReportRowY(i), MakePrintData(*data, pages[p].FirstRow + i, kind, measure, arg));
     write(ReportRuleX, pages[p].ClosingRuleY, texts.Rule);
     if (progress) progress->Pages.store(static_cast<int>(p + 1));
   }
@@ -317,16 +336,16 @@ bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const
 }
 
 bool PrintReportToPdf(const QString& pdfPath, const TData* data, unsigned ModePrint, const QString& fileName,
-                      QString* error, bool replaceReadOnly) {
+                      QString* error, bool replaceReadOnly, TReportArg arg) {
   if (!data) {
     if (error) *error = TrQ("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
     return false;
   }
-  return PrintReportToPdf(pdfPath, *data, ModePrint, fileName, error, replaceReadOnly, nullptr);
+  return PrintReportToPdf(pdfPath, *data, ModePrint, fileName, error, replaceReadOnly, nullptr, arg);
 }
 
 bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,
-                      QString* error, bool replaceReadOnly, TReportProgress* progress) {
+                      QString* error, bool replaceReadOnly, TReportProgress* progress, TReportArg arg) {
   // The document is made in memory and written like a data file: to a
   // temporary file beside the target, renamed over it only when every byte
   // is on disk. A failure leaves the previous file as it was.
@@ -336,7 +355,7 @@ bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePr
     QPdfWriter writer(&pdf);
     SetUpPdfWriter(writer);
     QString why;
-    if (!PaintReport(writer, &data, ModePrint, fileName, &why, progress)) {
+    if (!PaintReport(writer, &data, ModePrint, fileName, &why, progress, arg)) {
       if (error) *error = why.isEmpty() ? QString() : TrQ("Файл \"%1\" не записан: %2").arg(pdfPath, why);
       return false;
     }

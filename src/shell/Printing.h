@@ -49,10 +49,17 @@ inline constexpr int ReportPagesToAsk = 300;
 
 // ---- Report texts (no Qt) -------------------------------------------------
 
+// How the report gives arg S: Atan2, the argument atan2(Im, Re) in degrees
+// as the CSV and the marker table give it (0 only for S = 0); or Classic,
+// the first reports' rule, 0 wherever |Re S| ≤ 0.001 (S = 0.0005 + j0.9
+// read 0 there, not 89.968).
+enum class TReportArg { Atan2, Classic };
+
 // Report row of line `Current` of `data` for report kind ModePrint
 // (1 S, 2 Z, 3 Y, 4 КСВ; 0 is taken as S): a blank, then the frequency and
 // the values, each formatted by FormatNumber and followed by a blank.
-std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure);
+std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrint, const TTextMeasure& measure,
+                          TReportArg arg = TReportArg::Atan2);
 
 // Everything the report writes, for `data` (which must hold lines).
 struct TReportTexts {
@@ -108,13 +115,14 @@ bool PrintReport(QPrinter& printer, const TData& data, unsigned ModePrint, const
 // Writes the report to a PDF file the way data files are written: the
 // previous file stays as it was unless the whole report reached the disk.
 // On failure `error` names the file and the cause.
-// A read-only file is replaced only with `replaceReadOnly`.
+// A read-only file is replaced only with `replaceReadOnly`; `arg` as MakePrintData.
 // Without a data set (null) no file is written and `error` says so.
 bool PrintReportToPdf(const QString& pdfPath, const TData* data, unsigned ModePrint, const QString& fileName,
-                      QString* error = nullptr, bool replaceReadOnly = false);
+                      QString* error = nullptr, bool replaceReadOnly = false, TReportArg arg = TReportArg::Atan2);
 // The same for `data` on any thread; a cancelled report leaves the file as it was.
 bool PrintReportToPdf(const QString& pdfPath, const TData& data, unsigned ModePrint, const QString& fileName,
-                      QString* error, bool replaceReadOnly, TReportProgress* progress);
+                      QString* error, bool replaceReadOnly, TReportProgress* progress,
+                      TReportArg arg = TReportArg::Atan2);
 // Writes a PDF document made in memory to `pdfPath` through the atomic write
 // (a read-only file only with `replaceReadOnly`); false with the reason in `error`.
 bool WritePdfFile(const QByteArray& pdf, const QString& pdfPath, bool replaceReadOnly, QString* error);

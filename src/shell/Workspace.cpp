@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CommandTable.h"
+#include "plots/SmithGeometry.h"
 #include "ui/Translated.h"
 
 namespace {
@@ -257,6 +258,17 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     w.VMin = in.Number(scale, sp, "valueMin", true);
     w.VMax = in.Number(scale, sp, "valueMax", true);
     w.ValueDivisions = in.Integer(scale, sp, "valueDivisions", false, 1, 100).value_or(0);
+    // As the scale dialog takes them: single-precision limits, each upper one
+    // above its lower one; and finite, which a typed field cannot fail to be.
+    const auto stored = [](const std::optional<double>& v) { return float(v.value_or(0.0)); };
+    for (const auto& [name, value] : {std::pair{"xMin", w.FMin}, std::pair{"xMax", w.FMax},
+                                      std::pair{"valueMin", w.VMin}, std::pair{"valueMax", w.VMax}})
+      if (!in.Failed() && !std::isfinite(stored(value)))
+        in.Fail(TReader::Name(sp, name), TrQ("вне пределов числа одинарной точности"));
+    if (!in.Failed() && !(stored(w.FMax) > stored(w.FMin)))
+      in.Fail(TReader::Name(sp, "xMax"), TrQ("должно быть больше xMin"));
+    if (!in.Failed() && !(stored(w.VMax) > stored(w.VMin)))
+      in.Fail(TReader::Name(sp, "valueMax"), TrQ("должно быть больше valueMin"));
   }
   const QJsonObject colours = in.Object(o, at, "colours", false);
   w.Background = in.Colour(colours, TReader::Name(at, "colours"), "background");
@@ -326,6 +338,9 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     s.Re = in.Number(smith, sp, "centreRe", false).value_or(0.0);
     s.Im = in.Number(smith, sp, "centreIm", false).value_or(0.0);
     if (!(s.Zoom >= 1.0 && s.Zoom <= 1000.0)) in.Fail(TReader::Name(sp, "zoom"), TrQ("вне 1 … 1000"));
+    // The centre of a magnified chart is held as the window's own panning holds it.
+    for (const auto& [name, value] : {std::pair{"centreRe", s.Re}, std::pair{"centreIm", s.Im}})
+      if (!in.Failed() && !(std::abs(value) <= kMaxSmithCentre)) in.Fail(TReader::Name(sp, name), TrQ("вне -1000 … 1000"));
     if (!(s.GainCircleStep >= 0.1 && s.GainCircleStep <= 10.0))
       in.Fail(TReader::Name(sp, "gainCircleStep"), TrQ("вне 0.1 … 10"));
     w.Smith = s;
@@ -485,7 +500,10 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   ws.DataSize = in.Count(data, QStringLiteral("data"), "size").value_or(-1);
   ws.DataModified = in.Count(data, QStringLiteral("data"), "modified").value_or(-1);
   ws.Rg = in.Number(data, QStringLiteral("data"), "rg", false);
+  // Stored as a float, as the renormalisation dialog stores it: 1e-50 would be 0 and 1e300 infinite.
   if (ws.Rg && !(*ws.Rg > 0.0)) in.Fail(QStringLiteral("data.rg"), TrQ("должно быть больше нуля"));
+  else if (ws.Rg && !(float(*ws.Rg) > 0.0f && std::isfinite(float(*ws.Rg))))
+    in.Fail(QStringLiteral("data.rg"), TrQ("вне пределов числа одинарной точности"));
   const QJsonObject frame = in.Object(root, {}, "frame", false);
   if (!frame.isEmpty()) {
     ws.Frame = in.Rect(root, {}, "frame", false);

@@ -9,11 +9,13 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "shell/App.h"
 #include "shell/CommandLine.h"
 #include "shell/Language.h"
 #include "ui/FileNames.h"
+#include "ui/Translated.h"
 
 namespace {
 
@@ -61,22 +63,33 @@ int RunWithoutWindow(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("koldran"));
   QString error;
   int status = 0;
-  switch (line.Mode) {
-    case TRunMode::Help: Print(stdout, HelpText()); return 0;
-    case TRunMode::Version: Print(stdout, VersionText()); return 0;
-    case TRunMode::Convert: status = RunConvert(line, error); break;
-    case TRunMode::Report: status = RunReport(line, error); break;
-    case TRunMode::Csv: status = RunCsv(line, error); break;
-    case TRunMode::Network: status = RunNetwork(line, error); break;
-    case TRunMode::Check: {
-      QString report;
-      status = RunCheck(line, report, error);
-      Print(stdout, report);
-      if (status == 2) return 2;  // the verdict said it all
-      break;
+  // Memory that cannot be had ends the run with its reason, never with an abort.
+  try {
+    switch (line.Mode) {
+      case TRunMode::Help: Print(stdout, HelpText()); return 0;
+      case TRunMode::Version: Print(stdout, VersionText()); return 0;
+      case TRunMode::Convert: status = RunConvert(line, error); break;
+      case TRunMode::Report: status = RunReport(line, error); break;
+      case TRunMode::Csv: {
+        QString notice;
+        status = RunCsv(line, error, &notice);
+        if (status == 0 && !notice.isEmpty()) Print(stderr, QStringLiteral("koldran: %1\n").arg(notice));
+        break;
+      }
+      case TRunMode::Network: status = RunNetwork(line, error); break;
+      case TRunMode::Check: {
+        QString report;
+        status = RunCheck(line, report, error);
+        Print(stdout, report);
+        if (status == 2) return 2;  // the verdict said it all
+        break;
+      }
+      case TRunMode::Error: status = 1; error = line.Message; break;
+      case TRunMode::Window: break;
     }
-    case TRunMode::Error: status = 1; error = line.Message; break;
-    case TRunMode::Window: break;
+  } catch (const std::bad_alloc&) {
+    status = 1;
+    error = TrQ("не хватает памяти.");
   }
   if (status != 0) Print(stderr, QStringLiteral("koldran: %1\n").arg(error));
   return status;

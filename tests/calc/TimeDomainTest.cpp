@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "calc/TimeDomain.h"
@@ -235,6 +237,61 @@ TEST(TimeDomain, Windows) {
   EXPECT_EQ(TTimeOptions{}.Window.Kind, TWindowKind::Kaiser);
   EXPECT_EQ(TTimeOptions{}.Window.Beta, 6.0);
   EXPECT_EQ(TTimeOptions{}.VelocityFactor, 0.66);
+}
+
+TEST(TimeDomain, TransformsBeyondTheBoundAreRefusedBeforeTheyStart) {
+  // Two lines one float step apart at 16 MHz (as a data set holds them, in
+  // MHz): the low-pass grid from DC would have 8.4 million lines.
+  const std::vector<double> f = {double(15.9999981f) * 1e6, double(15.999999f) * 1e6};
+  const std::vector<Complex> s = {Complex(0.1, 0.2), Complex(0.1, 0.21)};
+  for (const int pad : {1, 64}) {
+    for (const TTimeMode mode : {TTimeMode::LowPassStep, TTimeMode::LowPassImpulse}) {
+      const TTimeResponse r = TimeResponse(f, s, {mode, {}, pad});
+      EXPECT_TRUE(r.Time.empty() && r.Value.empty()) << pad;
+      EXPECT_NE(r.Fault.find("4194304"), std::string::npos) << r.Fault;
+      EXPECT_NE(r.Fault.find("полосовой режим"), std::string::npos) << r.Fault;
+    }
+    const TGatedSamples gated = GateSamples(f, s, {TTimeMode::LowPassStep, {}, pad}, {0.0, 1e-6});
+    EXPECT_TRUE(gated.S.empty());
+    EXPECT_NE(gated.Fault.find("полосовой режим"), std::string::npos) << gated.Fault;
+    // Band-pass takes the two lines as they are.
+    EXPECT_TRUE(TimeResponse(f, s, {TTimeMode::BandPassImpulse, {}, pad}).Fault.empty());
+  }
+
+  // 40 001 lines from DC: padding 64 would pass the bound; the message names
+  // the largest padding that does not, and that padding works.
+  const TEchoes wide = Line75(0, 40e9, 40001);
+  const TTimeResponse padded = TimeResponse(wide.F, wide.S, {TTimeMode::LowPassImpulse, {}, 64});
+  ASSERT_TRUE(padded.Time.empty());
+  const std::size_t at = padded.Fault.find("до ×");
+  ASSERT_NE(at, std::string::npos) << padded.Fault;
+  const int fits = std::atoi(padded.Fault.c_str() + at + std::string("до ×").size());
+  EXPECT_GT(fits, 1);
+  EXPECT_LT(fits, 64);
+  const TTimeResponse largest = TimeResponse(wide.F, wide.S, {TTimeMode::LowPassImpulse, {}, fits});
+  EXPECT_TRUE(largest.Fault.empty()) << largest.Fault;
+  EXPECT_LE(largest.Time.size(), std::size_t{1} << 22);
+  EXPECT_FALSE(TimeResponse(wide.F, wide.S, {TTimeMode::LowPassImpulse, {}, fits + 1}).Fault.empty());
+
+  // Band-pass of more lines than the bound, at any padding.
+  std::vector<double> many(4'200'000);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = 1e9 + double(i);
+  const TTimeResponse band = TimeResponse(many, std::vector<Complex>(many.size(), Complex(0.5)),
+                                          {TTimeMode::BandPassImpulse, {}, 1});
+  EXPECT_NE(band.Fault.find("слишком много"), std::string::npos) << band.Fault;
+}
+
+TEST(TimeDomain, StepsAboveDcAndTheGridNote) {
+  EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(1e9, 10e9, 901).F), 100.0);
+  EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(0, 10e9, 1001).F), 0.0);
+  EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(30e6, 10e9, 998).F), 3.0);
+  EXPECT_EQ(StepsAboveDc({1e9}), 0.0);
+  TTimeResponse r;
+  EXPECT_EQ(ResponseNote(r), "");
+  r.Resampled = true;
+  EXPECT_EQ(ResponseNote(r), "; пересчитано на сетку");
+  r.DcExtrapolated = true;
+  EXPECT_EQ(ResponseNote(r), "; пересчитано на сетку; значение при 0 Гц экстраполировано");
 }
 
 TEST(TimeDomain, ImpedanceAndLengths) {

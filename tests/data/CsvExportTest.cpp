@@ -9,6 +9,7 @@
 #include <cmath>
 #include <clocale>
 #include <cstdio>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,55 @@ TEST(CsvExport, GainFiguresOfATwoPort) {
   one.Matrix[0].push_back({0.5f, 0.0f});
   one.CountFrequence = 1;
   EXPECT_EQ(GainCsvText(one), "");
+}
+
+// The step of an open end 1.25 ns away (between two samples) reaches ρ = 1
+// and rings about it: where ρ ≥ 1 the impedance column reads "inf" (the
+// table's word for an impedance that does not exist), below it the impedance
+// itself; no field is left empty.
+TEST(CsvExport, TimeDomainImpedanceOfAnOpenReadsInf) {
+  TData open(1, 50.0f);
+  for (int i = 0; i <= 100; ++i)
+    open.AddFrequence(10.0f * float(i), std::polar(1.0, -2 * M_PI * 10e6 * i * 1.25e-9), 0.0, 0.0, 0.0);
+  open.CountFrequence = 101;
+  TTimeOptions options;
+  options.Window.Kind = TWindowKind::Rectangular;
+  std::string fault;
+  const auto rows = ReadDelimited(TimeDomainCsvText(open, options, fault), ',');
+  ASSERT_TRUE(fault.empty()) << fault;
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows.front(), (std::vector<std::string>{"t [ns]", "S11 step", "Z11 [Ohm]"}));
+  int inf = 0, finite = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 3u);
+    // ρ is written with ten digits: the few rows that read "1" may fall either side.
+    const double rho = std::stod(rows[i][1]);
+    EXPECT_FALSE(rows[i][2].empty()) << rows[i][0];
+    if (rho > 1.0 + 1e-9) {
+      EXPECT_EQ(rows[i][2], "inf") << rows[i][0];
+      ++inf;
+    } else if (rho < 0.999) {
+      const double z = 50.0 * (1 + rho) / (1 - rho);
+      EXPECT_NEAR(std::stod(rows[i][2]), z, 1e-6 * std::abs(z)) << rows[i][0];
+      ++finite;
+    }
+  }
+  EXPECT_GT(inf, 0);
+  EXPECT_GT(finite, 0);
+}
+
+// A figure without a value is "nan", never "-nan" (the sign a NaN of 0/0 carries).
+TEST(CsvExport, GainFiguresWithoutAValueReadNan) {
+  TData d(4, 50.0f);
+  d.AddFrequence(100.0f, 1.0, 0.0, 0.0, 0.0);  // |S11| = 1, no transmission: K = 0/0
+  d.AddFrequence(200.0f, std::complex<double>(0.0, 1.0), 0.0, 0.0, std::complex<double>(0.0, -1.0));
+  d.CountFrequence = 2;
+  const std::string text = GainCsvText(d);
+  EXPECT_EQ(text.find("-nan"), std::string::npos) << text;
+  const auto rows = ReadDelimited(text, ',');
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][1], "nan") << text;
+  EXPECT_EQ(rows[2][1], "nan") << text;
 }
 
 // A long export goes out in pieces of about a megabyte: together they are

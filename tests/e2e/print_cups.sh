@@ -133,6 +133,7 @@ lpadmin -d "$QUEUE" || fail "lpadmin could not make the queue the default"
 [ "$(lpstat -d)" = "system default destination: $QUEUE" ] || fail "default destination: $(lpstat -d)"
 
 # One report per kind: S two-port rows, then КСВ (kind 4), then ModePrint 0 (prints S).
+# S12 = 0.0005 + j0.5 of line 3 prints its argument, 89.943 (atan2, as the CSV gives it).
 check_report() {
   local mode=$1; shift
   rm -f "$T/out/report.pdf"
@@ -163,7 +164,7 @@ check_report 1 \
   "S - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл sample.dev." \
   "f,Mhz |S11| arg(S11) |S12| arg(S12) |S21| arg(S21) |S22| arg(S22)" \
   "1.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000 0.000" \
-  "3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130"
+  "3.000 0.500 0.000 0.500 89.943 1.000 180.000 0.500 53.130"
 check_report 4 \
   "КСВ в полосе частот от 1.000 до 3.000 МГц. Файл sample.dev." \
   "f,Mhz КСВ" "1.000 1.000" "3.000 3.000"
@@ -181,7 +182,7 @@ check_report 4 "Файл: sample.dev Rg = 50 Ом" "стр. 1 из 1"
 PRINT_LANGUAGE=en check_report 1 \
   "S matrix of the circuit in the band from 1.000 to 3.000 MHz. File sample.dev." \
   "f,Mhz |S11| arg(S11) |S12| arg(S12) |S21| arg(S21) |S22| arg(S22)" \
-  "3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130"
+  "3.000 0.500 0.000 0.500 89.943 1.000 180.000 0.500 53.130"
 PRINT_LANGUAGE=en check_report 4 "VSWR in the band from 1.000 to 3.000 MHz. File sample.dev." \
   "f,Mhz VSWR" "3.000 3.000" "File: sample.dev Rg = 50 Ohm" "page 1 of 1"
 PRINT_LANGUAGE=en check_report 5 "Magnitude S, dB" "page 1 of 1" "1 2.000" "2 3.000"
@@ -198,7 +199,7 @@ check_report_command() {
     sleep 0.2
   done
   [ -s "$T/out/report.pdf" ] || fail "no PDF arrived from the print command (jobs: $(lpstat -W all -o))"
-  pdftotext -layout "$T/out/report.pdf" - | tr -s ' \n' '  ' | grep -q "3.000 0.500 0.000 0.500 0.000 1.000 180.000 0.500 53.130" \
+  pdftotext -layout "$T/out/report.pdf" - | tr -s ' \n' '  ' | grep -q "3.000 0.500 0.000 0.500 89.943 1.000 180.000 0.500 53.130" \
     || fail "the print command's report lacks its last row"
   echo "ok: the print command printed through CUPS"
 }

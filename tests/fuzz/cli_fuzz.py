@@ -93,7 +93,8 @@ def make_case(rng):
             args.extend(g)
     if mode == "mixed":
         # The output is what the parser takes as one: the value after --csv or
-        # --pdf (even a value that looks like an option), or the convert's second name.
+        # --pdf, or the convert's second name. A value that looks like an option
+        # ("--csv --pdf") is refused, so such a run must end with status 1.
         for i, arg in enumerate(args):
             if arg in ("--csv", "--pdf") and i + 1 < len(args):
                 out = args[i + 1]

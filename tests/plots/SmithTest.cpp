@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+#include <complex>
 #include <memory>
 
 #include "CommandTable.h"
@@ -85,6 +87,27 @@ TEST_F(SmithTest, LevelModeSendsTheNearestDataPoint) {
   const size_t before = frame.Received.size();
   Key(Qt::Key_Right);
   EXPECT_EQ(frame.Received.size(), before);
+}
+
+TEST_F(SmithTest, ReadoutGivesTheSamplesOwnArgument) {
+  // Γ stored as float (−0.111495636, −0.487410218): arg −102.884786°, which
+  // rounded to float would read −102.884789.
+  MakeOnePort(std::polar(0.5, -102.884786 * M_PI / 180.0), 50.0f, 3);
+  chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
+  chart->resize(800, 800);
+  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  Key(Qt::Key_Right);
+  ASSERT_GE(chart->Readout.size(), 2);
+  EXPECT_TRUE(chart->Readout[1].endsWith(QStringLiteral(" = -102.884786"))) << chart->Readout[1].toStdString();
+}
+
+TEST_F(SmithTest, AMarkerFarOutsideTheMagnifiedViewIsNotMadeAPixel) {
+  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  Key(Qt::Key_Right);
+  // A view set as a workspace could set it: the marker lies 10^305 pixels
+  // away, which no int holds (the sanitizer build stops on the overflow).
+  chart->View = {1000.0, 1e300, -1e300};
+  EXPECT_FALSE(chart->grab().toImage().isNull());
 }
 
 TEST_F(SmithTest, LabelModeSitsOnDataPoints) {

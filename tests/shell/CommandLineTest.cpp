@@ -176,6 +176,121 @@ TEST(CommandLine, TimeDomainCsvOfA75OhmLoadBehindALine) {
   EXPECT_FALSE(QFile::exists(dir.filePath("none.csv")));
 }
 
+TEST(CommandLine, ATransformBeyondTheBoundEndsWithItsReason) {
+  // Two lines one float step apart: the low-pass grid from DC would need
+  // 8.4 million lines, at padding 64 a billion samples.
+  QTemporaryDir dir;
+  const QString s1p = dir.filePath(QStringLiteral("close.s1p"));
+  QFile file(s1p);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("# MHz S RI R 50\n15.9999981 0.1 0.2\n15.999999 0.1 0.21\n");
+  file.close();
+  const QString csv = dir.filePath(QStringLiteral("out.csv"));
+  for (const char* pad : {"64", "1"}) {
+    const TRun run = RunKoldran({"--csv", csv, "--view", "tdr-step", "--pad", pad, s1p}, dir.path());
+    EXPECT_EQ(run.Status, 1) << pad;
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("4194304")) && run.Err.contains(QStringLiteral("полосовой режим")))
+        << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+  }
+  // Band-pass of the same lines is written.
+  EXPECT_EQ(RunKoldran({"--csv", csv, "--view", "tdr-bandpass", "--pad", "64", s1p}, dir.path()).Status, 0);
+  EXPECT_TRUE(QFile::exists(csv));
+}
+
+TEST(CommandLine, LowPassFromFarAboveDcIsRefusedUnlessAskedAndTheGridNoteGoesToStandardError) {
+  // Reflections 0.2 at 2 ns and 0.1 at 6 ns measured from 1 to 10 GHz: DC lies
+  // 100 steps below the first line. A second file starts 3 steps up.
+  QTemporaryDir dir;
+  const auto write = [&](const char* name, double f0, int lines) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Hz S RI R 50\n");
+    for (int i = 0; i < lines; ++i) {
+      const double f = f0 + 10e6 * i, w = 2 * M_PI * f;
+      const double re = 0.2 * std::cos(w * 2e-9) + 0.1 * std::cos(w * 6e-9);
+      const double im = -0.2 * std::sin(w * 2e-9) - 0.1 * std::sin(w * 6e-9);
+      file.write(QString::asprintf("%.0f %.12f %.12f\n", f, re, im).toLatin1());
+    }
+    return path;
+  };
+  const QString far = write("far.s1p", 1e9, 901), near = write("near.s1p", 30e6, 998);
+  const QString csv = dir.filePath(QStringLiteral("out.csv"));
+  for (const char* view : {"tdr-step", "tdr-impulse"}) {
+    const TRun refused = RunKoldran({"--csv", csv, "--view", view, far}, dir.path());
+    EXPECT_EQ(refused.Status, 1) << view;
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("100 шагов")) && refused.Err.contains(QStringLiteral("tdr-bandpass")) &&
+                refused.Err.contains(QStringLiteral("--extrapolate-dc")))
+        << refused.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+  }
+  const QString note =
+      QStringLiteral("koldran: временная область: пересчитано на сетку; значение при 0 Гц экстраполировано\n");
+  const TRun asked = RunKoldran({"--csv", csv, "--view", "tdr-step", "--extrapolate-dc", far}, dir.path());
+  EXPECT_EQ(asked.Status, 0) << asked.Err.toStdString();
+  EXPECT_EQ(asked.Err, note);
+  EXPECT_TRUE(QFile::exists(csv));
+  const TRun band = RunKoldran({"--csv", csv, "--view", "tdr-bandpass", far}, dir.path());
+  EXPECT_EQ(band.Status, 0);
+  EXPECT_EQ(band.Err, QString());
+  // A few steps up: written, and said.
+  const TRun close = RunKoldran({"--csv", csv, "--view", "tdr-impulse", near}, dir.path());
+  EXPECT_EQ(close.Status, 0) << close.Err.toStdString();
+  EXPECT_EQ(close.Err, note);
+  // In English too.
+  const TRun english = RunKoldran({"--lang", "en", "--csv", csv, "--view", "tdr-step", far}, dir.path());
+  EXPECT_EQ(english.Status, 1);
+  EXPECT_TRUE(english.Err.contains(QStringLiteral("use --view tdr-bandpass"))) << english.Err.toStdString();
+  // The option goes with the low-pass views of --csv only.
+  for (const QStringList& args : {QStringList{"koldran", "--csv", "x.csv", "--view", "tdr-bandpass", "--extrapolate-dc", "a.s1p"},
+                                  QStringList{"koldran", "--csv", "x.csv", "--extrapolate-dc", "a.s1p"},
+                                  QStringList{"koldran", "--extrapolate-dc", "a.s1p"},
+                                  QStringList{"koldran", "--check", "m.lim", "--extrapolate-dc", "a.s1p"}}) {
+    const TCommandLine line = ParseCommandLine(args);
+    EXPECT_EQ(line.Mode, TRunMode::Error) << args.join(' ').toStdString();
+    EXPECT_TRUE(line.Message.contains(QStringLiteral("--extrapolate-dc"))) << line.Message.toStdString();
+  }
+}
+
+TEST(CommandLine, AValueThatLooksLikeAnOptionIsRefused) {
+  struct TCase {
+    QStringList Args;
+    TRunMode Mode;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {{"koldran", "--csv", "--pdf", "tp.s2p"}, TRunMode::Error, "«--pdf» похоже на параметр"},
+      {{"koldran", "--csv", "--report=s", "tp.s2p"}, TRunMode::Error, "«--report=s» похоже на параметр"},
+      {{"koldran", "--report", "s", "--pdf", "--csv", "tp.s2p"}, TRunMode::Error, "«--csv» похоже на параметр"},
+      {{"koldran", "--convert", "-x", "out.s2p"}, TRunMode::Error, "«./-x»"},
+      {{"koldran", "--cascade", "--flip", "a.s2p", "b.s2p"}, TRunMode::Error, "«--flip» похоже на параметр"},
+      {{"koldran", "-csv", "--view", "tp.s2p"}, TRunMode::Error, "«--view» похоже на параметр"},
+      // Still names: with "=", behind "./", after "--"; and a negative number stays a number.
+      {{"koldran", "--csv=--odd.csv", "tp.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "./--odd.csv", "tp.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--", "-odd.s2p"}, TRunMode::Csv, ""},
+      {{"koldran", "--convert", "a.dev", "b.dev", "--renormalize", "-5"}, TRunMode::Error, "> 0"},
+  };
+  for (const TCase& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.Args);
+    EXPECT_EQ(line.Mode, c.Mode) << c.Args.join(' ').toStdString();
+    EXPECT_TRUE(line.Message.contains(QString::fromUtf8(c.Message))) << line.Message.toStdString();
+  }
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv=--odd.csv", "tp.s2p"}).Csv, QStringLiteral("--odd.csv"));
+  EXPECT_EQ(ParseCommandLine({"koldran", "--csv", "x.csv", "--", "-odd.s2p"}).File, QStringLiteral("-odd.s2p"));
+
+  // Run: status 1, the message, and no file named after the option.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::copy(Samples + QStringLiteral("twoport.s2p"), dir.filePath(QStringLiteral("tp.s2p"))));
+  for (const QStringList& args : {QStringList{"--csv", "--pdf", "tp.s2p"}, QStringList{"--csv", "--report=s", "tp.s2p"}}) {
+    const TRun run = RunKoldran(args, dir.path());
+    EXPECT_EQ(run.Status, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("koldran: после параметра «--csv» нужно значение"))) << run.Err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tp.s2p")});
+  }
+}
+
 TEST(CommandLine, CsvIsTheTablesNumbersWithoutDisplay) {
   QTemporaryDir dir;
   for (const auto& [view, number] : {std::pair{"s", 1u}, std::pair{"z", 2u}, std::pair{"y", 3u}}) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 #include <QUndoStack>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "CommandTable.h"
 #include "calc/Renorm.h"
@@ -65,6 +68,44 @@ TEST(FileWatch, ReportsEachSettledRewriteButNotTheProgramsOwn) {
   watch.Rebase();
   QTest::qWait(3 * TFileWatch::kSettleMs);
   EXPECT_EQ(settled.count(), 2);
+}
+
+TEST(FileWatch, FollowsThePathWhateverItLeadsToNow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("runs")));
+  const auto settledAfter = [](QSignalSpy& spy, int before) {
+    return QTest::qWaitFor([&] { return spy.count() > before; }, 3000);
+  };
+  // A symbolic link "latest" repointed to a new file in another folder: the
+  // new file's later rewrites in place are reported.
+  const QString first = dir.filePath(QStringLiteral("runs/1.s1p")), second = dir.filePath(QStringLiteral("runs/2.s1p"));
+  const QString latest = dir.filePath(QStringLiteral("latest.s1p"));
+  Rewrite(first, Version(0.1), false);
+  Rewrite(second, Version(0.2), false);
+  ASSERT_TRUE(QFile::link(first, latest));
+  TFileWatch link;
+  link.SetPath(latest);
+  QSignalSpy linkSettled(&link, &TFileWatch::Settled);
+  ASSERT_TRUE(QFile::link(second, latest + QStringLiteral(".new")));
+  ASSERT_EQ(std::rename((latest + QStringLiteral(".new")).toLocal8Bit().constData(), latest.toLocal8Bit().constData()), 0);
+  ASSERT_TRUE(settledAfter(linkSettled, 0)) << "repointed";
+  Rewrite(second, Version(0.3), false);
+  EXPECT_TRUE(settledAfter(linkSettled, 1)) << "rewritten in place after the link was repointed";
+
+  // A hard-link backup, then a new file renamed over the name: the new
+  // file's rewrites in place are reported.
+  const QString file = dir.filePath(QStringLiteral("dut.s1p"));
+  Rewrite(file, Version(0.1), false);
+  TFileWatch hard;
+  hard.SetPath(file);
+  QSignalSpy hardSettled(&hard, &TFileWatch::Settled);
+  ASSERT_EQ(::link(file.toLocal8Bit().constData(), (file + QStringLiteral(".bak")).toLocal8Bit().constData()), 0);
+  Rewrite(file, Version(0.2), true);
+  ASSERT_TRUE(settledAfter(hardSettled, 0)) << "renamed over";
+  Rewrite(file, Version(0.3), false);
+  EXPECT_TRUE(settledAfter(hardSettled, 1)) << "rewritten in place after the rename";
+  QTest::qWait(2 * TFileWatch::kSettleMs);
+  EXPECT_EQ(hardSettled.count(), 2);
 }
 
 class FileWatchFrameTest : public TFrameFixture {

@@ -89,4 +89,30 @@ TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
   EXPECT_TRUE(Frame->PlotLine->GetText().contains(QStringLiteral("Стробировано")));
 }
 
+TEST_F(FrameTimeDomainTest, ATransformBeyondTheBoundIsRefusedInThePlotAndNothingIsLost) {
+  // Two lines one float step apart: a low-pass grid from DC of 8.4 million lines.
+  TData close(1, 50.0f);
+  close.AddFrequence(15.9999981f, std::complex<double>(0.1, 0.2), 0.0, 0.0, 0.0);
+  close.AddFrequence(15.999999f, std::complex<double>(0.1, 0.21), 0.0, 0.0, 0.0);
+  close.CountFrequence = 2;
+  ASSERT_TRUE(Frame->OpenFile(Write("close.dev", close)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  TTimePlot::LastOptions() = {};
+  TTimePlot::LastOptions().Transform.Pad = 64;
+  Frame->Command(CM_TIMEDOMAIN);
+  TTimePlot* plot = Frame->TimePlotWindow();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_FALSE(plot->Response().Fault.empty());
+  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("полосовой режим"))) << plot->PlotNote().toStdString();
+  // The data set and the table stay; the same plot in band-pass shows the response.
+  ASSERT_TRUE(Frame->Doc->Data());
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 2);
+  EXPECT_NE(Frame->GetTableHandle(), nullptr);
+  TTimePlotOptions options = plot->Options();
+  options.Transform.Mode = TTimeMode::BandPassImpulse;
+  plot->SetOptions(options);
+  EXPECT_TRUE(plot->Response().Fault.empty()) << plot->Response().Fault;
+  TTimePlot::LastOptions() = {};
+}
+
 }  // namespace

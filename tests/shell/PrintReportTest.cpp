@@ -17,11 +17,14 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 
 #include "data/Data.h"
 #include "document/Document.h"
+#include "files/Loader.h"
 #include "shell/Printing.h"
 #include "table/FontMeasure.h"
 #include "support/FileSizeLimit.h"
@@ -106,12 +109,30 @@ TEST(MakePrintData, RowsOfEveryReportKind) {
   const TFixedMeasure measure;
   for (const RowCase& c : cases) {
     Doc.SetData(c.twoPort ? TwoPort() : OnePort());
-    EXPECT_EQ(MakePrintData(*Doc.Data(), c.line, c.mode, measure), c.expected) << c.name;
+    EXPECT_EQ(MakePrintData(*Doc.Data(), c.line, c.mode, measure, TReportArg::Classic), c.expected) << c.name;
   }
   // A one-port kept in two element lists prints element 0 alone.
   Doc.SetData(OnePort(2));
   EXPECT_EQ(MakePrintData(*Doc.Data(), 1, 2, measure), Row({"20.000", "150.000", "0.000"}));
   Doc.SetData(nullptr);
+}
+
+TEST(MakePrintData, ArgIsAtan2AndZeroOnlyForZero) {
+  const TFixedMeasure measure;
+  const std::unique_ptr<TData> twoPort = TwoPort();
+  EXPECT_EQ(MakePrintData(*twoPort, 2, 1, measure),
+            Row({"3.000", "0.500", "0.000", "0.500", "89.943", "1.000", "180.000", "0.500", "53.130"}));
+  EXPECT_EQ(MakePrintData(*twoPort, 0, 1, measure), Row({"1.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000", "0.000"}));
+  const std::unique_ptr<TData> onePort = OnePort();
+  EXPECT_EQ(MakePrintData(*onePort, 3, 1, measure), Row({"40.000", "0.900", "89.968"}));
+  // S12 of the sample two-port at 500 MHz: Re S12 = −0.00067, arg −106.481°.
+  TLoadResult sample = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/twoport.s2p");
+  ASSERT_TRUE(sample) << sample.Message;
+  const QStringList cells = QString::fromStdString(MakePrintData(*sample.Data, 0, 1, measure)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(cells.size(), 9);
+  EXPECT_EQ(cells[0], QStringLiteral("500.000"));
+  EXPECT_EQ(cells[3], QStringLiteral("0.002"));
+  EXPECT_EQ(cells[4], QStringLiteral("--106.481"));
 }
 
 TEST(MakePrintData, FrequencyColumnTellsEveryLineApart) {
@@ -223,7 +244,57 @@ std::vector<double> WordTops(const QString& bbox, const QString& word) {
   return tops;
 }
 
+// Left edges (xMin, points) of the words of the line that starts with `first`
+// at the page's left (the caption may hold the same word further right).
+std::vector<double> LineLefts(const QString& bbox, const QString& first) {
+  static const QRegularExpression re(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  std::vector<std::pair<double, double>> words;  // (y, x)
+  double y = -1, left = 1e9;
+  for (auto it = re.globalMatch(bbox); it.hasNext();) {
+    const auto m = it.next();
+    words.push_back({m.captured(2).toDouble(), m.captured(1).toDouble()});
+    if (m.captured(3) == first && m.captured(1).toDouble() < left) {
+      left = m.captured(1).toDouble();
+      y = m.captured(2).toDouble();
+    }
+  }
+  std::vector<double> lefts;
+  for (const auto& [top, x] : words)
+    if (std::abs(top - y) < 0.5) lefts.push_back(x);
+  std::sort(lefts.begin(), lefts.end());
+  return lefts;
+}
+
 }  // namespace
+
+TEST(PrintReportToPdf, PhasesAreAtan2AndColumnsStayAlignedBesideExponents) {
+  // Line 1 in fixed notation; line 2 with two moduli of 5·10⁻⁴ ("+5.00e-04")
+  // and phases of 53.130 and −126.870; line 3 with arguments of ±0.00057°.
+  auto data = std::make_unique<TData>(4, 50.0f);
+  AddLine(*data, 1, {{0.5, 0.5}, 0.5, 0.5, {0.5, 0.5}});
+  AddLine(*data, 2, {{0.0003, 0.0004}, {-0.0003, -0.0004}, 0.5, {0.5, 0.5}});
+  AddLine(*data, 3, {{0.5, 0.000005}, {0.5, -0.000005}, 0.5, {0.5, 0.5}});
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
+  QString why;
+  ASSERT_TRUE(PrintReportToPdf(pdf, data.get(), 1, QStringLiteral("a.dev"), &why)) << why.toStdString();
+  const QString text = Squeeze(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("2.000 +5.00e-04 53.130 +5.00e-04 --126.870 0.500 0.000 0.707 45.000")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("3.000 0.500 +5.73e-04 0.500 --5.73e-04"))) << text.toStdString();
+  // Every column starts where it does in the line of fixed numbers, within a
+  // fifth of a character.
+  const QString bbox = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  const std::vector<double> fixed = LineLefts(bbox, QStringLiteral("1.000"));
+  ASSERT_EQ(fixed.size(), 9u);
+  const double character = ReportFontWidth * 72.0 / 300.0;
+  for (const char* first : {"2.000", "3.000"}) {
+    const std::vector<double> lefts = LineLefts(bbox, QString::fromLatin1(first));
+    ASSERT_EQ(lefts.size(), 9u) << first;
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_NEAR(lefts[k], fixed[k], 0.2 * character) << first << " column " << k;
+  }
+}
 
 TEST(PrintReportToPdf, CaptionHeaderAndRowsReadBack) {
   TDocument Doc;
@@ -232,7 +303,7 @@ TEST(PrintReportToPdf, CaptionHeaderAndRowsReadBack) {
   Doc.SetData(TwoPort());
   const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
   QString why;
-  ASSERT_TRUE(PrintReportToPdf(pdf, Doc.Data(), 1, QStringLiteral("a2.dev"), &why)) << why.toStdString();
+  ASSERT_TRUE(PrintReportToPdf(pdf, Doc.Data(), 1, QStringLiteral("a2.dev"), &why, false, TReportArg::Classic)) << why.toStdString();
 
   const QString text = Squeeze(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
   EXPECT_TRUE(text.contains(QStringLiteral("S - матрица цепи в полосе частот от 1.000 до 3.000 МГц. Файл a2.dev.")))

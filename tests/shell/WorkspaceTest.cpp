@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 
 #include "CommandTable.h"
@@ -70,6 +73,54 @@ TEST(WorkspaceFormat, FaultsAreRefusedWithTheirField) {
     EXPECT_TRUE(read.Error.contains(c.Expected)) << read.Error.toStdString() << "\n" << c.Text.constData();
     EXPECT_TRUE(read.Error.contains(QStringLiteral("w.kws"))) << read.Error.toStdString();
   }
+}
+
+TEST(WorkspaceFormat, TheSmithViewIsBoundedAsTheWindowHoldsIt) {
+  const auto smith = [](const char* view) {
+    return Minimal(QStringLiteral(R"({"kind": "smith", "geometry": {"x": 0, "y": 0, "width": 400, "height": 400},
+                                      "smith": {%1}})")
+                       .arg(QString::fromLatin1(view)));
+  };
+  for (const char* view : {R"("zoom": 1000, "centreRe": 1e300, "centreIm": 0)", R"("zoom": 10, "centreRe": 0, "centreIm": -1001)"}) {
+    const TWorkspaceRead read = ParseWorkspace(smith(view), QStringLiteral("/tmp/w.kws"));
+    EXPECT_FALSE(read.Workspace) << view;
+    EXPECT_TRUE(read.Error.contains(QStringLiteral("вне -1000 … 1000"))) << read.Error.toStdString();
+  }
+  const TWorkspaceRead near = ParseWorkspace(smith(R"("zoom": 1000, "centreRe": -1000, "centreIm": 2.5)"), QStringLiteral("/tmp/w.kws"));
+  ASSERT_TRUE(near.Workspace) << near.Error.toStdString();
+}
+
+TEST(WorkspaceFormat, ValuesTheDialogsRefuseAreRefused) {
+  const auto plot = [](const char* scale) {
+    return Minimal(QStringLiteral(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 400, "height": 300},
+                                      "scale": {%1}})")
+                       .arg(QString::fromLatin1(scale)));
+  };
+  const auto rg = [](const char* value) {
+    return QStringLiteral(R"({"format": "koldran-workspace", "version": 1,
+      "data": {"path": "/tmp/x.s2p", "rg": %1}, "windows": []})")
+        .arg(QString::fromLatin1(value))
+        .toUtf8();
+  };
+  struct TCase {
+    QByteArray Text;
+    const char* Expected;
+  } cases[] = {
+      {rg("1e-50"), "поле «data.rg» вне пределов"},
+      {rg("1e300"), "поле «data.rg» вне пределов"},
+      {plot(R"("xMin": 200, "xMax": 100, "valueMin": 0, "valueMax": 1)"), "поле «windows[0].scale.xMax» должно быть больше xMin"},
+      {plot(R"("xMin": 100, "xMax": 200, "valueMin": 1, "valueMax": 1)"), "поле «windows[0].scale.valueMax» должно быть больше valueMin"},
+      {plot(R"("xMin": -1e308, "xMax": 200, "valueMin": 0, "valueMax": 1)"), "поле «windows[0].scale.xMin» вне пределов"},
+      {plot(R"("xMin": 100, "xMax": 200, "valueMin": 0, "valueMax": 1e308)"), "поле «windows[0].scale.valueMax» вне пределов"},
+  };
+  for (const TCase& c : cases) {
+    const TWorkspaceRead read = ParseWorkspace(c.Text, QStringLiteral("/tmp/w.kws"));
+    EXPECT_FALSE(read.Workspace) << c.Text.constData();
+    EXPECT_TRUE(read.Error.contains(QString::fromUtf8(c.Expected))) << read.Error.toStdString();
+  }
+  const TWorkspaceRead good = ParseWorkspace(plot(R"("xMin": 100, "xMax": 200, "valueMin": -1, "valueMax": 1)"),
+                                             QStringLiteral("/tmp/w.kws"));
+  EXPECT_TRUE(good.Workspace) << good.Error.toStdString();
 }
 
 TEST(WorkspaceFormat, UnknownKeysArePassedOverAndPathsPreferTheRelativeOne) {
@@ -325,6 +376,47 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
   EXPECT_EQ(back->Readout, readout);
   EXPECT_EQ(QJsonDocument(Shown(Frame->CaptureWorkspace(), path)).toJson().toStdString(),
             QJsonDocument(Shown(before, path)).toJson().toStdString());
+}
+
+TEST_F(WorkspaceFrameTest, GeometryFromAnotherScreenIsHeldOnThisOne) {
+  OpenTwoPort(QStringLiteral("a.dev"), 5);
+  Open(CM_SMODUL);
+  const QString path = Dir.filePath(QStringLiteral("w.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+  file.close();
+  // A plot window and the marker table a million pixels wide, far off to the right.
+  const QJsonObject huge{{"x", 1048576}, {"y", -1048576}, {"width", 1048576}, {"height", 1048576}};
+  QJsonArray windows = root.value(QStringLiteral("windows")).toArray();
+  ASSERT_FALSE(windows.isEmpty());
+  QJsonObject plot = windows.last().toObject();
+  plot.insert(QStringLiteral("geometry"), huge);
+  windows.replace(windows.size() - 1, plot);
+  root.insert(QStringLiteral("windows"), windows);
+  root.insert(QStringLiteral("markerTable"), QJsonObject{{"geometry", huge}, {"window", int(windows.size()) - 1}});
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QJsonDocument(root).toJson());
+  file.close();
+  Reopen(path);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QMdiSubWindow* sub = nullptr;
+  for (QWidget* window : Frame->ChildWindows())
+    if (qobject_cast<TBasePlot*>(window)) sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_LE(sub->width(), screen.width());
+  EXPECT_LE(sub->height(), screen.height());
+  EXPECT_GE(sub->x(), 0);
+  EXPECT_GE(sub->y(), 0);
+  TMarkerTable* table = Frame->MarkerTable();
+  ASSERT_TRUE(table->isVisible());
+  // On the screen, give or take the window frame the platform adds.
+  EXPECT_LE(table->width(), screen.width());
+  EXPECT_LE(table->height(), screen.height());
+  EXPECT_TRUE(screen.adjusted(-16, -16, 16, 16).contains(table->geometry()))
+      << table->geometry().x() << "," << table->geometry().y() << " " << table->geometry().width() << "×"
+      << table->geometry().height() << " on " << screen.width() << "×" << screen.height();
 }
 
 TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
