@@ -277,6 +277,7 @@ void TMyMDIFrame::MarkPlotWindow(QWidget* plot, int commandId) { plot->setProper
 TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   TWorkspace ws;
   ws.Data.Path = FileName;
+  ws.Data.DataSet = DataSetNumber;
   const QFileInfo data(FileName);
   ws.DataSize = data.exists() ? data.size() : -1;
   ws.DataModified = ModifiedMs(data);
@@ -395,7 +396,8 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   if ((ws.DataSize >= 0 && data.size() != ws.DataSize) ||
       (ws.DataModified >= 0 && ModifiedMs(data) != ws.DataModified))
     notes << Text(9959).arg(dataPath);
-  TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath));
+  int set = ws.Data.DataSet;
+  TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath), &set);
   if (!loaded) {
     ShowLoadFailure(loaded, dataPath);
     return false;
@@ -437,6 +439,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   if (PMarkerTable) PMarkerTable->hide();
   MainData = std::move(loaded.Data);
   FileName = data.absoluteFilePath();
+  DataSetNumber = set;
   IsFull = true;
   ClearUndo();
   if (ws.Rg && std::abs(*ws.Rg - MainData->Rg) > 1e-6 * *ws.Rg) {
