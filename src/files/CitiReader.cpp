@@ -378,13 +378,24 @@ TLoadResult TCitiParser::Finish(int lastLine) {
     if (!d.Read)
       return SetFileFailure(name_, d.Line, Sprintf(Tr("нет блока BEGIN … END с данными %s."), Shown(d.Name).c_str()));
   if (!laidOut_) return SetFileFailure(name_, lastLine, Tr("нет блоков данных BEGIN … END."));
+  // The frequencies are checked whether a set is read or the sets are listed.
+  const TVar& freq = vars_[freqVar_];
+  TSetLines lines(ports);
+  std::complex<double> s[4];
+  for (long long i = 0; i < lines_; ++i) {
+    if (chosen_ >= 0)
+      for (int k = 0; k < (ports == 2 ? 4 : 1); ++k) s[k] = kept_[k][static_cast<std::size_t>(i)];
+    const std::size_t at = static_cast<std::size_t>(i);
+    const std::string fault = lines.Add(freq.Values[at], s, freq.Text(at));
+    if (!fault.empty()) return SetFileFailure(name_, freq.Lines[at], fault);
+  }
   if (sets_ > 1 && chosen_ < 0) {
     // The sets by the values of the outer variables, the one nearest to FREQ fastest.
     std::vector<std::string> sets;
     sets.reserve(static_cast<std::size_t>(sets_));
-    for (long long s = 0; s < sets_; ++s) {
+    for (long long set = 0; set < sets_; ++set) {
       std::vector<std::string> parts;
-      long long rest = s;
+      long long rest = set;
       auto name = [&](std::size_t k) {
         const TVar& v = vars_[k];
         const long long i = rest % v.Count;
@@ -401,15 +412,6 @@ TLoadResult TCitiParser::Finish(int lastLine) {
       sets.push_back(std::move(text));
     }
     return SeveralSetsResult(name_, std::move(sets), dataset_);
-  }
-  const TVar& freq = vars_[freqVar_];
-  TSetLines lines(ports);
-  std::complex<double> s[4];
-  for (long long i = 0; i < lines_; ++i) {
-    for (int k = 0; k < (ports == 2 ? 4 : 1); ++k) s[k] = kept_[k][static_cast<std::size_t>(i)];
-    const std::size_t at = static_cast<std::size_t>(i);
-    const std::string fault = lines.Add(freq.Values[at], s, freq.Text(at));
-    if (!fault.empty()) return SetFileFailure(name_, freq.Lines[at], fault);
   }
   TLoadResult r;
   r.Data = lines.Take(50.0f);

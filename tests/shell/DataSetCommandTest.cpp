@@ -43,6 +43,7 @@ TEST(DataSetCommandLine, ASweepIsRefusedWithItsSetsAndReadWithTheNumber) {
   for (const char* file : {"swept.cti", "swept.mdf"}) {
     SCOPED_TRACE(file);
     const QString in = kSets + QLatin1String(file);
+    QFile::remove(dir.filePath("out.s2p"));
     const TRun listed = RunKoldran({"--convert", in, "out.s2p"}, dir.path());
     EXPECT_EQ(listed.Status, 1);
     EXPECT_TRUE(listed.Err.contains(QStringLiteral("в файле 3 набора данных (развёртка по параметру), нужно выбрать "
