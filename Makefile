@@ -56,6 +56,11 @@ fuzz: deps $(BUILD)/build.ninja
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_datafile -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_touchstone -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/touchstone.dict \
 	  $(FUZZ_BUILD)/corpus-touchstone tests/fuzz/corpus-touchstone tests/data/fixtures/touchstone
+	@mkdir -p $(FUZZ_BUILD)/corpus-citi $(FUZZ_BUILD)/corpus-mdif
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_citi -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/citi.dict \
+	  $(FUZZ_BUILD)/corpus-citi tests/fuzz/corpus-citi
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_mdif -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/mdif.dict \
+	  $(FUZZ_BUILD)/corpus-mdif tests/fuzz/corpus-mdif
 	cmake --build $(BUILD) -j $(JOBS) --target koldran
 	python3 tests/fuzz/cli_fuzz.py --program $(BUILD)/koldran --seed $(FUZZ_SEED) --seconds $(FUZZ_SECONDS)
 

@@ -10,13 +10,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Data.h"
 
 // NotAFile: the path names a folder, a pipe or a device; the message says which.
 // ReadOnly: the file to be replaced has no write permission bit; the writers
 // replace it only when the caller says so (the user confirmed).
-enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile, Cancelled, ReadOnly };
+// SeveralSets: the file holds several data sets (a parameter sweep) and none
+// was chosen; the result lists them (TLoadResult::Sets).
+enum class TFileError { None, CannotOpen, Malformed, WriteFailed, NotAFile, Cancelled, ReadOnly, SeveralSets };
 
 // Shared between a reader running on a worker thread and the window waiting
 // for it: the reader publishes the share of the file read so far and stops,
@@ -30,6 +33,13 @@ struct TLoadResult {
   std::unique_ptr<TData> Data;  // null on failure
   TFileError Error = TFileError::None;
   std::string Message;          // names the file and the fault on failure
+  // On success: what the reader passed over or changed on the way (other
+  // data of the file, references taken to a common one), for the user to
+  // see; empty when the file was read as it is.
+  std::string Note;
+  // With TFileError::SeveralSets: the data sets the file holds, in order, each
+  // by the values of its outer variables ("C=1e-12 L=2e-9").
+  std::vector<std::string> Sets;
   explicit operator bool() const { return Data != nullptr; }
 };
 

@@ -1,5 +1,11 @@
 #include "files/Loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/Citi.h"
+#include "files/Mdif.h"
 #include "files/Touchstone.h"
 #include "text/Format.h"
 #include "text/Translate.h"
@@ -12,11 +18,33 @@ bool HasDevExtension(std::string_view path) {
   return ext[0] == '.' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'e' && (ext[3] | 0x20) == 'v';
 }
 
-TLoadResult ReadAnyDataFile(const std::string& path, TLoadProgress* progress) {
+// The first bytes of a file (up to 64 KB) that names no format: enough to
+// tell a CITI or an MDIF text by its first lines. Empty when unreadable; the
+// reader that follows then names the fault.
+std::string FirstBytes(const std::string& path) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.resize(std::size_t{64} << 10);
+    const ssize_t got = FilePread(fd, bytes.data(), bytes.size(), 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+TLoadResult ReadAnyDataFile(const std::string& path, TLoadProgress* progress, int dataset) {
   if (HasDevExtension(path)) return ReadDataFile(path);
+  if (IsCitiName(path)) return ReadCitiFile(path, dataset);
+  if (IsMdifName(path)) return ReadMdifFile(path, dataset);
   const int ports = TouchstonePortsFromName(path);
   if (ports >= 0) return ReadTouchstoneFile(path, progress);
   // Unknown extension: the first bytes decide.
+  const std::string first = FirstBytes(path);
+  if (LooksLikeCiti(first)) return ReadCitiFile(path, dataset);
+  if (LooksLikeMdif(first)) return ReadMdifFile(path, dataset);
   return ReadFileByContent(path, progress);
 }
 
@@ -26,10 +54,14 @@ TFileFormat SaveFormatFor(std::string_view path) {
   return TouchstonePortsFromName(path) >= 0 ? TFileFormat::Touchstone : TFileFormat::Dev;
 }
 
-TLoadResult LoadDataFile(const std::string& path, TLoadProgress* progress) {
+TLoadResult LoadDataFile(const std::string& path, TLoadProgress* progress) { return LoadDataSet(path, 0, progress); }
+
+TLoadResult LoadDataSet(const std::string& path, int dataset, TLoadProgress* progress) {
   // Whatever read the file, only a consistent data set gets through.
-  return CheckLoadedDataSet(ReadAnyDataFile(path, progress), path);
+  return CheckLoadedDataSet(ReadAnyDataFile(path, progress, dataset), path);
 }
+
+bool IsReadOnlyFormat(std::string_view path) { return IsCitiName(path) || IsMdifName(path); }
 
 TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path) {
   if (!loaded.Data) return loaded;
@@ -43,6 +75,13 @@ TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path) {
 }
 
 TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replaceReadOnly) {
+  if (IsReadOnlyFormat(path)) {
+    TSaveResult r;
+    r.Error = TFileError::WriteFailed;
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(),
+                        Tr("файлы CITI и MDIF программа только читает; запишите данные в .s1p, .s2p, .ts или .dev."));
+    return r;
+  }
   if (SaveFormatFor(path) == TFileFormat::Dev) return WriteDataFile(data, path, replaceReadOnly);
   const int ports = TouchstonePortsFromName(path);
   const int dataPorts = data.CountPlots == 4 ? 2 : 1;

@@ -229,6 +229,7 @@ class TParser {
   bool Keyword(std::string_view text, int line);
   bool References(const std::string_view* tok, int n, int line);
   bool ReferencesShort();
+  bool PortReferences(float& r1, float& r2);
   bool Prepare(int tokens, int line);
   bool DataLine(std::string_view s, int line);
   bool FinishSet();
@@ -251,6 +252,11 @@ class TParser {
   TParam param_ = TParam::S;
   TForm form_ = TForm::MA;
   float optionR_ = 50.0f;
+  // The option line's references: one for all ports, or one per port.
+  float optionRs_[kMaxTokens] = {};
+  int optionRCount_ = 1;
+  int optionLine_ = 0;
+  std::string note_;  // what the reader changed on the way, for the user
   // Version 2 keywords.
   float refs_[2] = {0.0f, 0.0f};
   int refCount_ = 0;
@@ -345,6 +351,15 @@ bool TParser::OptionLine(std::string_view body, int line) {
     else if (EqualNoCase(t, "r")) {
       if (i + 1 >= n) return Fail(line, Tr("после \"R\" нет опорного сопротивления."));
       if (!ReferenceValue(tok[++i], line, optionR_)) return false;
+      // Touchstone 2.1: one reference per port ("R 50 75"); the count is
+      // checked against the ports once they are known.
+      optionRs_[0] = optionR_;
+      optionRCount_ = 1;
+      optionLine_ = line;
+      float more;
+      while (i + 1 < n && ParseFloat(tok[i + 1], more)) {
+        if (!ReferenceValue(tok[++i], line, optionRs_[optionRCount_++])) return false;
+      }
       // "R 50 j10", "R 50 +j10": an imaginary part that follows the real one.
       if (i + 1 < n) {
         const std::string_view next = tok[i + 1];
@@ -507,6 +522,38 @@ bool TParser::Keyword(std::string_view text, int line) {
   return true;  // keywords of later revisions that change nothing here
 }
 
+// The references of ports 1 and 2 (the same for a one-port): [Reference],
+// else the option line's R, one value for every port or one per port. Where
+// they differ, S is taken to port 1's reference (see Prepare) and the note
+// says so; Y and Z normalised to them (version 1) are refused.
+bool TParser::PortReferences(float& r1, float& r2) {
+  r1 = r2 = optionR_;
+  if (refGiven_) {
+    r1 = refs_[0];
+    r2 = ports_ == 2 ? refs_[1] : refs_[0];
+  } else if (optionRCount_ > 1) {
+    if (optionRCount_ != ports_)
+      return Fail(optionLine_,
+                  Sprintf(Tr("после R в строке параметров \"#\" %s, а портов %d: нужно одно сопротивление на все "
+                             "порты или по одному на каждый."),
+                          CountOf(optionRCount_, N_("значение"), N_("значения"), N_("значений")).c_str(), ports_));
+    r1 = optionRs_[0];
+    r2 = optionRs_[ports_ - 1];
+  }
+  if (r1 == r2) return true;
+  const std::string a = Gcvt(r1, 9), b = Gcvt(r2, 9);
+  if (version_ == 1 && param_ != TParam::S)
+    return Fail(optionLine_,
+                Sprintf(Tr("параметры %c, нормированные к разным сопротивлениям портов (%s и %s Ом), не "
+                           "поддерживаются: у набора данных одно опорное сопротивление."),
+                        param_ == TParam::Y ? 'Y' : 'Z', a.c_str(), b.c_str()));
+  if (param_ == TParam::S)
+    note_ = Sprintf(Tr("Опорные сопротивления портов в файле \"%s\" различны (%s и %s Ом): S пересчитана к %s Ом "
+                       "порта 1."),
+                    name_.c_str(), a.c_str(), b.c_str(), a.c_str());
+  return true;
+}
+
 // Fixes the layout of a frequency set once the first data line is seen.
 bool TParser::Prepare(int tokens, int line) {
   if (version_ == 1) {
@@ -530,12 +577,9 @@ bool TParser::Prepare(int tokens, int line) {
   int pairs = ports_ == 1 ? 1 : 4;
   if (ports_ == 2 && layout_ != TLayout::Full) pairs = 3;
   needed_ = 1 + 2 * pairs;
-  // Common reference: port 1's. Version 1 has one reference for all ports.
+  // Common reference: port 1's.
   float r1 = optionR_, r2 = optionR_;
-  if (refGiven_) {
-    r1 = refs_[0];
-    r2 = ports_ == 2 ? refs_[1] : refs_[0];
-  }
+  if (!PortReferences(r1, r2)) return false;
   rc_ = r1;
   renormalise_ = param_ == TParam::S && ports_ == 2 && r2 != r1;
   if (renormalise_) {
@@ -949,7 +993,11 @@ TLoadResult TParser::Run() {
                       NamedPorts(ports_).c_str()));
       return {};
     }
-    rc_ = refGiven_ ? refs_[0] : optionR_;
+    float r2 = 0.0f;
+    float r1 = 0.0f;
+    if (!PortReferences(r1, r2)) return {};
+    note_.clear();  // no samples were changed
+    rc_ = r1;
   }
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(ports_ == 2 ? 4 : 1), static_cast<float>(rc_));
   data->CountFrequence = static_cast<std::int32_t>(sets.Frequence.size());
@@ -957,6 +1005,7 @@ TLoadResult TParser::Run() {
   for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(sets.Matrix[k]);
   TLoadResult r;
   r.Data = std::move(data);
+  r.Note = note_;
   return r;
 }
 

@@ -5,7 +5,7 @@
 TTestApp::TTestApp() = default;
 TTestApp::~TTestApp() = default;
 
-void TTestApp::InitMainWindow(const QString& fileName) {
+void TTestApp::InitMainWindow(const QString& fileName, int dataset) {
   Frame = std::make_unique<TMyMDIFrame>(AppTitle());
   Frame->RestoreSettings();
   Frame->show();
@@ -13,6 +13,6 @@ void TTestApp::InitMainWindow(const QString& fileName) {
   Frame->SetupWindow();
   // A message of the start-up may have taken the activation.
   Frame->activateWindow();
-  if (!fileName.isEmpty()) Frame->OpenFile(fileName);
+  if (!fileName.isEmpty()) Frame->OpenFile(fileName, dataset);
   Frame->DebugDump();
 }

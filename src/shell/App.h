@@ -13,7 +13,8 @@ class TTestApp {
   ~TTestApp();
   // Creates and shows the frame; `fileName` (may be empty) is opened as the
   // open command would.
-  void InitMainWindow(const QString& fileName);
+  // `dataset`: the data set of a file of several (--dataset N), 0 to ask.
+  void InitMainWindow(const QString& fileName, int dataset = 0);
   TMyMDIFrame* MainWindow() const { return Frame.get(); }
 
  private:

@@ -78,10 +78,18 @@ QString LoadFailure(const TLoadResult& result, const QString& path) {
   return TrQ("Файл \"%1\" не прочитан.").arg(path);
 }
 
-// The data set of `path`, or null with the reader's message in `error`.
-std::unique_ptr<TData> Load(const QString& path, QString& error) {
-  TLoadResult loaded = LoadDataFile(LocalName(path));
-  if (!loaded) error = LoadFailure(loaded, path);
+// The data set of `path` (set `dataset` of a file of several, --dataset), or
+// null with the reader's message in `error`. What the reader passed over or
+// changed goes to standard error as a note.
+std::unique_ptr<TData> Load(const QString& path, int dataset, QString& error) {
+  TLoadResult loaded = LoadDataSet(LocalName(path), dataset);
+  if (!loaded) {
+    error = LoadFailure(loaded, path);
+    if (loaded.Error == TFileError::SeveralSets) error += QLatin1Char(' ') + TrQ("Набор выбирается параметром --dataset N.");
+  } else if (!loaded.Note.empty()) {
+    std::fputs(FileNameBytes(QStringLiteral("koldran: ") + FromCore(loaded.Note) + QLatin1Char('\n')).constData(),
+               stderr);
+  }
   return std::move(loaded.Data);
 }
 
@@ -132,6 +140,12 @@ bool WantsNoWindow(const QStringList& args) {
     const QString& arg = args.at(i);
     if (arg == QStringLiteral("--")) return false;  // only names follow
     if (arg.size() < 2 || !arg.startsWith(QLatin1Char('-'))) continue;
+    // The data set of a window's file: the window opens it.
+    if (arg == QStringLiteral("--dataset") || arg == QStringLiteral("-dataset")) {
+      ++i;
+      continue;
+    }
+    if (arg.startsWith(QStringLiteral("--dataset=")) || arg.startsWith(QStringLiteral("-dataset="))) continue;
     if (const TToolkitOption* option = ToolkitOption(arg)) {
       if (option->TakesValue && !arg.contains(QLatin1Char('='))) ++i;
       continue;
@@ -174,6 +188,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
                      extrapolateDc});
   const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
   parser.addOption(check);
+  const QCommandLineOption dataset(QStringLiteral("dataset"), QString(), QStringLiteral("N"));
+  parser.addOption(dataset);
   QList<QCommandLineOption> network;
   for (const TNetworkOption& option : NetworkOptions)
     network << QCommandLineOption(QString::fromLatin1(option.Name), QString(), QStringLiteral("IN"));
@@ -210,6 +226,16 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   const QStringList names = parser.positionalArguments();
   TCommandLine line;
+  // The data set of a file of several (CITI, MDIF), for every form.
+  if (parser.isSet(dataset)) {
+    bool ok = false;
+    const int n = parser.value(dataset).toInt(&ok);
+    if (!ok || n < 1 || n > kMaxDataSetNumber)
+      return Fail(TrQ("номер набора данных «%1» должен быть целым от 1 до %2")
+                      .arg(parser.value(dataset))
+                      .arg(kMaxDataSetNumber));
+    line.DataSet = n;
+  }
   if (parser.isSet(help)) {
     line.Mode = TRunMode::Help;
     return line;
@@ -456,6 +482,9 @@ constexpr const char* HelpParts[] = {
        "                           значение при 0 Гц приходится угадывать (без этого параметра такой\n"
        "                           файл не пишется: возьмите tdr-bandpass); пересчёт на сетку и\n"
        "                           экстраполяцию к 0 Гц программа называет в стандартном потоке ошибок\n"),
+    N_("  --dataset N              набор данных N (с 1) файла с несколькими наборами (развёртка по\n"
+       "                           параметру в файле CITI .cti или MDIF .mdf); для всех видов запуска,\n"
+       "                           файл с одним набором читается как есть\n"),
     N_("\n"
        "Действия над четырехполюсниками (без окна; результат на частотах и при сопротивлении\n"
        "генератора первого файла данных, формат ВЫХОДА по расширению):\n"),
@@ -498,7 +527,7 @@ int RunConvert(const TCommandLine& line, QString& error) {
     return 1;
   }
   if (IsTheInput(line.In, line.Out, error)) return 1;
-  const std::unique_ptr<TData> data = Load(line.In, error);
+  const std::unique_ptr<TData> data = Load(line.In, line.DataSet, error);
   if (!data) return 1;
   if (line.Renormalize) {
     const float oldRg = data->Rg;
@@ -558,7 +587,7 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
 int RunReport(const TCommandLine& line, QString& error) {
   if (IsTheInput(line.File, line.Pdf, error)) return 1;
   TDocument document;
-  document.SetData(Load(line.File, error));
+  document.SetData(Load(line.File, line.DataSet, error));
   if (!document.Data()) return 1;
   if (line.Report == kReportPlot) return RunPlotReport(line, document, error);
   QString why;
@@ -573,7 +602,7 @@ int RunReport(const TCommandLine& line, QString& error) {
 
 int RunCsv(const TCommandLine& line, QString& error, QString* notice) {
   if (IsTheInput(line.File, line.Csv, error)) return 1;
-  const std::unique_ptr<TData> data = Load(line.File, error);
+  const std::unique_ptr<TData> data = Load(line.File, line.DataSet, error);
   if (!data) return 1;
   if (line.View == ViewA && !data->IsTwoPort()) {
     error = TrQ("Файл \"%1\" не записан: A-матрица есть только у четырехполюсника, а \"%2\" - двухполюсник.")
@@ -624,11 +653,11 @@ int RunNetwork(const TCommandLine& line, QString& error) {
   // Neither data file may be overwritten by the result.
   if (IsTheInput(line.In, line.Out, error)) return 1;
   if (line.Operation != TNetworkOperation::Flip && IsTheInput(line.Operand, line.Out, error)) return 1;
-  const std::unique_ptr<TData> data = Load(line.In, error);
+  const std::unique_ptr<TData> data = Load(line.In, line.DataSet, error);
   if (!data) return 1;
   std::unique_ptr<TData> operand;
   if (line.Operation != TNetworkOperation::Flip) {
-    operand = Load(line.Operand, error);
+    operand = Load(line.Operand, line.DataSet, error);
     if (!operand) return 1;
   }
   const std::string operandName = line.Operand.toStdString();
@@ -660,7 +689,7 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error) {
     error = TrQ("в файле \"%1\" нет ни одной линии допуска").arg(line.Limits);
     return 1;
   }
-  const std::unique_ptr<TData> data = Load(line.File, error);
+  const std::unique_ptr<TData> data = Load(line.File, line.DataSet, error);
   if (!data) return 1;
   std::string fault;
   const std::optional<TLimitVerdict> verdict = JudgeLimits(limits.Lines, *data, fault);

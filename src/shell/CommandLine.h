@@ -10,6 +10,8 @@
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
 //           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
 //   koldran --check LIMITS FILE   (exit 0 pass, 2 fail, 1 error)
+//   every form (the window's too) takes --dataset N: data set N of a file
+//   of several (a parameter sweep in CITI or MDIF)
 //   koldran --help | --version
 #pragma once
 
@@ -47,6 +49,8 @@ constexpr unsigned kReportPlot = 5;
 // Marker 1 and the further markers a plot holds at most.
 constexpr int kMaxReportMarkers = 8;
 constexpr unsigned kCsvViewGain = 5;
+// The highest --dataset N.
+constexpr int kMaxDataSetNumber = 100000;
 
 struct TCommandLine {
   TRunMode Mode = TRunMode::Window;
@@ -66,6 +70,7 @@ struct TCommandLine {
   TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:
   QString Operand;      // IN2, FIX or GRIDFILE (In is IN1 or IN, Out is OUT)
   QString Limits;       // --check LIMITS (File is FILE)
+  int DataSet = 0;      // --dataset N: set N (from 1) of a file of several (CITI, MDIF); 0 none
   QString Message;      // the fault when Mode is Error
 };
 

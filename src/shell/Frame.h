@@ -71,7 +71,7 @@ class TMyMDIFrame : public QMainWindow {
   // and windows unchanged) when the file is missing or malformed, and
   // (without one) when the user cancelled the read. An open asked for while
   // another file is being read follows once that read is over.
-  bool OpenFile(const QString& path);
+  bool OpenFile(const QString& path, int dataset = 0);
   void CMFileSave();
   // Writes the data set to `path`; false after a message box naming the failure.
   bool SaveFile(const QString& path);
@@ -160,6 +160,8 @@ class TMyMDIFrame : public QMainWindow {
   // The document every window shows: the data set, its file, the compared
   // data sets and the undo stack.
   TDocument* Doc = nullptr;
+  // The current file's data set (from 1) when the file holds several, else 0.
+  int DataSetNumber = 0;
   QString szData;   // the last path received from the server
   bool IsFull = false;
   TDdeClient* Dde = nullptr;
@@ -278,7 +280,11 @@ class TMyMDIFrame : public QMainWindow {
   void AdoptDataSet(std::unique_ptr<TData> data, const QString& path);
   // Reads `path` (shown as given, read as `local`) while the windows stay
   // responsive; a read cancelled by the user gives TFileError::Cancelled.
-  TLoadResult ReadDataSet(const QString& path, const std::string& local);
+  // A file of several data sets (CITI, MDIF) gives set `*dataset` when that
+  // is above 0, otherwise the one the user chooses ("Выбор набора данных");
+  // `*dataset` then says which set was read (0 for a file of one set).
+  TLoadResult ReadDataSet(const QString& path, const std::string& local, int* dataset = nullptr);
+
 
   void SetupUndo();
   // Empties the undo stack for a new data set and sizes it to that set.

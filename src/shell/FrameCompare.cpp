@@ -34,7 +34,7 @@ void TMyMDIFrame::CMCompare() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   LabelFileDialog(dialog, TrQ("&Загрузить"));
-  dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts)"), TrQ("Все файлы (*)")});
+  dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts *.cti *.citi *.mdf *.mdif)"), TrQ("Все файлы (*)")});
   const QFileInfo current(Doc->FileName());
   if (current.dir().exists()) dialog.setDirectory(current.dir());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

@@ -17,6 +17,7 @@
 #include "data/Data.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ChangeBase.h"
+#include "dialogs/DataSetDialog.h"
 #include "dialogs/SelectDialog.h"
 #include "document/Document.h"
 #include "files/Loader.h"
@@ -78,6 +79,7 @@ void TMyMDIFrame::IDNew() {
   ClearUndo();
   CreateChild();
   Doc->SetFileName(QStringLiteral("untitled.dev"));
+  DataSetNumber = 0;
   IsFull = true;
   // The status line names the new data set's file.
   SetStatus(12);
@@ -90,8 +92,9 @@ void TMyMDIFrame::CMFileOpen() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   LabelFileDialog(dialog, TrQ("&Загрузить"));
-  dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p)"), QStringLiteral("*.dev"),
-                         QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), TrQ("Все файлы (*)")});
+  dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts *.cti *.citi *.mdf *.mdif)"), QStringLiteral("*.dev"),
+                         QStringLiteral("Touchstone (*.s1p *.s2p *.snp *.ts)"), QStringLiteral("CITI (*.cti *.citi)"),
+                         QStringLiteral("MDIF (*.mdf *.mdif)"), TrQ("Все файлы (*)")});
   if (!Doc->FileName().isEmpty() && QFile::exists(Doc->FileName())) dialog.selectFile(Doc->FileName());
   else if (const QString folder = Settings::Folder(SettingKey::FolderOpen); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -119,16 +122,40 @@ void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path
   box.exec();
 }
 
-TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& local) {
+// What the reader passed over or changed, after the status line's text.
+static void ShowLoadNote(TStatusLine* line, const std::string& note) {
+  if (note.empty()) return;
+  line->SetText(line->GetText() + QStringLiteral("   ") + FileNameFromBytes(QByteArray::fromStdString(note)));
+}
+
+TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& local, int* dataset) {
   Loading = true;
-  TLoadResult result = LoadInBackground(this, QFileInfo(path).fileName(), local, Reader ? Reader : LoadDataFile);
+  const QString shown = QFileInfo(path).fileName();
+  auto readSet = [](int set) {
+    return [set](const std::string& file, TLoadProgress* progress) { return LoadDataSet(file, set, progress); };
+  };
+  const int wanted = dataset ? *dataset : 0;
+  const TLoadFunction first = wanted > 0 ? TLoadFunction(readSet(wanted)) : Reader ? Reader : TLoadFunction(LoadDataFile);
+  TLoadResult result = LoadInBackground(this, shown, local, first);
+  int read = wanted;
+  if (result.Error == TFileError::SeveralSets) {
+    // A parameter sweep: the user picks one of its data sets.
+    read = ChooseDataSet(this, shown, result.Sets);
+    if (read > 0) {
+      result = LoadInBackground(this, shown, local, readSet(read));
+    } else {
+      result = TLoadResult{};
+      result.Error = TFileError::Cancelled;
+    }
+  }
+  if (dataset) *dataset = read;
   Loading = false;
   // An open asked for meanwhile follows once the frame is free again.
   if (!PendingOpen.isEmpty()) PendingTimer.start();
   return result;
 }
 
-bool TMyMDIFrame::OpenFile(const QString& path) {
+bool TMyMDIFrame::OpenFile(const QString& path, int dataset) {
   if (IsWorkspacePath(path)) return OpenWorkspaceFile(path);
   if (Loading) {
     PendingOpen = path;  // only the newest is kept
@@ -136,7 +163,8 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   }
   // The file is read completely before anything is closed: a missing,
   // malformed or cancelled file leaves the data set and the windows as they were.
-  TLoadResult result = ReadDataSet(path, LocalPath(path));
+  int set = dataset;
+  TLoadResult result = ReadDataSet(path, LocalPath(path), &set);
   if (!result) {
     ShowLoadFailure(result, path);
     return false;
@@ -149,7 +177,9 @@ bool TMyMDIFrame::OpenFile(const QString& path) {
   }
   Doc->SetData(std::move(result.Data));
   Doc->SetFileName(AbsoluteFileName(path));
+  DataSetNumber = set;
   SetStatus(12);
+  ShowLoadNote(PlotLine, result.Note);
   PostMessage(this, UM_MAKECHILD);
   SetInitState();
   IsFull = true;
@@ -190,6 +220,7 @@ void TMyMDIFrame::CMFileSave() {
   const QString path = dialog.selectedFiles().first();
   if (SaveFile(path)) {
     Doc->SetFileName(AbsoluteFileName(path));
+    DataSetNumber = 0;
     SetStatus(12);  // the status line names the file just written
     WatchCurrentFile(true);  // what was just written is no change to read back
   }
@@ -284,7 +315,8 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
     box.exec();
     return;
   }
-  TLoadResult result = ReadDataSet(path, LocalPath(path));
+  int set = 0;
+  TLoadResult result = ReadDataSet(path, LocalPath(path), &set);
   if (!result) {
     ShowLoadFailure(result, path);
     return;
@@ -293,6 +325,8 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   // keeps the changed data set and drops this announcement.
   if (!SaveChanges()) return;
   AdoptDataSet(std::move(result.Data), path);
+  DataSetNumber = set;
+  ShowLoadNote(PlotLine, result.Note);
 }
 
 void TMyMDIFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path) {

@@ -73,7 +73,7 @@ void TMyMDIFrame::CMNetwork(int id) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     LabelFileDialog(dialog, TrQ("&Загрузить"));
-    dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts)"), TrQ("Все файлы (*)")});
+    dialog.setNameFilters({TrQ("Данные (*.dev *.s1p *.s2p *.ts *.cti *.citi *.mdf *.mdif)"), TrQ("Все файлы (*)")});
     const QFileInfo current(Doc->FileName());
     if (current.dir().exists()) dialog.setDirectory(current.dir());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();

@@ -80,7 +80,9 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
       return;
     }
   }
-  TLoadResult result = ReadDataSet(path, LocalPath(path));
+  // The data set shown before (of a file from a parameter sweep) is read again.
+  int set = DataSetNumber;
+  TLoadResult result = ReadDataSet(path, LocalPath(path), &set);
   if (!result) {
     if (result.Error != TFileError::Cancelled) {
       // The reader's message names the file again; the status line names it once.
@@ -94,6 +96,7 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
     return;
   }
   AdoptDataSet(std::move(result.Data), path);
+  DataSetNumber = set;
   ++WatchReloads;
   // For the end-to-end tests: which version is shown, once the windows have repainted.
   static const bool dump = qEnvironmentVariableIsSet("KOLDRAN_DEBUG_DUMP");

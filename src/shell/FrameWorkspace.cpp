@@ -299,6 +299,7 @@ void TMyMDIFrame::MarkPlotWindow(QWidget* plot, int commandId) { plot->setProper
 TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   TWorkspace ws;
   ws.Data.Path = Doc->FileName();
+  ws.Data.DataSet = DataSetNumber;
   const QFileInfo data(Doc->FileName());
   ws.DataSize = data.exists() ? data.size() : -1;
   ws.DataModified = ModifiedMs(data);
@@ -417,7 +418,8 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   if ((ws.DataSize >= 0 && data.size() != ws.DataSize) ||
       (ws.DataModified >= 0 && ModifiedMs(data) != ws.DataModified))
     notes << Text(9959).arg(dataPath);
-  TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath));
+  int set = ws.Data.DataSet;
+  TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath), &set);
   if (!loaded) {
     ShowLoadFailure(loaded, dataPath);
     return false;
@@ -459,6 +461,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
   if (PMarkerTable) PMarkerTable->hide();
   Doc->SetData(std::move(loaded.Data));
   Doc->SetFileName(data.absoluteFilePath());
+  DataSetNumber = set;
   IsFull = true;
   ClearUndo();
   if (ws.Rg && std::abs(*ws.Rg - Doc->Data()->Rg) > 1e-6 * *ws.Rg) {

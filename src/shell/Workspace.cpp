@@ -42,6 +42,7 @@ QJsonObject RectJson(const QRect& r) {
 QJsonObject FileJson(const TWorkspaceFile& f) {
   QJsonObject o{{"path", f.Path}};
   if (!f.Relative.isEmpty()) o.insert("relative", f.Relative);
+  if (f.DataSet > 0) o.insert("dataset", f.DataSet);
   return o;
 }
 
@@ -224,6 +225,7 @@ class TReader {
     TWorkspaceFile f;
     if (auto p = String(o, place, "path", true)) f.Path = *p;
     if (auto r = String(o, place, "relative", false)) f.Relative = *r;
+    if (auto n = Integer(o, place, "dataset", false, 1, 100000)) f.DataSet = *n;
     if (!Failed() && f.Path.isEmpty() && f.Relative.isEmpty()) Fail(Name(place, "path"), TrQ("пусто"));
     return f;
   }
@@ -441,7 +443,8 @@ QString ResolveWorkspaceFile(const TWorkspaceFile& file, const QString& workspac
 }
 
 QByteArray WorkspaceJson(const TWorkspace& ws, const QString& workspacePath) {
-  const TWorkspaceFile data = WorkspaceFileFor(ws.Data.Path, workspacePath);
+  TWorkspaceFile data = WorkspaceFileFor(ws.Data.Path, workspacePath);
+  data.DataSet = ws.Data.DataSet;
   QJsonObject dataObject = FileJson(data);
   if (ws.DataSize >= 0) dataObject.insert("size", double(ws.DataSize));
   if (ws.DataModified >= 0) dataObject.insert("modified", double(ws.DataModified));

@@ -32,6 +32,7 @@ bool IsWorkspacePath(const QString& path);
 struct TWorkspaceFile {
   QString Path;
   QString Relative;
+  int DataSet = 0;  // "dataset": the set shown of a file of several (CITI, MDIF), from 1; 0 none
 };
 
 // One marker of a plot: number 1 (the window's own) or 2 … 8, the series it

@@ -120,6 +120,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   TTestApp koldran;
-  koldran.InitMainWindow(line.File);
+  koldran.InitMainWindow(line.File, line.DataSet);
   return app.exec();
 }

@@ -23,6 +23,7 @@ grep -qx 'Icon=koldran' "$desktop" || fail "desktop entry names another icon"
 grep -q '^MimeType=.*application/x-koldran-dev;' "$desktop" || fail "desktop entry lacks .dev"
 grep -q '^MimeType=.*application/x-touchstone;' "$desktop" || fail "desktop entry lacks Touchstone"
 grep -q '^MimeType=.*application/x-koldran-workspace;' "$desktop" || fail "desktop entry lacks workspaces"
+grep -q '^MimeType=.*application/x-citi;application/x-mdif;' "$desktop" || fail "desktop entry lacks CITI and MDIF"
 [ -s "$share/koldran/samples/twoport.s2p" ] || fail "Touchstone sample not installed"
 
 # The file types: compile the staged package the way the desktop does.

@@ -79,7 +79,8 @@ share="$root/usr/share"
 desktop="$share/applications/koldran.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx 'Exec=koldran %f' "$desktop" || fail "desktop entry does not pass the file to the program"
-for type in application/x-koldran-dev application/x-touchstone application/x-koldran-workspace; do
+for type in application/x-koldran-dev application/x-touchstone application/x-citi application/x-mdif \
+            application/x-koldran-workspace; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "desktop entry lacks $type"
 done
 grep -q '^Categories=Science;Engineering;' "$desktop" || fail "desktop entry is not in Science;Engineering"
@@ -116,11 +117,13 @@ fi
 # The file types compile, and the names and first bytes resolve to them.
 update-mime-database "$share/mime" 2>"$scratch/mime.log" || { cat "$scratch/mime.log" >&2; fail "update-mime-database rejects the file types"; }
 for glob in 'application/x-koldran-dev:*.dev' 'application/x-touchstone:*.s1p' 'application/x-touchstone:*.s2p' \
-            'application/x-touchstone:*.ts' 'application/x-koldran-workspace:*.kws'; do
+            'application/x-touchstone:*.ts' 'application/x-citi:*.cti' 'application/x-citi:*.citi' \
+            'application/x-mdif:*.mdf' 'application/x-mdif:*.mdif' 'application/x-koldran-workspace:*.kws'; do
   awk -F: -v want="$glob" '$2 ":" $3 == want { found = 1 } END { exit !found }' "$share/mime/globs2" ||
     fail "no glob $glob"
 done
 grep -aq '\[Version\]' "$share/mime/magic" || fail "no magic for Touchstone 2.0"
+grep -aq 'CITIFILE' "$share/mime/magic" || fail "no magic for CITI"
 
 # Icons: PNGs of the size their folder names (width and height at bytes 16 to 23).
 for size in 48 128; do

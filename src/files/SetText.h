@@ -1,0 +1,76 @@
+// Small text helpers of the CITI and MDIF readers: lines, words, numbers.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace settext {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+inline std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The next line from `p` (which moves past it); lines end in LF, CR LF or CR.
+inline std::string_view NextLine(const char*& p, const char* end) {
+  const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  if (!nl) nl = end;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(nl - p)));
+  if (cr && cr + 1 < nl) nl = cr;
+  const std::string_view s(p, static_cast<std::size_t>(nl - p));
+  p = nl < end ? nl + 1 : end;
+  return s;
+}
+
+// Splits at blanks (and commas when `commas`); returns the count of words,
+// max + 1 when there are more than `out` holds.
+inline int Words(std::string_view s, std::string_view* out, int max, bool commas = false) {
+  int n = 0;
+  std::size_t i = 0;
+  auto separator = [&](char c) { return IsBlank(c) || (commas && c == ','); };
+  while (true) {
+    while (i < s.size() && separator(s[i])) ++i;
+    if (i == s.size()) return n;
+    const std::size_t start = i;
+    while (i < s.size() && !separator(s[i])) ++i;
+    if (n == max) return max + 1;
+    out[n++] = s.substr(start, i - start);
+  }
+}
+
+// A whole word as a finite decimal number (a leading '+' allowed).
+inline bool Number(std::string_view t, double& v) {
+  const char* p = t.data();
+  const char* end = p + t.size();
+  if (p != end && *p == '+' && ++p != end && *p == '-') return false;
+  const auto r = std::from_chars(p, end, v, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
+}
+
+// A whole word as a count from 0 to `max`.
+inline bool Count(std::string_view t, long long max, long long& v) {
+  double d;
+  if (!Number(t, d) || d != std::floor(d) || d < 0 || d > static_cast<double>(max)) return false;
+  v = static_cast<long long>(d);
+  return true;
+}
+
+// The word without its invisible characters, shortened for a message.
+std::string Shown(std::string_view word);
+
+}  // namespace settext
