@@ -20,7 +20,7 @@ set(KOLDRAN_PCH_QT
   <QTransform> <QTranslator> <QUndoCommand> <QUndoStack> <QUrl> <QVBoxLayout> <QWheelEvent> <QWidget>
   <QWindow> <Qt>
   <algorithm> <cmath> <functional> <memory> <optional> <string> <utility> <vector>)
-# GoogleTest for every test program, and for the widget tests Qt and QtTest too.
+# GoogleTest, Qt and QtTest for the widget test programs.
 set(KOLDRAN_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <string> <vector>)
 set(KOLDRAN_PCH_GTEST_QT ${KOLDRAN_PCH_GTEST} ${KOLDRAN_PCH_QT}
   <QAbstractButton> <QAbstractSpinBox> <QDBusConnectionInterface> <QDBusReply> <QElapsedTimer>
