@@ -92,8 +92,8 @@ TEST_F(SmithTest, LevelModeSendsTheNearestDataPoint) {
 TEST_F(SmithTest, ReadoutGivesTheSamplesOwnArgument) {
   // Γ stored as float (−0.111495636, −0.487410218): arg −102.884786°, which
   // rounded to float would read −102.884789.
-  MakeOnePort(std::polar(0.5, -102.884786 * M_PI / 180.0), 50.0f, 3);
-  chart = std::make_unique<TSmitPlot>(nullptr, 0, QString::fromUtf8("Годограф S"));
+  MakeOnePort(Doc, std::polar(0.5, -102.884786 * M_PI / 180.0), 50.0f, 3);
+  chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->resize(800, 800);
   SendMessage(chart.get(), UM_SETLABEL, 0, 0);
   Key(Qt::Key_Right);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "document/Document.h"
 #include "files/Loader.h"
 #include "shell/FrameFixture.h"
 #include "shell/StatusLine.h"
@@ -62,7 +63,7 @@ TEST_F(FrameDataSetTest, TheSetChosenIsOpened) {
     EXPECT_TRUE(answer.Asked);
   }
   EXPECT_EQ(Frame->DataSetNumber, 2);
-  EXPECT_TRUE(Frame->FileName.endsWith(QStringLiteral("swept.mdf")));
+  EXPECT_TRUE(Frame->Doc->FileName().endsWith(QStringLiteral("swept.mdf")));
 
   // A number given opens that set without asking.
   {
