@@ -422,12 +422,7 @@ TLoadResult TCitiParser::Finish(int lastLine) {
 
 }  // namespace
 
-bool IsCitiName(std::string_view path) {
-  const std::size_t dot = path.find_last_of("./");
-  if (dot == std::string_view::npos || path[dot] != '.') return false;
-  const std::string_view ext = path.substr(dot + 1);
-  return EqualNoCase(ext, "cti") || EqualNoCase(ext, "citi");
-}
+bool IsCitiName(std::string_view path) { return HasExtensionNoCase(path, {"cti", "citi"}); }
 
 bool LooksLikeCiti(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);

@@ -339,12 +339,7 @@ TLoadResult TMdifParser::Parse(std::string_view text) {
 
 }  // namespace
 
-bool IsMdifName(std::string_view path) {
-  const std::size_t dot = path.find_last_of("./");
-  if (dot == std::string_view::npos || path[dot] != '.') return false;
-  const std::string_view ext = path.substr(dot + 1);
-  return EqualNoCase(ext, "mdf") || EqualNoCase(ext, "mdif");
-}
+bool IsMdifName(std::string_view path) { return HasExtensionNoCase(path, {"mdf", "mdif"}); }
 
 bool LooksLikeMdif(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);

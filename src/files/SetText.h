@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (Upper(a[i]) != Upper(b[i])) return false;
   return true;
+}
+
+// True when the file name of `path` ends in "." and one of `extensions`, in any case.
+inline bool HasExtensionNoCase(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string_view::npos || path[dot] != '.') return false;
+  const std::string_view ext = path.substr(dot + 1);
+  for (std::string_view e : extensions)
+    if (EqualNoCase(ext, e)) return true;
+  return false;
 }
 
 inline std::string_view Trim(std::string_view s) {
