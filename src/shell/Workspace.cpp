@@ -261,14 +261,16 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     w.VMax = in.Number(scale, sp, "valueMax", true);
     w.ValueDivisions = in.Integer(scale, sp, "valueDivisions", false, 1, 100).value_or(0);
     // As the scale dialog takes them: single-precision limits, each upper one
-    // above its lower one; and finite, which a typed field cannot fail to be.
+    // above its lower one (or, for frequencies, equal to it); and finite,
+    // which a typed field cannot fail to be.
     const auto stored = [](const std::optional<double>& v) { return float(v.value_or(0.0)); };
     for (const auto& [name, value] : {std::pair{"xMin", w.FMin}, std::pair{"xMax", w.FMax},
                                       std::pair{"valueMin", w.VMin}, std::pair{"valueMax", w.VMax}})
       if (!in.Failed() && !std::isfinite(stored(value)))
         in.Fail(TReader::Name(sp, name), TrQ("вне пределов числа одинарной точности"));
-    if (!in.Failed() && !(stored(w.FMax) > stored(w.FMin)))
-      in.Fail(TReader::Name(sp, "xMax"), TrQ("должно быть больше xMin"));
+    // Equal frequency limits are what a plot of a one-line data set holds.
+    if (!in.Failed() && !(stored(w.FMax) >= stored(w.FMin)))
+      in.Fail(TReader::Name(sp, "xMax"), TrQ("не может быть меньше xMin"));
     if (!in.Failed() && !(stored(w.VMax) > stored(w.VMin)))
       in.Fail(TReader::Name(sp, "valueMax"), TrQ("должно быть больше valueMin"));
   }

@@ -108,7 +108,7 @@ TEST(WorkspaceFormat, ValuesTheDialogsRefuseAreRefused) {
   } cases[] = {
       {rg("1e-50"), "поле «data.rg» вне пределов"},
       {rg("1e300"), "поле «data.rg» вне пределов"},
-      {plot(R"("xMin": 200, "xMax": 100, "valueMin": 0, "valueMax": 1)"), "поле «windows[0].scale.xMax» должно быть больше xMin"},
+      {plot(R"("xMin": 200, "xMax": 100, "valueMin": 0, "valueMax": 1)"), "поле «windows[0].scale.xMax» не может быть меньше xMin"},
       {plot(R"("xMin": 100, "xMax": 200, "valueMin": 1, "valueMax": 1)"), "поле «windows[0].scale.valueMax» должно быть больше valueMin"},
       {plot(R"("xMin": -1e308, "xMax": 200, "valueMin": 0, "valueMax": 1)"), "поле «windows[0].scale.xMin» вне пределов"},
       {plot(R"("xMin": 100, "xMax": 200, "valueMin": 0, "valueMax": 1e308)"), "поле «windows[0].scale.valueMax» вне пределов"},
@@ -118,9 +118,12 @@ TEST(WorkspaceFormat, ValuesTheDialogsRefuseAreRefused) {
     EXPECT_FALSE(read.Workspace) << c.Text.constData();
     EXPECT_TRUE(read.Error.contains(QString::fromUtf8(c.Expected))) << read.Error.toStdString();
   }
-  const TWorkspaceRead good = ParseWorkspace(plot(R"("xMin": 100, "xMax": 200, "valueMin": -1, "valueMax": 1)"),
-                                             QStringLiteral("/tmp/w.kws"));
-  EXPECT_TRUE(good.Workspace) << good.Error.toStdString();
+  // Equal frequency limits: a plot of a one-line data set saves them so.
+  for (const char* scale : {R"("xMin": 100, "xMax": 200, "valueMin": -1, "valueMax": 1)",
+                            R"("xMin": 100, "xMax": 100, "valueMin": -1, "valueMax": 1)"}) {
+    const TWorkspaceRead good = ParseWorkspace(plot(scale), QStringLiteral("/tmp/w.kws"));
+    EXPECT_TRUE(good.Workspace) << scale << ": " << good.Error.toStdString();
+  }
 }
 
 TEST(WorkspaceFormat, UnknownKeysArePassedOverAndPathsPreferTheRelativeOne) {
