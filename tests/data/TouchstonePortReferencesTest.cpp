@@ -11,6 +11,7 @@
 
 #include "files/Loader.h"
 #include "files/Touchstone.h"
+#include "data/SkrfRead.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -109,8 +110,7 @@ TEST(TouchstonePortReferences, FaultsAreNamed) {
 // reads neither [Two-Port Data Order] nor the reference of [Reference], so
 // the version 2 forms are checked above against worked-out values only.
 TEST(TouchstonePortReferences, ScikitRfReadsTheSameNumbers) {
-  const char* python = "/usr/bin/python3";
-  if (std::system((std::string(python) + " -c 'import skrf' 2>/dev/null").c_str()) != 0)
+  if (SkrfMissing())
     GTEST_SKIP() << "python3-scikit-rf is not installed (tools/install-deps.sh installs it)";
   TTempDir dir;
   const std::string lines = "1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\n2 -0.25 0.5 0.125 -0.75 0.5 0.5 -1 0\n";
@@ -126,37 +126,11 @@ TEST(TouchstonePortReferences, ScikitRfReadsTheSameNumbers) {
     std::ofstream(path, std::ios::binary) << c.text;
     const TLoadResult r = LoadDataFile(path);
     ASSERT_TRUE(r) << r.Message;
-    const std::string command =
-        std::string(python) + " " + KOLDRAN_SOURCE_DIR + "/tests/data/skrf_read.py '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ASSERT_EQ(::pclose(pipe), 0) << out;
-    std::string expected = "values\n";
-    auto hex = [&](float f) {
-      f += 0.0f;
-      std::uint32_t b;
-      std::memcpy(&b, &f, 4);
-      char t[16];
-      std::snprintf(t, sizeof t, "%08x", b);
-      expected += t;
-    };
-    hex(r.Data->Rg);
-    expected += '\n';
-    for (int i = 0; i < r.Data->CountFrequence; ++i) {
-      // skrf_read.py prints the frequency in the file's unit (GHz here).
-      hex(r.Data->Frequence[i].X / 1000.0f);
-      for (unsigned k = 0; k < 4; ++k) {
-        expected += ' ';
-        hex(r.Data->Matrix[k][i].X);
-        expected += ' ';
-        hex(r.Data->Matrix[k][i].Y);
-      }
-      expected += '\n';
-    }
-    EXPECT_EQ(out.substr(std::min(out.find("values\n"), out.size())), expected) << c.name;
+    const TSkrfRun run = RunSkrfRead(path);
+    ASSERT_TRUE(run.Started);
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    // skrf_read.py prints the frequency in the file's unit (GHz here).
+    EXPECT_EQ(run.Values(), SkrfExpected(*r.Data, 4, 1000.0f)) << c.name;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
+#include "data/SkrfRead.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -896,8 +897,7 @@ TEST(TouchstoneWriting, VersionTwoRoundTripsBitExact) {
 
 // scikit-rf, a Touchstone reader of another origin, reads the same numbers.
 TEST(TouchstoneWriting, ScikitRfReadsTheWrittenFiles) {
-  const char* python = "/usr/bin/python3";
-  if (std::system((std::string(python) + " -c 'import skrf' 2>/dev/null").c_str()) != 0)
+  if (SkrfMissing())
     GTEST_SKIP() << "python3-scikit-rf is not installed (tools/install-deps.sh installs it)";
   TTempDir dir;
   struct {
@@ -908,40 +908,11 @@ TEST(TouchstoneWriting, ScikitRfReadsTheWrittenFiles) {
     const TData d = SampleData(c.plots, 40, 5u + c.plots);
     const std::string path = dir / c.name;
     ASSERT_TRUE(SaveDataFile(d, path));
-    const std::string command = std::string(python) + " " + KOLDRAN_SOURCE_DIR + "/tests/data/skrf_read.py '" + path +
-                                "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ASSERT_EQ(::pclose(pipe), 0) << out;
-    // Expected: the float bits of Rg, then per line the frequency and the
-    // S11 S12 S21 S22 samples (S11 only for a one-port), all in hex. scikit-rf
-    // builds its complex values by an addition, which turns -0 into +0; so
-    // do both sides.
-    std::string expected = "values\n";
-    auto hex = [&](float f) {
-      f += 0.0f;
-      std::uint32_t b;
-      std::memcpy(&b, &f, 4);
-      char t[16];
-      std::snprintf(t, sizeof t, "%08x", b);
-      expected += t;
-    };
-    hex(d.Rg);
-    expected += '\n';
-    for (int i = 0; i < d.CountFrequence; ++i) {
-      hex(d.Frequence[i].X);
-      for (unsigned k = 0; k < (c.plots == 4 ? 4u : 1u); ++k) {
-        expected += ' ';
-        hex(d.Matrix[k][i].X);
-        expected += ' ';
-        hex(d.Matrix[k][i].Y);
-      }
-      expected += '\n';
-    }
-    EXPECT_EQ(out.substr(std::min(out.find("values\n"), out.size())), expected) << c.name;
+    const TSkrfRun run = RunSkrfRead(path);
+    ASSERT_TRUE(run.Started);
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    // Frequencies are written in MHz, the samples as the data set holds them.
+    EXPECT_EQ(run.Values(), SkrfExpected(d, c.plots == 4 ? 4u : 1u, 1.0f)) << c.name;
   }
 }
 
