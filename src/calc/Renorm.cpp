@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <thread>
-#include <vector>
 
 #include "calc/Conversions.h"
+#include "calc/Parallel.h"
 #include "data/Data.h"
 
 namespace {
@@ -36,12 +34,7 @@ Matrix2 DirectRenorm2(const Matrix2& s, double g) {
 template <class Work>
 void ForLines(unsigned n, Work work) {
   constexpr unsigned kLinesPerThread = 65536;
-  const unsigned parts = std::min({std::max(1u, std::thread::hardware_concurrency()), 4u, n / kLinesPerThread + 1});
-  std::vector<std::thread> others;
-  for (unsigned k = 1; k < parts; ++k)
-    others.emplace_back(work, unsigned(std::uint64_t(n) * k / parts), unsigned(std::uint64_t(n) * (k + 1) / parts));
-  work(0u, unsigned(std::uint64_t(n) / parts));
-  for (std::thread& t : others) t.join();
+  ForEachStretch(n, std::min<std::size_t>(CoresUpTo(4), n / kLinesPerThread + 1), work);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
+
+#include "calc/Parallel.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -148,10 +149,6 @@ TStabilityColumns StabilityColumns(const TData& data) {
   // Lines are independent: a long sweep is shared among the processor's
   // cores, each writing its own stretch of the columns.
   constexpr size_t kLinesPerThread = 1 << 17;
-  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, n / kLinesPerThread + 1});
-  std::vector<std::thread> workers;
-  for (size_t t = 1; t < threads; ++t) workers.emplace_back(fill, n * t / threads, n * (t + 1) / threads);
-  fill(0, n / threads);
-  for (std::thread& worker : workers) worker.join();
+  ForEachStretch(n, std::min<size_t>(CoresUpTo(8), n / kLinesPerThread + 1), fill);
   return c;
 }

@@ -15,6 +15,7 @@
 
 #include "Strings.h"
 #include "calc/Conversions.h"
+#include "calc/Parallel.h"
 #include "text/Format.h"
 #include "text/Plural.h"
 #include "text/Translate.h"
@@ -853,12 +854,7 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
     }
     copies.push_back(std::move(copy));
   }
-  {
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < parts; ++i)
-      threads.emplace_back([&, i] { copies[i]->Piece(bounds[i], bounds[i + 1]); });
-    copies[0]->Piece(bounds[0], bounds[1]);
-  }
+  ForParts(parts, [&](std::size_t i) { copies[i]->Piece(bounds[i], bounds[i + 1]); });
   // The parts in order: a part's sets are taken when the text before it is
   // parsed and leaves the state the part began with, and its first frequency
   // does not fall below the last one before it (which would end the data or

@@ -16,25 +16,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
+#include "calc/Parallel.h"
 #include "data/PlotSeries.h"
 #include "plots/SmithGeometry.h"
-
-// Calls work(begin, end) over [0, count) in a few consecutive stretches on
-// the processor's cores (at least `grain` points a stretch), and returns
-// when all are done. The stretches must not write to shared places.
-template <class Work>
-void ForStretches(std::size_t count, std::size_t grain, Work work) {
-  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-  const std::size_t parts = std::clamp<std::size_t>(count / std::max<std::size_t>(grain, 1), 1, cores);
-  if (parts == 1) return work(std::size_t(0), count);
-  std::vector<std::thread> others;
-  for (std::size_t k = 1; k < parts; ++k) others.emplace_back(work, count * k / parts, count * (k + 1) / parts);
-  work(std::size_t(0), count / parts);
-  for (std::thread& t : others) t.join();
-}
 
 // What a summary was made from: the series' storage, its length, the
 // window's count of series rebuilds and a hash of 64 points spread over it
