@@ -1,16 +1,13 @@
 #include "plots/FrequencyPlots.h"
 
 #include <algorithm>
-#include <cmath>
-
 #include <limits>
 
 #include "calc/Conversions.h"
-#include "calc/PlotMath.h"
-#include "calc/SeriesQuantities.h"
+#include "calc/FrequencyQuantities.h"
+#include "calc/TimeDomainData.h"
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
-#include "plots/SeriesSummary.h"
 #include "plots/TracePlot.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
@@ -61,37 +58,25 @@ float TFrequencyPlot::FaseGen(std::complex<double> cNumber) {
   return static_cast<float>(::FaseGen(cNumber));
 }
 
+namespace {
+// The calculations' names of a kind's matrix and quantity (the same order).
+TElementMatrix MatrixOf(const TFrequencyPlotKind& kind) { return static_cast<TElementMatrix>(kind.Matrix); }
+TLineQuantity QuantityIn(const TFrequencyPlotKind& kind) { return static_cast<TLineQuantity>(kind.Quantity); }
+static_assert(TElementMatrix(K::S) == TElementMatrix::S && TElementMatrix(K::Z) == TElementMatrix::Z &&
+              TElementMatrix(K::Y) == TElementMatrix::Y);
+static_assert(TLineQuantity(K::Modul) == TLineQuantity::Modul && TLineQuantity(K::Fase) == TLineQuantity::Fase &&
+              TLineQuantity(K::Real) == TLineQuantity::Real && TLineQuantity(K::Image) == TLineQuantity::Image &&
+              TLineQuantity(K::Decibel) == TLineQuantity::Decibel && TLineQuantity(K::Vswr) == TLineQuantity::Vswr &&
+              TLineQuantity(K::Unwrapped) == TLineQuantity::Unwrapped &&
+              TLineQuantity(K::GroupDelay) == TLineQuantity::GroupDelay);
+}  // namespace
+
 float TFrequencyPlot::Value(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j) {
   return static_cast<float>(ExactValue(data, kind, i, j));
 }
 
 double TFrequencyPlot::ExactValue(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j) {
-  // A one-port has only S11; its other elements count as zero, so the
-  // two-port formulas give the one-port values.
-  Matrix2 s{};
-  const unsigned read = data.CountPlots == 4 ? 4u : 1u;
-  for (unsigned k = 0; k < read; ++k)
-    if (i < data.Matrix[k].size()) s[k] = data.S(k, i);
-  Matrix2 m = s;
-  if (kind.Matrix == K::Z) m = SToZ2(s, data.Rg);
-  if (kind.Matrix == K::Y) m = SToY2(s, data.Rg);
-  const Complex e = j < 4 ? m[j] : Complex{};
-  return QuantityOf(e, kind, IsReflection(data, j));
-}
-
-double TFrequencyPlot::QuantityOf(std::complex<double> e, const TFrequencyPlotKind& kind, bool reflection) {
-  switch (kind.Quantity) {
-    // The modulus plots hold the sum of squares in single precision before the root.
-    case K::Modul: return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
-    case K::Decibel: return DecibelOf(Modul(e));
-    case K::Vswr: return reflection ? VswrOf(Modul(e)) : std::numeric_limits<double>::quiet_NaN();
-    case K::Unwrapped:
-    case K::GroupDelay: return ArgDegrees(e);
-    case K::Fase: return FaseGen(e);
-    case K::Real: return e.real();
-    case K::Image: return e.imag();
-  }
-  return 0.0;
+  return LineValue(data, MatrixOf(kind), QuantityIn(kind), i, j);
 }
 
 double TFrequencyPlot::SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const {
@@ -99,12 +84,9 @@ double TFrequencyPlot::SeriesValue(const TData* data, const std::vector<TPlot>& 
   if (!data || plot < 0 || size_t(plot) >= series.size() || i < 0 ||
       size_t(i) >= std::min(series[plot].PlotUniqe.size(), data->Frequence.size()))
     return kept;
-  if (PlotKind.Quantity == K::Unwrapped) {
-    // The series holds the whole turns the unwrapping added.
-    const double phase = ExactValue(*data, PlotKind, unsigned(i), unsigned(plot));
-    if (!std::isfinite(kept)) return kept;
-    return phase + 360.0 * std::round((kept - phase) / 360.0);
-  }
+  // The series holds the whole turns the unwrapping added.
+  if (PlotKind.Quantity == K::Unwrapped)
+    return UnwrappedNear(ExactValue(*data, PlotKind, unsigned(i), unsigned(plot)), kept);
   return ExactOrKept(*data, plot, i, kept);
 }
 
@@ -123,24 +105,13 @@ double TFrequencyPlot::ExactOrKept(const TData& data, int plot, int i, double ke
   switch (PlotKind.Quantity) {
     case K::Decibel:
     case K::Vswr: return ExactValue(data, PlotKind, unsigned(i), unsigned(plot));
-    case K::GroupDelay: {
-      // Only the lines within the aperture take part in the slope.
-      const int k = std::max(1, GroupDelayAperture);
-      const int lo = std::max(0, i - k), hi = std::min(int(data.Frequence.size()) - 1, i + k);
-      std::vector<double> f, phase;
-      for (int n = lo; n <= hi; ++n) {
-        f.push_back(data.Frequence[n].X);
-        phase.push_back(ExactValue(data, PlotKind, unsigned(n), unsigned(plot)));
-      }
-      return GroupDelayNs(f, UnwrapDegrees(phase), k)[size_t(i - lo)];
-    }
+    case K::GroupDelay:
+      return GroupDelayAt(data, MatrixOf(PlotKind), unsigned(plot), unsigned(i), GroupDelayAperture);
     default: return kept;
   }
 }
 
-bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) {
-  return j == 0 || (j == 3 && data.CountPlots == 4);
-}
+bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) { return IsReflectionElement(data, j); }
 
 void TFrequencyPlot::AddPlot() {
   // Against a compared data set: the series of the trace data set.
@@ -157,24 +128,7 @@ void TFrequencyPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
     // Only reflections have a standing-wave ratio: the transmission curves
     // stay empty and are not shown.
     if (q == K::Vswr && !IsReflection(data, unsigned(n))) series[first + n].IsShow = 0;
-    if (q != K::Unwrapped && q != K::GroupDelay) continue;
-    // The phase in double from the stored samples: its steps between close
-    // lines are small beside the phase itself.
-    std::vector<double> f(points.size()), phase(points.size());
-    const unsigned read = data.CountPlots == 4 ? 4u : 1u;
-    const std::vector<TComplexPoint>* list = n < read ? &data.Matrix[n] : nullptr;
-    ForStretches(points.size(), 65536, [&](std::size_t from, std::size_t to) {
-      for (size_t i = from; i < to; ++i) {
-        f[i] = points[i].X;
-        // As ExactValue gives it: an element of S needs only its own sample.
-        const Complex e = list && i < list->size() ? Complex((*list)[i].X, (*list)[i].Y) : Complex{};
-        phase[i] = PlotKind.Matrix == K::S ? QuantityOf(e, PlotKind, false)
-                                           : ExactValue(data, PlotKind, unsigned(i), unsigned(n));
-      }
-    });
-    phase = UnwrapDegrees(phase);
-    const std::vector<double> values = q == K::Unwrapped ? phase : GroupDelayNs(f, phase, GroupDelayAperture);
-    for (size_t i = 0; i < points.size(); ++i) points[i].Y = static_cast<float>(values[i]);
+    PhaseAlongSeries(data, MatrixOf(PlotKind), QuantityIn(PlotKind), unsigned(n), GroupDelayAperture, points);
   }
 }
 
@@ -192,47 +146,9 @@ void TFrequencyPlot::SetAperture(int k) {
 }
 
 void TFrequencyPlot::SeriesPoints(const TData& data, unsigned j, TPointArray& points) {
-  const K::TQuantity q = PlotKind.Quantity;
-  if (PlotKind.Matrix != K::S) return TBasePlot::SeriesPoints(data, j, points);
-  // An element of S is its own samples (a one-port's others count as zero),
-  // so each value needs only its own sample: one pass over the list, the
-  // values exactly those of ExactValue. The unwrapped phase and the group
-  // delay are worked out by AddPlot along the series.
-  const std::size_t count = data.Frequence.size();
-  const unsigned read = data.CountPlots == 4 ? 4u : 1u;
-  const std::vector<TComplexPoint>* list = j < read ? &data.Matrix[j] : nullptr;
-  const bool reflection = IsReflection(data, j);
-  const bool along = q == K::Unwrapped || q == K::GroupDelay;
-  points.resize(count);
-  const std::size_t stored = list ? std::min(list->size(), count) : 0;
-  // Values that do not hang on the sample: the phases AddPlot works out along
-  // the series, a transmission's standing-wave ratio (none), and the lines
-  // past the stored samples (the elements a one-port lacks count as zero).
-  const bool constant = along || (q == K::Vswr && !reflection);
-  const float zero = along ? 0.0f : static_cast<float>(QuantityOf(Complex{}, PlotKind, reflection));
-  // One piece of the series: its frequencies, then its values.
-  const auto fill = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) points[i].X = data.Frequence[i].X;
-    const std::size_t end = constant ? from : std::max(from, std::min(to, stored));
-    if (end > from) {
-      const TComplexPoint* samples = list->data() + from;
-      TPoint* values = points.data() + from;
-      switch (q) {
-        case K::Decibel: DecibelsOf(samples, end - from, values); break;
-        case K::Fase: DegreesOf(samples, end - from, values); break;
-        case K::Modul: ModulsOf(samples, end - from, values); break;
-        case K::Vswr: VswrsOf(samples, end - from, values); break;
-        default:
-          for (std::size_t i = from; i < end; ++i)
-            points[i].Y = static_cast<float>(QuantityOf(Complex((*list)[i].X, (*list)[i].Y), PlotKind, reflection));
-      }
-    }
-    for (std::size_t i = end; i < to; ++i) points[i].Y = zero;
-  };
-  // Each core's stretch in pieces that stay in the cache between the two passes.
-  ForStretches(count, 65536, [&](std::size_t begin, std::size_t finish) {
-    for (std::size_t from = begin; from < finish; from += 4096) fill(from, std::min(finish, from + 4096));
-  });
+  // The unwrapped phase and the group delay are worked out by AddSeries along
+  // the series.
+  FrequencySeries(data, MatrixOf(PlotKind), QuantityIn(PlotKind), j, points);
 }
 
 float TFrequencyPlot::ProcessingPlot(const TData& data, unsigned i, unsigned j) {

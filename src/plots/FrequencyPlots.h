@@ -67,8 +67,6 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   // The same before it is rounded to float for the series: dB, the
   // standing-wave ratio and the phase in double from the stored samples.
   static double ExactValue(const TData& data, const TFrequencyPlotKind& kind, unsigned i, unsigned j);
-  // The quantity of one element's value e (`reflection`: the element is one).
-  static double QuantityOf(std::complex<double> e, const TFrequencyPlotKind& kind, bool reflection);
   // dB, the standing-wave ratio, the unwrapped phase and the group delay
   // are read in double from the stored samples (the series hold them in
   // single precision for drawing); the other quantities as the series hold them.
