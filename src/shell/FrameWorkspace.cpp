@@ -28,6 +28,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotGeometry.h"
+#include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
@@ -65,7 +66,6 @@ QRect ScreenArea(const QRect& r) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-constexpr char kPlotProperty[] = "koldranPlot";  // the plot command that opened a window
 constexpr qint64 kMaxWorkspaceBytes = 16 << 20;
 
 QString Caption() { return Text(9950).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")); }
@@ -294,8 +294,6 @@ qint64 ModifiedMs(const QFileInfo& info) {
 
 }  // namespace
 
-void TMyMDIFrame::MarkPlotWindow(QWidget* plot, int commandId) { plot->setProperty(kPlotProperty, commandId); }
-
 TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   TWorkspace ws;
   ws.Data.Path = Doc->FileName();
@@ -316,9 +314,10 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
       w.Kind = QStringLiteral("table");
       w.View = window->windowTitle().left(1).toLower();
     } else if (auto* plot = qobject_cast<TBasePlot*>(window)) {
+      const TPlotKind* kind = PlotKindOfWindow(window);
+      if (!kind) continue;
       w = PlotRecord(*plot);
-      w.Kind = WorkspacePlotKind(window->property(kPlotProperty).toInt());
-      if (w.Kind.isEmpty()) continue;
+      w.Kind = QString::fromLatin1(kind->Name);
     } else {
       continue;
     }
@@ -443,13 +442,10 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
     references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
     references.back().Path = QFileInfo(refPath).absoluteFilePath().toStdString();
   }
-  // Plots need two lines; the amplifier plots a two-port.
-  const bool plots = loaded.Data->CountFrequence > 1;
-  const bool twoPort = loaded.Data->IsTwoPort();
+  // Plots need two lines, some kinds a two-port.
   for (const TWorkspaceWindow& w : ws.Windows) {
-    const int id = WorkspacePlotCommand(w.Kind);
-    if (id == 0) continue;
-    if (!plots || ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !twoPort))
+    const TPlotKind* kind = PlotKindNamed(w.Kind);
+    if (kind && PlotKindRefusal(*kind, loaded.Data.get()) != TPlotRefusal::None)
       notes << Text(9962).arg(w.Title.isEmpty() ? w.Kind : w.Title);
   }
 
@@ -495,12 +491,12 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
         SendMessage(window, view);
       }
     } else {
-      const int id = WorkspacePlotCommand(w.Kind);
-      if (!plots || ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !twoPort)) {
+      const TPlotKind* kind = PlotKindNamed(w.Kind);
+      if (!kind || PlotKindRefusal(*kind, Doc->Data()) != TPlotRefusal::None) {
         opened << nullptr;
         continue;
       }
-      OpenPlot(id);
+      OpenPlot(kind->Command);
       window = ActiveChild();
       if (auto* plot = qobject_cast<TBasePlot*>(window))
         if (const int dropped = ApplyPlotRecord(*plot, w, notes))
@@ -540,7 +536,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       break;
     }
   UpdateNetworkCommands();
-  EnableAmplifierPlots();
+  EnablePlotCommands();
   AddRecentFile(info.absoluteFilePath());
   WatchCurrentFile();
   PlotLine->SetText(Text(9963).arg(info.fileName(), QFileInfo(Doc->FileName()).fileName()));

@@ -81,7 +81,7 @@ struct TWorkspaceSmith {
 
 // One window of the frame's MDI area.
 struct TWorkspaceWindow {
-  QString Kind;            // "table" or a plot kind (WorkspacePlotKind)
+  QString Kind;            // "table" or the workspace name of a plot kind (TPlotKind::Name)
   QRect Geometry;          // of its MDI sub-window, pixels in the MDI area
   QString State = QStringLiteral("normal");  // "normal", "maximized", "minimized"
   // The table.
@@ -121,11 +121,6 @@ struct TWorkspace {
   std::vector<TWorkspaceWindow> Windows;  // bottom of the stack first; the last is the active one
   TWorkspaceMarkerTable MarkerTable;
 };
-
-// The plot kind of plot command `commandId` ("s-db", "smith" …); empty for none.
-QString WorkspacePlotKind(int commandId);
-// The plot command of a kind; 0 for an unknown kind.
-int WorkspacePlotCommand(const QString& kind);
 
 // The file's text (UTF-8 JSON, indented). `workspacePath` gives the folder
 // the relative paths are taken from.
