@@ -16,6 +16,8 @@
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotKinds.h"
+#include "plots/SmitPlot.h"
+#include "plots/TimePlot.h"
 #include "ui/Commands.h"
 #include "ui/Translated.h"
 
@@ -92,6 +94,24 @@ TEST_F(PlotKindsWindowTest, EveryRowMakesAWindowThatKnowsItsKind) {
     // The factory of the plot commands makes the same.
     std::unique_ptr<QWidget> made(CreatePlotWindow(kind.Command, Doc, title));
     EXPECT_EQ(PlotKindOfWindow(made.get()), &kind) << kind.Name;
+    // Its workspace record names its kind and carries its own part; a new
+    // window of the kind given that record writes the same again.
+    auto* plot = qobject_cast<TBasePlot*>(window.get());
+    plot->IsLine = 0;
+    plot->BackGroundBrush = 0x00102030;
+    TWorkspaceWindow record;
+    plot->SaveState(record);
+    EXPECT_EQ(record.Kind, QLatin1String(kind.Name));
+    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TSmitPlot*>(plot) != nullptr) << kind.Name;
+    EXPECT_EQ(record.Time.has_value(), qobject_cast<TTimePlot*>(plot) != nullptr) << kind.Name;
+    EXPECT_TRUE(qobject_cast<TBasePlot*>(made.get())->RestoreState(record).isEmpty()) << kind.Name;
+    TWorkspaceWindow again;
+    qobject_cast<TBasePlot*>(made.get())->SaveState(again);
+    EXPECT_EQ(again.Grid, std::optional<bool>(false)) << kind.Name;
+    EXPECT_EQ(again.Background, std::optional<std::uint32_t>(0x00102030)) << kind.Name;
+    EXPECT_EQ(again.Series.size(), record.Series.size()) << kind.Name;
+    EXPECT_EQ(again.FMin, record.FMin) << kind.Name;
+    EXPECT_EQ(again.VMax, record.VMax) << kind.Name;
   }
   EXPECT_EQ(CreatePlotWindow(CM_SVIEW, Doc, QStringLiteral("x")), nullptr);
   QWidget plain;
