@@ -12,6 +12,7 @@
 #include "calc/Stability.h"
 #include "data/Data.h"
 #include "plots/AmplifierCircles.h"
+#include "plots/PlotKinds.h"
 #include "plots/PlotSettings.h"
 #include "text/Format.h"
 #include "text/FrequencyUnits.h"
@@ -61,14 +62,19 @@ TAmplifierPlot::TAmplifierPlot(QWidget* AParent, TDocument& document, const QStr
   if (kind.AutoScaled || AutoScaleOnOpen()) AutoScale();
 }
 
-TAmplifierPlot::~TAmplifierPlot() { Commands().Enable(PlotKind.Command, Applies(Data())); }
+TAmplifierPlot::~TAmplifierPlot() { Commands().Enable(PlotKind.Command, Offered(PlotKind.Command, Data())); }
 
-bool TAmplifierPlot::Applies(const TData* data) { return data && data->IsTwoPort(); }
+bool TAmplifierPlot::Offered(int command, const TData* data) {
+  const TPlotKind* kind = PlotKindOf(command);
+  return kind && PlotKindTakes(*kind, data);
+}
+
+bool TAmplifierPlot::Applies(const TData* data) { return Offered(TStabilityPlot::KindOf.Command, data); }
 
 QString TAmplifierPlot::GetClassName() const { return QString::fromLatin1(PlotKind.ClassName); }
 
 bool TAmplifierPlot::CanClose() {
-  Commands().Enable(PlotKind.Command, Applies(Data()));
+  Commands().Enable(PlotKind.Command, Offered(PlotKind.Command, Data()));
   return TBasePlot::CanClose();
 }
 

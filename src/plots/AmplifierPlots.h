@@ -57,6 +57,9 @@ class TAmplifierPlot : public TBasePlot {
   void SetReadout(QPoint r) override;
 
  private:
+  // Whether plot command `command` is offered for `data` (PlotKindTakes).
+  static bool Offered(int command, const TData* data);
+
   const TAmplifierPlotKind& PlotKind;
 };
 

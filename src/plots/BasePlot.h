@@ -20,6 +20,7 @@
 #include "data/PlotSeries.h"
 #include "dialogs/MachtabDialog.h"
 #include "dialogs/PlotsDialog.h"
+#include "document/WorkspaceRecord.h"
 #include "plots/MarkerFunctions.h"
 #include "plots/PlotGeometry.h"
 #include "plots/SeriesSummary.h"
@@ -39,7 +40,7 @@ QColor ToQColor(std::uint32_t colour);
 // units of the plot converted to pixels, so the text scales with the window).
 QFont RomanFont(double heightPixels, double widthPixels);
 
-class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
+class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, public TWorkspaceState {
   Q_OBJECT
  public:
   // `cName` becomes the caption; the window shows the data set of `document`
@@ -51,6 +52,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions {
   QWidget* SelectionWindow() override { return this; }
   std::vector<TPlot>& SelectionSeries() override { return Plots; }
   const TData* SelectionData() const override { return Data(); }
+
+  // Its record in a workspace: scale, colours, switches, series, markers,
+  // trace mode and limit lines (PlotState.cpp).
+  void SaveState(TWorkspaceWindow& record) const override;
+  QStringList RestoreState(const TWorkspaceWindow& record) override;
 
   // Marker moves as the readout handler receives them.
   enum class TMove { Pointer, Left, Right, Up, Down, Stay };

@@ -41,6 +41,9 @@ class TSmitPlot : public TBasePlot {
   QRect ZoomBand;  // device rectangle being dragged for a zoom; null when none
 
   QString GetClassName() const override;
+  // Its record adds the chart's switches and magnification (PlotState.cpp).
+  void SaveState(TWorkspaceWindow& record) const override;
+  QStringList RestoreState(const TWorkspaceWindow& record) override;
   void Paint(QPainter& dc, int w, int h) override;
   void Plot(QPainter& dc, int w, int h) override;
   // Per element: X = Re S, Y = Im S of every data point.

@@ -43,6 +43,9 @@ class TTimePlot : public TBasePlot {
   bool IsReflection() const;
 
   QString GetClassName() const override { return QStringLiteral("TimePlot"); }
+  // Its record adds the transform's settings (PlotState.cpp).
+  void SaveState(TWorkspaceWindow& record) const override;
+  QStringList RestoreState(const TWorkspaceWindow& record) override;
   void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   bool CanAutoScale() const override { return true; }
   void CalculationWindow() override;

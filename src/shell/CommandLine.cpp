@@ -19,13 +19,12 @@
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "plots/BasePlot.h"
-#include "plots/PlotFactory.h"
+#include "plots/PlotKinds.h"
 #include "shell/PlotReport.h"
 #include "shell/Printing.h"
 #include "text/FrequencyEntry.h"
 #include "text/Format.h"
 #include "ui/FileNames.h"
-#include "CommandTable.h"
 #include "Strings.h"
 #include "ui/Messages.h"
 #include "ui/Translated.h"
@@ -339,10 +338,11 @@ TCommandLine ParseCommandLine(const QStringList& given) {
       return Fail(TrQ("вид отчёта «%1» не известен: s, z, y, vswr или plot").arg(parser.value(report)));
     if (kind == QStringLiteral("plot")) {
       if (!parser.isSet(plot))
-        return Fail(TrQ("--report plot ждёт вид графика: --plot %1").arg(PlotReportKinds()));
-      line.PlotCommand = PlotReportCommand(parser.value(plot).toLower());
-      if (line.PlotCommand == 0)
-        return Fail(TrQ("вид графика «%1» не известен: %2").arg(parser.value(plot), PlotReportKinds()));
+        return Fail(TrQ("--report plot ждёт вид графика: --plot %1").arg(PlotKindShortNames()));
+      const TPlotKind* plotKind = PlotKindNamed(parser.value(plot).toLower());
+      if (!plotKind)
+        return Fail(TrQ("вид графика «%1» не известен: %2").arg(parser.value(plot), PlotKindShortNames()));
+      line.PlotCommand = plotKind->Command;
       const QStringList markers = parser.values(marker);
       if (markers.size() > kMaxReportMarkers)
         return Fail(TrQ("меток на графике не больше %1, а названо %2").arg(kMaxReportMarkers).arg(markers.size()));
@@ -547,17 +547,23 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
     return 1;
   };
   const TData& data = *document.Data();
-  if (data.Frequence.size() < 2 || data.CountFrequence < 2)
-    return failed(TrQ("для графика нужны хотя бы две частотные точки."));
-  if ((line.PlotCommand == CM_STABILITYPLOT || line.PlotCommand == CM_GAINPLOT) && !data.IsTwoPort())
-    return failed(TrQ("устойчивость и усиление строятся только для четырёхполюсника."));
+  const TPlotKind* kind = PlotKindOf(line.PlotCommand);
+  if (!kind) return failed(TrQ("график не построен."));
+  switch (PlotKindRefusal(*kind, &data)) {
+    case TPlotRefusal::None: break;
+    case TPlotRefusal::NeedsTwoPort:
+      return failed(TrQ("устойчивость и усиление строятся только для четырёхполюсника."));
+    case TPlotRefusal::NoData:
+    case TPlotRefusal::TooFewLines:
+      return failed(TrQ("для графика нужны хотя бы две частотные точки."));
+  }
   const double first = data.Frequence.front().X, last = data.Frequence[data.CountFrequence - 1].X;
   for (double f : line.Markers)
     if (f < std::min(first, last) || f > std::max(first, last))
       return failed(TrQ("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")
                         .arg(QString::fromStdString(Gcvt(f, 9)), QString::fromStdString(Gcvt(first, 9)),
                              QString::fromStdString(Gcvt(last, 9))));
-  std::unique_ptr<QWidget> window(CreatePlotWindow(line.PlotCommand, document, PlotReportTitle(line.PlotCommand)));
+  std::unique_ptr<QWidget> window(MakePlotWindow(*kind, document, PlotKindTitle(*kind)));
   auto* plot = qobject_cast<TBasePlot*>(window.get());
   if (!plot) return failed(TrQ("график не построен."));
   plot->resize(1600, 1000);

@@ -21,7 +21,7 @@
 #include "dialogs/MachtabDialog.h"
 #include "document/Document.h"
 #include "plots/BasePlot.h"
-#include "plots/PlotFactory.h"
+#include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
 #include "plots/PlotSettings.h"
 #include "shell/DdeClient.h"
@@ -71,33 +71,6 @@ const char* ToggleSetting(int id) {
     case CM_POLAR: return SettingKey::SmithPolar;
     case CM_VSWRCIRCLE: return SettingKey::SmithVswr;
     default: return nullptr;
-  }
-}
-
-// The string-table title of a frequency-response plot command (13 … 24).
-unsigned PlotTitleId(int id) {
-  switch (id) {
-    case CM_SMODUL: return 13;
-    case CM_SFASE: return 14;
-    case CM_SREAL: return 15;
-    case CM_SIMAGE: return 16;
-    case CM_ZMODUL: return 17;
-    case CM_ZFASE: return 18;
-    case CM_ZREAL: return 19;
-    case CM_ZIMAGE: return 20;
-    case CM_YMODUL: return 21;
-    case CM_YFASE: return 22;
-    case CM_YREAL: return 23;
-    case CM_YIMAGE: return 24;
-    case CM_SDECIBEL: return 26;
-    case CM_SVSWR: return 27;
-    case CM_SUNWRAPPED: return 28;
-    case CM_GROUPDELAY: return 29;
-    case CM_TIMEDOMAIN: return 9600;
-    case CM_STABILITYPLOT: return 9400;
-    case CM_GAINPLOT: return 9401;
-    case CM_POLARPLOT: return 9850;
-    default: return 0;
   }
 }
 
@@ -256,24 +229,21 @@ void TMyMDIFrame::FillWindowMenu() {
 }
 
 void TMyMDIFrame::SetInitState() {
-  for (int id : {CM_SMODUL, CM_SFASE, CM_SREAL, CM_SIMAGE, CM_ZMODUL, CM_ZFASE, CM_ZREAL, CM_ZIMAGE, CM_YMODUL,
-                 CM_YFASE, CM_YREAL, CM_YIMAGE, CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH,
-                 CM_EXPORTCSV, CM_COPY, CM_COMPARE})
+  for (int id : {CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH, CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
-  for (int id : {CM_SDECIBEL, CM_SVSWR, CM_SUNWRAPPED, CM_GROUPDELAY}) Commands().Enable(id, true);
-  for (int id : {CM_TIMEDOMAIN, CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
-  Commands().Enable(CM_POLARPLOT, true);
-  EnableAmplifierPlots();
+  for (int id : {CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
+  EnablePlotCommands();
 }
 
-void TMyMDIFrame::EnableAmplifierPlots() {
-  // Two-port data only, and each open at most once (a data set received over
-  // D-Bus leaves the windows open).
-  const bool twoPort = Doc->Data() && Doc->Data()->IsTwoPort();
-  for (const auto& [id, name] : {std::pair{CM_STABILITYPLOT, "StabilityPlot"}, std::pair{CM_GAINPLOT, "GainPlot"}}) {
+void TMyMDIFrame::EnablePlotCommands() {
+  // Each plot command as the data set's ports allow; a kind shown at most
+  // once is grey while it is open (a data set received over D-Bus leaves the
+  // windows open).
+  for (const TPlotKind& kind : PlotKinds()) {
     bool open = false;
-    for (QWidget* window : ChildWindows()) open = open || window->objectName() == QLatin1String(name);
-    Commands().Enable(id, twoPort && !open);
+    if (kind.Single)
+      for (QWidget* window : ChildWindows()) open = open || PlotKindOfWindow(window) == &kind;
+    Commands().Enable(kind.Command, PlotKindTakes(kind, Doc->Data()) && !open);
   }
 }
 
@@ -351,22 +321,18 @@ void TMyMDIFrame::CloseAllChildren() {
 }
 
 void TMyMDIFrame::OpenPlot(int id) {
-  if (!Doc->Data() || Doc->Data()->CountFrequence <= 1) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(4200), QMessageBox::Ok, this);
+  const TPlotKind* kind = PlotKindOf(id);
+  if (!kind) return;
+  const TPlotRefusal refusal = PlotKindRefusal(*kind, Doc->Data());
+  if (refusal != TPlotRefusal::None) {
+    const QString text = Text(refusal == TPlotRefusal::NeedsTwoPort ? 9404 : 4200);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), text, QMessageBox::Ok, this);
     box.exec();
     return;
   }
-  if ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !Doc->Data()->IsTwoPort()) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), Text(9404), QMessageBox::Ok, this);
-    box.exec();
-    return;
-  }
-  const QString title = id == CM_SMITH ? TrQ("Годограф S") : Text(PlotTitleId(id));
-  if (QWidget* plot = CreatePlotWindow(id, *Doc, title, nullptr)) {
-    MarkPlotWindow(plot, id);
-    ApplyPlotSettings(plot);
-    PlacePlots(AddChild(plot));
-  }
+  QWidget* plot = MakePlotWindow(*kind, *Doc, PlotKindTitle(*kind));
+  ApplyPlotSettings(plot);
+  PlacePlots(AddChild(plot));
 }
 
 void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
@@ -442,15 +408,6 @@ void TMyMDIFrame::Command(int id) {
       break;
     case CM_EXIT: CMQuit(); break;
     case CM_ABOUT: About(); break;
-    case CM_SMODUL: case CM_SFASE: case CM_SREAL: case CM_SIMAGE: case CM_SMITH:
-    case CM_ZMODUL: case CM_ZFASE: case CM_ZREAL: case CM_ZIMAGE:
-    case CM_YMODUL: case CM_YFASE: case CM_YREAL: case CM_YIMAGE:
-    case CM_SDECIBEL: case CM_SVSWR: case CM_SUNWRAPPED: case CM_GROUPDELAY:
-    case CM_TIMEDOMAIN:
-    case CM_STABILITYPLOT: case CM_GAINPLOT:
-    case CM_POLARPLOT:
-      OpenPlot(id);
-      break;
     case CM_TIMESETTINGS: CMTimeSettings(); break;
     case CM_APPLYGATE: CMApplyGate(); break;
     // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
@@ -533,7 +490,9 @@ void TMyMDIFrame::Command(int id) {
       box.exec();
       break;
     }
-    default: break;
+    default:
+      if (PlotKindOf(id)) OpenPlot(id);  // a plot command
+      break;
   }
   DebugDump();
 }

@@ -48,8 +48,9 @@ class TMyMDIFrame : public QMainWindow {
   void SetInitState();
   // "Шаг кругов усиления ...": asks the step in dB for the active chart.
   void CMGainCircleStep();
-  // The two amplifier plot commands: enabled for two-port data while no window of theirs is open.
-  void EnableAmplifierPlots();
+  // The plot commands (PlotKinds()): each enabled when the data set has the
+  // ports its kind needs, a kind shown once only while no window of it is open.
+  void EnablePlotCommands();
   // Opens a table window on the document.
   void CreateChild();
   // The open table and plot windows: the active one first, then the others
@@ -85,7 +86,8 @@ class TMyMDIFrame : public QMainWindow {
   // once, or when the modal dialog open at the moment closes (newest path only).
   void ReceivedData(const QString& path);
 
-  // Plot commands 4200 … 4108 and 4301.
+  // Opens a window of the plot kind of command `id` (PlotKindOf), or says
+  // why the data set cannot be shown in one.
   void OpenPlot(int id);
   // Command 6300: 6300 then 7500 to every child window.
   void RefreshAll();
@@ -233,8 +235,6 @@ class TMyMDIFrame : public QMainWindow {
   // changed) otherwise. Missing references and windows that cannot be shown
   // are left out and named in one note afterwards.
   bool OpenWorkspaceFile(const QString& path);
-  // Remembers which plot command opened plot window `plot`.
-  static void MarkPlotWindow(QWidget* plot, int commandId);
 
   // ---- "Язык интерфейса" (FrameLanguage.cpp) ----
   void CMLanguage(int id);

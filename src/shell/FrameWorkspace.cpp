@@ -3,6 +3,9 @@
 // "Открыть рабочий вид ..." and `koldran FILE.kws` read one back. Opening
 // reads and checks everything first (the workspace, the data file, the
 // references) and only then replaces the windows, so a fault changes nothing.
+// Each window writes and reads its own record (TWorkspaceState); the frame
+// keeps where the windows stand, the data set, the references and the
+// marker table.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -18,7 +21,6 @@
 #include <cmath>
 
 #include "CommandTable.h"
-#include "calc/Markers.h"
 #include "calc/ReferenceSets.h"
 #include "calc/Renorm.h"
 #include "data/Data.h"
@@ -27,18 +29,13 @@
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
-#include "plots/PlotGeometry.h"
-#include "plots/PlotLimits.h"
-#include "plots/SmitPlot.h"
-#include "plots/TimePlot.h"
-#include "plots/TracePlot.h"
+#include "plots/PlotKinds.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
 #include "shell/Workspace.h"
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
@@ -65,221 +62,9 @@ QRect ScreenArea(const QRect& r) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-constexpr char kPlotProperty[] = "koldranPlot";  // the plot command that opened a window
 constexpr qint64 kMaxWorkspaceBytes = 16 << 20;
 
 QString Caption() { return Text(9950).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")); }
-
-const std::pair<TTimeMode, const char*> kModes[] = {{TTimeMode::LowPassStep, "lowpass-step"},
-                                                    {TTimeMode::LowPassImpulse, "lowpass-impulse"},
-                                                    {TTimeMode::BandPassImpulse, "bandpass-impulse"}};
-const std::pair<TWindowKind, const char*> kKinds[] = {{TWindowKind::Rectangular, "rect"},
-                                                      {TWindowKind::Hann, "hann"},
-                                                      {TWindowKind::Hamming, "hamming"},
-                                                      {TWindowKind::Blackman, "blackman"},
-                                                      {TWindowKind::Kaiser, "kaiser"}};
-
-QString WindowName(TWindowKind kind) {
-  for (const auto& [k, name] : kKinds)
-    if (k == kind) return QString::fromLatin1(name);
-  return QStringLiteral("kaiser");
-}
-TWindowKind WindowKindOf(const QString& name) {
-  for (const auto& [k, n] : kKinds)
-    if (name == QLatin1String(n)) return k;
-  return TWindowKind::Kaiser;
-}
-
-TWorkspaceTime TimeRecord(const TTimePlotOptions& o) {
-  TWorkspaceTime t;
-  for (const auto& [mode, name] : kModes)
-    if (mode == o.Transform.Mode) t.Mode = QString::fromLatin1(name);
-  t.Window = WindowName(o.Transform.Window.Kind);
-  t.Beta = o.Transform.Window.Beta;
-  t.Pad = o.Transform.Pad;
-  t.VelocityFactor = o.Transform.VelocityFactor;
-  t.Element = int(o.Element);
-  t.Distance = o.Distance;
-  t.Impedance = o.Impedance;
-  t.GateOn = o.GateOn;
-  t.GateStart = o.Gate.Start;
-  t.GateStop = o.Gate.Stop;
-  t.GateWindow = WindowName(o.Gate.Window.Kind);
-  t.GateBeta = o.Gate.Window.Beta;
-  return t;
-}
-
-TTimePlotOptions TimeOptions(const TWorkspaceTime& t) {
-  TTimePlotOptions o;
-  for (const auto& [mode, name] : kModes)
-    if (t.Mode == QLatin1String(name)) o.Transform.Mode = mode;
-  o.Transform.Window = {WindowKindOf(t.Window), t.Beta};
-  o.Transform.Pad = t.Pad;
-  o.Transform.VelocityFactor = t.VelocityFactor;
-  o.Element = unsigned(t.Element);
-  o.Distance = t.Distance;
-  o.Impedance = t.Impedance;
-  o.GateOn = t.GateOn;
-  o.Gate = {t.GateStart, t.GateStop, {WindowKindOf(t.GateWindow), t.GateBeta}};
-  return o;
-}
-
-// The data point of `plot` whose horizontal value is nearest to `x`; −1 without points.
-int NearestPoint(const TBasePlot& plot, double x) {
-  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
-  int best = -1;
-  double distance = 0.0;
-  for (int i = 0; i < points; ++i) {
-    const double d = std::abs(plot.PointX(i) - x);
-    if (best < 0 || d < distance) {
-      best = i;
-      distance = d;
-    }
-  }
-  return best;
-}
-
-// A plot window's limit lines set from the workspace: those in the plot's
-// own quantity; returns how many were left out (another quantity, or a plot
-// without limit lines).
-int SetWindowLimits(TBasePlot& plot, const TLimitLines& lines) {
-  const std::optional<TLimitQuantity> quantity = PlotLimitQuantity(plot);
-  TLimitLines kept;
-  for (const TLimitSegment& s : lines)
-    if (quantity && s.Quantity == *quantity) kept.push_back(s);
-  const int dropped = int(lines.size() - kept.size());
-  if (!kept.empty()) SetPlotLimits(plot, std::move(kept));
-  return dropped;
-}
-
-TWorkspaceWindow PlotRecord(TBasePlot& plot) {
-  TWorkspaceWindow w;
-  w.Title = plot.windowTitle();
-  w.FMin = plot.fFmin;
-  w.FMax = plot.fFmax;
-  w.VMin = plot.fSmin;
-  w.VMax = plot.fSmax;
-  w.ValueDivisions = plot.ValueDivisions;
-  w.Background = plot.BackGroundBrush;
-  w.Axes = plot.AxesPen;
-  w.Grid = plot.IsLine != 0;
-  w.Labels = plot.IsName != 0;
-  w.MarkerMode = plot.ModeView == 1 ? 1 : 2;
-  switch (TraceModeOf(plot)) {
-    case TTraceMode::Difference: w.Trace = QStringLiteral("difference"); break;
-    case TTraceMode::Ratio: w.Trace = QStringLiteral("ratio"); break;
-    case TTraceMode::Plain: break;
-  }
-  for (const TPlot& p : plot.Plots) w.Series.push_back({p.Koeff1, p.Koeff2, p.IsShow != 0, p.PlotColor});
-  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
-  double levelX = 0.0, levelY = 0.0;
-  if (plot.ModeView == 1 && plot.MarkerOnePlaced && plot.ActiveFrequence >= 0 && plot.ActiveFrequence < points)
-    w.Markers.push_back({1, plot.ActivePlot, plot.PointX(plot.ActiveFrequence), false, std::nullopt});
-  else if (plot.LevelMarker(levelX, levelY))
-    w.Markers.push_back({1, 0, levelX, false, levelY});
-  std::vector<TBasePlot::TMarker> further = plot.Markers;
-  std::sort(further.begin(), further.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
-  for (const TBasePlot::TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, plot.PointX(m.Frequence), m.Delta, std::nullopt});
-  w.ActiveMarker = plot.ActiveMarker;
-  if (auto* smith = qobject_cast<TSmitPlot*>(&plot)) {
-    TWorkspaceSmith s;
-    s.AdmittanceGrid = smith->IsGridY != 0;
-    s.Numbers = smith->IsCaption != 0;
-    s.Polar = smith->IsPolar != 0;
-    s.Vswr = smith->IsVswr != 0;
-    s.StabilityCircles = smith->IsStabilityCircles != 0;
-    s.GainCircles = smith->IsGainCircles != 0;
-    s.GainCircleStep = smith->GainCircleStep;
-    s.Zoom = smith->View.Zoom;
-    s.Re = smith->View.Re;
-    s.Im = smith->View.Im;
-    w.Smith = s;
-  }
-  if (auto* time = qobject_cast<TTimePlot*>(&plot)) w.Time = TimeRecord(time->Options());
-  w.Limits = plot.Limits;
-  return w;
-}
-
-// Returns the number of limit segments left out (SetWindowLimits); a trace
-// mode that cannot be shown adds a note to `notes`.
-int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w, QStringList& notes) {
-  if (w.Time)
-    if (auto* time = qobject_cast<TTimePlot*>(&plot)) time->SetOptions(TimeOptions(*w.Time));
-  if (!w.Trace.isEmpty()) {
-    QString reason;
-    if (!SetTraceMode(plot, w.Trace == QLatin1String("ratio") ? TTraceMode::Ratio : TTraceMode::Difference, reason))
-      notes << Text(9968).arg(plot.windowTitle(), reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
-  }
-  for (const TWorkspaceSeries& s : w.Series)
-    for (TPlot& p : plot.Plots)
-      if (p.Koeff1 == s.Koeff1 && p.Koeff2 == s.Koeff2) {
-        p.IsShow = s.Shown ? 1 : 0;
-        p.PlotColor = s.Colour;
-      }
-  if (w.Background) SendMessage(&plot, UM_SETBACKGROUNDCOLOR, 0, qint32(*w.Background));
-  if (w.Axes) SendMessage(&plot, UM_SETAXISCOLOR, 0, qint32(*w.Axes));
-  if (w.Grid) SendMessage(&plot, UM_SETLINE, *w.Grid ? 1 : 0, *w.Grid ? 1 : 0);
-  if (w.Labels) SendMessage(&plot, UM_SETNAME, *w.Labels ? 1 : 0, *w.Labels ? 1 : 0);
-  if (w.MarkerMode) SendMessage(&plot, w.MarkerMode == 1 ? UM_SETLABEL : UM_SETLEVEL);
-  if (auto* smith = qobject_cast<TSmitPlot*>(&plot); smith && w.Smith) {
-    const TWorkspaceSmith& s = *w.Smith;
-    const std::pair<int, bool> switches[] = {{UM_SETGRIDY, s.AdmittanceGrid}, {UM_SETCAPTION, s.Numbers},
-                                             {UM_SETPOLAR, s.Polar}, {UM_SETVSWR, s.Vswr},
-                                             {UM_SETSTABILITYCIRCLES, s.StabilityCircles},
-                                             {UM_SETGAINCIRCLES, s.GainCircles}};
-    for (const auto& [message, on] : switches) SendMessage(smith, message, on ? 1 : 0, on ? 1 : 0);
-    SendMessage(smith, UM_SETGAINCIRCLESTEP, quint32(std::lround(s.GainCircleStep * 10.0)));
-    smith->View = {s.Zoom, s.Re, s.Im};
-  }
-  if (w.FMin && w.FMax && w.VMin && w.VMax && Machtab) {
-    // The scale goes in as the scale dialog puts it (which also chooses the
-    // frequency window), then the exact values replace the dialog's texts.
-    SetMachtabField(Machtab->fFmin, MachtabText(float(*w.FMin)));
-    SetMachtabField(Machtab->fFmax, MachtabText(float(*w.FMax)));
-    SetMachtabField(Machtab->fSmin, MachtabText(float(*w.VMin)));
-    SetMachtabField(Machtab->fSmax, MachtabText(float(*w.VMax)));
-    if (w.ValueDivisions > 0) plot.KeepValueDivisions(w.ValueDivisions);
-    SendMessage(&plot, UM_CHANGEMACHTAB);
-    plot.fFmin = float(*w.FMin);
-    plot.fFmax = float(*w.FMax);
-    plot.fSmin = float(*w.VMin);
-    plot.fSmax = float(*w.VMax);
-    if (w.ValueDivisions > 0) plot.ValueDivisions = std::uint16_t(w.ValueDivisions);
-    plot.PublishScale();
-  }
-  // Markers: the further ones first (by number), then marker 1, then the active one.
-  const int series = int(plot.Plots.size());
-  for (const TWorkspaceMarker& m : w.Markers) {
-    if (m.Number == 1 || series == 0 || int(plot.Markers.size()) + 1 >= kMaxMarkers) continue;
-    const int i = NearestPoint(plot, m.X);
-    if (i < 0) continue;
-    TBasePlot::TMarker marker;
-    marker.Number = m.Number;
-    marker.Plot = std::clamp(m.Series, 0, series - 1);
-    marker.Frequence = i;
-    marker.At = float(plot.PointX(i));
-    marker.Delta = m.Delta;
-    plot.Markers.push_back(marker);
-  }
-  for (const TWorkspaceMarker& m : w.Markers) {
-    if (m.Number != 1 || series == 0) continue;
-    if (m.Y) {
-      // The level-mode crosshair where it stood on the axes.
-      if (plot.ModeView == 2) plot.PlaceLevelMarker(m.X, *m.Y);
-      continue;
-    }
-    const int i = NearestPoint(plot, m.X);
-    if (i < 0) continue;
-    plot.ActiveMarker = 1;
-    plot.PutMarker(1, std::clamp(m.Series, 0, series - 1), i);
-    plot.MarkerOneAt = float(plot.PointX(i));
-  }
-  const int dropped = SetWindowLimits(plot, w.Limits);
-  if (!plot.SetActiveMarker(w.ActiveMarker)) plot.SetActiveMarker(1);
-  emit plot.MarkersChanged();
-  plot.update();
-  return dropped;
-}
 
 QString StateOf(const QMdiSubWindow* sub) {
   return sub->isMaximized() ? QStringLiteral("maximized")
@@ -293,8 +78,6 @@ qint64 ModifiedMs(const QFileInfo& info) {
 }
 
 }  // namespace
-
-void TMyMDIFrame::MarkPlotWindow(QWidget* plot, int commandId) { plot->setProperty(kPlotProperty, commandId); }
 
 TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   TWorkspace ws;
@@ -311,17 +94,12 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::StackingOrder)) {
     QWidget* window = sub->widget();
     if (sub->isHidden() || !window) continue;
+    // Each window writes its own record; the frame adds where it stands.
+    const auto* saved = dynamic_cast<const TWorkspaceState*>(window);
+    if (!saved) continue;
     TWorkspaceWindow w;
-    if (IsTableTitle(window->windowTitle())) {
-      w.Kind = QStringLiteral("table");
-      w.View = window->windowTitle().left(1).toLower();
-    } else if (auto* plot = qobject_cast<TBasePlot*>(window)) {
-      w = PlotRecord(*plot);
-      w.Kind = WorkspacePlotKind(window->property(kPlotProperty).toInt());
-      if (w.Kind.isEmpty()) continue;
-    } else {
-      continue;
-    }
+    saved->SaveState(w);
+    if (w.Kind.isEmpty()) continue;
     w.Geometry = sub->geometry();
     w.State = StateOf(sub);
     ws.Windows.push_back(std::move(w));
@@ -443,13 +221,10 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
     references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
     references.back().Path = QFileInfo(refPath).absoluteFilePath().toStdString();
   }
-  // Plots need two lines; the amplifier plots a two-port.
-  const bool plots = loaded.Data->CountFrequence > 1;
-  const bool twoPort = loaded.Data->IsTwoPort();
+  // Plots need two lines, some kinds a two-port.
   for (const TWorkspaceWindow& w : ws.Windows) {
-    const int id = WorkspacePlotCommand(w.Kind);
-    if (id == 0) continue;
-    if (!plots || ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !twoPort))
+    const TPlotKind* kind = PlotKindNamed(w.Kind);
+    if (kind && PlotKindRefusal(*kind, loaded.Data.get()) != TPlotRefusal::None)
       notes << Text(9962).arg(w.Title.isEmpty() ? w.Kind : w.Title);
   }
 
@@ -487,25 +262,16 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       if (GetTableHandle()) continue;  // one table window at a time
       CreateChild();
       window = ActiveChild();
-      if (window) {
-        const int view = w.View == QLatin1String("z")   ? UM_ZDEFINITION
-                         : w.View == QLatin1String("y") ? UM_YDEFINITION
-                         : w.View == QLatin1String("a") ? UM_ADEFINITION
-                                                        : UM_SDEFINITION;
-        SendMessage(window, view);
-      }
     } else {
-      const int id = WorkspacePlotCommand(w.Kind);
-      if (!plots || ((id == CM_STABILITYPLOT || id == CM_GAINPLOT) && !twoPort)) {
+      const TPlotKind* kind = PlotKindNamed(w.Kind);
+      if (!kind || PlotKindRefusal(*kind, Doc->Data()) != TPlotRefusal::None) {
         opened << nullptr;
         continue;
       }
-      OpenPlot(id);
+      OpenPlot(kind->Command);
       window = ActiveChild();
-      if (auto* plot = qobject_cast<TBasePlot*>(window))
-        if (const int dropped = ApplyPlotRecord(*plot, w, notes))
-          notes << Text(9964).arg(plot->windowTitle()).arg(dropped);
     }
+    if (auto* saved = dynamic_cast<TWorkspaceState*>(window)) notes << saved->RestoreState(w);
     if (window && window->parentWidget()) {
       auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
       if (sub) {
@@ -540,7 +306,7 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       break;
     }
   UpdateNetworkCommands();
-  EnableAmplifierPlots();
+  EnablePlotCommands();
   AddRecentFile(info.absoluteFilePath());
   WatchCurrentFile();
   PlotLine->SetText(Text(9963).arg(info.fileName(), QFileInfo(Doc->FileName()).fileName()));

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CommandTable.h"
-#include "Strings.h"
 #include "data/Data.h"
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
@@ -44,18 +42,6 @@ int RowsBetween(int top, int pageHeight) {
   // The column header takes the first row slot.
   return std::max(1, (pageHeight - top) / PlotReportRowStep - 1);
 }
-
-struct TKind {
-  const char* Name;
-  int Command;
-  unsigned Title;  // string-table number; 0: "Годограф S"
-};
-const TKind kKinds[] = {
-    {"s", CM_SMODUL, 13},     {"sdb", CM_SDECIBEL, 26},     {"phase", CM_SFASE, 14},  {"unwrapped", CM_SUNWRAPPED, 28},
-    {"re", CM_SREAL, 15},     {"im", CM_SIMAGE, 16},        {"vswr", CM_SVSWR, 27},   {"gd", CM_GROUPDELAY, 29},
-    {"smith", CM_SMITH, 0},   {"polar", CM_POLARPLOT, 9850}, {"stability", CM_STABILITYPLOT, 9400},
-    {"gain", CM_GAINPLOT, 9401},
-};
 
 }  // namespace
 
@@ -291,24 +277,4 @@ bool PlotReportToPdf(const QString& pdfPath, const TPlotReportContent& content, 
     }
   }
   return WritePdfFile(pdf.data(), pdfPath, replaceReadOnly, error);
-}
-
-// ---- kinds ----
-
-int PlotReportCommand(const QString& kind) {
-  for (const TKind& k : kKinds)
-    if (kind == QLatin1String(k.Name)) return k.Command;
-  return 0;
-}
-
-QString PlotReportKinds() {
-  QStringList names;
-  for (const TKind& k : kKinds) names << QString::fromLatin1(k.Name);
-  return names.join(QLatin1Char('|'));
-}
-
-QString PlotReportTitle(int command) {
-  for (const TKind& k : kKinds)
-    if (k.Command == command) return k.Title ? QString::fromUtf8(LoadString(k.Title)) : TrQ("Годограф S");
-  return {};
 }

@@ -105,13 +105,3 @@ bool PlotReportToPdf(const QString& pdfPath, TBasePlot& plot, const TReportHeade
                      bool replaceReadOnly = false);
 bool PlotReportToPdf(const QString& pdfPath, const TPlotReportContent& content, QString* error, bool replaceReadOnly,
                      TReportProgress* progress);
-
-// ---- the plot kinds of the command line ----
-
-// The plot command of `kind` ("s", "sdb", "phase", "unwrapped", "re", "im",
-// "vswr", "gd", "smith", "polar", "stability", "gain"), or 0.
-int PlotReportCommand(const QString& kind);
-// The kinds, as --help lists them ("s|sdb|…").
-QString PlotReportKinds();
-// The window caption of plot command `command`.
-QString PlotReportTitle(int command);

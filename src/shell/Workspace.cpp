@@ -11,22 +11,11 @@
 #include <limits>
 #include <utility>
 
-#include "CommandTable.h"
+#include "plots/PlotKinds.h"
 #include "plots/SmithGeometry.h"
 #include "ui/Translated.h"
 
 namespace {
-
-// Plot kinds in the file, one per plot command.
-const std::pair<int, const char*> kPlotKinds[] = {
-    {CM_SMODUL, "s-modulus"},       {CM_SFASE, "s-phase"},          {CM_SREAL, "s-real"},
-    {CM_SIMAGE, "s-imaginary"},     {CM_ZMODUL, "z-modulus"},       {CM_ZFASE, "z-phase"},
-    {CM_ZREAL, "z-real"},           {CM_ZIMAGE, "z-imaginary"},     {CM_YMODUL, "y-modulus"},
-    {CM_YFASE, "y-phase"},          {CM_YREAL, "y-real"},           {CM_YIMAGE, "y-imaginary"},
-    {CM_SMITH, "smith"},            {CM_SDECIBEL, "s-db"},          {CM_SVSWR, "vswr"},
-    {CM_SUNWRAPPED, "s-phase-unwrapped"}, {CM_GROUPDELAY, "group-delay"}, {CM_TIMEDOMAIN, "time-domain"},
-    {CM_STABILITYPLOT, "stability"}, {CM_GAINPLOT, "gain"},    {CM_POLARPLOT, "polar"},
-};
 
 QString ColourText(std::uint32_t c) {
   return QStringLiteral("#%1%2%3")
@@ -238,9 +227,19 @@ const QStringList kWindows{QStringLiteral("rect"), QStringLiteral("hann"), QStri
 
 TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at) {
   TWorkspaceWindow w;
-  QStringList kinds{QStringLiteral("table")};
-  for (const auto& [id, name] : kPlotKinds) kinds << QString::fromLatin1(name);
-  if (auto k = in.Choice(o, at, "kind", true, kinds)) w.Kind = *k;
+  // A plot kind by either of its names; it is written back by its workspace name.
+  if (auto k = in.String(o, at, "kind", true)) {
+    const TPlotKind* kind = PlotKindNamed(*k);
+    if (kind) {
+      w.Kind = QString::fromLatin1(kind->Name);
+    } else if (*k == QLatin1String("table")) {
+      w.Kind = *k;
+    } else {
+      QStringList kinds{QStringLiteral("table")};
+      for (const TPlotKind& known : PlotKinds()) kinds << QString::fromLatin1(known.Name);
+      in.Fail(TReader::Name(at, "kind"), TrQ("должно быть одним из: %1").arg(kinds.join(QStringLiteral(", "))));
+    }
+  }
   w.Geometry = in.Rect(o, at, "geometry", true);
   if (auto s = in.Choice(o, at, "state", false,
                          {QStringLiteral("normal"), QStringLiteral("maximized"), QStringLiteral("minimized")}))
@@ -413,18 +412,6 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
 
 bool IsWorkspacePath(const QString& path) {
   return QFileInfo(path).suffix().compare(QLatin1String(kWorkspaceSuffix), Qt::CaseInsensitive) == 0;
-}
-
-QString WorkspacePlotKind(int commandId) {
-  for (const auto& [id, name] : kPlotKinds)
-    if (id == commandId) return QString::fromLatin1(name);
-  return {};
-}
-
-int WorkspacePlotCommand(const QString& kind) {
-  for (const auto& [id, name] : kPlotKinds)
-    if (kind == QLatin1String(name)) return id;
-  return 0;
 }
 
 TWorkspaceFile WorkspaceFileFor(const QString& path, const QString& workspacePath) {

@@ -572,3 +572,18 @@ void TChildTable::changeEvent(QEvent* event) {
     PTableBox->doItemsLayout();
   }
 }
+
+// ---- workspaces ----
+
+void TChildTable::SaveState(TWorkspaceWindow& record) const {
+  record.Kind = QStringLiteral("table");
+  record.View = windowTitle().left(1).toLower();
+}
+
+QStringList TChildTable::RestoreState(const TWorkspaceWindow& record) {
+  if (record.View == QLatin1String("z")) SetZDefinition();
+  else if (record.View == QLatin1String("y")) SetYDefinition();
+  else if (record.View == QLatin1String("a")) SetADefinition();
+  else SetSDefinition();
+  return {};
+}

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "document/WorkspaceRecord.h"
+
 class TChildTable;
 class QUndoStack;
 class TDocument;
@@ -100,12 +102,16 @@ class TTableListBox : public TListBox {
   TChildTable* Table;
 };
 
-class TChildTable : public QWidget {
+class TChildTable : public QWidget, public TWorkspaceState {
   Q_OBJECT
  public:
   // A table of the data set of `document` (which outlives it).
   explicit TChildTable(TDocument& document, QWidget* parent = nullptr);
   ~TChildTable() override;
+
+  // Its record in a workspace: the kind "table" and its view ("s", "z", "y", "a").
+  void SaveState(TWorkspaceWindow& record) const override;
+  QStringList RestoreState(const TWorkspaceWindow& record) override;
 
   // Fills headers and rows from the document's data set, selects row 0 in both lists and
   // sets the horizontal extent of the matrix list.

@@ -113,7 +113,7 @@ class PlotReportPdf : public testing::Test {
   void Open(int command, std::initializer_list<double> mhz) {
     SetFrequencyUnitSetting(TFrequencyUnit::MHz);
     Load(Doc, Samples + "twoport.s2p");
-    plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, Doc, PlotReportTitle(command))));
+    plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, Doc, PlotKindTitle(*PlotKindOf(command)))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
     plot->Message(UM_SETLABEL, 0, 0);

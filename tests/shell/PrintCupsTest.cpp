@@ -52,7 +52,7 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   bool printed = false;
   if (ReportMode == 5) {
     SetFrequencyUnitSetting(TFrequencyUnit::MHz);
-    std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, Doc, PlotReportTitle(CM_SDECIBEL))));
+    std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, Doc, PlotKindTitle(*PlotKindOf(CM_SDECIBEL)))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
     plot->Message(UM_SETLABEL, 0, 0);
@@ -122,7 +122,7 @@ TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
   Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
   Doc.Data()->CountFrequence = 3;
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
-  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, PlotReportTitle(CM_POLARPLOT))));
+  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, PlotKindTitle(*PlotKindOf(CM_POLARPLOT)))));
   ASSERT_NE(plot, nullptr);
   plot->resize(600, 600);
   plot->Message(UM_SETLABEL, 0, 0);

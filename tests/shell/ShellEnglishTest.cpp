@@ -107,7 +107,7 @@ TEST_F(ShellEnglish, PlotAndTableReportsReadBackInEnglish) {
   TLoadResult loaded = LoadDataFile((Samples + "twoport.s2p").toStdString());
   ASSERT_TRUE(loaded) << loaded.Message;
   Doc.SetData(std::move(loaded.Data));
-  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SMITH, Doc, PlotReportTitle(CM_SMITH))));
+  std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SMITH, Doc, PlotKindTitle(*PlotKindOf(CM_SMITH)))));
   ASSERT_NE(plot, nullptr);
   plot->resize(800, 500);
   TReportHeader header = CurrentReportHeader(Doc.Data(), QStringLiteral("twoport.s2p"), ShownFrequency(TFrequencyUnit::MHz, 1));

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
 #include "CommandTable.h"
@@ -20,6 +21,7 @@
 #include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
+#include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
@@ -211,6 +213,33 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(read.Workspace->DataModified, 1797178954920);
 }
 
+TEST(WorkspaceFormat, PlotKindsReadByEitherNameAndAreWrittenByTheirWorkspaceName) {
+  const std::pair<const char*, const char*> names[] = {
+      {"sdb", "s-db"}, {"s", "s-modulus"}, {"gd", "group-delay"}, {"unwrapped", "s-phase-unwrapped"},
+      {"s-db", "s-db"}, {"polar", "polar"}, {"time-domain", "time-domain"}, {"table", "table"}};
+  for (const auto& [read, written] : names) {
+    const QString path = QStringLiteral("/bench/w.kws");
+    const TWorkspaceRead in = ParseWorkspace(
+        Minimal(QStringLiteral(R"({"kind": "%1", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1}})")
+                    .arg(QLatin1String(read))),
+        path);
+    ASSERT_TRUE(in.Workspace) << read << ": " << in.Error.toStdString();
+    ASSERT_EQ(in.Workspace->Windows.size(), 1u);
+    EXPECT_EQ(in.Workspace->Windows[0].Kind, QLatin1String(written)) << read;
+    const QJsonObject out = QJsonDocument::fromJson(WorkspaceJson(*in.Workspace, path)).object();
+    EXPECT_EQ(out["windows"].toArray()[0].toObject()["kind"].toString(), QLatin1String(written)) << read;
+  }
+  // An unknown kind is refused with the workspace names of every kind.
+  const TWorkspaceRead bad =
+      ParseWorkspace(Minimal(R"({"kind": "bode", "geometry": {"x": 0, "y": 0, "width": 1, "height": 1}})"), {});
+  ASSERT_FALSE(bad.Workspace);
+  EXPECT_TRUE(bad.Error.contains(QStringLiteral(
+      "поле «windows[0].kind» должно быть одним из: table, s-modulus, s-phase, s-real, s-imaginary, z-modulus, "
+      "z-phase, z-real, z-imaginary, y-modulus, y-phase, y-real, y-imaginary, smith, s-db, vswr, "
+      "s-phase-unwrapped, group-delay, time-domain, stability, gain, polar")))
+      << bad.Error.toStdString();
+}
+
 class WorkspaceFrameTest : public TFrameFixture {
  protected:
   void TearDown() override {
@@ -328,6 +357,31 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
     EXPECT_FALSE(PlotLimitText(*plot).isEmpty());  // judged on the new frame's data
   }
   EXPECT_EQ(found, 1);
+}
+
+TEST_F(WorkspaceFrameTest, AWindowOfEveryPlotKindComesBackAsItsKind) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("k.dev"), 11));
+  QStringList kinds{QStringLiteral("table")};
+  for (const TPlotKind& kind : PlotKinds()) {
+    QWidget* window = Open(kind.Command);
+    ASSERT_EQ(PlotKindOfWindow(window), &kind) << kind.Name;
+    kinds << QString::fromLatin1(kind.Name);
+  }
+  const auto kindsOf = [](const TWorkspace& ws) {
+    QStringList list;
+    for (const TWorkspaceWindow& w : ws.Windows) list << w.Kind;
+    return list;
+  };
+  const QString path = Dir.filePath(QStringLiteral("kinds.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  EXPECT_EQ(kindsOf(Frame->CaptureWorkspace()), kinds);
+
+  ASSERT_NO_FATAL_FAILURE(Reopen(path));
+  EXPECT_EQ(kindsOf(Frame->CaptureWorkspace()), kinds);
+  QSet<const TPlotKind*> shown;
+  for (QWidget* window : Frame->ChildWindows())
+    if (const TPlotKind* kind = PlotKindOfWindow(window)) shown.insert(kind);
+  EXPECT_EQ(shown.size(), qsizetype(PlotKinds().size()));
 }
 
 TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {

@@ -16,8 +16,6 @@
 #include <clocale>
 #include <cstdio>
 
-#include "CommandTable.h"
-#include "Strings.h"
 #include "data/Data.h"
 #include "document/Document.h"
 #include "files/Loader.h"
@@ -25,7 +23,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PictureExport.h"
-#include "plots/PlotFactory.h"
+#include "plots/PlotKinds.h"
 #include "plots/PlotSettings.h"
 #include "calc/ReferenceSets.h"
 #include "ui/Messages.h"
@@ -68,19 +66,8 @@ int main(int argc, char** argv) {
   }
   MACHTAB scale{};
   Machtab = &scale;
-  struct TKind {
-    int Command;
-    unsigned Title;
-  };
-  const TKind kinds[] = {{CM_SMODUL, 13},   {CM_SFASE, 14},      {CM_SREAL, 15},      {CM_SIMAGE, 16},
-                         {CM_ZMODUL, 17},   {CM_ZFASE, 18},      {CM_ZREAL, 19},      {CM_ZIMAGE, 20},
-                         {CM_YMODUL, 21},   {CM_YFASE, 22},      {CM_YREAL, 23},      {CM_YIMAGE, 24},
-                         {CM_SDECIBEL, 26}, {CM_SVSWR, 27},      {CM_SUNWRAPPED, 28}, {CM_GROUPDELAY, 29},
-                         {CM_SMITH, 0},     {CM_STABILITYPLOT, 9400}, {CM_GAINPLOT, 9401},
-                         {CM_POLARPLOT, 9850}};
-  for (const TKind& kind : kinds) {
-    const QString title = kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : QStringLiteral("Годограф S");
-    auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(kind.Command, Doc, title, nullptr));
+  for (const TPlotKind& kind : PlotKinds()) {
+    auto* plot = qobject_cast<TBasePlot*>(MakePlotWindow(kind, Doc, PlotKindTitle(kind)));
     if (!plot) continue;
     plot->resize(w, h);
     if (fit && plot->CanAutoScale()) plot->AutoScale();

@@ -1,0 +1,118 @@
+#include "plots/PlotKinds.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "CommandTable.h"
+#include "Strings.h"
+#include "data/Data.h"
+#include "plots/AmplifierPlots.h"
+#include "plots/FrequencyPlots.h"
+#include "plots/PlotFactory.h"
+#include "plots/PolarPlot.h"
+#include "plots/SmitPlot.h"
+#include "plots/TimePlot.h"
+#include "ui/Translated.h"
+
+namespace {
+
+template <class TWindow>
+QWidget* Make(QWidget* parent, TDocument& document, const QString& title) {
+  return new TWindow(parent, document, title);
+}
+
+constexpr TPlotPorts Any = TPlotPorts::Any, TwoPort = TPlotPorts::TwoPort;
+
+// clang-format off
+const TPlotKind kKinds[] = {
+    // command          name                 short name   listed title  ports    single  window
+    {CM_SMODUL,         "s-modulus",         "s",         1,     13,    Any,     false,  Make<TSModul>},
+    {CM_SFASE,          "s-phase",           "phase",     3,     14,    Any,     false,  Make<TSFase>},
+    {CM_SREAL,          "s-real",            "re",        5,     15,    Any,     false,  Make<TSReal>},
+    {CM_SIMAGE,         "s-imaginary",       "im",        6,     16,    Any,     false,  Make<TSImage>},
+    {CM_ZMODUL,         "z-modulus",         nullptr,     0,     17,    Any,     false,  Make<TModulResistance>},
+    {CM_ZFASE,          "z-phase",           nullptr,     0,     18,    Any,     false,  Make<TFaseResistance>},
+    {CM_ZREAL,          "z-real",            nullptr,     0,     19,    Any,     false,  Make<TRealResistance>},
+    {CM_ZIMAGE,         "z-imaginary",       nullptr,     0,     20,    Any,     false,  Make<TImageResistance>},
+    {CM_YMODUL,         "y-modulus",         nullptr,     0,     21,    Any,     false,  Make<TModulImpedance>},
+    {CM_YFASE,          "y-phase",           nullptr,     0,     22,    Any,     false,  Make<TFaseImpedance>},
+    {CM_YREAL,          "y-real",            nullptr,     0,     23,    Any,     false,  Make<TRealImpedance>},
+    {CM_YIMAGE,         "y-imaginary",       nullptr,     0,     24,    Any,     false,  Make<TImageImpedance>},
+    {CM_SMITH,          "smith",             "smith",     9,     0,     Any,     false,  Make<TSmitPlot>},
+    {CM_SDECIBEL,       "s-db",              "sdb",       2,     26,    Any,     false,  Make<TSDecibel>},
+    {CM_SVSWR,          "vswr",              "vswr",      7,     27,    Any,     false,  Make<TSVswr>},
+    {CM_SUNWRAPPED,     "s-phase-unwrapped", "unwrapped", 4,     28,    Any,     false,  Make<TSUnwrapped>},
+    {CM_GROUPDELAY,     "group-delay",       "gd",        8,     29,    Any,     false,  Make<TGroupDelay>},
+    {CM_TIMEDOMAIN,     "time-domain",       nullptr,     0,     9600,  Any,     false,  Make<TTimePlot>},
+    {CM_STABILITYPLOT,  "stability",         "stability", 11,    9400,  TwoPort, true,   Make<TStabilityPlot>},
+    {CM_GAINPLOT,       "gain",              "gain",      12,    9401,  TwoPort, true,   Make<TGainPlot>},
+    {CM_POLARPLOT,      "polar",             "polar",     10,    9850,  Any,     false,  Make<TPolarPlot>},
+};
+// clang-format on
+
+// The property that holds the command of the kind that made a window.
+constexpr char kKindProperty[] = "koldranPlot";
+
+}  // namespace
+
+std::span<const TPlotKind> PlotKinds() { return kKinds; }
+
+const TPlotKind* PlotKindOf(int command) {
+  for (const TPlotKind& kind : kKinds)
+    if (kind.Command == command) return &kind;
+  return nullptr;
+}
+
+const TPlotKind* PlotKindNamed(const QString& name) {
+  for (const TPlotKind& kind : kKinds)
+    if (name == QLatin1String(kind.Name) || (kind.ShortName && name == QLatin1String(kind.ShortName))) return &kind;
+  return nullptr;
+}
+
+const TPlotKind* PlotKindOfWindow(const QWidget* window) {
+  if (!window) return nullptr;
+  const QVariant command = window->property(kKindProperty);
+  return command.isValid() ? PlotKindOf(command.toInt()) : nullptr;
+}
+
+QString PlotKindTitle(const TPlotKind& kind) {
+  return kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : TrQ("Годограф S");
+}
+
+QString PlotKindShortNames() {
+  std::vector<const TPlotKind*> listed;
+  for (const TPlotKind& kind : kKinds)
+    if (kind.Listed > 0 && kind.ShortName) listed.push_back(&kind);
+  std::sort(listed.begin(), listed.end(), [](const TPlotKind* a, const TPlotKind* b) { return a->Listed < b->Listed; });
+  QStringList names;
+  for (const TPlotKind* kind : listed) names << QString::fromLatin1(kind->ShortName);
+  return names.join(QLatin1Char('|'));
+}
+
+TPlotRefusal PlotKindRefusal(const TPlotKind& kind, const TData* data) {
+  if (!data) return TPlotRefusal::NoData;
+  if (data->CountFrequence <= 1 || data->Frequence.size() < 2) return TPlotRefusal::TooFewLines;
+  if (!PlotKindTakes(kind, data)) return TPlotRefusal::NeedsTwoPort;
+  return TPlotRefusal::None;
+}
+
+bool PlotKindTakes(const TPlotKind& kind, const TData* data) {
+  switch (kind.Ports) {
+    case TPlotPorts::Any: return true;
+    case TPlotPorts::TwoPort: return data && data->IsTwoPort();
+  }
+  return false;
+}
+
+QWidget* MakePlotWindow(const TPlotKind& kind, TDocument& document, const QString& title, QWidget* parent) {
+  QWidget* window = kind.Make(parent, document, title);
+  window->setProperty(kKindProperty, kind.Command);
+  return window;
+}
+
+QWidget* CreatePlotWindow(int commandId, TDocument& document, const QString& title, QWidget* parent) {
+  const TPlotKind* kind = PlotKindOf(commandId);
+  return kind ? MakePlotWindow(*kind, document, title, parent) : nullptr;
+}

@@ -1,0 +1,256 @@
+// What a plot window keeps in a workspace: the base plot's scale, colours,
+// switches, series, markers, trace mode and limit lines; the Smith chart's
+// switches and magnification; the time-domain plot's settings.
+#include <algorithm>
+#include <cmath>
+
+#include "Strings.h"
+#include "calc/Markers.h"
+#include "data/Data.h"
+#include "plots/BasePlot.h"
+#include "plots/PlotGeometry.h"
+#include "plots/PlotKinds.h"
+#include "plots/PlotLimits.h"
+#include "plots/SmitPlot.h"
+#include "plots/TimePlot.h"
+#include "plots/TracePlot.h"
+#include "ui/Messages.h"
+
+namespace {
+
+QString Text(unsigned id) { return QString::fromUtf8(LoadString(id)); }
+
+const std::pair<TTimeMode, const char*> kModes[] = {{TTimeMode::LowPassStep, "lowpass-step"},
+                                                    {TTimeMode::LowPassImpulse, "lowpass-impulse"},
+                                                    {TTimeMode::BandPassImpulse, "bandpass-impulse"}};
+const std::pair<TWindowKind, const char*> kKinds[] = {{TWindowKind::Rectangular, "rect"},
+                                                      {TWindowKind::Hann, "hann"},
+                                                      {TWindowKind::Hamming, "hamming"},
+                                                      {TWindowKind::Blackman, "blackman"},
+                                                      {TWindowKind::Kaiser, "kaiser"}};
+
+QString WindowName(TWindowKind kind) {
+  for (const auto& [k, name] : kKinds)
+    if (k == kind) return QString::fromLatin1(name);
+  return QStringLiteral("kaiser");
+}
+TWindowKind WindowKindOf(const QString& name) {
+  for (const auto& [k, n] : kKinds)
+    if (name == QLatin1String(n)) return k;
+  return TWindowKind::Kaiser;
+}
+
+TWorkspaceTime TimeRecord(const TTimePlotOptions& o) {
+  TWorkspaceTime t;
+  for (const auto& [mode, name] : kModes)
+    if (mode == o.Transform.Mode) t.Mode = QString::fromLatin1(name);
+  t.Window = WindowName(o.Transform.Window.Kind);
+  t.Beta = o.Transform.Window.Beta;
+  t.Pad = o.Transform.Pad;
+  t.VelocityFactor = o.Transform.VelocityFactor;
+  t.Element = int(o.Element);
+  t.Distance = o.Distance;
+  t.Impedance = o.Impedance;
+  t.GateOn = o.GateOn;
+  t.GateStart = o.Gate.Start;
+  t.GateStop = o.Gate.Stop;
+  t.GateWindow = WindowName(o.Gate.Window.Kind);
+  t.GateBeta = o.Gate.Window.Beta;
+  return t;
+}
+
+TTimePlotOptions TimeOptions(const TWorkspaceTime& t) {
+  TTimePlotOptions o;
+  for (const auto& [mode, name] : kModes)
+    if (t.Mode == QLatin1String(name)) o.Transform.Mode = mode;
+  o.Transform.Window = {WindowKindOf(t.Window), t.Beta};
+  o.Transform.Pad = t.Pad;
+  o.Transform.VelocityFactor = t.VelocityFactor;
+  o.Element = unsigned(t.Element);
+  o.Distance = t.Distance;
+  o.Impedance = t.Impedance;
+  o.GateOn = t.GateOn;
+  o.Gate = {t.GateStart, t.GateStop, {WindowKindOf(t.GateWindow), t.GateBeta}};
+  return o;
+}
+
+// The data point of `plot` whose horizontal value is nearest to `x`; −1 without points.
+int NearestPoint(const TBasePlot& plot, double x) {
+  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
+  int best = -1;
+  double distance = 0.0;
+  for (int i = 0; i < points; ++i) {
+    const double d = std::abs(plot.PointX(i) - x);
+    if (best < 0 || d < distance) {
+      best = i;
+      distance = d;
+    }
+  }
+  return best;
+}
+
+// A plot window's limit lines set from the workspace: those in the plot's
+// own quantity; returns how many were left out (another quantity, or a plot
+// without limit lines).
+int SetWindowLimits(TBasePlot& plot, const TLimitLines& lines) {
+  const std::optional<TLimitQuantity> quantity = PlotLimitQuantity(plot);
+  TLimitLines kept;
+  for (const TLimitSegment& s : lines)
+    if (quantity && s.Quantity == *quantity) kept.push_back(s);
+  const int dropped = int(lines.size() - kept.size());
+  if (!kept.empty()) SetPlotLimits(plot, std::move(kept));
+  return dropped;
+}
+
+}  // namespace
+
+// ---- the base plot ----
+
+void TBasePlot::SaveState(TWorkspaceWindow& w) const {
+  const TPlotKind* kind = PlotKindOfWindow(this);
+  w.Kind = kind ? QString::fromLatin1(kind->Name) : QString();
+  w.Title = windowTitle();
+  w.FMin = fFmin;
+  w.FMax = fFmax;
+  w.VMin = fSmin;
+  w.VMax = fSmax;
+  w.ValueDivisions = ValueDivisions;
+  w.Background = BackGroundBrush;
+  w.Axes = AxesPen;
+  w.Grid = IsLine != 0;
+  w.Labels = IsName != 0;
+  w.MarkerMode = ModeView == 1 ? 1 : 2;
+  switch (TraceModeOf(*this)) {
+    case TTraceMode::Difference: w.Trace = QStringLiteral("difference"); break;
+    case TTraceMode::Ratio: w.Trace = QStringLiteral("ratio"); break;
+    case TTraceMode::Plain: break;
+  }
+  for (const TPlot& p : Plots) w.Series.push_back({p.Koeff1, p.Koeff2, p.IsShow != 0, p.PlotColor});
+  const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
+  double levelX = 0.0, levelY = 0.0;
+  if (ModeView == 1 && MarkerOnePlaced && ActiveFrequence >= 0 && ActiveFrequence < points)
+    w.Markers.push_back({1, ActivePlot, PointX(ActiveFrequence), false, std::nullopt});
+  else if (LevelMarker(levelX, levelY))
+    w.Markers.push_back({1, 0, levelX, false, levelY});
+  std::vector<TMarker> further = Markers;
+  std::sort(further.begin(), further.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
+  for (const TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, PointX(m.Frequence), m.Delta, std::nullopt});
+  w.ActiveMarker = ActiveMarker;
+  w.Limits = Limits;
+}
+
+QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
+  QStringList notes;
+  if (!w.Trace.isEmpty()) {
+    QString reason;
+    if (!SetTraceMode(*this, w.Trace == QLatin1String("ratio") ? TTraceMode::Ratio : TTraceMode::Difference, reason))
+      notes << Text(9968).arg(windowTitle(), reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
+  }
+  for (const TWorkspaceSeries& s : w.Series)
+    for (TPlot& p : Plots)
+      if (p.Koeff1 == s.Koeff1 && p.Koeff2 == s.Koeff2) {
+        p.IsShow = s.Shown ? 1 : 0;
+        p.PlotColor = s.Colour;
+      }
+  if (w.Background) SendMessage(this, UM_SETBACKGROUNDCOLOR, 0, qint32(*w.Background));
+  if (w.Axes) SendMessage(this, UM_SETAXISCOLOR, 0, qint32(*w.Axes));
+  if (w.Grid) SendMessage(this, UM_SETLINE, *w.Grid ? 1 : 0, *w.Grid ? 1 : 0);
+  if (w.Labels) SendMessage(this, UM_SETNAME, *w.Labels ? 1 : 0, *w.Labels ? 1 : 0);
+  if (w.MarkerMode) SendMessage(this, w.MarkerMode == 1 ? UM_SETLABEL : UM_SETLEVEL);
+  if (w.FMin && w.FMax && w.VMin && w.VMax && Machtab) {
+    // The scale goes in as the scale dialog puts it (which also chooses the
+    // frequency window), then the exact values replace the dialog's texts.
+    SetMachtabField(Machtab->fFmin, MachtabText(float(*w.FMin)));
+    SetMachtabField(Machtab->fFmax, MachtabText(float(*w.FMax)));
+    SetMachtabField(Machtab->fSmin, MachtabText(float(*w.VMin)));
+    SetMachtabField(Machtab->fSmax, MachtabText(float(*w.VMax)));
+    if (w.ValueDivisions > 0) KeepValueDivisions(w.ValueDivisions);
+    SendMessage(this, UM_CHANGEMACHTAB);
+    fFmin = float(*w.FMin);
+    fFmax = float(*w.FMax);
+    fSmin = float(*w.VMin);
+    fSmax = float(*w.VMax);
+    if (w.ValueDivisions > 0) ValueDivisions = std::uint16_t(w.ValueDivisions);
+    PublishScale();
+  }
+  // Markers: the further ones first (by number), then marker 1, then the active one.
+  const int series = int(Plots.size());
+  for (const TWorkspaceMarker& m : w.Markers) {
+    if (m.Number == 1 || series == 0 || int(Markers.size()) + 1 >= kMaxMarkers) continue;
+    const int i = NearestPoint(*this, m.X);
+    if (i < 0) continue;
+    TMarker marker;
+    marker.Number = m.Number;
+    marker.Plot = std::clamp(m.Series, 0, series - 1);
+    marker.Frequence = i;
+    marker.At = float(PointX(i));
+    marker.Delta = m.Delta;
+    Markers.push_back(marker);
+  }
+  for (const TWorkspaceMarker& m : w.Markers) {
+    if (m.Number != 1 || series == 0) continue;
+    if (m.Y) {
+      // The level-mode crosshair where it stood on the axes.
+      if (ModeView == 2) PlaceLevelMarker(m.X, *m.Y);
+      continue;
+    }
+    const int i = NearestPoint(*this, m.X);
+    if (i < 0) continue;
+    ActiveMarker = 1;
+    PutMarker(1, std::clamp(m.Series, 0, series - 1), i);
+    MarkerOneAt = float(PointX(i));
+  }
+  const int dropped = SetWindowLimits(*this, w.Limits);
+  if (!SetActiveMarker(w.ActiveMarker)) SetActiveMarker(1);
+  emit MarkersChanged();
+  update();
+  if (dropped) notes << Text(9964).arg(windowTitle()).arg(dropped);
+  return notes;
+}
+
+// ---- the Smith chart ----
+
+void TSmitPlot::SaveState(TWorkspaceWindow& w) const {
+  TBasePlot::SaveState(w);
+  TWorkspaceSmith s;
+  s.AdmittanceGrid = IsGridY != 0;
+  s.Numbers = IsCaption != 0;
+  s.Polar = IsPolar != 0;
+  s.Vswr = IsVswr != 0;
+  s.StabilityCircles = IsStabilityCircles != 0;
+  s.GainCircles = IsGainCircles != 0;
+  s.GainCircleStep = GainCircleStep;
+  s.Zoom = View.Zoom;
+  s.Re = View.Re;
+  s.Im = View.Im;
+  w.Smith = s;
+}
+
+QStringList TSmitPlot::RestoreState(const TWorkspaceWindow& w) {
+  // The chart's switches draw only: they go in before the scale and the
+  // markers, which read the magnification.
+  if (w.Smith) {
+    const TWorkspaceSmith& s = *w.Smith;
+    const std::pair<int, bool> switches[] = {{UM_SETGRIDY, s.AdmittanceGrid}, {UM_SETCAPTION, s.Numbers},
+                                             {UM_SETPOLAR, s.Polar}, {UM_SETVSWR, s.Vswr},
+                                             {UM_SETSTABILITYCIRCLES, s.StabilityCircles},
+                                             {UM_SETGAINCIRCLES, s.GainCircles}};
+    for (const auto& [message, on] : switches) SendMessage(this, message, on ? 1 : 0, on ? 1 : 0);
+    SendMessage(this, UM_SETGAINCIRCLESTEP, quint32(std::lround(s.GainCircleStep * 10.0)));
+    View = {s.Zoom, s.Re, s.Im};
+  }
+  return TBasePlot::RestoreState(w);
+}
+
+// ---- the time-domain plot ----
+
+void TTimePlot::SaveState(TWorkspaceWindow& w) const {
+  TBasePlot::SaveState(w);
+  w.Time = TimeRecord(Options());
+}
+
+QStringList TTimePlot::RestoreState(const TWorkspaceWindow& w) {
+  // The settings first: they make the curves the rest of the record is about.
+  if (w.Time) SetOptions(TimeOptions(*w.Time));
+  return TBasePlot::RestoreState(w);
+}
