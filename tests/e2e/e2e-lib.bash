@@ -170,7 +170,8 @@ _e2e_windows_are() { [ "$(e2e_windows_of_program)" -eq "$1" ]; }
 # windows: waited for until it shows and has the keyboard focus; its id is
 # printed.
 e2e_wait_new_window() {
-  e2e_until "${2:-a window over the program's $1}" _e2e_more_windows "$1"
+  local what="a window over the $1 of the program"
+  e2e_until "${2:-$what}" _e2e_more_windows "$1"
   local id
   id=$(xdotool search --onlyvisible --pid "$e2e_app_pid" 2>/dev/null | tail -n 1)
   e2e_wait_focus "$id"
