@@ -61,6 +61,9 @@ fuzz: deps $(BUILD)/build.ninja
 	  $(FUZZ_BUILD)/corpus-citi tests/fuzz/corpus-citi
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_mdif -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/mdif.dict \
 	  $(FUZZ_BUILD)/corpus-mdif tests/fuzz/corpus-mdif
+	@mkdir -p $(FUZZ_BUILD)/corpus-workspace
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_workspace -max_total_time=$(FUZZ_SECONDS) -dict=tests/fuzz/workspace.dict \
+	  $(FUZZ_BUILD)/corpus-workspace tests/fuzz/corpus-workspace
 	cmake --build $(BUILD) -j $(JOBS) --target koldran
 	python3 tests/fuzz/cli_fuzz.py --program $(BUILD)/koldran --seed $(FUZZ_SEED) --seconds $(FUZZ_SECONDS)
 

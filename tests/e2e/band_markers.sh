@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The band of the sample filter through the menus of the real program, read
 # back through the accessibility bus as a screen reader would: "&Графики" →
-# "Модуль S, дБ", "М&етки" → "&Метка", the marker to |S21| (Up, Up) and its
-# maximum (F7), "Полоса по уровню ..." with the 3 dB it offers; the plot's
-# description then gives the crossings, the bandwidth, the centre and Q.
+# "Модуль S, дБ", "М&етки" → "&Метка" (the items chosen by their names on the
+# accessibility bus), the marker to |S21| (Up, Up) and its maximum (F7),
+# "Полоса по уровню ..." with the 3 dB it offers; the plot's description then
+# gives the crossings, the bandwidth, the centre and Q.
 # Esc and Yes end the program.
 # Arguments: path-to-koldran source-dir build-dir. Exit 77 = skipped.
 set -euo pipefail
@@ -36,27 +37,24 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 cp "$SOURCE_DIR/resources/samples/twoport.s2p" "$E2E_WORK/twoport.s2p"
 e2e_start_program "$E2E_WORK/twoport.s2p"
 e2e_wait_output "DUMP window S - матрица"
-# "&Графики" opens on its first item; "Модуль S, дБ" is the 14th.
-e2e_key "$FRAME_TITLE" alt+Cyrillic_ghe
-sleep 0.3
-xdotool key --delay 40 Down Down Down Down Down Down Down Down Down Down Down Down Down Return
+a11y_menu "Графики" "Модуль S, дБ" || a11y_fail "the menu item was not found"
 e2e_wait_output "DUMP window Модуль S, дБ"
-# "&Метка" is the first item of "М&етки"; "Полоса по уровню ..." the last but one.
-e2e_key "$FRAME_TITLE" alt+Cyrillic_ie
-sleep 0.3
-xdotool key Return
-sleep 0.3
-xdotool key --delay 60 Up Up F7
-sleep 0.3
-e2e_key "$FRAME_TITLE" alt+Cyrillic_ie
-sleep 0.3
-xdotool key --delay 40 Up Up Return
+mark=$(e2e_mark)
+a11y_menu "Метки" "Метка" || a11y_fail "the menu item was not found"
+e2e_wait_output "DUMP frame" "$mark"
+# The marker goes up to |S21|, then to its maximum (F7 is carried out after
+# the arrows); the readout in the plot's description names the element.
+mark=$(e2e_mark)
+e2e_key "$FRAME_TITLE" Up Up F7
+e2e_wait_dumps 1 "$mark"
+a11y_wait "$E2E_TIMEOUT" "\\[2\\.1\\] = " || a11y_fail "the marker is not on |S21|"
+a11y_menu "Метки" "Полоса по уровню ..." || a11y_fail "the menu item was not found"
 e2e_key "Полоса по уровню" Return
-a11y_wait 30 "Полоса −3 дБ \\[2\\.1\\]: уровень -3\\.8682 дБ" "fн = 906\\.604 MHz +fв = 1102\\.742 MHz" \
+a11y_wait "$E2E_TIMEOUT" "Полоса −3 дБ \\[2\\.1\\]: уровень -3\\.8682 дБ" "fн = 906\\.604 MHz +fв = 1102\\.742 MHz" \
   "Δf = 196\\.137 MHz +f0 геом\\. = 999\\.875 MHz" "Q \\(f0 геом\\. / Δf\\) = 5\\.0978" ||
   a11y_fail "the band of the filter is not in the plot's description"
 e2e_shot band-markers
 # The level is remembered for the next time.
-grep -q "^bandLevel=3$" "$E2E_WORK/config/koldran/koldran.conf" || fail "the level was not remembered"
+e2e_until "the level to be remembered" grep -qs "^bandLevel=3$" "$E2E_WORK/config/koldran/koldran.conf"
 e2e_quit
 echo "PASS"

@@ -35,7 +35,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # 1. The two-port sample: 101 lines from 500 to 1500 MHz, |S11| 0.999 on the first.
 cp "$SOURCE_DIR/resources/samples/twoport.s2p" "$E2E_WORK/twoport.s2p"
 e2e_start_program "$E2E_WORK/twoport.s2p"
-a11y_wait 60 $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/twoport\\.s2p +Норм\\. сопротивление: 50\\.00 Ом" \
+a11y_wait "$E2E_TIMEOUT" $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/twoport\\.s2p +Норм\\. сопротивление: 50\\.00 Ом" \
   $'\tlist item\t *500\\.00 ' $'\tlist item\t *1500\\.00 ' $'\tlist item\t *0\\.999 ' ||
   a11y_fail "the table of twoport.s2p did not appear"
 e2e_quit
@@ -44,7 +44,7 @@ e2e_quit
 cp "$SOURCE_DIR/resources/samples/oneport.s1p" "$E2E_WORK/oneport.s1p"
 : >"$KOLDRAN_OUT"
 e2e_start_program "$E2E_WORK/oneport.s1p"
-a11y_wait 60 $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/oneport\\.s1p +Норм\\. сопротивление: 50\\.00 Ом" \
+a11y_wait "$E2E_TIMEOUT" $'\tframe\tS - матрица\t' "Файл : $E2E_WORK/oneport\\.s1p +Норм\\. сопротивление: 50\\.00 Ом" \
   $'\tlist item\t *50\\.00 ' $'\tlist item\t *150\\.00 ' ||
   a11y_fail "the table of oneport.s1p did not appear"
 e2e_quit
@@ -54,11 +54,11 @@ printf '# MHz S RI R 50\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 zero 0 0\n' >"$E2E_WORK/
 : >"$KOLDRAN_OUT"
 e2e_start_program "$E2E_WORK/broken.s2p"
 e2e_window "Загрузка данных" >/dev/null || fail "no message about the malformed file"
-a11y_wait 60 "Файл \"$E2E_WORK/broken\\.s2p\" не прочитан: строка 3: число \"zero\" записано неверно" ||
+a11y_wait "$E2E_TIMEOUT" "Файл \"$E2E_WORK/broken\\.s2p\" не прочитан: строка 3: число \"zero\" записано неверно" ||
   a11y_fail "the message does not name the file, the line and the cause"
 e2e_shot cmdline-open-malformed
 e2e_key "Загрузка данных" Return
-sleep 0.5
+e2e_wait_gone "Загрузка данных"
 A11Y_DUMP=$(a11y_dump)
 grep -q $'\tframe\tS - матрица\t' <<<"$A11Y_DUMP" && a11y_fail "a table opened for a malformed file"
 grep -q "Файл:" <<<"$(grep 'Строка состояния' <<<"$A11Y_DUMP")" || a11y_fail "the status line changed"

@@ -11,19 +11,11 @@ e2e_start_display
 # A bus address where no bus listens.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-bus-here"
 e2e_start_program
-for _ in $(seq 100); do
-  [ "$(e2e_windows_of_program)" -ge 2 ] && break
-  sleep 0.1
-done
-[ "$(e2e_windows_of_program)" -ge 2 ] || fail "no message about the unreachable bus"
-sleep 0.2
+# The message opens over the frame and takes the keyboard focus.
+e2e_wait_new_window 1 "the message about the unreachable bus" >/dev/null
 e2e_shot nobus-message
 xdotool key Return
-for _ in $(seq 100); do
-  [ "$(e2e_windows_of_program)" -eq 1 ] && break
-  sleep 0.1
-done
-[ "$(e2e_windows_of_program)" -eq 1 ] || fail "the message did not close"
+e2e_wait_windows 1
 e2e_wait_output "DUMP status Файл: Untitled"
 kill -0 "$e2e_app_pid" || fail "the program ended"
 e2e_quit

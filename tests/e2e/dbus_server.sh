@@ -40,13 +40,17 @@ xvfb_pid=$!
 for _ in $(seq 200); do grep -q '^[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
 grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Waits up to 10 s for a command to succeed.
+# Waits up to a minute (the machine may be loaded) for a command to succeed.
 wait_until() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
+display_answers() { xdpyinfo >/dev/null 2>&1; }
+wait_until display_answers || fail "Xvfb does not answer"
 name_owned() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
     org.freedesktop.DBus.NameHasOwner string:org.koldran.QTA_Server 2>/dev/null | grep -q "boolean true"
@@ -60,6 +64,8 @@ start_server() {
 last_dump() { awk '/^DUMP frame /{block=""} /^DUMP /{block=block $0 "\n"} END{printf "%s", block}' "$work/out.txt"; }
 dumps() { grep -c '^DUMP frame ' "$work/out.txt" || true; }
 visible_windows() { xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | wc -l; }
+shown_or_ended() { [ "$(visible_windows)" -ge 1 ] || ! kill -0 "$program_pid" 2>/dev/null; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 dir="$work/$(printf 'каталог-расчётов-номер-%02d/' 1 2 3 4)"
 mkdir -p "$dir"
@@ -73,10 +79,10 @@ start_server
 for attempt in 1 2 3; do
   KOLDRAN_DEBUG_DUMP=1 "$KOLDRAN" >"$work/out.txt" 2>"$work/err.txt" &
   program_pid=$!
-  for _ in $(seq 20); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+  wait_until shown_or_ended || fail "the main window did not appear"
   if kill -0 "$program_pid" 2>/dev/null || ! grep -q "could not connect to display" "$work/err.txt"; then break; fi
   wait "$program_pid" 2>/dev/null || true
-  sleep 0.5
+  wait_until display_answers || fail "Xvfb does not answer"
 done
 
 # 1. Start-up: the table opens on the sample, string 25 names it whole.
@@ -88,6 +94,7 @@ before=$(last_dump | grep '^DUMP row ' | head -3)
 # 2. Two plots open, then the server announces a rewritten file.
 wid=$(xdotool search --sync --onlyvisible --name "$TITLE" | head -1)
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+wait_until focused "$wid" || fail "the frame did not take the keyboard focus"
 for key in shift+F1 shift+F5; do
   count=$(dumps)
   xdotool key --clearmodifiers "$key"
@@ -109,6 +116,7 @@ wait_until sh -c "[ \$(xdotool search --onlyvisible --name '$TITLE' 2>/dev/null 
   || fail "no box after the server ended"
 box=$(xdotool search --onlyvisible --name "$TITLE" | tail -1)
 xdotool windowfocus --sync "$box" 2>/dev/null || true
+wait_until focused "$box" || fail "the box did not take the keyboard focus"
 xdotool key Return
 wait_until sh -c "[ \$(xdotool search --onlyvisible --name '$TITLE' 2>/dev/null | wc -l) -eq 1 ]" \
   || fail "the box did not close"

@@ -14,9 +14,11 @@ sample="$E2E_WORK/twoport.dev"
 "$BUILD_DIR/tools/qta-server/qta-server" --write-sample "$sample" >/dev/null
 [ -s "$sample" ] || fail "no sample file"
 
-# The text of the X clipboard (the program owns it while it runs).
-clipboard() {
-  python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get(), end="")'
+# The text of the X clipboard (the program owns it while it runs) into
+# CLIPBOARD; true when it is there and differs from $1.
+clipboard_is_not() {
+  CLIPBOARD=$(python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get(), end="")' 2>/dev/null) &&
+    [ -n "$CLIPBOARD" ] && [ "$CLIPBOARD" != "$1" ]
 }
 
 e2e_start_display
@@ -25,22 +27,24 @@ e2e_start_program "$sample"
 e2e_wait_output "DUMP window S - матрица"
 e2e_key "$FRAME_TITLE" shift+F1
 e2e_wait_output "DUMP window Модуль S"
+mark=$(e2e_mark)
 e2e_key "$FRAME_TITLE" F9
-sleep 0.3
+e2e_wait_dumps 1 "$mark"
+mark=$(e2e_mark)
 e2e_key "$FRAME_TITLE" ctrl+m ctrl+m F7 ctrl+d F6 F8
-sleep 0.5
+e2e_wait_dumps 6 "$mark"
 e2e_key "$FRAME_TITLE" ctrl+shift+t
-table=$(e2e_window "Таблица меток") || fail "the marker table did not appear"
-sleep 0.3
+table=$(e2e_window "Таблица меток")
+e2e_settle
 e2e_shot markers
 # The active marker's row is chosen although Ctrl and Shift were held as the window opened.
 e2e_key "Таблица меток" ctrl+c
-sleep 0.3
-text=$(clipboard) || fail "the clipboard could not be read"
+e2e_until "the row to be copied" clipboard_is_not ""
+text=$CLIPBOARD
 [ "$(printf '%s\n' "$text" | cut -f 1 | tr '\n' ' ')" = "№ 1 " ] || fail "expected the header and marker 1's row, got: $text"
 e2e_key "Таблица меток" ctrl+a ctrl+c
-sleep 0.3
-text=$(clipboard) || fail "the clipboard could not be read"
+e2e_until "all rows to be copied" clipboard_is_not "$text"
+text=$CLIPBOARD
 [ "$(printf '%s\n' "$text" | wc -l)" -eq 4 ] || fail "expected a header and three rows, got: $text"
 printf '%s\n' "$text" | head -n 1 | grep -q $'^№\tf, МГц\t' || fail "no header line: $text"
 printf '%s\n' "$text" | cut -f 1 | tr '\n' ' ' | grep -q '^№ 1 2 Δ3 $' || fail "rows not 1, 2, Δ3: $text"

@@ -22,8 +22,7 @@ e2e_start_program
 e2e_wait_output "DUMP status Файл: Untitled"
 
 e2e_key "$FRAME_TITLE" F3
-e2e_window "Загрузка данных" >/dev/null || fail "the open dialog did not appear"
-sleep 0.3
+e2e_window "Загрузка данных" >/dev/null
 e2e_type "Загрузка данных" "$sample"
 e2e_key "Загрузка данных" Return
 e2e_wait_output "DUMP window S - матрица"
@@ -33,7 +32,7 @@ grep -E "^DUMP list FrequenceBox rows [1-9]" "$KOLDRAN_OUT" >/dev/null || fail "
 grep -E "^DUMP list TableBox rows [1-9]" "$KOLDRAN_OUT" >/dev/null || fail "the matrix list is empty"
 grep -E "^DUMP row TableBox 0: +[-0-9]" "$KOLDRAN_OUT" >/dev/null || fail "the first matrix row shows no number"
 grep -F "|S1.1|" "$KOLDRAN_OUT" >/dev/null || fail "the matrix header is missing"
-sleep 0.3
+e2e_settle
 e2e_shot open-s
 
 e2e_quit

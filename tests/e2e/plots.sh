@@ -35,18 +35,20 @@ e2e_key "$FRAME_TITLE" shift+F5
 e2e_wait_output "DUMP window Модуль Z"
 e2e_key "$FRAME_TITLE" shift+F1
 e2e_wait_output "DUMP window Модуль S"
+# The second Shift+F1 is grey and carries out nothing; F9 is carried out.
+mark=$(e2e_mark)
 e2e_key "$FRAME_TITLE" shift+F1 F9
-sleep 0.5
+e2e_wait_dumps 1 "$mark"
 [ "$(last_windows | grep -c '^Модуль S$')" -eq 1 ] || fail "a second |S| window was opened"
 [ "$(last_windows | grep -c '^Модуль Z$')" -eq 1 ] || fail "the |Z| window is missing"
 
 # The |S| plot lies on top in the upper part of the frame; its readout line
 # sits in the strip above the plot square.
+e2e_settle
 before=$(yellow_pixels 0 40 600 80)
 xdotool mousemove 400 250 click 1
-sleep 0.3
 xdotool key Right
-sleep 0.5
+e2e_settle
 after=$(yellow_pixels 0 40 600 80)
 e2e_shot plots-marker
 [ "$after" -gt $((before + 20)) ] || fail "no readout after the marker moved ($before → $after yellow pixels)"

@@ -34,27 +34,25 @@ a11y_start || fail "the accessibility bus did not start"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 e2e_start_program "$E2E_WORK/twoport.dev"
 e2e_wait_output "DUMP list TableBox rows 101"
-sleep 0.3
 before=$(e2e_windows_of_program)
 e2e_key "$FRAME_TITLE" Down Down Delete
-for _ in $(seq 50); do [ "$(e2e_windows_of_program)" -gt "$before" ] && break; sleep 0.1; done
+e2e_wait_new_window "$before" "the question \"Удалить строку ?\"" >/dev/null
 xdotool key Return  # "Удалить строку ?" — Yes
-sleep 0.5
+e2e_wait_windows "$before"
 
 e2e_key "$FRAME_TITLE" Escape
-for _ in $(seq 50); do [ "$(e2e_windows_of_program)" -gt "$before" ] && break; sleep 0.1; done
-[ "$(e2e_windows_of_program)" -gt "$before" ] || fail "Esc with changed data asked nothing"
-a11y_wait 30 $'\tДанные изменены\\. Записать их\\?\t' $'\tpush button\tЗаписать\t' \
+e2e_wait_new_window "$before" "a question after Esc with changed data" >/dev/null
+a11y_wait "$E2E_TIMEOUT" $'\tДанные изменены\\. Записать их\\?\t' $'\tpush button\tЗаписать\t' \
   $'\tpush button\tНе записывать\t' $'\tpush button\tОтказ\t' ||
   fail "the question or its buttons are not readable"
 e2e_shot unsaved-changes-question
 xdotool key Escape  # "Отказ"
-sleep 0.5
+e2e_wait_windows "$before"
 kill -0 "$e2e_app_pid" 2>/dev/null || fail "the program ended after Отказ"
 
-: >"$KOLDRAN_OUT"
+mark=$(e2e_mark)
 e2e_key "$FRAME_TITLE" ctrl+z
-e2e_wait_output "DUMP list TableBox rows 101"
+e2e_wait_output "DUMP list TableBox rows 101" "$mark"
 e2e_quit
 grep -q "^recent=$E2E_WORK/twoport.dev" "$XDG_CONFIG_HOME/koldran/koldran.conf" ||
   fail "the opened file is not among the recent files"

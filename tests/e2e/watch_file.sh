@@ -66,13 +66,14 @@ e2e_start_program "$data"
 e2e_wait_output "DUMP window S - матрица"
 e2e_key "$FRAME_TITLE" shift+F1
 e2e_wait_output "DUMP window Модуль S"
+mark=$(e2e_mark)
 e2e_key "$FRAME_TITLE" ctrl+m
-sleep 0.5
+e2e_wait_dumps 1 "$mark"
 
 python3 "$E2E_WORK/writer.py" "$data" "$E2E_WORK/writes.log" 20 0.5
 e2e_wait_output "first 0.200000003 last 0.200000003"
 cp "$data" "$E2E_WORK/v20.s2p"
-sleep 1
+e2e_settle
 e2e_shot watch-file
 
 python3 - "$KOLDRAN_OUT" "$E2E_WORK/writes.log" <<'PY' || fail "the followed file was not shown right"

@@ -54,13 +54,16 @@ JSON
 
 # Saves the shown workspace to $1 through the dialog.
 save_workspace() {
+  local mark
+  mark=$(e2e_mark)
   e2e_key "$FRAME_TITLE" ctrl+shift+s
-  e2e_window "Сохранить рабочий вид" >/dev/null || fail "the save dialog did not appear"
-  sleep 0.3
+  e2e_window "Сохранить рабочий вид" >/dev/null
   e2e_key "Сохранить рабочий вид" ctrl+a
   e2e_type "Сохранить рабочий вид" "$1"
   e2e_key "Сохранить рабочий вид" Return
-  for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+  # Written whole: the dump that ends the command follows the writing.
+  e2e_wait_gone "Сохранить рабочий вид"
+  e2e_wait_dumps 1 "$mark"
   [ -s "$1" ] || fail "no workspace written to $1"
 }
 
@@ -68,8 +71,8 @@ e2e_start_display
 e2e_start_bus
 e2e_start_program "$E2E_WORK/bench/start.kws"
 e2e_wait_output "DUMP status Открыт рабочий вид start.kws"
-e2e_window "Таблица меток" >/dev/null || fail "the marker table did not appear"
-sleep 1
+e2e_window "Таблица меток" >/dev/null
+e2e_settle
 e2e_shot workspace-before
 save_workspace "$E2E_WORK/bench/saved.kws"
 e2e_quit
@@ -77,8 +80,8 @@ e2e_quit
 : >"$KOLDRAN_OUT"
 e2e_start_program "$E2E_WORK/bench/saved.kws"
 e2e_wait_output "DUMP status Открыт рабочий вид saved.kws"
-e2e_window "Таблица меток" >/dev/null || fail "the marker table did not appear"
-sleep 1
+e2e_window "Таблица меток" >/dev/null
+e2e_settle
 e2e_shot workspace-after
 save_workspace "$E2E_WORK/bench/again.kws"
 e2e_quit

@@ -17,9 +17,13 @@ a11y_start() {
   return 1
 }
 
-# Ends the accessibility bus launcher; fine when it has ended already (the
-# scripts' exit traps call it under set -e).
+# Ends the accessibility bus launcher and the menu commands still waiting for
+# their answer; fine when they have ended already (the scripts' exit traps
+# call it under set -e).
+A11Y_CALLS=()
 a11y_stop() {
+  local pid
+  for pid in "${A11Y_CALLS[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [ -n "${A11Y_LAUNCHER:-}" ]; then kill "$A11Y_LAUNCHER" 2>/dev/null || true; fi
 }
 
@@ -72,4 +76,49 @@ a11y_wait() {
     [ "$SECONDS" -ge "$deadline" ] && { echo "not found: $missing" >&2; return 1; }
     sleep 0.3
   done
+}
+
+# The first child of BUS PATH (to DEPTH levels down) with the role ROLE whose
+# name, without its shortcut (after a tab), is NAME (any name when empty):
+# prints "bus path".
+_a11y_find() {
+  local bus=$1 path=$2 role=$3 name=$4 depth=$5 cbus cpath found
+  while read -r cbus cpath; do
+    [ -n "$cbus" ] || continue
+    if [ "$(a11y_role "$cbus" "$cpath")" = "$role" ]; then
+      found=$(a11y_prop "$cbus" "$cpath" Name)
+      if [ -z "$name" ] || [ "${found%%\\t*}" = "$name" ]; then
+        echo "$cbus $cpath"
+        return 0
+      fi
+    fi
+    if [ "$depth" -gt 1 ] && _a11y_find "$cbus" "$cpath" "$role" "$name" $((depth - 1)); then return 0; fi
+  done < <(a11y_children "$bus" "$path")
+  return 1
+}
+
+# The item ITEM of the frame's menu MENU (names as shown, without "&" and
+# shortcut): prints "bus path", or fails.
+a11y_menu_item() {
+  local bar menu popup
+  bar=$(_a11y_find org.a11y.atspi.Registry /org/a11y/atspi/accessible/root "menu bar" "" 4) || return 1
+  # shellcheck disable=SC2086
+  menu=$(_a11y_find $bar "menu item" "$1" 1) || return 1
+  # shellcheck disable=SC2086
+  popup=$(_a11y_find $menu "popup menu" "" 1) || return 1
+  # shellcheck disable=SC2086
+  _a11y_find $popup "menu item" "$2" 1
+}
+
+# a11y_menu MENU ITEM: chooses the menu item by its name, as a screen reader
+# does (its action). The call is not waited for: a command that opens a modal
+# dialog answers only once the dialog has closed.
+a11y_menu() {
+  local item
+  item=$(a11y_menu_item "$1" "$2") || { echo "no menu item \"$2\" in \"$1\"" >&2; return 1; }
+  # shellcheck disable=SC2086
+  set -- $item
+  gdbus call --address "$A11Y_ADDRESS" -d "$1" -o "$2" -m org.a11y.atspi.Action.DoAction 0 \
+    </dev/null >/dev/null 2>&1 &
+  A11Y_CALLS+=($!)
 }
