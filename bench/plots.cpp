@@ -23,7 +23,6 @@
 #include "plots/PlotLimits.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -139,8 +138,9 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
   LoadBigTwoPort(Doc);
   TSmitPlot chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
-  for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(&chart, msg, 1, 0);
-  SendMessage(&chart, UM_SETLABEL, 0, 0);
+  using O = TSmitPlot::TChartOption;
+  for (O option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr}) chart.SetChartOption(option, true);
+  chart.SetLabelMode();
   chart.ActiveFrequence = 1000;
   chart.MoveHandling(TBasePlot::TMove::Stay);
   const TSmithCoordinates c = TSmithCoordinates::Make(1200, 800, 100);

@@ -29,7 +29,6 @@
 #include "text/Format.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 const QColor kGrey(128, 128, 128);
@@ -598,8 +597,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
     if (StepsTable())
-      SendMessage(pStaticThis, UM_STEPFREQUENCE,
-                  static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
+      emit LineChosen(static_cast<int>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)));
   } else {
     // The window's points, limited to the data a refresh may have shortened.
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
@@ -630,7 +628,7 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     }
     ActivePointLevel = p;
     SetReadout(ActivePointLevel);
-    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
+    if (StepsTable()) emit LineChosen(ActiveFrequence);
   }
   ShowMarker();
 }
@@ -853,91 +851,104 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
-  switch (msg) {
-    case UM_SETSMOOTH:
-      // Only how the curves are drawn changes: the marker and its readout stay.
-      IsSmooth = wParam ? 1 : 0;
-      update();
-      return true;
-    case UM_SETLINE:
-      IsLine = static_cast<std::int16_t>(wParam);
-      First = 1;
-      break;
-    case UM_SETNAME:
-      IsName = static_cast<std::int16_t>(wParam);
-      First = 1;
-      break;
-    case UM_CHANGEMACHTAB:
-      First = 1;
-      CalculationWindow();
-      if (Machtab) {
-        fFmin = static_cast<float>(ReadNumber(Machtab->fFmin));
-        fFmax = static_cast<float>(ReadNumber(Machtab->fFmax));
-        fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
-        fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
-      }
-      // Divisions given with the limits (reference level and dB per
-      // division) stay; typed limits get a count with a round step.
-      ValueDivisions = static_cast<std::uint16_t>(
-          PinnedDivisions ? PinnedDivisions : DivisionsFor(fSmin, fSmax, ValueDivisions));
-      PinnedDivisions = 0;
-      break;
-    case UM_SETBACKGROUNDCOLOR: BackGroundBrush = static_cast<std::uint32_t>(lParam); break;
-    case UM_SETAXISCOLOR: AxesPen = static_cast<std::uint32_t>(lParam); break;
-    case UM_SETLABEL:
-      ModeView = 1;
-      Commands().Check(CM_LABEL, true);
-      Commands().Check(CM_LEVEL, false);
-      break;
-    case UM_SETLEVEL:
-      ModeView = 2;
-      Commands().Check(CM_LABEL, false);
-      Commands().Check(CM_LEVEL, true);
-      break;
-    case UM_SETPLOTS: {
-      TPlotsDlg dialog(this);
-      dialog.exec();
-      break;
-    }
-    case UM_REFRESHNOTIFY: {
-      // Whether the window showed the whole data set before it changed.
-      const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
-      const bool whole = BeginFrequence == 0 && CountFrequence >= before;
-      const bool shown = First == 0 && !Readout.isEmpty();
-      ForgetReferenceSeries();
-      for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.PlotUniqe));
-      Plots.clear();
-      ++SeriesGeneration;
-      AddPlot();
-      SpareSeries.clear();
-      FollowNewData(whole);
-      FollowMarkers();
-      // New data in another range: fitted again when plots are fitted on opening.
-      if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
-      if (shown && First == 0) {
-        // Fresh data (a refresh from the calculation server) keeps the
-        // marker's readout, read off the new values (a new scale takes it away).
-        RefreshReadout();
-        ShowMarker();
-        return true;
-      }
-      break;
-    }
-    case UM_AUTOSCALE:
-      if (CanAutoScale()) AutoScale();
-      return true;
-    default: return false;
-  }
-  RepaintWithoutReadout();
-  return true;
+void TBasePlot::SetSmooth(bool on) {
+  // Only how the curves are drawn changes: the marker and its readout stay.
+  IsSmooth = on ? 1 : 0;
+  update();
+  SettingApplied();
 }
 
-void TBasePlot::customEvent(QEvent* event) {
-  auto* message = dynamic_cast<TMessageEvent*>(event);
-  if (!message) return QWidget::customEvent(event);
-  if (Message(message->Msg, message->WParam, message->LParam))
-    message->accept();
-  else
-    message->ignore();
+void TBasePlot::SetGrid(bool on) {
+  IsLine = on ? 1 : 0;
+  First = 1;
+  Repainted();
+}
+
+void TBasePlot::SetNames(bool on) {
+  IsName = on ? 1 : 0;
+  First = 1;
+  Repainted();
+}
+
+void TBasePlot::TakeScale() {
+  First = 1;
+  CalculationWindow();
+  if (Machtab) {
+    fFmin = static_cast<float>(ReadNumber(Machtab->fFmin));
+    fFmax = static_cast<float>(ReadNumber(Machtab->fFmax));
+    fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
+    fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
+  }
+  // Divisions given with the limits (reference level and dB per
+  // division) stay; typed limits get a count with a round step.
+  ValueDivisions = static_cast<std::uint16_t>(
+      PinnedDivisions ? PinnedDivisions : DivisionsFor(fSmin, fSmax, ValueDivisions));
+  PinnedDivisions = 0;
+  Repainted();
+}
+
+void TBasePlot::SetBackgroundColour(std::uint32_t colour) {
+  BackGroundBrush = colour;
+  Repainted();
+}
+
+void TBasePlot::SetAxesColour(std::uint32_t colour) {
+  AxesPen = colour;
+  Repainted();
+}
+
+void TBasePlot::SetLabelMode() {
+  ModeView = 1;
+  Commands().Check(CM_LABEL, true);
+  Commands().Check(CM_LEVEL, false);
+  Repainted();
+}
+
+void TBasePlot::SetLevelMode() {
+  ModeView = 2;
+  Commands().Check(CM_LABEL, false);
+  Commands().Check(CM_LEVEL, true);
+  Repainted();
+}
+
+void TBasePlot::ChoosePlots() {
+  TPlotsDlg dialog(this);
+  dialog.exec();
+  Repainted();
+}
+
+void TBasePlot::RefreshData() {
+  // Whether the window showed the whole data set before it changed.
+  const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
+  const bool whole = BeginFrequence == 0 && CountFrequence >= before;
+  const bool shown = First == 0 && !Readout.isEmpty();
+  ForgetReferenceSeries();
+  for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.PlotUniqe));
+  Plots.clear();
+  ++SeriesGeneration;
+  AddPlot();
+  SpareSeries.clear();
+  FollowNewData(whole);
+  FollowMarkers();
+  // New data in another range: fitted again when plots are fitted on opening.
+  if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
+  if (shown && First == 0) {
+    // Fresh data (a refresh from the calculation server) keeps the
+    // marker's readout, read off the new values (a new scale takes it away).
+    RefreshReadout();
+    ShowMarker();
+    SettingApplied();
+    return;
+  }
+  Repainted();
+}
+
+void TBasePlot::AutoScaleCommand() {
+  if (CanAutoScale()) AutoScale();
+  SettingApplied();
+}
+
+void TBasePlot::Repainted() {
+  RepaintWithoutReadout();
+  SettingApplied();
 }

@@ -16,7 +16,6 @@
 #include "plots/TextColour.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 // The data set's frequencies as the X of a curve (the search runs on X).
@@ -197,7 +196,7 @@ bool TBasePlot::SetActiveMarker(int number) {
   TypedFrequence = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
+    if (StepsTable()) emit LineChosen(FindMarker(number)->Frequence);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -291,7 +290,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   marker->At = float(PointX(i));
   TypedFrequence = std::nan("");
   SetOtherReadout();
-  if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
+  if (StepsTable()) emit LineChosen(i);
   ShowMarker();
 }
 

@@ -20,7 +20,6 @@
 #include "plots/AmplifierCircles.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Translated.h"
 
 namespace {
@@ -492,8 +491,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     SetChartReadout();
     // The table follows the data point nearest to the marker.
     const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
-    if (nearest.Frequence >= 0)
-      SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(nearest.Frequence), 0);
+    if (nearest.Frequence >= 0) emit LineChosen(nearest.Frequence);
   } else {
     // The window's points, limited to the data a refresh may have shortened.
     const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
@@ -521,7 +519,7 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     }
     ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     SetChartReadout();
-    SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
+    emit LineChosen(ActiveFrequence);
   }
   ShowMarker();
   Describe();
@@ -590,31 +588,36 @@ std::string TSmitPlot::MarkerLegendTail(const TMarkerReading& r) const {
 
 // ---- options, magnification, commands ----
 
-bool TSmitPlot::Message(int msg, quint32 wParam, qint32 lParam) {
-  const std::int16_t on = wParam ? 1 : 0;
-  switch (msg) {
-    case UM_SETGRIDY: IsGridY = on; break;
-    case UM_SETCAPTION: IsCaption = on; break;
-    case UM_SETPOLAR: IsPolar = on; break;
-    case UM_SETVSWR: IsVswr = on; break;
-    case UM_WHOLECHART: View = {}; break;
-    case UM_SETSTABILITYCIRCLES: IsStabilityCircles = on; break;
-    case UM_SETGAINCIRCLES: IsGainCircles = on; break;
-    case UM_SETGAINCIRCLESTEP:
-      if (wParam < 1 || wParam > 100) return false;
-      GainCircleStep = wParam / 10.0;
-      break;
-    default: {
-      const bool handled = TBasePlot::Message(msg, wParam, lParam);
-      Describe();
-      return handled;
-    }
+void TSmitPlot::SetChartOption(TChartOption option, bool on) {
+  const std::int16_t value = on ? 1 : 0;
+  switch (option) {
+    case TChartOption::AdmittanceGrid: IsGridY = value; break;
+    case TChartOption::Numbers: IsCaption = value; break;
+    case TChartOption::PolarGrid: IsPolar = value; break;
+    case TChartOption::Vswr: IsVswr = value; break;
+    case TChartOption::StabilityCircles: IsStabilityCircles = value; break;
+    case TChartOption::GainCircles: IsGainCircles = value; break;
   }
+  OptionsChanged();
+}
+
+bool TSmitPlot::SetGainCircleStep(int tenths) {
+  if (tenths < 1 || tenths > 100) return false;
+  GainCircleStep = tenths / 10.0;
+  OptionsChanged();
+  return true;
+}
+
+void TSmitPlot::WholeChart() {
+  View = {};
+  OptionsChanged();
+}
+
+void TSmitPlot::OptionsChanged() {
   // The options change only what is drawn: the marker and its readout stay.
   TickCommands();
   Describe();
   update();
-  return true;
 }
 
 void TSmitPlot::PublishCommands(bool active) const {

@@ -36,9 +36,9 @@
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
 #include "shell/Workspace.h"
+#include "table/ChildTable.h"
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
@@ -216,19 +216,23 @@ int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w, QStringList& not
         p.IsShow = s.Shown ? 1 : 0;
         p.PlotColor = s.Colour;
       }
-  if (w.Background) SendMessage(&plot, UM_SETBACKGROUNDCOLOR, 0, qint32(*w.Background));
-  if (w.Axes) SendMessage(&plot, UM_SETAXISCOLOR, 0, qint32(*w.Axes));
-  if (w.Grid) SendMessage(&plot, UM_SETLINE, *w.Grid ? 1 : 0, *w.Grid ? 1 : 0);
-  if (w.Labels) SendMessage(&plot, UM_SETNAME, *w.Labels ? 1 : 0, *w.Labels ? 1 : 0);
-  if (w.MarkerMode) SendMessage(&plot, w.MarkerMode == 1 ? UM_SETLABEL : UM_SETLEVEL);
+  if (w.Background) plot.SetBackgroundColour(*w.Background);
+  if (w.Axes) plot.SetAxesColour(*w.Axes);
+  if (w.Grid) plot.SetGrid(*w.Grid);
+  if (w.Labels) plot.SetNames(*w.Labels);
+  if (w.MarkerMode == 1)
+    plot.SetLabelMode();
+  else if (w.MarkerMode)
+    plot.SetLevelMode();
   if (auto* smith = qobject_cast<TSmitPlot*>(&plot); smith && w.Smith) {
     const TWorkspaceSmith& s = *w.Smith;
-    const std::pair<int, bool> switches[] = {{UM_SETGRIDY, s.AdmittanceGrid}, {UM_SETCAPTION, s.Numbers},
-                                             {UM_SETPOLAR, s.Polar}, {UM_SETVSWR, s.Vswr},
-                                             {UM_SETSTABILITYCIRCLES, s.StabilityCircles},
-                                             {UM_SETGAINCIRCLES, s.GainCircles}};
-    for (const auto& [message, on] : switches) SendMessage(smith, message, on ? 1 : 0, on ? 1 : 0);
-    SendMessage(smith, UM_SETGAINCIRCLESTEP, quint32(std::lround(s.GainCircleStep * 10.0)));
+    using O = TSmitPlot::TChartOption;
+    const std::pair<O, bool> switches[] = {{O::AdmittanceGrid, s.AdmittanceGrid}, {O::Numbers, s.Numbers},
+                                           {O::PolarGrid, s.Polar}, {O::Vswr, s.Vswr},
+                                           {O::StabilityCircles, s.StabilityCircles},
+                                           {O::GainCircles, s.GainCircles}};
+    for (const auto& [option, on] : switches) smith->SetChartOption(option, on);
+    smith->SetGainCircleStep(int(std::lround(s.GainCircleStep * 10.0)));
     smith->View = {s.Zoom, s.Re, s.Im};
   }
   if (w.FMin && w.FMax && w.VMin && w.VMax && Machtab) {
@@ -239,7 +243,7 @@ int ApplyPlotRecord(TBasePlot& plot, const TWorkspaceWindow& w, QStringList& not
     SetMachtabField(Machtab->fSmin, MachtabText(float(*w.VMin)));
     SetMachtabField(Machtab->fSmax, MachtabText(float(*w.VMax)));
     if (w.ValueDivisions > 0) plot.KeepValueDivisions(w.ValueDivisions);
-    SendMessage(&plot, UM_CHANGEMACHTAB);
+    plot.TakeScale();
     plot.fFmin = float(*w.FMin);
     plot.fFmax = float(*w.FMax);
     plot.fSmin = float(*w.VMin);
@@ -312,7 +316,7 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
     QWidget* window = sub->widget();
     if (sub->isHidden() || !window) continue;
     TWorkspaceWindow w;
-    if (IsTableTitle(window->windowTitle())) {
+    if (qobject_cast<TChildTable*>(window)) {
       w.Kind = QStringLiteral("table");
       w.View = window->windowTitle().left(1).toLower();
     } else if (auto* plot = qobject_cast<TBasePlot*>(window)) {
@@ -487,12 +491,15 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
       if (GetTableHandle()) continue;  // one table window at a time
       CreateChild();
       window = ActiveChild();
-      if (window) {
-        const int view = w.View == QLatin1String("z")   ? UM_ZDEFINITION
-                         : w.View == QLatin1String("y") ? UM_YDEFINITION
-                         : w.View == QLatin1String("a") ? UM_ADEFINITION
-                                                        : UM_SDEFINITION;
-        SendMessage(window, view);
+      if (auto* table = qobject_cast<TChildTable*>(window)) {
+        if (w.View == QLatin1String("z"))
+          table->SetZDefinition();
+        else if (w.View == QLatin1String("y"))
+          table->SetYDefinition();
+        else if (w.View == QLatin1String("a"))
+          table->SetADefinition();
+        else
+          table->SetSDefinition();
       }
     } else {
       const int id = WorkspacePlotCommand(w.Kind);

@@ -19,7 +19,6 @@
 #include "table/FontMeasure.h"
 #include "table/TableRows.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Translated.h"
 
 // ---------------------------------------------------------------- TRowModel
@@ -497,7 +496,7 @@ void TChildTable::RestoreFocus() {
 void TChildTable::WMKillFocus() {
   if (!IsRefresh) return;
   IsRefresh = 0;
-  SendMessage(pStaticThis, UM_REFRESHNOTIFY);
+  emit RefreshAsked();
 }
 
 bool TChildTable::Owns(const QWidget* w) const {
@@ -542,24 +541,6 @@ void TChildTable::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
-}
-
-void TChildTable::customEvent(QEvent* event) {
-  auto* message = dynamic_cast<TMessageEvent*>(event);
-  if (!message) {
-    QWidget::customEvent(event);
-    return;
-  }
-  switch (message->Msg) {
-    case UM_STEPFREQUENCE: SetFrequence(message->WParam); break;
-    case UM_SDEFINITION: SetSDefinition(); break;
-    case UM_ZDEFINITION: SetZDefinition(); break;
-    case UM_YDEFINITION: SetYDefinition(); break;
-    case UM_ADEFINITION: SetADefinition(); break;
-    case UM_RESHOW: ReShow(); break;
-    default: event->ignore(); return;
-  }
-  event->accept();
 }
 
 void TChildTable::changeEvent(QEvent* event) {

@@ -93,7 +93,7 @@ TEST_F(PlotLimitsTest, AFailHighlightsTheFailingStretchAndFollowsNewData) {
   auto data = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& p : data->Matrix[2]) p = TComplexPoint{1.0f, 0.0f};
   Doc.SetData(std::move(data));
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   ASSERT_TRUE(PlotLimitVerdict(plot));
   EXPECT_TRUE(PlotLimitVerdict(plot)->Pass);
   const QImage after = plot.Render(W, H);

@@ -120,7 +120,7 @@ TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
   const int peak = plot.ActiveFrequence;
   for (int i = 0; i < peak; ++i)
     for (int j : {1, 2}) Doc.Data()->Matrix[j][i] = {0.5f * Doc.Data()->Matrix[j][i].X, 0.5f * Doc.Data()->Matrix[j][i].Y};
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   TSDecibel fresh(nullptr, Doc, "Модуль S, дБ");
   fresh.Functions.Band = true;
   fresh.ActivePlot = 2;
@@ -190,7 +190,7 @@ TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewDa
   EXPECT_NEAR(RippleReading(plot).Result.PeakToPeak, 0.2, 1e-6);
   // New data (as from the calculation server): read off the new values.
   Doc.SetData(OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3) * (i == 2 ? 2 : 1), 0.0); }));
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   EXPECT_NEAR(RippleReading(plot).Result.PeakToPeak, 0.5, 1e-6);  // 0.2, 0.6, 0.1
 }
 

@@ -82,7 +82,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   AddReference("ramp75.s1p", OnePort(75.0f, [](int i) { return std::complex<double>(0.05 * i, 0.0); }));
   TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
-  SendMessage(&chart, UM_SETAXISCOLOR, 0, RGB(60, 60, 60));  // grid off the curve colour
+  chart.SetAxesColour(RGB(60, 60, 60));  // grid off the curve colour
   const QImage smith = chart.Render(800, 800);
   Save(smith, "reference-smith");
   const TSmithCoordinates c = TSmithCoordinates::Make(800, 800, 100);
@@ -270,7 +270,7 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   // sees it, and the two share the new difference again.
   const std::shared_ptr<TData> before = modul.TraceSet;
   Doc.Data()->Matrix[0][1] = {Doc.Data()->Matrix[0][1].X + 0.5f, Doc.Data()->Matrix[0][1].Y};
-  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->Message(UM_REFRESHNOTIFY, 0, 0);
+  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->RefreshData();
   EXPECT_NE(modul.TraceSet, before);
   EXPECT_EQ(modul.TraceSet, phase.TraceSet);
   EXPECT_FLOAT_EQ(modul.Plots[0].PlotUniqe[1].Y, 0.5f);  // |S − Sоп| of 1.1

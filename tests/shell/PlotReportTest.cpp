@@ -26,7 +26,6 @@
 #include "plots/PlotFactory.h"
 #include "shell/PlotReport.h"
 #include "shell/Printing.h"
-#include "ui/Messages.h"
 #include "plots/PlotSettings.h"
 
 namespace {
@@ -116,7 +115,7 @@ class PlotReportPdf : public testing::Test {
     plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, Doc, PlotReportTitle(command))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
-    plot->Message(UM_SETLABEL, 0, 0);
+    plot->SetLabelMode();
     plot->ActivePlot = 2;
     bool firstMarker = true;
     for (double f : mhz) {
