@@ -104,6 +104,12 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
     CountFrequence = static_cast<std::uint32_t>(data->Frequence.size());
     CountPlot = static_cast<std::int16_t>(data->CountPlots);
   }
+  // The document tells of changed data and compared data sets.
+  connect(&Doc, &TDocument::DataChanged, this, &TBasePlot::RefreshData);
+  connect(&Doc, &TDocument::ReferencesChanged, this, [this] {
+    ReferencesChangedForTrace(*this);
+    ReferencesChanged();
+  });
 }
 
 TBasePlot::~TBasePlot() = default;
@@ -705,7 +711,7 @@ QString TBasePlot::AxesDescription() const {
   QString axes = QString::fromStdString(text);
   if (const QString note = PlotNote(); !note.isEmpty()) axes += QLatin1Char('\n') + note;
   if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) axes += QLatin1Char('\n') + limits;
-  const QString legend = ReferenceLegendText();
+  const QString legend = ReferenceLegendText(Document().References());
   return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
 }
 
@@ -808,10 +814,11 @@ bool TBasePlot::AutoScale() {
     }
   }
   // (Not in a trace mode: the curves then are the data against them.)
-  for (size_t k = 0; k < References.size() && TraceModeOf(*this) == TTraceMode::Plain; ++k) {
+  const std::vector<TReferenceSet>& references = Document().References();
+  for (size_t k = 0; k < references.size() && TraceModeOf(*this) == TTraceMode::Plain; ++k) {
     const std::vector<TPlot>& series = KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j)
-      if (ReferenceElementShown(*this, References[k], j)) take(series[j], fmin, fmax);
+      if (ReferenceElementShown(*this, references[k], j)) take(series[j], fmin, fmax);
   }
   if (!any) return false;
   const TValueScale scale = FitScale(lo, hi);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "CommandTable.h"
+#include "document/Document.h"
 #include "calc/Markers.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
@@ -455,7 +456,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
     box.moveTopRight(area.topRight() + QPoint(-2, 2));
   if (box.left() < 1) box.moveLeft(1);
   // Never over the legend of the compared data sets: below it.
-  const QRect references = ReferenceLegendBox(w, h);
+  const QRect references = ReferenceLegendBox(Document().References(), w, h);
   if (!references.isNull() && box.intersects(references.adjusted(-2, -2, 2, 2))) box.moveTop(references.bottom() + 4);
   dc.setPen(QColor(128, 128, 128));
   dc.setBrush(background);

@@ -153,6 +153,8 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
 
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateNetworkCommands);
+  // Before the windows (which connect later) show the changed data.
+  connect(Doc, &TDocument::DataChanged, this, &TMyMDIFrame::UpdateNetworkCommands);
   // Lines typed into an empty data set count as soon as the popup opens.
   if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::UpdateNetworkCommands);
 
@@ -321,11 +323,9 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
     const QMargins frame = sub->contentsMargins();
     sub->resize(inner.grownBy(frame));
   }
-  // A plot's marker steps the table; edits in the table refresh every window.
+  // A plot's marker steps the table.
   if (auto* plot = qobject_cast<TBasePlot*>(window))
     connect(plot, &TBasePlot::LineChosen, this, &TMyMDIFrame::StepTable);
-  if (auto* table = qobject_cast<TChildTable*>(window))
-    connect(table, &TChildTable::RefreshAsked, this, &TMyMDIFrame::RefreshAll);
   ClientWnd->setActiveSubWindow(sub);
   window->setFocus();
   return sub;
@@ -396,12 +396,8 @@ void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
 }
 
 void TMyMDIFrame::RefreshAll() {
-  UpdateNetworkCommands();
-  if (GetChildCount() <= 1) return;
-  for (QWidget* window : ChildWindows()) {
-    if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->RefreshData();
-    if (auto* table = qobject_cast<TChildTable*>(window)) table->ReShow();
-  }
+  // The network commands and every window follow the document's DataChanged.
+  Doc->NotifyDataChanged();
 }
 
 void TMyMDIFrame::CheckFrequencyUnit() {

@@ -252,10 +252,7 @@ void TMyMDIFrame::CMChangeBase() {
   TChangeBase dialog(this, Doc->Data(), "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
     Doc->Undo()->push(new TRenormStep(*Doc, std::move(before), Doc->Data()->Rg));
-    for (QWidget* window : ChildWindows()) {
-      if (auto* table = qobject_cast<TChildTable*>(window)) table->ReShow();
-      if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->RefreshData();
-    }
+    Doc->NotifyDataChanged();
   }
   SetStatus(25);
 }

@@ -165,6 +165,8 @@ TChildTable::TChildTable(TDocument& document, QWidget* parent) : QWidget(parent)
   setWindowTitle(TrQ("S - матрица"));
   setAccessibleName(TrQ("Таблица"));
   resize(500, 300);
+  // Data changed in place (an edit here, an undo, a renormalisation): shown anew.
+  connect(&Doc, &TDocument::DataChanged, this, &TChildTable::ReShow);
 
   PTableBox = new TTableListBox(this);
   PTableBox->setObjectName(QStringLiteral("TableBox"));
@@ -496,7 +498,7 @@ void TChildTable::RestoreFocus() {
 void TChildTable::WMKillFocus() {
   if (!IsRefresh) return;
   IsRefresh = 0;
-  emit RefreshAsked();
+  Doc.NotifyDataChanged();
 }
 
 bool TChildTable::Owns(const QWidget* w) const {

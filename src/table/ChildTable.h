@@ -136,7 +136,7 @@ class TChildTable : public QWidget {
   void WMKeyDown(int key);
   // Menu state for this view, then the focus to the matrix list.
   void WMSetFocus();
-  // After an editor was opened: RefreshAsked.
+  // After an editor was opened: the document tells every window of the change.
   void WMKillFocus();
   // The keyboard back to the matrix list after a dialog of the table closed.
   void RestoreFocus();
@@ -163,10 +163,6 @@ class TChildTable : public QWidget {
   QUndoStack* Undo = nullptr;
   // 1 = S matrix, 2 = Z matrix, 3 = Y matrix, 4 = chain (ABCD) matrix.
   unsigned ModeView = 1;
-
- signals:
-  // Lines were edited, inserted or deleted: every window is to show the data anew.
-  void RefreshAsked();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;  // WMSize

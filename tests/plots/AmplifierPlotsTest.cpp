@@ -49,7 +49,7 @@ class AmplifierPlotsTest : public testing::Test {
     Doc.SetData(ThreeLines());
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
   }
   template <class T>
@@ -177,7 +177,7 @@ TEST_F(AmplifierPlotsTest, RendersTheLineAtOneAndTheCurves) {
   // (only its name stands beside the first point).
   EXPECT_EQ(CountColour(image, QRect(c.ToDevice(200, 990), c.ToDevice(800, 10)), QColor(255, 0, 0)), 0);
 
-  References.emplace_back("ref.s2p", ThreeLines());
+  Doc.References().emplace_back("ref.s2p", ThreeLines());
   plot->ReferencesChanged();
   ASSERT_EQ(plot->KeptReferenceSeries(0).size(), 5u);
   EXPECT_EQ(plot->KeptReferenceSeries(0)[0].PlotUniqe[0].Y, 2.125f);

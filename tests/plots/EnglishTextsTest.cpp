@@ -45,10 +45,10 @@ class EnglishPlotsTest : public testing::Test {
   void SetUp() override {
     SetLanguage(TLanguage::English);
     Commands().Reset();
-    References.clear();
+    Doc.References().clear();
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
     SetLanguage(TLanguage::Russian);
   }
@@ -173,7 +173,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
       {"a comparison with a reference, as a ratio",
        [this] {
          MakeTwoPort(Doc);
-         References.emplace_back("ref.s2p", std::make_unique<TData>(*Doc.Data()));
+         Doc.References().emplace_back("ref.s2p", std::make_unique<TData>(*Doc.Data()));
          auto plot = Open<TSDecibel>(Doc, "Magnitude S, dB");
          QString reason;
          SetTraceMode(*plot, TTraceMode::Ratio, reason);
@@ -194,7 +194,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
     EXPECT_FALSE(HasCyrillic(description)) << description.toStdString();
     plot.reset();
     Doc.SetData(nullptr);
-    References.clear();
+    Doc.References().clear();
   }
 }
 

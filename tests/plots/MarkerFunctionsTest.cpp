@@ -29,10 +29,10 @@ class MarkerFunctionsTest : public testing::Test {
  protected:
   void SetUp() override {
     Commands().Reset();
-    References.clear();
+    Doc.References().clear();
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
   }
 };
@@ -197,7 +197,7 @@ TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewDa
 TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   // |S11| = 0.5 against a reference of 0.25 on 105 … 155 MHz: lines 110 … 150 compared.
   Doc.SetData(OnePort([](int) { return std::complex<double>(0.5, 0.0); }));
-  References.emplace_back("ref.s1p", OnePort([](int) { return std::complex<double>(0.25, 0.0); }, 105.0f, 6));
+  Doc.References().emplace_back("ref.s1p", OnePort([](int) { return std::complex<double>(0.25, 0.0); }, 105.0f, 6));
   TSReal real(nullptr, Doc, "Вещественная часть S");
   TSDecibel db(nullptr, Doc, "Модуль S, дБ");
   EXPECT_TRUE(TraceApplies(real));
@@ -227,7 +227,7 @@ TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   EXPECT_NEAR(db.MarkerValue(0, 0), -6.02059991327962, 1e-6);
   EXPECT_EQ(db.NamePlots, "| S |");
   // The comparison removed: the plot falls back to the plain curves.
-  References.clear();
+  Doc.References().clear();
   ReferencesChangedForTrace(real);
   EXPECT_EQ(TraceModeOf(real), TTraceMode::Plain);
   EXPECT_FLOAT_EQ(real.Plots[0].PlotUniqe[0].Y, 0.5f);

@@ -136,13 +136,13 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
   for (int i = 0; i < 11; ++i)
     reference->AddFrequence(500.0f + 100.0f * i, {0.0101, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 0.0});
   reference->CountFrequence = 11;
-  References.emplace_back("ref.s2p", std::move(reference));
+  Doc.References().emplace_back("ref.s2p", std::move(reference));
   db->ForgetReferenceSeries();
   ASSERT_TRUE(db->AutoScale());
   EXPECT_FLOAT_EQ(db->fSmin, -40.0f);
   EXPECT_FLOAT_EQ(db->fSmax, 0.0f);
   EXPECT_EQ(db->ValueDivisions, 8);
-  References.clear();
+  Doc.References().clear();
 }
 
 TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {

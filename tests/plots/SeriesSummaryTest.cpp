@@ -376,7 +376,7 @@ TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
   MakeSweep(Doc, 40'000);
   auto reference = std::make_unique<TData>(*Doc.Data());
   reference->Rg = 75.0f;
-  References.emplace_back("reference.s2p", std::move(reference));
+  Doc.References().emplace_back("reference.s2p", std::move(reference));
   for (int smooth : {0, 1}) {
     TSmitPlot chart(nullptr, Doc, "chart");
     chart.IsSmooth = std::int16_t(smooth);
@@ -387,6 +387,6 @@ TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     Doc.Data()->Rg = 50.0f;
   }
-  References.clear();
+  Doc.References().clear();
   Doc.SetData(nullptr);
 }

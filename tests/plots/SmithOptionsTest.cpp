@@ -242,10 +242,10 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   // runs 0.01 above the axis, 32 pixels at zoom 8 (4 on the whole chart).
   auto reference = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& s : reference->Matrix[2]) s.Y = 0.01f;
-  References.emplace_back("reference.dev", std::move(reference));
+  Doc.References().emplace_back("reference.dev", std::move(reference));
   chart->View = {8.0, 0.5, 0.0};
   const QImage compared = chart->Render(800, 800);
-  References.clear();
+  Doc.References().clear();
   Save(compared, "smith-zoomed-reference");
   EXPECT_GT(CountColour(compared, QRect(420, 367, 140, 1), Qt::green), 20);
   EXPECT_EQ(CountColour(compared, QRect(420, 395, 140, 1), Qt::green), 0);

@@ -104,7 +104,7 @@ class PlotReportPdf : public testing::Test {
   TDocument Doc;  // the document the windows show
  protected:
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     plot.reset();
     Doc.SetData(nullptr);
   }
@@ -164,7 +164,7 @@ TEST_F(PlotReportPdf, RowsBeyondTheFirstPageContinueUnderTheRepeatedHeader) {
   for (int k = 0; k < 2; ++k) {
     TLoadResult reference = LoadDataFile((Samples + "twoport.dev").toStdString());
     ASSERT_TRUE(reference);
-    References.emplace_back(QStringLiteral("ref%1.dev").arg(k).toStdString(), std::move(reference.Data));
+    Doc.References().emplace_back(QStringLiteral("ref%1.dev").arg(k).toStdString(), std::move(reference.Data));
   }
   plot->ReferencesChanged();
   const QString pdf = dir.filePath(QStringLiteral("long.pdf"));

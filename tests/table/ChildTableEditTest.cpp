@@ -159,14 +159,14 @@ TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
   EXPECT_EQ(seen, "EditTwoPorts:1");
 }
 
-TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
+TEST(TableEdit, FocusLossAfterAnEditorTellsTheDocumentOfTheChange) {
   TDocument Doc;
   TDataScope scope(Doc, OneTwoThree());
   QWidget window;
   auto* other = new QLineEdit(&window);
   auto* table = new TChildTable(Doc, &window);
   int asked = 0;
-  QObject::connect(table, &TChildTable::RefreshAsked, &window, [&asked] { ++asked; });
+  QObject::connect(&Doc, &TDocument::DataChanged, &window, [&asked] { ++asked; });
   table->move(0, 30);
   window.resize(600, 400);
   window.show();

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plotgallery: %s\n", reference.Message.c_str());
         return 1;
       }
-      References.emplace_back(option.substr(8), std::move(reference.Data));
+      Doc.References().emplace_back(option.substr(8), std::move(reference.Data));
     }
   }
   MACHTAB scale{};
