@@ -12,6 +12,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <type_traits>
 
 #include "GuiBench.h"
 #include "calc/Stability.h"
@@ -19,7 +20,6 @@
 #include "document/Document.h"
 #include "plots/AmplifierPlots.h"
 #include "plots/SmitPlot.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -99,14 +99,16 @@ BENCHMARK(BM_OpenGainPlot1M)->Unit(benchmark::kMillisecond);
 // One paint of a window at 1200 × 800; with `marker` each paint follows a
 // marker step to the right (label mode).
 template <class T>
-void PaintMillion(benchmark::State& state, bool marker, int message = 0) {
+void PaintMillion(benchmark::State& state, bool marker, bool circles = false) {
   TDocument Doc;
   LoadMillionAmplifier(Doc);
   T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
-  if (message) {
-    SendMessage(&plot, message, 1);
-    if (message == UM_SETSTABILITYCIRCLES) SendMessage(&plot, UM_SETGAINCIRCLES, 1);
+  if constexpr (std::is_base_of_v<TSmitPlot, T>) {
+    if (circles) {
+      plot.SetChartOption(TSmitPlot::TChartOption::StabilityCircles, true);
+      plot.SetChartOption(TSmitPlot::TChartOption::GainCircles, true);
+    }
   }
   if (marker) {
     plot.ModeView = 1;
@@ -125,7 +127,7 @@ void BM_PaintStability1M(benchmark::State& state) { PaintMillion<TStabilityPlot>
 void BM_PaintGain1M(benchmark::State& state) { PaintMillion<TGainPlot>(state, false); }
 void BM_MarkerStepGain1M(benchmark::State& state) { PaintMillion<TGainPlot>(state, true); }
 void BM_MarkerStepSmithCircles1M(benchmark::State& state) {
-  PaintMillion<TSmitPlot>(state, true, UM_SETSTABILITYCIRCLES);
+  PaintMillion<TSmitPlot>(state, true, true);
 }
 BENCHMARK(BM_PaintStability1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGain1M)->Unit(benchmark::kMillisecond);

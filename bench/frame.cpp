@@ -29,8 +29,8 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/TracePlot.h"
 #include "shell/Frame.h"
+#include "table/ChildTable.h"
 #include "table/DataSteps.h"
-#include "ui/Messages.h"
 #include "SweepFile.h"
 
 namespace {
@@ -117,8 +117,10 @@ void BM_FrameRenormaliseRepaint(benchmark::State& state) {
     frame.Doc->Data()->Rg = rg;
     FullRecalc(*frame.Doc->Data(), old);
     frame.Doc->Undo()->push(new TRenormStep(*frame.Doc, std::move(before), rg));
-    for (QWidget* window : frame.ChildWindows())
-      SendMessage(window, TMyMDIFrame::IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
+    for (QWidget* window : frame.ChildWindows()) {
+      if (auto* table = qobject_cast<TChildTable*>(window)) table->ReShow();
+      if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->RefreshData();
+    }
     frame.ClientWnd->render(&image);
     benchmark::DoNotOptimize(image.bits());
     state.PauseTiming();

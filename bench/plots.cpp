@@ -23,7 +23,6 @@
 #include "plots/PlotLimits.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/SmitPlot.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -56,13 +55,22 @@ void BM_BuildSeries(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 
+// The data set once more as a reference at 75 ohms (drawn renormalised).
+void AddItselfAsReference(TDocument& Doc, const char* name) {
+  auto reference = std::make_unique<TData>(*Doc.Data());
+  reference->Rg = 75.0f;
+  Doc.References().emplace_back(name, std::move(reference));
+}
+
 // Curves antialiased from exact positions ("Сглаживание", the default)
 // unless `smooth` is false (the plain pixel look); target under 40 ms per
-// frequency plot and 60 ms for the chart either way.
+// frequency plot and 60 ms for the chart either way. With `reference`, the
+// data set is compared with itself under that name.
 template <class T>
-void PaintPlot(benchmark::State& state, bool marker, bool smooth = true) {
+void PaintPlot(benchmark::State& state, bool marker, bool smooth = true, const char* reference = nullptr) {
   TDocument Doc;
   LoadBigTwoPort(Doc);
+  if (reference) AddItselfAsReference(Doc, reference);
   T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   plot.IsSmooth = smooth ? 1 : 0;
@@ -139,8 +147,9 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
   LoadBigTwoPort(Doc);
   TSmitPlot chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
-  for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(&chart, msg, 1, 0);
-  SendMessage(&chart, UM_SETLABEL, 0, 0);
+  using O = TSmitPlot::TChartOption;
+  for (O option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr}) chart.SetChartOption(option, true);
+  chart.SetLabelMode();
   chart.ActiveFrequence = 1000;
   chart.MoveHandling(TBasePlot::TMove::Stay);
   const TSmithCoordinates c = TSmithCoordinates::Make(1200, 800, 100);
@@ -154,22 +163,11 @@ void BM_PaintSmithZoomed(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintSmithZoomed)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The data set once more as a reference at 75 ohms (drawn renormalised).
-void AddItselfAsReference(TDocument& Doc, const char* name) {
-  auto reference = std::make_unique<TData>(*Doc.Data());
-  reference->Rg = 75.0f;
-  References.emplace_back(name, std::move(reference));
-}
-
 // The same plots with the 32767-line data set once more as a reference: the
 // first paint works out the reference's series, every paint draws them.
 template <class T>
 void PaintWithReference(benchmark::State& state) {
-  TDocument Doc;
-  LoadBigTwoPort(Doc);
-  AddItselfAsReference(Doc, "reference.dev");
-  PaintPlot<T>(state, false);
-  References.clear();
+  PaintPlot<T>(state, false, true, "reference.dev");
 }
 void BM_PaintSModulWithReference(benchmark::State& state) { PaintWithReference<TSModul>(state); }
 void BM_PaintSmithWithReference(benchmark::State& state) { PaintWithReference<TSmitPlot>(state); }
@@ -254,9 +252,10 @@ void LoadMillionTwoPort(TDocument& Doc, int lines = 1'000'001) { Doc.SetData(std
 // Paints a window of the million-line set at 1200 × 800 with its four
 // curves; with `marker` every paint follows one marker step to the right.
 template <class T>
-void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001) {
+void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001, const char* reference = nullptr) {
   TDocument Doc;
   LoadMillionTwoPort(Doc, lines);
+  if (reference) AddItselfAsReference(Doc, reference);
   T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   if (marker) {
@@ -402,11 +401,7 @@ BENCHMARK(BM_PaintSmithPlainSweep)->Arg(32767)->Arg(1'000'001)->Unit(benchmark::
 // The same with the million-line set once more as a reference at 75 ohms.
 template <class T>
 void PaintMillionWithReference(benchmark::State& state) {
-  TDocument Doc;
-  LoadMillionTwoPort(Doc);
-  AddItselfAsReference(Doc, "reference.s2p");
-  PaintMillion<T>(state, false);
-  References.clear();
+  PaintMillion<T>(state, false, 1'000'001, "reference.s2p");
 }
 void BM_PaintSDecibelWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSDecibel>(state); }
 void BM_PaintSmithWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSmitPlot>(state); }
@@ -484,7 +479,7 @@ void BM_MarkerStepWithTable1M(benchmark::State& state) {
     table.show();
     for (auto _ : state) plot.MoveHandling(TBasePlot::TMove::Right);
   }
-  References.clear();
+  Doc.References().clear();
   Doc.SetData(nullptr);
 }
 BENCHMARK(BM_MarkerStepWithTable1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,6 @@
 #include "document/Document.h"
 #include "files/DataFile.h"
 #include "table/ChildTable.h"
-#include "ui/Messages.h"
 
 namespace {
 QTemporaryDir* Dir = nullptr;
@@ -38,8 +37,6 @@ std::string SampleFile(int lines) {
 
 void Paint(TChildTable& table, QImage& image) { table.render(&image); }
 
-const int kViewMessage[] = {0, UM_SDEFINITION, UM_ZDEFINITION, UM_YDEFINITION};
-
 // Open the file, make the table window in the given view and paint it.
 void BM_OpenFillPaint(benchmark::State& state) {
   TDocument Doc;
@@ -53,7 +50,8 @@ void BM_OpenFillPaint(benchmark::State& state) {
     Doc.SetData(std::move(loaded.Data));
     TChildTable table(Doc);
     table.resize(image.size());
-    if (view != 1) SendMessage(&table, kViewMessage[view]);
+    if (view == 2) table.SetZDefinition();
+    if (view == 3) table.SetYDefinition();
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }
@@ -72,9 +70,9 @@ void BM_ReShowPaint(benchmark::State& state) {
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
   TChildTable table(Doc);
   table.resize(image.size());
-  SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint16>(lines / 2));
+  table.SetFrequence(static_cast<quint16>(lines / 2));
   for (auto _ : state) {
-    SendMessage(&table, UM_RESHOW);
+    table.ReShow();
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }
@@ -90,7 +88,7 @@ void BM_Paint(benchmark::State& state) {
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
   TChildTable table(Doc);
   table.resize(image.size());
-  SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint16>(lines / 2));
+  table.SetFrequence(static_cast<quint16>(lines / 2));
   for (auto _ : state) {
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
@@ -127,9 +125,9 @@ void BM_LargeLastRowPaint(benchmark::State& state) {
   TChildTable table(Doc);
   table.resize(image.size());
   for (auto _ : state) {
-    SendMessage(&table, UM_STEPFREQUENCE, static_cast<quint32>(lines - 1));
+    table.SetFrequence(static_cast<unsigned>(lines - 1));
     Paint(table, image);
-    SendMessage(&table, UM_STEPFREQUENCE, 0);
+    table.SetFrequence(0);
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }

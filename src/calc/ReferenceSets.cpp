@@ -2,8 +2,6 @@
 
 #include "calc/Renorm.h"
 
-std::vector<TReferenceSet> References;
-
 const TData& TReferenceSet::ShownAt(float rg) {
   // At its own resistance the data as read is shown: no second copy.
   if (Data->Rg == rg) {

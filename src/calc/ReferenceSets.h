@@ -28,6 +28,3 @@ struct TReferenceSet {
  private:
   std::unique_ptr<TData> Shown;
 };
-
-// The references of the program, in the order they were added.
-extern std::vector<TReferenceSet> References;

@@ -15,7 +15,6 @@
 #include "data/Data.h"
 #include "text/FrequencyUnits.h"
 #include "ui/DialogUnits.h"
-#include "ui/Messages.h"
 #include "ui/Translated.h"
 
 namespace {
@@ -228,9 +227,7 @@ bool TMachtabDlg::CanClose() {
   if (Valid() && (!PAperture || TypedAperture() > 0)) {
     if (ApertureOf) ApertureOf->SetAperture(TypedAperture());
     if (Options && LevelTyped) Options->KeepValueDivisions(Options->ValueDivisionCount());
-    QWidget* target = ActiveChild;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(target)) target = sub->widget();
-    SendMessage(target, UM_CHANGEMACHTAB, 0, 0);
+    emit LimitsTaken();
     return true;
   }
   QMessageBox box(QMessageBox::Information, TrQ("Масштаб"), QString::fromUtf8(LoadString(7)),

@@ -36,7 +36,7 @@ class TMachtabDlg : public QDialog {
   Q_OBJECT
  public:
   // `activeChild` is the plot window the limits belong to (its title goes
-  // into the caption; it receives UM_CHANGEMACHTAB when the limits are valid).
+  // into the caption; LimitsTaken tells when valid limits were accepted).
   // The fields start with the texts of the Machtab record.
   TMachtabDlg(QWidget* parent, QWidget* activeChild);
 
@@ -54,6 +54,12 @@ class TMachtabDlg : public QDialog {
   // dialog, others are refused with "Данные не корректны !".
   bool CanClose();
   void accept() override;
+
+ signals:
+  // Valid limits went into the Machtab record: the plot is to take them.
+  void LimitsTaken();
+
+ public:
 
   // The edit field of a control id: 7302 value maximum, 7300 value minimum,
   // 7301 frequency minimum, 7304 frequency maximum, 7305 the aperture (only

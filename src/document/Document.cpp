@@ -42,8 +42,8 @@ void TDocument::SetData(std::unique_ptr<TData> data) {
 
 void TDocument::NotifyDataChanged() { emit DataChanged(); }
 
-std::vector<TReferenceSet>& TDocument::References() { return ::References; }
-const std::vector<TReferenceSet>& TDocument::References() const { return ::References; }
+std::vector<TReferenceSet>& TDocument::References() { return ReferenceSets; }
+const std::vector<TReferenceSet>& TDocument::References() const { return ReferenceSets; }
 
 void TDocument::NotifyReferencesChanged() { emit ReferencesChanged(); }
 

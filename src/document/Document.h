@@ -63,6 +63,7 @@ class TDocument : public QObject {
 
  private:
   std::unique_ptr<TData> DataSet;
+  std::vector<TReferenceSet> ReferenceSets;
   QString Name = QStringLiteral("untitled.dev");
   QUndoStack* UndoStack = nullptr;
 };

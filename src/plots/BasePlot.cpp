@@ -29,63 +29,6 @@
 #include "text/Format.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
-
-namespace {
-const QColor kGrey(128, 128, 128);
-const std::uint32_t kYellow = RGB(255, 255, 0);
-
-// Writes text with its top-left corner at a device point, on an opaque
-// background of the given colour (the text background of the plot).
-void DrawTextAt(QPainter& dc, QPoint topLeft, const QString& text, const QColor& colour,
-                const QColor& background) {
-  const QFontMetrics fm(dc.font());
-  dc.setBackgroundMode(Qt::OpaqueMode);
-  dc.setBackground(background);
-  dc.setPen(colour);
-  dc.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), text);
-  dc.setBackgroundMode(Qt::TransparentMode);
-}
-
-// Keeps a text of the frame inside the client area (the layout units grow
-// with the window, so the numbers left of the square and "f,MHz" right of it
-// would otherwise leave a wide window).
-QPoint InsideClient(const QFontMetrics& fm, QPoint topLeft, const QString& text, int w) {
-  const int width = fm.horizontalAdvance(text);
-  topLeft.setX(std::max(1, std::min(topLeft.x(), w - width - 1)));
-  return topLeft;
-}
-
-QPen Cosmetic(const QColor& c) {
-  QPen pen(c);
-  pen.setWidth(0);
-  pen.setCosmetic(true);
-  return pen;
-}
-}  // namespace
-
-QColor ToQColor(std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
-
-QFont RomanFont(double heightPixels, double widthPixels) {
-  const int height = std::max(1, int(std::lround(heightPixels)));
-  const int width = std::max(1, int(std::lround(widthPixels)));
-  static QHash<quint64, QFont> cache;
-  const quint64 key = (quint64(height) << 32) | quint64(width);
-  auto found = cache.constFind(key);
-  if (found != cache.constEnd()) return *found;
-  QFont font(QStringLiteral("Serif"));
-  font.setStyleHint(QFont::Serif);
-  font.setWeight(QFont::Normal);
-  // The requested height is the character cell (ascent + descent).
-  font.setPixelSize(height);
-  QFontMetrics fm(font);
-  if (fm.height() > 0) font.setPixelSize(std::max(1, int(std::lround(double(height) * height / fm.height()))));
-  fm = QFontMetrics(font);
-  if (fm.averageCharWidth() > 0)
-    font.setStretch(std::clamp(int(std::lround(100.0 * width / fm.averageCharWidth())), 1, 4000));
-  cache.insert(key, font);
-  return font;
-}
 
 TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName)
     : QWidget(AParent),
@@ -105,6 +48,12 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
     CountFrequence = static_cast<std::uint32_t>(data->Frequence.size());
     CountPlot = static_cast<std::int16_t>(data->CountPlots);
   }
+  // The document tells of changed data and compared data sets.
+  connect(&Doc, &TDocument::DataChanged, this, &TBasePlot::RefreshData);
+  connect(&Doc, &TDocument::ReferencesChanged, this, [this] {
+    ReferencesChangedForTrace(*this);
+    ReferencesChanged();
+  });
 }
 
 TBasePlot::~TBasePlot() = default;
@@ -189,577 +138,7 @@ void TBasePlot::CalculationWindow() {
   CountFrequence = static_cast<std::uint32_t>(window.CountFrequence);
 }
 
-// ---- painting ----
-
-QFont TBasePlot::AxisFont(const TPlotCoordinates& c) {
-  // In windows narrower than about 500 pixels 3·a logical units squeeze the
-  // characters to a pixel or two; they are kept 6 pixels wide on average
-  // (less only for a font under 13 pixels high, at about the face's own
-  // proportion) so the numbers stay legible, and thinned where they crowd.
-  const double height = c.YPixels(AxisFontHeight(c.b));
-  return RomanFont(height, std::max(c.XPixels(AxisFontWidth(c.a)), std::min(0.45 * height, 6.0)));
-}
-
-TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
-  TAxisLabels out;
-  const QFontMetrics fm(AxisFont(c));
-  const int w = c.w;
-  const int gap = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
-  const int stepX = CountLabel ? xWidth / CountLabel : 0;
-  // The numbers of the grid lines 1 … CountLabel − 1 (none at the corners).
-  std::vector<double> fValues, vValues;
-  const double fStep = CountLabel ? (double(fFmax) - fFmin) / CountLabel : 0.0;
-  const double vStep = ValueDivisions ? (double(fSmax) - fSmin) / ValueDivisions : 0.0;
-  // Frequencies in the unit shown.
-  const TShownFrequency shown = Shown();
-  for (int i = 1; i < CountLabel; ++i) fValues.push_back(shown.Of(i * fStep + fFmin));
-  for (int i = 1; i < ValueDivisions; ++i) vValues.push_back(i * vStep + fSmin);
-  const std::vector<std::string> fTexts = AxisNumbers(fValues, shown.Of(fStep));
-  const std::vector<std::string> vTexts = AxisNumbers(vValues, vStep);
-
-  // Frequency numbers under the square, each starting at its grid line and
-  // kept inside the client area; "f,MHz" right of them.
-  out.Unit.Text = QString::fromStdString(XName() + ",") + QLatin1String(shown.Latin);
-  out.Unit.TopLeft = InsideClient(fm, c.ToDevice(xWidth, -2 * c.b), out.Unit.Text, w);
-  const TSpan unit{out.Unit.TopLeft.x(), out.Unit.TopLeft.x() + fm.horizontalAdvance(out.Unit.Text)};
-  std::vector<TAxisLabel> fLabels;
-  std::vector<TSpan> spans;
-  for (size_t k = 0; k < fTexts.size(); ++k) {
-    const QString text = QString::fromStdString(fTexts[k]);
-    const QPoint p = InsideClient(fm, c.ToDevice(stepX * int(k + 1), -2 * c.b), text, w);
-    fLabels.push_back({p, text});
-    spans.push_back({p.x(), p.x() + fm.horizontalAdvance(text)});
-  }
-  std::vector<bool> keep = ThinLabels(spans, gap, unit);
-  for (size_t k = 0; k < fLabels.size(); ++k)
-    if (keep[k]) out.Numbers.push_back(fLabels[k]);
-
-  // Value numbers left of the square, each centred on its grid line; a
-  // number wider than the margin is moved left so it stays clear of the frame.
-  const int frameLeft = c.ToDevice(0, 0).x();
-  std::vector<TAxisLabel> vLabels;
-  spans.clear();
-  for (size_t k = 0; k < vTexts.size(); ++k) {
-    const QString text = QString::fromStdString(vTexts[k]);
-    QPoint p = c.ToDevice(-16 * c.a, GridLine(int(k + 1), ValueDivisions, yHeight));
-    p.ry() -= fm.height() / 2;
-    p.setX(std::min(p.x(), frameLeft - fm.horizontalAdvance(text) - 2));
-    p = InsideClient(fm, p, text, w);
-    vLabels.push_back({p, text});
-    spans.push_back({p.y(), p.y() + fm.height()});
-  }
-  keep = ThinLabels(spans, 0);
-  for (size_t k = 0; k < vLabels.size(); ++k)
-    if (keep[k]) out.Numbers.push_back(vLabels[k]);
-  return out;
-}
-
-void TBasePlot::Paint(QPainter& dc, int w, int h) {
-  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
-  const QColor background = ToQColor(BackGroundBrush);
-  const QColor axes = ToQColor(AxesPen);
-  dc.save();
-  PaintBackground(dc, w, h);
-  // Plot frame.
-  dc.setPen(Cosmetic(axes));
-  const QPoint topLeft = c.ToDevice(0, yHeight), bottomRight = c.ToDevice(xWidth, 0);
-  dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
-  dc.setFont(AxisFont(c));
-  const int stepX = CountLabel ? xWidth / CountLabel : 0;
-  if (IsLine) {
-    dc.setPen(Cosmetic(kGrey));
-    for (int i = 1; i < CountLabel; ++i)
-      dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
-    for (int i = 1; i < ValueDivisions; ++i) {
-      const int y = GridLine(i, ValueDivisions, yHeight);
-      dc.drawLine(c.ToDevice(1, y), c.ToDevice(xWidth - 1, y));
-    }
-  }
-  const TAxisLabels labels = AxisLabels(c);
-  for (const TAxisLabel& label : labels.Numbers) DrawTextAt(dc, label.TopLeft, label.Text, axes, background);
-  DrawTextAt(dc, labels.Unit.TopLeft, labels.Unit.Text, axes, background);
-  dc.restore();
-
-  PaintCurvesAndMarker(dc, w, h);
-  if (!Readout.isEmpty()) {
-    dc.save();
-    DrawReadout(dc, c.ToDevice(10, 1200), w, h);
-    dc.restore();
-  }
-}
-
-void TBasePlot::PaintBackground(QPainter& dc, int w, int h) {
-  dc.resetTransform();
-  dc.setRenderHint(QPainter::Antialiasing, false);
-  dc.setPen(Cosmetic(kGrey));
-  dc.setBrush(ToQColor(BackGroundBrush));
-  dc.drawRect(0, 0, w - 1, h - 1);
-}
-
-void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
-  // Reference data sets first: the current data set's curves lie on top.
-  PaintReferences(*this, dc, w, h);
-  dc.save();
-  Plot(dc, w, h);
-  dc.restore();
-  PaintPlotLimits(*this, dc, w, h);
-  if (First == 0) {
-    dc.save();
-    DrawMarker(dc, w, h);
-    dc.restore();
-  }
-  if (!Markers.empty() || Functions.Any()) {
-    dc.save();
-    PaintMarkers(dc, w, h);
-    dc.restore();
-  }
-}
-
-void TBasePlot::Plot(QPainter& dc, int w, int h) {
-  // On a raster device the curves go through a kept picture of them, so a
-  // repaint for a marker, a readout or an uncovered window costs one picture
-  // whatever the number of lines.
-  if (DirectCurves || w <= 0 || h <= 0 || !PaintsPixels(dc)) return PlotCurves(dc, w, h);
-  TFrequencyLayerKey key;
-  for (const TPlot& plot : Plots) {
-    key.Series.push_back(TSeriesStamp::Of(plot.PlotUniqe, SeriesGeneration));
-    key.Colours.push_back(plot.PlotColor);
-    key.Shown.insert(key.Shown.end(), {plot.IsShow, plot.Koeff1, plot.Koeff2});
-  }
-  key.Begin = BeginFrequence;
-  key.Count = CountFrequence;
-  key.Fmin = fFmin;
-  key.Fmax = fFmax;
-  key.Smin = fSmin;
-  key.Smax = fSmax;
-  key.Smooth = IsSmooth;
-  key.Names = IsName;
-  key.LabelColour = lColor;
-  key.Background = BackGroundBrush;
-  key.Axes = AxesPen;
-  key.Elements = Data() ? Data()->CountPlots : unsigned(CountPlot);
-  const QImage& picture =
-      CurvesLayer.For(std::move(key), *dc.device(), w, h, [&](QPainter& lp) { PlotCurves(lp, w, h); });
-  dc.save();
-  dc.resetTransform();
-  dc.drawImage(0, 0, picture);
-  dc.restore();
-}
-
-void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
-  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
-  const QColor background = ToQColor(BackGroundBrush);
-  dc.resetTransform();
-  dc.setRenderHint(QPainter::Antialiasing, false);
-  dc.setFont(RomanFont(c.YPixels(LabelFontHeight(c.b)), c.XPixels(LabelFontWidth(c.a))));
-  // Half the point square (6 × 6 logical units) in pixels.
-  const QPoint half = c.ToDevice(3, 0) - c.ToDevice(0, 3);
-  const unsigned elements = Data() ? Data()->CountPlots : unsigned(CountPlot);
-  const int squarePixels = c.ToDevice(xWidth, 0).x() - c.ToDevice(0, 0).x();
-  const TCurveMap map = TCurveMap::Make(c, fFmin, fFmax, fSmin, fSmax);
-  // Curves end at the plot frame in every output: cut geometrically (an SVG
-  // ignores the clip region) and clipped as well for the point squares.
-  const QRect frame = PlotSquare(c);
-  const QRectF edges = FrameEdges(frame);
-  dc.setClipRect(frame);
-  // The points of series n's frequency window.
-  const auto windowCount = [&](const TPlot& plot) {
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    return end > BeginFrequence ? end - BeginFrequence : 0;
-  };
-  // The decimated curves are built first, side by side on the processor's
-  // cores (each from its own series and pyramid), then drawn in order.
-  std::vector<TCurvePath> decimated(Plots.size());
-  std::vector<TCurvePathF> decimatedF(Plots.size());
-  {
-    std::vector<size_t> build;
-    for (size_t n = 0; n < Plots.size(); ++n)
-      if (Plots[n].IsShow != 0 && DrawDecimated(windowCount(Plots[n]), squarePixels)) build.push_back(n);
-    if (!build.empty() && Pyramids.size() != Plots.size()) Pyramids.resize(Plots.size());
-    ForStretches(build.size(), 1, [&](size_t from, size_t to) {
-      for (size_t k = from; k < to; ++k) {
-        const TPlot& plot = Plots[build[k]];
-        const TPoint* first = plot.PlotUniqe.data() + BeginFrequence;
-        if (IsSmooth)
-          decimatedF[build[k]] = CurvePathF(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequence);
-        else
-          decimated[build[k]] = CurvePath(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequence);
-      }
-    });
-  }
-  std::vector<QPoint> points;
-  for (size_t n = 0; n < Plots.size(); ++n) {
-    const TPlot& plot = Plots[n];
-    lShow = plot.IsShow;
-    if (lShow == 0) continue;
-    const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
-    const size_t count = windowCount(plot);
-    const size_t end = BeginFrequence + count;
-    if (IsSmooth) {
-      PlotSmooth(dc, map, plot, count, squarePixels, half, background, edges, std::move(decimatedF[n]));
-      DrawElementLabel(dc, c, n, elements, background);
-      continue;
-    }
-    if (DrawDecimated(count, squarePixels)) {
-      // More points than pixel columns: per column only the points that
-      // make its pixels, segment by segment like the full curve.
-      dc.setPen(pen);
-      const std::vector<QLineF> lines = ClippedSegments(decimated[n], frame);
-      dc.drawLines(lines.data(), int(lines.size()));
-      DrawElementLabel(dc, c, n, elements, background);
-      continue;
-    }
-    const bool squares = DrawPointSquares(count, squarePixels);
-    // Device points of the window; a point that cannot be placed (zero-width
-    // range) breaks the curve. Consecutive points on the same pixel add
-    // nothing to the picture (the line between them is empty and the square
-    // is drawn again on itself), so they are drawn once.
-    points.clear();
-    const QPoint gap(INT_MIN, INT_MIN);
-    for (size_t i = BeginFrequence; i < end; ++i) {
-      const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
-      if (x == kNoPlace || y == kNoPlace) {
-        if (!points.empty() && points.back() != gap) points.push_back(gap);
-        continue;
-      }
-      const QPoint d = c.ToDevice(x, y);
-      // A repeat of a curve's first point still gets its square (the first has none).
-      const bool afterFirst = points.size() == 1 || (points.size() >= 2 && points[points.size() - 2] == gap);
-      if (points.empty() || points.back() != d || afterFirst) points.push_back(d);
-    }
-    // The first point of a curve is only moved to; every later one gets the
-    // line from its predecessor and then, where the points stand apart, a
-    // white square filled with the background, so the next line starts over
-    // that square.
-    // The square is a white outline round a background inside: two solid
-    // fills give the same pixels as the outlined, filled rectangle and need
-    // no change of pen between the lines.
-    dc.setPen(pen);
-    bool moved = false;
-    QPoint previous;
-    for (const QPoint& d : points) {
-      if (d == gap) {
-        moved = false;
-        continue;
-      }
-      if (!moved) {
-        previous = d;
-        moved = true;
-        continue;
-      }
-      QPointF a = previous, b = d;
-      if (ClipSegment(a, b, edges)) {
-        if (edges.contains(a) && a == QPointF(previous) && b == QPointF(d))
-          dc.drawLine(previous, d);
-        else
-          dc.drawLine(QLineF(a, b));
-      }
-      if (squares && edges.contains(QPointF(d))) {
-        const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
-        dc.fillRect(square, Qt::white);
-        dc.fillRect(square.adjusted(1, 1, -1, -1), background);
-      }
-      previous = d;
-    }
-    DrawElementLabel(dc, c, n, elements, background);
-  }
-}
-
-void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
-                           QPoint half, const QColor& background, const QRectF& edges, TCurvePathF&& built) {
-  if (count == 0) return;
-  const bool decimated = DrawDecimated(count, squarePixels);
-  TCurvePathF path = decimated ? std::move(built)
-                               : CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, false);
-  // Exact positions centre pixel k on k; antialiased lines fill the pixel
-  // about its centre, k + ½.
-  for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);
-  dc.save();
-  dc.setRenderHint(QPainter::Antialiasing, true);
-  dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
-  const bool squares = !decimated && DrawPointSquares(count, squarePixels);
-  // Cut at the plot frame (pixel centres at k + ½), for outputs that ignore
-  // the clip region (SVG).
-  const QRectF frame = edges.translated(0.5, 0.5);
-  if (!squares) {
-    for (const QPolygonF& run : ClippedPolylines(path, frame)) dc.drawPolyline(run);
-  } else {
-    // Line by line, each followed by its point's square on the point's pixel
-    // (whole pixels, so crisp), so the next line starts over that square.
-    std::size_t start = 0;
-    for (std::size_t end : path.Ends) {
-      for (std::size_t k = start + 1; k < end; ++k) {
-        QPointF a = path.Vertices[k - 1], b = path.Vertices[k];
-        if (ClipSegment(a, b, frame)) dc.drawLine(QLineF(a, b));
-        if (!frame.contains(path.Vertices[k])) continue;
-        const QPoint d(int(std::floor(path.Vertices[k].x())), int(std::floor(path.Vertices[k].y())));
-        const QRect square(d - half, QSize(2 * half.x() + 1, 2 * half.y() + 1));
-        dc.fillRect(square, Qt::white);
-        dc.fillRect(square.adjusted(1, 1, -1, -1), background);
-      }
-      start = end;
-    }
-  }
-  dc.restore();
-}
-
-const TValuePyramid* TBasePlot::PyramidOf(const TPlot& plot) {
-  if (Plots.empty() || &plot < Plots.data() || &plot >= Plots.data() + Plots.size()) return nullptr;
-  const std::size_t n = std::size_t(&plot - Plots.data());
-  if (Pyramids.size() != Plots.size()) Pyramids.resize(Plots.size());
-  return &Pyramids[n].For(plot.PlotUniqe, SeriesGeneration);
-}
-
-void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
-                                 const QColor& background) {
-  // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
-  if (IsName != 1 || elements == 0) return;
-  const TPlot& plot = Plots[n];
-  const size_t k = n * CountFrequence / elements;
-  const size_t i = BeginFrequence + k;
-  if (k >= CountFrequence || i >= plot.PlotUniqe.size()) return;
-  const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
-  if (x == kNoPlace || y == kNoPlace || x < 0 || x > 1000 || y < 0 || y > 1000) return;
-  const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
-  DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ReadableColour(ToQColor(lColor), background, ToQColor(AxesPen)),
-             background);
-}
-
-void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
-  const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
-  dc.resetTransform();
-  dc.setRenderHint(QPainter::Antialiasing, false);
-  dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-  dc.setPen(Cosmetic(Qt::white));
-  dc.setBrush(Qt::NoBrush);
-  if (ModeView == 2) {
-    const QPoint p = ActivePointLabel;
-    dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
-    dc.drawLine(c.ToDevice(0, p.y()), c.ToDevice(1000, p.y()));
-  } else {
-    // A marker kept on a point outside the frequency window is not drawn,
-    // as the further markers are not; its readout and legend line remain.
-    if (ActiveFrequence < std::int64_t(BeginFrequence) ||
-        ActiveFrequence >= std::int64_t(BeginFrequence) + std::int64_t(CountFrequence))
-      return;
-    const QPoint p = ActivePointLevel;
-    dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));
-    // The box and its inside are inverted.
-    dc.fillRect(QRect(c.ToDevice(p.x() - 12, p.y() + 16), c.ToDevice(p.x() + 12, p.y() - 16)),
-                Qt::white);
-  }
-}
-
-void TBasePlot::DrawReadout(QPainter& dc, QPoint device, int w, int h) {
-  dc.resetTransform();
-  dc.setFont(TextFont(w, h, kLegendScale));
-  const QFontMetrics fm(dc.font());
-  const QColor background = ToQColor(BackGroundBrush);
-  const QColor colour = ReadableColour(ToQColor(kYellow), background, ToQColor(AxesPen));
-  for (int line = 0; line < Readout.size(); ++line)
-    DrawTextAt(dc, device + QPoint(0, line * fm.height()), Readout[line], colour, background);
-}
-
-QImage TBasePlot::Render(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  QPainter dc(&image);
-  const bool direct = DirectCurves;
-  DirectCurves = true;
-  Paint(dc, w, h);
-  DirectCurves = direct;
-  return image;
-}
-
-void TBasePlot::paintEvent(QPaintEvent*) {
-  QPainter dc(this);
-  Paint(dc, width(), height());
-}
-
-// ---- marker and readout ----
-
-void TBasePlot::MoveHandling(TMove move, QPoint device) {
-  if (ActiveMarker != 1) return MoveOtherMarker(move, device);
-  TypedFrequence = std::numeric_limits<double>::quiet_NaN();
-  const bool key = move != TMove::Pointer && move != TMove::Stay;
-  const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
-  First = 0;
-  if (key) IsButton = 0;
-  if (ModeView == 2) {
-    QPoint p = ActivePointLabel;
-    switch (move) {
-      case TMove::Pointer: p = c.ToLogical(device); break;
-      case TMove::Left: p.rx() -= 10; break;
-      case TMove::Right: p.rx() += 10; break;
-      case TMove::Up: p.ry() += 10; break;
-      case TMove::Down: p.ry() -= 10; break;
-      case TMove::Stay: break;
-    }
-    ActivePointLabel = WrapLevelPoint(p);
-    SetReadout(ActivePointLabel);
-    if (StepsTable())
-      SendMessage(pStaticThis, UM_STEPFREQUENCE,
-                  static_cast<quint32>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)), 0);
-  } else {
-    // The window's points, limited to the data a refresh may have shortened.
-    const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
-    const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
-    const int first = std::min<int>(BeginFrequence, last);
-    // Staying (the marker made active, placed on a typed frequency) keeps
-    // a point outside the frequency window, as the further markers do.
-    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
-    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
-    switch (move) {
-      case TMove::Pointer:
-        active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
-        break;
-      case TMove::Left: active = ActiveFrequence <= first ? last : active - 1; break;
-      case TMove::Right: active = ActiveFrequence >= last ? first : active + 1; break;
-      case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
-      case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
-      case TMove::Stay: break;
-    }
-    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
-    active = ActiveFrequence;
-    // On the curve's point, even when that series is hidden; held inside the square.
-    QPoint p(0, 0);
-    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
-        size_t(active) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPoint& point = Plots[ActivePlot].PlotUniqe[active];
-      p = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
-    }
-    ActivePointLevel = p;
-    SetReadout(ActivePointLevel);
-    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(ActiveFrequence), 0);
-  }
-  ShowMarker();
-}
-
-void TBasePlot::SetReadout(QPoint r) {
-  float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
-  double v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
-  std::string text;
-  const TShownFrequency shown = Shown();
-  if (ModeView == 2) {
-    text = Sprintf(" %s = %s  %s    %s = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
-                   NamePlots.c_str());
-  } else {
-    // The selected data point's own frequency and value (as the markers read
-    // it), not the marker's position read back through the axes.
-    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
-        size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
-      f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
-      v = MarkerValue(ActivePlot, ActiveFrequence);
-    }
-    const unsigned count = Data() ? Data()->CountPlots : unsigned(CountPlot);
-    const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
-    int row = int(ActivePlot / n + 1), column = int(ActivePlot % n + 1);
-    if (!StepsTable() && ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
-      // A plot whose points are not the data lines (the time domain) shows
-      // one element's series alone: the series names its element.
-      row = Plots[ActivePlot].Koeff1;
-      column = Plots[ActivePlot].Koeff2;
-    }
-    text = Sprintf(" %s = %s  %s   %s[%d.%d] = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
-                   NamePlots.c_str(), row, column);
-  }
-  // A point with no value (a gap of the curve) reads as a dash.
-  text += ValueWithUnit(v);
-  text += "  ";
-  Readout = QStringList{QString::fromStdString(text)};
-}
-
-void TBasePlot::RefreshReadout() {
-  if (ActiveMarker != 1) return SetOtherReadout();
-  SetReadout(ModeView == 2 ? ActivePointLabel : ActivePointLevel);
-}
-
-void TBasePlot::ShowMarker() {
-  if (ActiveMarker == 1) {
-    MarkerOnePlaced = true;
-    if (ModeView == 1 && Data() && !Plots.empty() && size_t(ActiveFrequence) < Plots.front().PlotUniqe.size())
-      MarkerOneAt = float(PointX(ActiveFrequence));
-  }
-  QStringList lines = Readout;
-  lines += MarkerLegend();
-  if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) lines += limits;
-  setAccessibleDescription(lines.join(QLatin1Char('\n')));
-  update();
-  emit MarkersChanged();
-}
-
-void TBasePlot::RepaintWithoutReadout() {
-  Readout.clear();
-  QStringList lines{AxesDescription()};
-  lines += MarkerLegend();
-  setAccessibleDescription(lines.join(QLatin1Char('\n')));
-  update();
-  emit MarkersChanged();
-}
-
-QString TBasePlot::AxesDescription() const {
-  // What the axis numbering shows, for readers of the window that cannot see it.
-  const TShownFrequency shown = Shown();
-  std::string text = Sprintf("%s = %s … %s %s, %s = %s … %s", XName().c_str(), Gcvt(shown.Of(fFmin), 6).c_str(),
-                             Gcvt(shown.Of(fFmax), 6).c_str(), shown.Latin, NamePlots.c_str(),
-                             Gcvt(fSmin, 6).c_str(), Gcvt(fSmax, 6).c_str());
-  if (!Unit.empty()) text += " " + Tr(Unit);
-  QString axes = QString::fromStdString(text);
-  if (const QString note = PlotNote(); !note.isEmpty()) axes += QLatin1Char('\n') + note;
-  if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) axes += QLatin1Char('\n') + limits;
-  const QString legend = ReferenceLegendText();
-  return legend.isEmpty() ? axes : axes + QLatin1Char('\n') + legend;
-}
-
-TShownFrequency TBasePlot::Shown() const {
-  return ShownFrequency(FrequencyUnitSetting(), std::max(std::fabs(fFmin), std::fabs(fFmax)));
-}
-
-std::string TBasePlot::ValueWithUnit(double v) const {
-  // Infinite figures (K, MSG of a two-port without feedback) read as such.
-  // Unit holds the unit's Russian name; it is shown in the interface's language.
-  const std::string unit = Tr(Unit);
-  if (std::isinf(v)) return std::string(v > 0 ? "∞" : "−∞") + (unit.empty() ? "" : " " + unit);
-  if (!std::isfinite(v)) return unit.empty() ? std::string("—") : "— " + unit;
-  if (Unit == RU_("нс")) return DelayText(v, 5);
-  return unit.empty() ? Gcvt(v, 5) : Gcvt(v, 5) + " " + unit;
-}
-
-void TBasePlot::keyPressEvent(QKeyEvent* event) {
-  TMove move;
-  switch (event->key()) {
-    case Qt::Key_Left: move = TMove::Left; break;
-    case Qt::Key_Right: move = TMove::Right; break;
-    case Qt::Key_Up: move = TMove::Up; break;
-    case Qt::Key_Down: move = TMove::Down; break;
-    default: QWidget::keyPressEvent(event); return;
-  }
-  IsButton = 1;
-  MoveHandling(move);
-  event->accept();
-}
-
-void TBasePlot::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  IsButton = 1;
-  MoveHandling(TMove::Pointer, event->position().toPoint());
-}
-
-void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
-  if (IsButton != 1) return;
-  // Shift and other buttons make no difference; a release outside the
-  // window leaves the marker where it is.
-  if (event->buttons() & Qt::LeftButton)
-    MoveHandling(TMove::Pointer, event->position().toPoint());
-  else
-    MoveHandling(TMove::Stay);
-}
-
-void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) IsButton = 0;
-}
-
-// ---- messages, focus, size ----
+// ---- focus, size, scale and the frame's settings ----
 
 void TBasePlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -810,10 +189,11 @@ bool TBasePlot::AutoScale() {
     }
   }
   // (Not in a trace mode: the curves then are the data against them.)
-  for (size_t k = 0; k < References.size() && TraceModeOf(*this) == TTraceMode::Plain; ++k) {
+  const std::vector<TReferenceSet>& references = Document().References();
+  for (size_t k = 0; k < references.size() && TraceModeOf(*this) == TTraceMode::Plain; ++k) {
     const std::vector<TPlot>& series = KeptReferenceSeries(k);
     for (size_t j = 0; j < series.size(); ++j)
-      if (ReferenceElementShown(*this, References[k], j)) take(series[j], fmin, fmax);
+      if (ReferenceElementShown(*this, references[k], j)) take(series[j], fmin, fmax);
   }
   if (!any) return false;
   const TValueScale scale = FitScale(lo, hi);
@@ -853,91 +233,104 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-bool TBasePlot::Message(int msg, quint32 wParam, qint32 lParam) {
-  switch (msg) {
-    case UM_SETSMOOTH:
-      // Only how the curves are drawn changes: the marker and its readout stay.
-      IsSmooth = wParam ? 1 : 0;
-      update();
-      return true;
-    case UM_SETLINE:
-      IsLine = static_cast<std::int16_t>(wParam);
-      First = 1;
-      break;
-    case UM_SETNAME:
-      IsName = static_cast<std::int16_t>(wParam);
-      First = 1;
-      break;
-    case UM_CHANGEMACHTAB:
-      First = 1;
-      CalculationWindow();
-      if (Machtab) {
-        fFmin = static_cast<float>(ReadNumber(Machtab->fFmin));
-        fFmax = static_cast<float>(ReadNumber(Machtab->fFmax));
-        fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
-        fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
-      }
-      // Divisions given with the limits (reference level and dB per
-      // division) stay; typed limits get a count with a round step.
-      ValueDivisions = static_cast<std::uint16_t>(
-          PinnedDivisions ? PinnedDivisions : DivisionsFor(fSmin, fSmax, ValueDivisions));
-      PinnedDivisions = 0;
-      break;
-    case UM_SETBACKGROUNDCOLOR: BackGroundBrush = static_cast<std::uint32_t>(lParam); break;
-    case UM_SETAXISCOLOR: AxesPen = static_cast<std::uint32_t>(lParam); break;
-    case UM_SETLABEL:
-      ModeView = 1;
-      Commands().Check(CM_LABEL, true);
-      Commands().Check(CM_LEVEL, false);
-      break;
-    case UM_SETLEVEL:
-      ModeView = 2;
-      Commands().Check(CM_LABEL, false);
-      Commands().Check(CM_LEVEL, true);
-      break;
-    case UM_SETPLOTS: {
-      TPlotsDlg dialog(this);
-      dialog.exec();
-      break;
-    }
-    case UM_REFRESHNOTIFY: {
-      // Whether the window showed the whole data set before it changed.
-      const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
-      const bool whole = BeginFrequence == 0 && CountFrequence >= before;
-      const bool shown = First == 0 && !Readout.isEmpty();
-      ForgetReferenceSeries();
-      for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.PlotUniqe));
-      Plots.clear();
-      ++SeriesGeneration;
-      AddPlot();
-      SpareSeries.clear();
-      FollowNewData(whole);
-      FollowMarkers();
-      // New data in another range: fitted again when plots are fitted on opening.
-      if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
-      if (shown && First == 0) {
-        // Fresh data (a refresh from the calculation server) keeps the
-        // marker's readout, read off the new values (a new scale takes it away).
-        RefreshReadout();
-        ShowMarker();
-        return true;
-      }
-      break;
-    }
-    case UM_AUTOSCALE:
-      if (CanAutoScale()) AutoScale();
-      return true;
-    default: return false;
-  }
-  RepaintWithoutReadout();
-  return true;
+void TBasePlot::SetSmooth(bool on) {
+  // Only how the curves are drawn changes: the marker and its readout stay.
+  IsSmooth = on ? 1 : 0;
+  update();
+  SettingApplied();
 }
 
-void TBasePlot::customEvent(QEvent* event) {
-  auto* message = dynamic_cast<TMessageEvent*>(event);
-  if (!message) return QWidget::customEvent(event);
-  if (Message(message->Msg, message->WParam, message->LParam))
-    message->accept();
-  else
-    message->ignore();
+void TBasePlot::SetGrid(bool on) {
+  IsLine = on ? 1 : 0;
+  First = 1;
+  Repainted();
+}
+
+void TBasePlot::SetNames(bool on) {
+  IsName = on ? 1 : 0;
+  First = 1;
+  Repainted();
+}
+
+void TBasePlot::TakeScale() {
+  First = 1;
+  CalculationWindow();
+  if (Machtab) {
+    fFmin = static_cast<float>(ReadNumber(Machtab->fFmin));
+    fFmax = static_cast<float>(ReadNumber(Machtab->fFmax));
+    fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
+    fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
+  }
+  // Divisions given with the limits (reference level and dB per
+  // division) stay; typed limits get a count with a round step.
+  ValueDivisions = static_cast<std::uint16_t>(
+      PinnedDivisions ? PinnedDivisions : DivisionsFor(fSmin, fSmax, ValueDivisions));
+  PinnedDivisions = 0;
+  Repainted();
+}
+
+void TBasePlot::SetBackgroundColour(std::uint32_t colour) {
+  BackGroundBrush = colour;
+  Repainted();
+}
+
+void TBasePlot::SetAxesColour(std::uint32_t colour) {
+  AxesPen = colour;
+  Repainted();
+}
+
+void TBasePlot::SetLabelMode() {
+  ModeView = 1;
+  Commands().Check(CM_LABEL, true);
+  Commands().Check(CM_LEVEL, false);
+  Repainted();
+}
+
+void TBasePlot::SetLevelMode() {
+  ModeView = 2;
+  Commands().Check(CM_LABEL, false);
+  Commands().Check(CM_LEVEL, true);
+  Repainted();
+}
+
+void TBasePlot::ChoosePlots() {
+  TPlotsDlg dialog(this);
+  dialog.exec();
+  Repainted();
+}
+
+void TBasePlot::RefreshData() {
+  // Whether the window showed the whole data set before it changed.
+  const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
+  const bool whole = BeginFrequence == 0 && CountFrequence >= before;
+  const bool shown = First == 0 && !Readout.isEmpty();
+  ForgetReferenceSeries();
+  for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.PlotUniqe));
+  Plots.clear();
+  ++SeriesGeneration;
+  AddPlot();
+  SpareSeries.clear();
+  FollowNewData(whole);
+  FollowMarkers();
+  // New data in another range: fitted again when plots are fitted on opening.
+  if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
+  if (shown && First == 0) {
+    // Fresh data (a refresh from the calculation server) keeps the
+    // marker's readout, read off the new values (a new scale takes it away).
+    RefreshReadout();
+    ShowMarker();
+    SettingApplied();
+    return;
+  }
+  Repainted();
+}
+
+void TBasePlot::AutoScaleCommand() {
+  if (CanAutoScale()) AutoScale();
+  SettingApplied();
+}
+
+void TBasePlot::Repainted() {
+  RepaintWithoutReadout();
+  SettingApplied();
 }

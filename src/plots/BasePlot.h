@@ -138,8 +138,29 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
 
   // One marker move; `device` is the pointer position in pixels (Pointer only).
   virtual void MoveHandling(TMove move, QPoint device = {});
-  // Handles one of the program's messages; false when it has no handler for it.
-  virtual bool Message(int msg, quint32 wParam, qint32 lParam);
+
+  // ---- what the frame sets ----
+  // Curves antialiased from exact positions, or the plain pixel look (the
+  // marker and its readout stay).
+  void SetSmooth(bool on);
+  // The grid and the element labels on or off.
+  void SetGrid(bool on);
+  void SetNames(bool on);
+  // The scale record (Machtab), as the scale dialog left it, becomes the axes.
+  void TakeScale();
+  // Background and axis colours, 0x00BBGGRR.
+  void SetBackgroundColour(std::uint32_t colour);
+  void SetAxesColour(std::uint32_t colour);
+  // Label mode (the marker on data points) or level mode (a crosshair).
+  void SetLabelMode();
+  void SetLevelMode();
+  // "Графики ...": the plot selection dialog for this window.
+  void ChoosePlots();
+  // The data set changed: the series are made again; a shown readout is read
+  // off the new values.
+  virtual void RefreshData();
+  // "Автомасштаб", where it applies to the window.
+  void AutoScaleCommand();
   // Focus gained: publishes the scale into Machtab and sets the menu.
   void WMSetFocus();
   // Fits the value range to the shown series inside the frequency window and
@@ -345,6 +366,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
  signals:
   // A marker moved, came or went, or the data under the markers changed.
   void MarkersChanged();
+  // The active marker went to data point `line` (the table follows it).
+  void LineChosen(int line);
 
  public:
 
@@ -357,7 +380,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void closeEvent(QCloseEvent*) override;
-  void customEvent(QEvent*) override;
+  // After one of the frame's settings was applied (a chart describes its
+  // options anew).
+  virtual void SettingApplied() {}
+  // Repaints without the readout, then SettingApplied.
+  void Repainted();
 
   // The whole client area in the background colour with a grey border (device units).
   void PaintBackground(QPainter& dc, int w, int h);

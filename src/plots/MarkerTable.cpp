@@ -14,6 +14,7 @@
 #include <set>
 
 #include "Strings.h"
+#include "document/Document.h"
 #include "calc/Conversions.h"
 #include "calc/Markers.h"
 #include "calc/PlotMath.h"
@@ -135,7 +136,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   const std::vector<TBasePlot::TMarkerReading> readings = plot.MarkerReadings();
   std::vector<const TData*> shown;
   if (!readings.empty())
-    for (TReferenceSet& reference : References) shown.push_back(&reference.ShownAt(data.Rg));
+    for (TReferenceSet& reference : plot.Document().References()) shown.push_back(&reference.ShownAt(data.Rg));
   for (const TBasePlot::TMarkerReading& r : readings) {
     // A crosshair reads the data point nearest its frequency.
     const int i = r.Frequence >= 0 ? r.Frequence : NearestFrequence(data.Frequence, r.F);
@@ -150,7 +151,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     // Below it, each reference at its line nearest the marker's frequency,
     // named by its file and giving that line's own frequency.
     for (size_t k = 0; k < shown.size(); ++k) {
-      const TReferenceSet& reference = References[k];
+      const TReferenceSet& reference = plot.Document().References()[k];
       const TData& ref = *shown[k];
       const int p = NearestFrequence(ref.Frequence, r.F);
       QStringList refRow{QString::fromStdString(reference.Name),

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "CommandTable.h"
+#include "document/Document.h"
 #include "calc/Markers.h"
 #include "data/Data.h"
 #include "plots/BasePlot.h"
@@ -16,7 +17,6 @@
 #include "plots/TextColour.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 // The data set's frequencies as the X of a curve (the search runs on X).
@@ -197,7 +197,7 @@ bool TBasePlot::SetActiveMarker(int number) {
   TypedFrequence = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(FindMarker(number)->Frequence), 0);
+    if (StepsTable()) emit LineChosen(FindMarker(number)->Frequence);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -291,7 +291,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   marker->At = float(PointX(i));
   TypedFrequence = std::nan("");
   SetOtherReadout();
-  if (StepsTable()) SendMessage(pStaticThis, UM_STEPFREQUENCE, static_cast<quint32>(i), 0);
+  if (StepsTable()) emit LineChosen(i);
   ShowMarker();
 }
 
@@ -456,7 +456,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
     box.moveTopRight(area.topRight() + QPoint(-2, 2));
   if (box.left() < 1) box.moveLeft(1);
   // Never over the legend of the compared data sets: below it.
-  const QRect references = ReferenceLegendBox(w, h);
+  const QRect references = ReferenceLegendBox(Document().References(), w, h);
   if (!references.isNull() && box.intersects(references.adjusted(-2, -2, 2, 2))) box.moveTop(references.bottom() + 4);
   dc.setPen(QColor(128, 128, 128));
   dc.setBrush(background);

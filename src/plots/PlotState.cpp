@@ -14,7 +14,6 @@
 #include "plots/SmitPlot.h"
 #include "plots/TimePlot.h"
 #include "plots/TracePlot.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -152,11 +151,14 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
         p.IsShow = s.Shown ? 1 : 0;
         p.PlotColor = s.Colour;
       }
-  if (w.Background) SendMessage(this, UM_SETBACKGROUNDCOLOR, 0, qint32(*w.Background));
-  if (w.Axes) SendMessage(this, UM_SETAXISCOLOR, 0, qint32(*w.Axes));
-  if (w.Grid) SendMessage(this, UM_SETLINE, *w.Grid ? 1 : 0, *w.Grid ? 1 : 0);
-  if (w.Labels) SendMessage(this, UM_SETNAME, *w.Labels ? 1 : 0, *w.Labels ? 1 : 0);
-  if (w.MarkerMode) SendMessage(this, w.MarkerMode == 1 ? UM_SETLABEL : UM_SETLEVEL);
+  if (w.Background) SetBackgroundColour(*w.Background);
+  if (w.Axes) SetAxesColour(*w.Axes);
+  if (w.Grid) SetGrid(*w.Grid);
+  if (w.Labels) SetNames(*w.Labels);
+  if (w.MarkerMode == 1)
+    SetLabelMode();
+  else if (w.MarkerMode)
+    SetLevelMode();
   if (w.FMin && w.FMax && w.VMin && w.VMax && Machtab) {
     // The scale goes in as the scale dialog puts it (which also chooses the
     // frequency window), then the exact values replace the dialog's texts.
@@ -165,7 +167,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     SetMachtabField(Machtab->fSmin, MachtabText(float(*w.VMin)));
     SetMachtabField(Machtab->fSmax, MachtabText(float(*w.VMax)));
     if (w.ValueDivisions > 0) KeepValueDivisions(w.ValueDivisions);
-    SendMessage(this, UM_CHANGEMACHTAB);
+    TakeScale();
     fFmin = float(*w.FMin);
     fFmax = float(*w.FMax);
     fSmin = float(*w.VMin);
@@ -231,12 +233,13 @@ QStringList TSmitPlot::RestoreState(const TWorkspaceWindow& w) {
   // markers, which read the magnification.
   if (w.Smith) {
     const TWorkspaceSmith& s = *w.Smith;
-    const std::pair<int, bool> switches[] = {{UM_SETGRIDY, s.AdmittanceGrid}, {UM_SETCAPTION, s.Numbers},
-                                             {UM_SETPOLAR, s.Polar}, {UM_SETVSWR, s.Vswr},
-                                             {UM_SETSTABILITYCIRCLES, s.StabilityCircles},
-                                             {UM_SETGAINCIRCLES, s.GainCircles}};
-    for (const auto& [message, on] : switches) SendMessage(this, message, on ? 1 : 0, on ? 1 : 0);
-    SendMessage(this, UM_SETGAINCIRCLESTEP, quint32(std::lround(s.GainCircleStep * 10.0)));
+    using O = TSmitPlot::TChartOption;
+    const std::pair<O, bool> switches[] = {{O::AdmittanceGrid, s.AdmittanceGrid}, {O::Numbers, s.Numbers},
+                                           {O::PolarGrid, s.Polar}, {O::Vswr, s.Vswr},
+                                           {O::StabilityCircles, s.StabilityCircles},
+                                           {O::GainCircles, s.GainCircles}};
+    for (const auto& [option, on] : switches) SetChartOption(option, on);
+    SetGainCircleStep(int(std::lround(s.GainCircleStep * 10.0)));
     View = {s.Zoom, s.Re, s.Im};
   }
   return TBasePlot::RestoreState(w);

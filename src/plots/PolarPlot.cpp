@@ -13,7 +13,6 @@
 #include "text/Format.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 const QColor kGridColour(128, 128, 128);
@@ -188,15 +187,10 @@ void TPolarPlot::MoveHandling(TMove move, QPoint device) {
 
 // ---- options and commands ----
 
-bool TPolarPlot::Message(int msg, quint32 wParam, qint32 lParam) {
-  switch (msg) {
-    // The Smith chart's own grids, numbers and circles are not the diagram's.
-    case UM_SETGRIDY: case UM_SETCAPTION: case UM_SETPOLAR: case UM_SETVSWR:
-    case UM_SETSTABILITYCIRCLES: case UM_SETGAINCIRCLES: case UM_SETGAINCIRCLESTEP:
-      return true;
-    default: return TSmitPlot::Message(msg, wParam, lParam);
-  }
-}
+// The Smith chart's own grids, numbers and circles are not the diagram's.
+void TPolarPlot::SetChartOption(TChartOption, bool) {}
+
+bool TPolarPlot::SetGainCircleStep(int) { return true; }
 
 void TPolarPlot::PublishCommands(bool active) const {
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_STABILITYCIRCLES, CM_GAINCIRCLES,

@@ -24,7 +24,8 @@ class TPolarPlot : public TSmitPlot {
   QString GetClassName() const override;
   void Paint(QPainter& dc, int w, int h) override;
   void MoveHandling(TMove move, QPoint device = {}) override;
-  bool Message(int msg, quint32 wParam, qint32 lParam) override;
+  void SetChartOption(TChartOption option, bool on) override;
+  bool SetGainCircleStep(int tenths) override;
   void PublishCommands(bool active) const override;
   QStringList ChartDescription() const override;
   void SetChartReadout() override;

@@ -127,47 +127,48 @@ struct TLegendLayout {
   QFont Font;
   int Sample = 0, Pad = 0, TextWidth = 0, LineHeight = 0;
 };
-TLegendLayout LegendLayout(int w, int h) {
+TLegendLayout LegendLayout(const std::vector<TReferenceSet>& references, int w, int h) {
   TLegendLayout l;
   // Grows with the picture, as the axis numbers do.
   l.Font = TextFont(w, h, kLegendScale);
   const QFontMetrics fm(l.Font);
   l.Sample = 4 * fm.averageCharWidth();
-  for (const TReferenceSet& r : References)
+  for (const TReferenceSet& r : references)
     l.TextWidth = std::max(l.TextWidth, fm.horizontalAdvance(QString::fromStdString(r.Name)));
   l.Pad = std::max(2, fm.averageCharWidth() / 2);
   l.LineHeight = fm.height();
   return l;
 }
 
-void PaintLegend(QPainter& dc, int w, int h, const QColor& background, const QColor& axes) {
+void PaintLegend(const std::vector<TReferenceSet>& references, QPainter& dc, int w, int h, const QColor& background,
+                 const QColor& axes) {
   dc.resetTransform();
-  const TLegendLayout l = LegendLayout(w, h);
+  const TLegendLayout l = LegendLayout(references, w, h);
   dc.setFont(l.Font);
   const QFontMetrics fm(dc.font());
-  const QRect box = ReferenceLegendBox(w, h);
+  const QRect box = ReferenceLegendBox(references, w, h);
   const QColor text = ReadableColour(Qt::white, background, axes);
   dc.setPen(QPen(QColor(128, 128, 128), 0));
   dc.setBrush(background);
   dc.drawRect(box);
-  for (size_t k = 0; k < References.size(); ++k) {
+  for (size_t k = 0; k < references.size(); ++k) {
     const int y = box.top() + l.Pad + int(k) * l.LineHeight;
     QPen pen(text, 1, ReferenceDash(k));
     pen.setCosmetic(true);
     dc.setPen(pen);
     dc.drawLine(box.left() + l.Pad, y + l.LineHeight / 2, box.left() + l.Pad + l.Sample, y + l.LineHeight / 2);
     dc.setPen(text);
-    dc.drawText(QPoint(box.left() + 3 * l.Pad + l.Sample, y + fm.ascent()), QString::fromStdString(References[k].Name));
+    dc.drawText(QPoint(box.left() + 3 * l.Pad + l.Sample, y + fm.ascent()), QString::fromStdString(references[k].Name));
   }
 }
 
 }  // namespace
 
-QRect ReferenceLegendBox(int w, int h) {
-  if (References.empty()) return {};
-  const TLegendLayout l = LegendLayout(w, h);
+QRect ReferenceLegendBox(const std::vector<TReferenceSet>& references, int w, int h) {
+  if (references.empty()) return {};
+  const TLegendLayout l = LegendLayout(references, w, h);
   const int width = l.TextWidth + l.Sample + 4 * l.Pad;
-  return QRect(w - width - 2, 2, width, int(References.size()) * l.LineHeight + 2 * l.Pad);
+  return QRect(w - width - 2, 2, width, int(references.size()) * l.LineHeight + 2 * l.Pad);
 }
 
 Qt::PenStyle ReferenceDash(std::size_t k) {
@@ -186,10 +187,11 @@ std::vector<TPlot> ReferenceSeries(TBasePlot& plot, TReferenceSet& reference) {
 
 TBasePlot::TKeptReference* TBasePlot::KeptReference(std::size_t k, std::vector<TPlot>* made) {
   const TData* data = Data();
-  if (k >= References.size() || !data) return nullptr;
-  if (KeptReferences.size() < References.size()) KeptReferences.resize(References.size());
+  std::vector<TReferenceSet>& references = Document().References();
+  if (k >= references.size() || !data) return nullptr;
+  if (KeptReferences.size() < references.size()) KeptReferences.resize(references.size());
   TKeptReference& kept = KeptReferences[k];
-  TReferenceSet& reference = References[k];
+  TReferenceSet& reference = references[k];
   if (kept.Data != reference.Data.get() || kept.Rg != data->Rg) {
     static std::uint64_t generations = 0;
     kept = TKeptReference{};
@@ -217,7 +219,7 @@ TBasePlot::TKeptReference* TBasePlot::KeptReference(std::size_t k, std::vector<T
 std::vector<TPlot> TBasePlot::KeptReferenceSeries(std::size_t k) {
   std::vector<TPlot> series;
   if (!KeptReference(k, &series)) return {};
-  return series.empty() ? ReferenceSeries(*this, References[k]) : series;
+  return series.empty() ? ReferenceSeries(*this, Document().References()[k]) : series;
 }
 
 std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
@@ -227,10 +229,10 @@ std::vector<double> TBasePlot::KeptReferenceValues(std::size_t k, int i) {
   for (const auto& [point, values] : kept->Values)
     if (point == i) return values;
   // Read off the reference's line i where the plot can; else from its series.
-  std::vector<double> values = ReferencePointValues(*this, References[k], kept->Series.size(), i);
+  std::vector<double> values = ReferencePointValues(*this, Document().References()[k], kept->Series.size(), i);
   if (values.empty()) {
-    if (series.empty()) series = ReferenceSeries(*this, References[k]);
-    values = ReferenceMarkerValues(*this, References[k], series, i);
+    if (series.empty()) series = ReferenceSeries(*this, Document().References()[k]);
+    values = ReferenceMarkerValues(*this, Document().References()[k], series, i);
   }
   // The points of the last few markers read.
   constexpr std::size_t kKeptPoints = 16;
@@ -275,7 +277,8 @@ std::vector<double> ReferencePointValues(const TBasePlot& plot, TReferenceSet& r
 }
 
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
-  if (References.empty() || !plot.Data()) return;
+  std::vector<TReferenceSet>& references = plot.Document().References();
+  if (references.empty() || !plot.Data()) return;
   dc.save();
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
@@ -301,8 +304,8 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   // Against the data in a trace mode the curves are in other units: the legend alone.
   const bool curves = TraceModeOf(plot) == TTraceMode::Plain;
   bool madeAny = false;
-  for (size_t k = 0; k < References.size() && curves; ++k) {
-    TReferenceSet& reference = References[k];
+  for (size_t k = 0; k < references.size() && curves; ++k) {
+    TReferenceSet& reference = references[k];
     // The reference's series, made (at most once a paint) only where a
     // curve is to be built anew.
     std::vector<TPlot> made;
@@ -365,14 +368,14 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   }
   dc.setClipping(false);
   dc.setRenderHint(QPainter::Antialiasing, false);
-  PaintLegend(dc, w, h, ToQColor(plot.BackGroundBrush), ToQColor(plot.AxesPen));
+  PaintLegend(references, dc, w, h, ToQColor(plot.BackGroundBrush), ToQColor(plot.AxesPen));
   dc.restore();
 }
 
-QString ReferenceLegendText() {
+QString ReferenceLegendText(const std::vector<TReferenceSet>& references) {
   static const char* const dashes[kMaxReferences] = {N_("штрих"), N_("пунктир"), N_("штрихпунктир"), N_("штрих и две точки")};
   QStringList names;
-  for (size_t k = 0; k < References.size(); ++k)
-    names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(References[k].Name), TrQ(dashes[k % kMaxReferences]));
+  for (size_t k = 0; k < references.size(); ++k)
+    names << QStringLiteral("%1 (%2)").arg(QString::fromStdString(references[k].Name), TrQ(dashes[k % kMaxReferences]));
   return names.isEmpty() ? QString() : TrQ("Сравнение: ") + names.join(QStringLiteral(", "));
 }

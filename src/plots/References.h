@@ -40,12 +40,12 @@ std::vector<double> ReferenceMarkerValues(const TBasePlot& plot, TReferenceSet& 
 // for the plot's `count` series; empty where the plot needs its series.
 std::vector<double> ReferencePointValues(const TBasePlot& plot, TReferenceSet& reference, std::size_t count, int i);
 
-// Where the legend of the references goes in a picture of w × h pixels (its
+// Where the legend of `references` goes in a picture of w × h pixels (its
 // top-right corner); empty without references.
-QRect ReferenceLegendBox(int w, int h);
+QRect ReferenceLegendBox(const std::vector<TReferenceSet>& references, int w, int h);
 
 // Draws every reference's curves (under the current data set's) and the legend.
 void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h);
 
 // The legend as text, for readers that cannot see it; empty without references.
-QString ReferenceLegendText();
+QString ReferenceLegendText(const std::vector<TReferenceSet>& references);

@@ -49,7 +49,14 @@ class TSmitPlot : public TBasePlot {
   // Per element: X = Re S, Y = Im S of every data point.
   void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   void MoveHandling(TMove move, QPoint device = {}) override;
-  bool Message(int msg, quint32 wParam, qint32 lParam) override;
+  // The chart's switches, as the menu, the settings and workspaces set them.
+  enum class TChartOption { AdmittanceGrid, Numbers, PolarGrid, Vswr, StabilityCircles, GainCircles };
+  virtual void SetChartOption(TChartOption option, bool on);
+  // Step between the gain circles in tenths of a dB (1 … 100); false (no
+  // change) outside that.
+  virtual bool SetGainCircleStep(int tenths);
+  // Back to the whole chart (no magnification).
+  void WholeChart();
   // The chart's commands enabled and ticked for this window, or greyed.
   virtual void PublishCommands(bool active) const;
   // The ticks of the chart's switches from this window's options.
@@ -93,6 +100,9 @@ class TSmitPlot : public TBasePlot {
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
   void wheelEvent(QWheelEvent*) override;
+  void SettingApplied() override { Describe(); }
+  // After an option changed: menu ticks, description and picture anew.
+  void OptionsChanged();
   // A new view: the accessible description follows and the window repaints.
   void SetView(const TSmithView& view);
   // The readout or the axes, then ChartDescription, as the accessible description.

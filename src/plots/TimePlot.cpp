@@ -12,7 +12,6 @@
 #include "plots/PlotGeometry.h"
 #include "text/Format.h"
 #include "text/Translate.h"
-#include "ui/Messages.h"
 
 namespace {
 // The element colours of the frequency plots.
@@ -194,13 +193,9 @@ void TTimePlot::CalculationWindow() {
   fFmax = oldMax;
 }
 
-bool TTimePlot::Message(int msg, quint32 wParam, qint32 lParam) {
-  if (msg == UM_REFRESHNOTIFY) {
-    Rebuild(false);
-    RepaintWithoutReadout();
-    return true;
-  }
-  return TBasePlot::Message(msg, wParam, lParam);
+void TTimePlot::RefreshData() {
+  Rebuild(false);
+  RepaintWithoutReadout();
 }
 
 std::string TTimePlot::XName() const { return AxisUnit == TTimeAxisUnit::Metres ? "l" : "t"; }

@@ -49,7 +49,7 @@ class TTimePlot : public TBasePlot {
   void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   bool CanAutoScale() const override { return true; }
   void CalculationWindow() override;
-  bool Message(int msg, quint32 wParam, qint32 lParam) override;
+  void RefreshData() override;
   void Paint(QPainter& dc, int w, int h) override;
   std::string XName() const override;
   // The axis unit: ns, ps or m (the frequency unit setting does not apply).

@@ -26,7 +26,6 @@
 #include "text/Format.h"
 #include "ui/FileNames.h"
 #include "Strings.h"
-#include "ui/Messages.h"
 #include "ui/Translated.h"
 
 #ifndef KOLDRAN_VERSION
@@ -570,7 +569,7 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
   if (plot->CanAutoScale()) plot->AutoScale();
   if (!line.Markers.isEmpty()) {
     // On S21 of a two-port (the transmission), on S11 of a one-port.
-    plot->Message(UM_SETLABEL, 0, 0);
+    plot->SetLabelMode();
     plot->ActivePlot = static_cast<std::int16_t>(data.IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0);
     for (qsizetype k = 0; k < line.Markers.size(); ++k) {
       if (k > 0) plot->AddMarker();

@@ -24,6 +24,7 @@
 #include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
 #include "plots/PlotSettings.h"
+#include "plots/SmitPlot.h"
 #include "shell/DdeClient.h"
 #include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
@@ -31,7 +32,6 @@
 #include "shell/StatusLine.h"
 #include "table/ChildTable.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
@@ -126,10 +126,11 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
 
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateNetworkCommands);
+  // Before the windows (which connect later) show the changed data.
+  connect(Doc, &TDocument::DataChanged, this, &TMyMDIFrame::UpdateNetworkCommands);
   // Lines typed into an empty data set count as soon as the popup opens.
   if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::UpdateNetworkCommands);
 
-  pStaticThis = this;
   resize(800, 600);
   move(0, 0);
 }
@@ -150,7 +151,6 @@ TMyMDIFrame::~TMyMDIFrame() {
   if (IsFull) Doc->SetData(nullptr);
   delete Doc;
   Doc = nullptr;
-  if (pStaticThis == this) pStaticThis = nullptr;
   Commands().Reset();
 }
 
@@ -249,13 +249,6 @@ void TMyMDIFrame::EnablePlotCommands() {
 
 // ---------------------------------------------------------------- children
 
-bool TMyMDIFrame::IsTableTitle(const QString& title) {
-  // The table's titles in the interface's language.
-  for (const char* head : {N_("S - матрица"), N_("Y - матрица"), N_("Z - матрица"), N_("A - матрица")})
-    if (title.startsWith(TrQ(head))) return true;
-  return false;
-}
-
 QList<QWidget*> TMyMDIFrame::ChildWindows() const {
   QList<QWidget*> result;
   QMdiSubWindow* current = ClientWnd->currentSubWindow();
@@ -271,11 +264,17 @@ QList<QWidget*> TMyMDIFrame::ChildWindows() const {
 
 unsigned TMyMDIFrame::GetChildCount() const { return 1 + static_cast<unsigned>(ChildWindows().size()); }
 
-QWidget* TMyMDIFrame::GetTableHandle() const {
+TChildTable* TMyMDIFrame::GetTableHandle() const {
   for (QWidget* window : ChildWindows())
-    if (IsTableTitle(window->windowTitle())) return window;
+    if (auto* table = qobject_cast<TChildTable*>(window)) return table;
   return nullptr;
 }
+
+TBasePlot* TMyMDIFrame::ActivePlot() const { return qobject_cast<TBasePlot*>(ActiveChild()); }
+
+TChildTable* TMyMDIFrame::ActiveTable() const { return qobject_cast<TChildTable*>(ActiveChild()); }
+
+TSmitPlot* TMyMDIFrame::ActiveChart() const { return qobject_cast<TSmitPlot*>(ActiveChild()); }
 
 QWidget* TMyMDIFrame::ActiveChild() const {
   QMdiSubWindow* current = ClientWnd->currentSubWindow();
@@ -294,6 +293,9 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
     const QMargins frame = sub->contentsMargins();
     sub->resize(inner.grownBy(frame));
   }
+  // A plot's marker steps the table.
+  if (auto* plot = qobject_cast<TBasePlot*>(window))
+    connect(plot, &TBasePlot::LineChosen, this, &TMyMDIFrame::StepTable);
   ClientWnd->setActiveSubWindow(sub);
   window->setFocus();
   return sub;
@@ -345,7 +347,7 @@ void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
   for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::CreationOrder)) {
     if (sub->isHidden() || !sub->widget()) continue;
     if (sub->isMaximized()) return;
-    if (IsTableTitle(sub->widget()->windowTitle())) {
+    if (qobject_cast<TChildTable*>(sub->widget())) {
       if (!sub->isMinimized()) table = sub->geometry();
       continue;
     }
@@ -360,12 +362,8 @@ void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
 }
 
 void TMyMDIFrame::RefreshAll() {
-  UpdateNetworkCommands();
-  if (GetChildCount() <= 1) return;
-  for (QWidget* window : ChildWindows()) {
-    SendMessage(window, UM_REFRESHNOTIFY);
-    SendMessage(window, UM_RESHOW);
-  }
+  // The network commands and every window follow the document's DataChanged.
+  Doc->NotifyDataChanged();
 }
 
 void TMyMDIFrame::CheckFrequencyUnit() {
@@ -390,7 +388,7 @@ void TMyMDIFrame::StandardArrangement() {
   for (QWidget* window : ChildWindows()) {
     QWidget* sub = window->parentWidget();
     if (sub->isMinimized() || sub->isMaximized()) sub->showNormal();
-    sub->setGeometry(IsTableTitle(window->windowTitle()) ? layout.Table : layout.Plot);
+    sub->setGeometry(qobject_cast<TChildTable*>(window) ? layout.Table : layout.Plot);
   }
 }
 
@@ -410,40 +408,46 @@ void TMyMDIFrame::Command(int id) {
     case CM_ABOUT: About(); break;
     case CM_TIMESETTINGS: CMTimeSettings(); break;
     case CM_APPLYGATE: CMApplyGate(); break;
-    // The table's view messages are crossed: menu Z sends 5003, menu Y sends 5002.
-    case CM_SVIEW: SendMessage(ActiveChild(), UM_SDEFINITION); break;
-    case CM_ZVIEW: SendMessage(ActiveChild(), UM_ZDEFINITION); break;
-    case CM_YVIEW: SendMessage(ActiveChild(), UM_YDEFINITION); break;
-    case CM_AVIEW: SendMessage(ActiveChild(), UM_ADEFINITION); break;
+    // The views are the table's: nothing happens with another window active.
+    case CM_SVIEW: if (TChildTable* table = ActiveTable()) table->SetSDefinition(); break;
+    case CM_ZVIEW: if (TChildTable* table = ActiveTable()) table->SetZDefinition(); break;
+    case CM_YVIEW: if (TChildTable* table = ActiveTable()) table->SetYDefinition(); break;
+    case CM_AVIEW: if (TChildTable* table = ActiveTable()) table->SetADefinition(); break;
     case CM_NETCASCADE: case CM_NETDEEMBEDIN: case CM_NETDEEMBEDOUT: case CM_NETFLIP: case CM_NETRESAMPLE:
       CMNetwork(id);
       break;
     case CM_LABEL:
-      if (SendMessage(ActiveChild(), UM_SETLABEL)) Settings::SetNumber(SettingKey::PlotMarker, 1);
+      if (TBasePlot* plot = ActivePlot()) {
+        plot->SetLabelMode();
+        Settings::SetNumber(SettingKey::PlotMarker, 1);
+      }
       break;
     case CM_LEVEL:
-      if (SendMessage(ActiveChild(), UM_SETLEVEL)) Settings::SetNumber(SettingKey::PlotMarker, 2);
+      if (TBasePlot* plot = ActivePlot()) {
+        plot->SetLevelMode();
+        Settings::SetNumber(SettingKey::PlotMarker, 2);
+      }
       break;
     case CM_MACHTAB: {
       QWidget* active = ActiveChild();
+      TBasePlot* plot = ActivePlot();
       TMachtabDlg dialog(this, active);
-      if (dialog.exec() == QDialog::Accepted) SendMessage(ActiveChild(), UM_CHANGEMACHTAB);
+      if (plot) connect(&dialog, &TMachtabDlg::LimitsTaken, plot, &TBasePlot::TakeScale);
+      if (dialog.exec() == QDialog::Accepted && plot) plot->TakeScale();
       break;
     }
-    case CM_NAMES: ToggleCheck(CM_NAMES, UM_SETNAME); break;
-    case CM_LINES: ToggleCheck(CM_LINES, UM_SETLINE); break;
-    case CM_GRIDY: ToggleCheck(CM_GRIDY, UM_SETGRIDY); break;
-    case CM_CAPTIONS: ToggleCheck(CM_CAPTIONS, UM_SETCAPTION); break;
-    case CM_POLAR: ToggleCheck(CM_POLAR, UM_SETPOLAR); break;
-    case CM_VSWRCIRCLE: ToggleCheck(CM_VSWRCIRCLE, UM_SETVSWR); break;
-    case CM_WHOLECHART: SendMessage(ActiveChild(), UM_WHOLECHART); break;
-    case CM_STABILITYCIRCLES: ToggleCheck(CM_STABILITYCIRCLES, UM_SETSTABILITYCIRCLES); break;
-    case CM_GAINCIRCLES: ToggleCheck(CM_GAINCIRCLES, UM_SETGAINCIRCLES); break;
+    case CM_NAMES: ToggleCheck(CM_NAMES); break;
+    case CM_LINES: ToggleCheck(CM_LINES); break;
+    case CM_GRIDY: case CM_CAPTIONS: case CM_POLAR: case CM_VSWRCIRCLE: case CM_STABILITYCIRCLES:
+    case CM_GAINCIRCLES:
+      ToggleCheck(id);
+      break;
+    case CM_WHOLECHART: if (TSmitPlot* chart = ActiveChart()) chart->WholeChart(); break;
     case CM_GAINCIRCLESTEP: CMGainCircleStep(); break;
     case CM_LIMITLINES: EditPlotLimits(ActiveChild()); break;
-    case CM_PLOTS: SendMessage(ActiveChild(), UM_SETPLOTS); break;
-    case CM_BACKCOLOR: ChooseColour(UM_SETBACKGROUNDCOLOR); break;
-    case CM_AXISCOLOR: ChooseColour(UM_SETAXISCOLOR); break;
+    case CM_PLOTS: if (TBasePlot* plot = ActivePlot()) plot->ChoosePlots(); break;
+    case CM_BACKCOLOR: ChooseColour(false); break;
+    case CM_AXISCOLOR: ChooseColour(true); break;
     case CM_CASCADE: ClientWnd->cascadeSubWindows(); break;
     case CM_TILE: ClientWnd->tileSubWindows(); break;
     case CM_STANDARD: StandardArrangement(); break;
@@ -460,7 +464,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_WATCHFILE: CMWatchFile(); break;
     case CM_LANG_DESKTOP: case CM_LANG_RUSSIAN: case CM_LANG_ENGLISH: CMLanguage(id); break;
     case CM_UNCOMPARE: CMUncompare(); break;
-    case CM_AUTOSCALE: SendMessage(ActiveChild(), UM_AUTOSCALE); break;
+    case CM_AUTOSCALE: if (TBasePlot* plot = ActivePlot()) plot->AutoScaleCommand(); break;
     case CM_AUTOSCALEOPEN: {
       const bool on = !AutoScaleOnOpen();
       SetAutoScaleOnOpen(on);
@@ -472,7 +476,8 @@ void TMyMDIFrame::Command(int id) {
       SetSmoothing(on);
       Commands().Check(CM_SMOOTH, on);
       // Every plot window draws its curves the new way; the table has no use for it.
-      for (QWidget* window : ChildWindows()) SendMessage(window, UM_SETSMOOTH, on ? 1 : 0);
+      for (QWidget* window : ChildWindows())
+        if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->SetSmooth(on);
       break;
     }
     case CM_FUNIT_MHZ: case CM_FUNIT_GHZ: case CM_FUNIT_AUTO:
@@ -509,19 +514,39 @@ void TMyMDIFrame::CMGainCircleStep() {
   dialog.setDoubleValue(remembered);
   if (dialog.exec() != QDialog::Accepted) return;
   const int tenths = int(std::lround(dialog.doubleValue() * 10.0));
-  if (SendMessage(ActiveChild(), UM_SETGAINCIRCLESTEP, quint32(tenths)))
+  if (TSmitPlot* chart = ActiveChart(); chart && chart->SetGainCircleStep(tenths))
     Settings::SetNumber(SettingKey::AmplifierGainStep, tenths);
 }
 
-void TMyMDIFrame::ToggleCheck(int id, int message) {
-  // Unticked: tick it and switch on (1); ticked: untick and switch off (0).
+void TMyMDIFrame::ToggleCheck(int id) {
+  // Unticked: tick it and switch on; ticked: untick and switch off.
   const bool on = !Commands().IsChecked(id);
   Commands().Check(id, on);
-  if (SendMessage(ActiveChild(), message, on ? 1 : 0, on ? 1 : 0))
+  bool applied = false;
+  if (id == CM_LINES || id == CM_NAMES) {
+    if (TBasePlot* plot = ActivePlot()) {
+      if (id == CM_LINES)
+        plot->SetGrid(on);
+      else
+        plot->SetNames(on);
+      applied = true;
+    }
+  } else if (TSmitPlot* chart = ActiveChart()) {
+    using O = TSmitPlot::TChartOption;
+    const O option = id == CM_GRIDY              ? O::AdmittanceGrid
+                     : id == CM_CAPTIONS         ? O::Numbers
+                     : id == CM_POLAR            ? O::PolarGrid
+                     : id == CM_VSWRCIRCLE       ? O::Vswr
+                     : id == CM_STABILITYCIRCLES ? O::StabilityCircles
+                                                 : O::GainCircles;
+    chart->SetChartOption(option, on);
+    applied = true;
+  }
+  if (applied)
     if (const char* key = ToggleSetting(id)) Settings::SetFlag(key, on);
 }
 
-void TMyMDIFrame::ChooseColour(int message) {
+void TMyMDIFrame::ChooseColour(bool axes) {
   QColorDialog dialog(this);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setOption(QColorDialog::ShowAlphaChannel, false);
@@ -529,37 +554,34 @@ void TMyMDIFrame::ChooseColour(int message) {
   dialog.setCurrentColor(Qt::black);
   if (dialog.exec() != QDialog::Accepted) return;
   const QColor c = dialog.selectedColor();
+  TBasePlot* plot = ActivePlot();
+  if (!plot) return;
   // Colour as 0x00BBGGRR.
-  const qint32 rgb = static_cast<qint32>(Settings::ToColorRef(c));
-  if (SendMessage(ActiveChild(), message, 0, rgb))
-    Settings::SetColour(message == UM_SETBACKGROUNDCOLOR ? SettingKey::PlotBackground : SettingKey::PlotAxes, c);
+  const std::uint32_t rgb = Settings::ToColorRef(c);
+  if (axes)
+    plot->SetAxesColour(rgb);
+  else
+    plot->SetBackgroundColour(rgb);
+  Settings::SetColour(axes ? SettingKey::PlotAxes : SettingKey::PlotBackground, c);
 }
 
-// ---------------------------------------------------------------- messages
+// ---------------------------------------------------------------- children's requests
 
-void TMyMDIFrame::customEvent(QEvent* event) {
-  auto* message = dynamic_cast<TMessageEvent*>(event);
-  if (!message) {
-    QMainWindow::customEvent(event);
-    return;
-  }
-  message->accept();
-  switch (message->Msg) {
-    case UM_STEPFREQUENCE:
-      SendMessage(GetTableHandle(), UM_STEPFREQUENCE, message->WParam, 0);
-      break;
-    case UM_REFRESHNOTIFY:
-      RefreshAll();
-      break;
-    case UM_MAKECHILD:
-      UpdateNetworkCommands();
-      // One table window at a time: a data set replaced while the table is open reuses it.
-      if (!GetTableHandle()) CreateChild();
-      DebugDump();
-      break;
-    default:
-      break;
-  }
+void TMyMDIFrame::StepTable(int line) {
+  // A plot's marker steps the table window, wherever the focus is.
+  if (TChildTable* table = GetTableHandle()) table->SetFrequence(static_cast<unsigned>(line));
+}
+
+void TMyMDIFrame::OpenTableLater() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        UpdateNetworkCommands();
+        // One table window at a time: a data set replaced while the table is open reuses it.
+        if (!GetTableHandle()) CreateChild();
+        DebugDump();
+      },
+      Qt::QueuedConnection);
 }
 
 // With KOLDRAN_DEBUG_DUMP set, the titles, the status text and the first rows

@@ -1,7 +1,7 @@
 // The main frame: an MDI window holding the table and the plot windows, the
 // menu "COMMANDS" and the status line pinned to its bottom edge. Every menu
 // command and accelerator arrives here; the frame acts, opens a child window
-// or forwards a message to the active child.
+// or calls on the active child.
 #pragma once
 
 #include <QMainWindow>
@@ -25,6 +25,8 @@ class TTimePlot;
 class TFileWatch;
 struct TWorkspace;
 class TBasePlot;
+class TChildTable;
+class TSmitPlot;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return TrQ("Просмотр коэффициентов матриц цепи"); }
@@ -41,9 +43,8 @@ class TMyMDIFrame : public QMainWindow {
 
   // The status line plus every open table and plot window.
   unsigned GetChildCount() const;
-  // The table window (titled "S - матрица", "Z - матрица", "Y - матрица" or
-  // "A - матрица"); null if none.
-  QWidget* GetTableHandle() const;
+  // The table window; null if none.
+  TChildTable* GetTableHandle() const;
   // Enables the commands that need a data set.
   void SetInitState();
   // "Шаг кругов усиления ...": asks the step in dB for the active chart.
@@ -58,6 +59,13 @@ class TMyMDIFrame : public QMainWindow {
   QList<QWidget*> ChildWindows() const;
   // The window inside the active MDI child, or null.
   QWidget* ActiveChild() const;
+  // The active child when it is a plot window, the table, or a chart (Smith
+  // or polar); null otherwise.
+  TBasePlot* ActivePlot() const;
+  TChildTable* ActiveTable() const;
+  TSmitPlot* ActiveChart() const;
+  // A plot's marker went to data point `line`: the table window selects that line.
+  void StepTable(int line);
   // The plot the report "График" prints: the active window or, when that is
   // no plot, the topmost plot window; null without one.
   TBasePlot* ReportPlot() const;
@@ -177,9 +185,6 @@ class TMyMDIFrame : public QMainWindow {
   // standard output (read by the end-to-end tests).
   void DebugDump() const;
 
-  // True when `w` is a table window (by its title).
-  static bool IsTableTitle(const QString& title);
-
   // ---- undo, unsaved changes (FrameUndo.cpp) ----
   bool StatusGated = false;  // the status line says the data set is gated
   // Commands "Отменить" and "Повторить": one step back or forward, then every
@@ -255,7 +260,6 @@ class TMyMDIFrame : public QMainWindow {
   bool WatchDeclined = false;
 
  protected:
-  void customEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -271,8 +275,12 @@ class TMyMDIFrame : public QMainWindow {
   // A new plot window and the plots still where they were put share the MDI
   // area beside the table (PlotPlaces).
   void PlacePlots(QMdiSubWindow* added);
-  void ChooseColour(int message);
-  void ToggleCheck(int id, int message);
+  // The colour dialog for the active plot's axes or background.
+  void ChooseColour(bool axes);
+  // A ticked menu switch (grid, labels, the chart's options) flipped for the active plot.
+  void ToggleCheck(int id);
+  // Opens the table window once the current event is handled (none when one is open).
+  void OpenTableLater();
   bool ReceiptBlocked() const;
   void ApplyReceivedData(const QString& path);
   // A data set read from `path` by the server's announcement or the file

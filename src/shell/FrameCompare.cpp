@@ -17,14 +17,11 @@
 #include "ui/Translated.h"
 
 namespace {
-// Every plot window draws the references anew; the remove command follows.
-void ShowReferences(const QList<QWidget*>& windows) {
-  for (QWidget* window : windows)
-    if (auto* plot = qobject_cast<TBasePlot*>(window)) {
-      ReferencesChangedForTrace(*plot);
-      plot->ReferencesChanged();
-    }
-  Commands().Enable(CM_UNCOMPARE, !References.empty());
+// Every plot window hears of the change from the document and draws the
+// references anew; the remove command follows.
+void ShowReferences(TDocument& doc) {
+  doc.NotifyReferencesChanged();
+  Commands().Enable(CM_UNCOMPARE, !doc.References().empty());
 }
 }  // namespace
 
@@ -43,12 +40,12 @@ void TMyMDIFrame::CMCompare() {
 
 bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   if (Loading) return false;
-  if (References.size() + size_t(paths.size()) > kMaxReferences) {
+  if (Doc->References().size() + size_t(paths.size()) > kMaxReferences) {
     QMessageBox box(QMessageBox::Information, TrQ("Сравнить с"),
                     TrQ("Сравнивать можно не больше чем с %1 файлами сразу;\n"
                         "уже выбрано %2, добавляется %3.")
                         .arg(kMaxReferences)
-                        .arg(References.size())
+                        .arg(Doc->References().size())
                         .arg(paths.size()),
                     QMessageBox::Ok, this);
     box.exec();
@@ -66,14 +63,14 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
     added.emplace_back(QFileInfo(path).fileName().toStdString(), std::move(result.Data));
     added.back().Path = QFileInfo(path).absoluteFilePath().toStdString();
   }
-  for (TReferenceSet& r : added) References.push_back(std::move(r));
-  ShowReferences(ChildWindows());
+  for (TReferenceSet& r : added) Doc->References().push_back(std::move(r));
+  ShowReferences(*Doc);
   if (auto* plot = qobject_cast<TBasePlot*>(ActiveChild())) SetTraceCommands(*plot);
   return true;
 }
 
 void TMyMDIFrame::CMUncompare() {
-  References.clear();
-  ShowReferences(ChildWindows());
+  Doc->References().clear();
+  ShowReferences(*Doc);
   if (auto* plot = qobject_cast<TBasePlot*>(ActiveChild())) SetTraceCommands(*plot);
 }

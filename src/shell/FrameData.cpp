@@ -21,15 +21,16 @@
 #include "dialogs/SelectDialog.h"
 #include "document/Document.h"
 #include "files/Loader.h"
+#include "plots/BasePlot.h"
 #include "ui/FileNames.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
 #include "shell/Workspace.h"
+#include "table/ChildTable.h"
 #include "table/DataSteps.h"
 #include "text/Format.h"
 #include "text/Visible.h"
-#include "ui/Messages.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
@@ -180,7 +181,7 @@ bool TMyMDIFrame::OpenFile(const QString& path, int dataset) {
   DataSetNumber = set;
   SetStatus(12);
   ShowLoadNote(PlotLine, result.Note);
-  PostMessage(this, UM_MAKECHILD);
+  OpenTableLater();
   SetInitState();
   IsFull = true;
   ClearUndo();
@@ -251,8 +252,7 @@ void TMyMDIFrame::CMChangeBase() {
   TChangeBase dialog(this, Doc->Data(), "ChangeBase");
   if (dialog.exec() == QDialog::Accepted) {
     Doc->Undo()->push(new TRenormStep(*Doc, std::move(before), Doc->Data()->Rg));
-    for (QWidget* window : ChildWindows())
-      SendMessage(window, IsTableTitle(window->windowTitle()) ? UM_RESHOW : UM_REFRESHNOTIFY);
+    Doc->NotifyDataChanged();
   }
   SetStatus(25);
 }
@@ -336,7 +336,7 @@ void TMyMDIFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path)
   Doc->SetFileName(AbsoluteFileName(path));
   SetStatus(25);
   if (!IsFull) {
-    PostMessage(this, UM_MAKECHILD);
+    OpenTableLater();
     SetInitState();
     IsFull = true;
   }

@@ -16,11 +16,11 @@
 
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
+#include "plots/SmitPlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/Workspace.h"
 #include "text/Format.h"
-#include "ui/Messages.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
@@ -47,25 +47,31 @@ void TMyMDIFrame::RestoreSettings() {
   if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 5)) ReportMode = unsigned(*mode);
 }
 
-void TMyMDIFrame::ApplyPlotSettings(QWidget* plot) {
-  if (const auto grid = Settings::Flag(SettingKey::PlotGrid)) SendMessage(plot, UM_SETLINE, *grid, *grid);
-  if (const auto labels = Settings::Flag(SettingKey::PlotLabels)) SendMessage(plot, UM_SETNAME, *labels, *labels);
-  if (const auto c = Settings::Colour(SettingKey::PlotBackground))
-    SendMessage(plot, UM_SETBACKGROUNDCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
-  if (const auto c = Settings::Colour(SettingKey::PlotAxes))
-    SendMessage(plot, UM_SETAXISCOLOR, 0, static_cast<qint32>(Settings::ToColorRef(*c)));
-  SendMessage(plot, UM_SETSMOOTH, Smoothing() ? 1 : 0);
-  if (const auto mode = Settings::Number(SettingKey::PlotMarker, 1, 2))
-    SendMessage(plot, *mode == 1 ? UM_SETLABEL : UM_SETLEVEL);
-  // The Smith chart's own switches (the other plots do not take these messages).
-  const std::pair<const char*, int> chart[] = {{SettingKey::SmithAdmittance, UM_SETGRIDY},
-                                               {SettingKey::SmithNumbers, UM_SETCAPTION},
-                                               {SettingKey::SmithPolar, UM_SETPOLAR},
-                                               {SettingKey::SmithVswr, UM_SETVSWR}};
-  for (const auto& [key, message] : chart)
-    if (const auto on = Settings::Flag(key)) SendMessage(plot, message, *on, *on);
-  if (const auto step = Settings::Number(SettingKey::AmplifierGainStep, 1, 100))
-    SendMessage(plot, UM_SETGAINCIRCLESTEP, quint32(*step));
+void TMyMDIFrame::ApplyPlotSettings(QWidget* window) {
+  auto* plot = qobject_cast<TBasePlot*>(window);
+  if (!plot) return;
+  if (const auto grid = Settings::Flag(SettingKey::PlotGrid)) plot->SetGrid(*grid);
+  if (const auto labels = Settings::Flag(SettingKey::PlotLabels)) plot->SetNames(*labels);
+  if (const auto c = Settings::Colour(SettingKey::PlotBackground)) plot->SetBackgroundColour(Settings::ToColorRef(*c));
+  if (const auto c = Settings::Colour(SettingKey::PlotAxes)) plot->SetAxesColour(Settings::ToColorRef(*c));
+  plot->SetSmooth(Smoothing());
+  if (const auto mode = Settings::Number(SettingKey::PlotMarker, 1, 2)) {
+    if (*mode == 1)
+      plot->SetLabelMode();
+    else
+      plot->SetLevelMode();
+  }
+  // The Smith chart's own switches (the other plots have none).
+  auto* chart = qobject_cast<TSmitPlot*>(plot);
+  if (!chart) return;
+  using O = TSmitPlot::TChartOption;
+  const std::pair<const char*, O> options[] = {{SettingKey::SmithAdmittance, O::AdmittanceGrid},
+                                               {SettingKey::SmithNumbers, O::Numbers},
+                                               {SettingKey::SmithPolar, O::PolarGrid},
+                                               {SettingKey::SmithVswr, O::Vswr}};
+  for (const auto& [key, option] : options)
+    if (const auto on = Settings::Flag(key)) chart->SetChartOption(option, *on);
+  if (const auto step = Settings::Number(SettingKey::AmplifierGainStep, 1, 100)) chart->SetGainCircleStep(*step);
 }
 
 // ---------------------------------------------------------------- recent files

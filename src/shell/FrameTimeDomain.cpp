@@ -14,7 +14,6 @@
 #include "shell/FrameText.h"
 #include "table/DataSteps.h"
 #include "text/Format.h"
-#include "ui/Messages.h"
 
 TTimePlot* TMyMDIFrame::TimePlotWindow() const {
   if (auto* active = qobject_cast<TTimePlot*>(ActiveChild())) return active;

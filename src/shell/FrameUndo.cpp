@@ -13,7 +13,6 @@
 #include "shell/FrameText.h"
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Translated.h"
 
 namespace {
@@ -75,7 +74,7 @@ void TMyMDIFrame::CMRedo() {
 void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {
   // Every window shows the data set anew; the table selects the line of the step.
   RefreshAll();
-  if (line >= 0) SendMessage(GetTableHandle(), UM_STEPFREQUENCE, static_cast<quint32>(line), 0);
+  if (line >= 0) StepTable(line);
   if (Doc->Data()->Rg != oldRg) SetStatus(25);
   ShowDataStatus();
 }

@@ -34,6 +34,7 @@
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
 #include "shell/Workspace.h"
+#include "table/ChildTable.h"
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
@@ -89,7 +90,7 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   if (Doc->Data()) ws.Rg = Doc->Data()->Rg;
   ws.Frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   ws.FrameMaximized = isMaximized();
-  for (const TReferenceSet& r : References) ws.References.push_back({QString::fromStdString(r.Path), {}});
+  for (const TReferenceSet& r : Doc->References()) ws.References.push_back({QString::fromStdString(r.Path), {}});
   QList<QWidget*> order;
   for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::StackingOrder)) {
     QWidget* window = sub->widget();
@@ -247,8 +248,8 @@ bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
     FullRecalc(*Doc->Data(), old);
     Doc->Undo()->push(new TRenormStep(*Doc, std::move(before), Doc->Data()->Rg));
   }
-  References = std::move(references);
-  Commands().Enable(CM_UNCOMPARE, !References.empty());
+  Doc->References() = std::move(references);
+  Commands().Enable(CM_UNCOMPARE, !Doc->References().empty());
   SetInitState();
   if (ws.Frame.isValid() && !ws.FrameMaximized) {
     setGeometry(HeldWithin(ws.Frame, ScreenArea(ws.Frame)));

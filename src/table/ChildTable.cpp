@@ -19,7 +19,6 @@
 #include "table/FontMeasure.h"
 #include "table/TableRows.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Translated.h"
 
 // ---------------------------------------------------------------- TRowModel
@@ -166,6 +165,8 @@ TChildTable::TChildTable(TDocument& document, QWidget* parent) : QWidget(parent)
   setWindowTitle(TrQ("S - матрица"));
   setAccessibleName(TrQ("Таблица"));
   resize(500, 300);
+  // Data changed in place (an edit here, an undo, a renormalisation): shown anew.
+  connect(&Doc, &TDocument::DataChanged, this, &TChildTable::ReShow);
 
   PTableBox = new TTableListBox(this);
   PTableBox->setObjectName(QStringLiteral("TableBox"));
@@ -497,7 +498,7 @@ void TChildTable::RestoreFocus() {
 void TChildTable::WMKillFocus() {
   if (!IsRefresh) return;
   IsRefresh = 0;
-  SendMessage(pStaticThis, UM_REFRESHNOTIFY);
+  Doc.NotifyDataChanged();
 }
 
 bool TChildTable::Owns(const QWidget* w) const {
@@ -542,24 +543,6 @@ void TChildTable::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
-}
-
-void TChildTable::customEvent(QEvent* event) {
-  auto* message = dynamic_cast<TMessageEvent*>(event);
-  if (!message) {
-    QWidget::customEvent(event);
-    return;
-  }
-  switch (message->Msg) {
-    case UM_STEPFREQUENCE: SetFrequence(message->WParam); break;
-    case UM_SDEFINITION: SetSDefinition(); break;
-    case UM_ZDEFINITION: SetZDefinition(); break;
-    case UM_YDEFINITION: SetYDefinition(); break;
-    case UM_ADEFINITION: SetADefinition(); break;
-    case UM_RESHOW: ReShow(); break;
-    default: event->ignore(); return;
-  }
-  event->accept();
 }
 
 void TChildTable::changeEvent(QEvent* event) {

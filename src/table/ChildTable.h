@@ -130,19 +130,19 @@ class TChildTable : public QWidget, public TWorkspaceState {
   // frequency list.
   void FreshLine(unsigned i);
 
-  // Messages of the frame (UM_*), by number.
-  void SetSDefinition();  // 5001: S view
-  void SetZDefinition();  // 5003: Z view
-  void SetYDefinition();  // 5002: Y view
+  // What the frame asks of the table.
+  void SetSDefinition();  // S view
+  void SetZDefinition();  // Z view
+  void SetYDefinition();  // Y view
   void SetADefinition();  // chain-matrix view of a two-port (S view for a one-port)
-  void ReShow();          // 7500: refill, row 0 selected
-  void SetFrequence(unsigned i);  // 3090: select row i in both lists
+  void ReShow();          // refill, row 0 selected
+  void SetFrequence(unsigned i);  // select row i in both lists (a row outside them: ignored)
 
   // Insert (Qt::Key_Insert) and Delete (Qt::Key_Delete, already confirmed).
   void WMKeyDown(int key);
   // Menu state for this view, then the focus to the matrix list.
   void WMSetFocus();
-  // After an editor was opened: ask the frame to refresh every window.
+  // After an editor was opened: the document tells every window of the change.
   void WMKillFocus();
   // The keyboard back to the matrix list after a dialog of the table closed.
   void RestoreFocus();
@@ -173,7 +173,6 @@ class TChildTable : public QWidget, public TWorkspaceState {
  protected:
   void resizeEvent(QResizeEvent* event) override;  // WMSize
   void keyPressEvent(QKeyEvent* event) override;
-  void customEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -21,6 +21,7 @@
 #include "plots/BasePlot.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
+#include "table/ChildTable.h"
 #include "shell/StatusLine.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -83,7 +84,7 @@ std::vector<TPoint> Curves(const TMyMDIFrame& frame) {
 int TableCount(const TMyMDIFrame& frame) {
   int tables = 0;
   for (QWidget* window : frame.ChildWindows())
-    if (TMyMDIFrame::IsTableTitle(window->windowTitle())) ++tables;
+    if (qobject_cast<TChildTable*>(window)) ++tables;
   return tables;
 }
 

@@ -18,14 +18,12 @@
 
 namespace {
 
-// Stands for the active plot window: records the messages it receives.
+// Stands for the active plot window: counts the times the dialog told it to take the limits.
 class TChildRecorder : public QWidget {
  public:
-  int ChangeMachtab = 0;
-
- protected:
-  void customEvent(QEvent* event) override {
-    if (auto* m = dynamic_cast<TMessageEvent*>(event); m && m->Msg == UM_CHANGEMACHTAB) ++ChangeMachtab;
+  int Taken = 0;
+  void Watch(TMachtabDlg& dialog) {
+    QObject::connect(&dialog, &TMachtabDlg::LimitsTaken, this, [this] { ++Taken; });
   }
 };
 
@@ -71,10 +69,11 @@ TEST(MachtabDialog, CaptionAndFieldsFromTheRecord) {
 TEST(MachtabDialog, ValidLimitsReachThePlotAndTheRecord) {
   TChildRecorder child;
   TMachtabDlg dialog(nullptr, &child);
+  child.Watch(dialog);
   Type(dialog, "1", "0", "10", "100");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(child.ChangeMachtab, 1);
+  EXPECT_EQ(child.Taken, 1);
   EXPECT_STREQ(Machtab->fSmax, "1");
   EXPECT_STREQ(Machtab->fSmin, "0");
   EXPECT_STREQ(Machtab->fFmin, "10");
@@ -96,6 +95,7 @@ TEST(MachtabDialog, InvalidLimitsAreRefused) {
     SCOPED_TRACE(testing::Message() << c.top << " / " << c.bottom << " / " << c.left << " / " << c.right);
     TChildRecorder child;
     TMachtabDlg dialog(nullptr, &child);
+    child.Watch(dialog);
     Type(dialog, c.top, c.bottom, c.left, c.right);
     TBoxCatcher box;
     box.Arm();
@@ -105,15 +105,15 @@ TEST(MachtabDialog, InvalidLimitsAreRefused) {
     EXPECT_FALSE(valid);
     EXPECT_EQ(box.Caption, QString::fromUtf8("Масштаб"));
     EXPECT_EQ(box.Text, QString::fromUtf8("Данные не корректны !"));
-    EXPECT_EQ(child.ChangeMachtab, 0);
+    EXPECT_EQ(child.Taken, 0);
     // The record keeps the refused texts.
     EXPECT_STREQ(Machtab->fSmax, c.top);
     EXPECT_STREQ(Machtab->fFmax, c.right);
   }
 }
 
-TEST(MachtabDialog, MdiSubWindowPassesTheMessageToItsPlot) {
-  // When the frame hands over the sub-window, its plot widget gets the message.
+TEST(MachtabDialog, MdiSubWindowNamesItsPlot) {
+  // When the frame hands over the sub-window, the caption names its plot widget.
   QWidget frame;
   auto* child = new TChildRecorder;
   child->setWindowTitle("T");
@@ -122,10 +122,11 @@ TEST(MachtabDialog, MdiSubWindowPassesTheMessageToItsPlot) {
     QMdiArea area;
     sub = area.addSubWindow(child);
     TMachtabDlg dialog(nullptr, sub);
+    child->Watch(dialog);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'T' "));
     Type(dialog, "2", "1", "1", "2");
     EXPECT_TRUE(dialog.CanClose());
-    EXPECT_EQ(child->ChangeMachtab, 1);
+    EXPECT_EQ(child->Taken, 1);
   }
 }
 
@@ -157,6 +158,7 @@ TEST(MachtabDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
   Record("0.000", "-40.000", "75000.000", "110000.00");
   TScaledChild child;
   TMachtabDlg dialog(nullptr, &child);
+  child.Watch(dialog);
   ASSERT_NE(dialog.PReference, nullptr);
   // Shown from the limits: top 0 dB, 40 dB over 8 divisions.
   EXPECT_EQ(dialog.PReference->text(), "0");
@@ -179,7 +181,7 @@ TEST(MachtabDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
   EXPECT_STREQ(Machtab->fFmin, "75000");
   EXPECT_STREQ(Machtab->fFmax, "100500");
   EXPECT_EQ(child.Kept, 8);
-  EXPECT_EQ(child.ChangeMachtab, 1);
+  EXPECT_EQ(child.Taken, 1);
 }
 
 TEST(MachtabDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {

@@ -97,14 +97,13 @@ TEST(AmplifierCircles, GainCirclesBelowGmaxAndTheOptimumMatch) {
 TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   TDocument Doc;
   Commands().Reset();
-  TMessageRecorder frame;
   TLoadResult r = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/fet.s2p");
   ASSERT_TRUE(r) << r.Message;
   Doc.SetData(std::move(r.Data));
   auto chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->resize(800, 800);
-  SendMessage(chart.get(), UM_SETSTABILITYCIRCLES, 1);
-  SendMessage(chart.get(), UM_SETLABEL);
+  chart->SetChartOption(TSmitPlot::TChartOption::StabilityCircles, true);
+  chart->SetLabelMode();
   const auto lineAt = [&](float mhz) {
     for (size_t i = 0; i < Doc.Data()->Frequence.size(); ++i)
       if (Doc.Data()->Frequence[i].X == mhz) return int(i);
@@ -136,9 +135,9 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   EXPECT_EQ(hatched(stable), 0);
 
   // Gain circles and the optimum match appear with their switch.
-  SendMessage(chart.get(), UM_SETGAINCIRCLESTEP, 20);
+  chart->SetGainCircleStep(20);
   EXPECT_EQ(chart->GainCircleStep, 2.0);
-  SendMessage(chart.get(), UM_SETGAINCIRCLES, 1);
+  chart->SetChartOption(TSmitPlot::TChartOption::GainCircles, true);
   EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("Γs,opt")));
   Save(chart->Render(800, 800), "circles-gain-20GHz");
   chart.reset();
@@ -148,10 +147,9 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
 TEST(AmplifierCircles, OnePortChartHasNoCirclesAndGreysTheirCommands) {
   TDocument Doc;
   Commands().Reset();
-  TMessageRecorder frame;
   MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
   TSmitPlot chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
-  SendMessage(&chart, UM_SETSTABILITYCIRCLES, 1);
+  chart.SetChartOption(TSmitPlot::TChartOption::StabilityCircles, true);
   EXPECT_EQ(chart.AmplifierCircleLine(), -1);
   chart.Render(400, 400);
   chart.PublishCommands(true);

@@ -49,7 +49,7 @@ class AmplifierPlotsTest : public testing::Test {
     Doc.SetData(ThreeLines());
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
   }
   template <class T>
@@ -58,7 +58,6 @@ class AmplifierPlotsTest : public testing::Test {
     plot->resize(w, h);
     return plot;
   }
-  TMessageRecorder frame;
 };
 
 TEST_F(AmplifierPlotsTest, StabilityCurvesAndTheirInfinities) {
@@ -78,7 +77,7 @@ TEST_F(AmplifierPlotsTest, StabilityCurvesAndTheirInfinities) {
   EXPECT_EQ(plot->Plots[4].IsShow, 0);
   EXPECT_EQ(plot->MarkerQuantity(2), "μ′");
 
-  SendMessage(plot.get(), UM_SETLABEL);
+  plot->SetLabelMode();
   plot->ActiveFrequence = 1;
   plot->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_EQ(plot->Readout[0], QString::fromUtf8(" f = 200.000  MHz   K = ∞  "));
@@ -178,7 +177,7 @@ TEST_F(AmplifierPlotsTest, RendersTheLineAtOneAndTheCurves) {
   // (only its name stands beside the first point).
   EXPECT_EQ(CountColour(image, QRect(c.ToDevice(200, 990), c.ToDevice(800, 10)), QColor(255, 0, 0)), 0);
 
-  References.emplace_back("ref.s2p", ThreeLines());
+  Doc.References().emplace_back("ref.s2p", ThreeLines());
   plot->ReferencesChanged();
   ASSERT_EQ(plot->KeptReferenceSeries(0).size(), 5u);
   EXPECT_EQ(plot->KeptReferenceSeries(0)[0].PlotUniqe[0].Y, 2.125f);
@@ -186,7 +185,7 @@ TEST_F(AmplifierPlotsTest, RendersTheLineAtOneAndTheCurves) {
 
 TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
   auto plot = Open<TGainPlot>();
-  SendMessage(plot.get(), UM_SETLABEL);
+  plot->SetLabelMode();
   plot->ActiveFrequence = 1;
   plot->MoveHandling(TBasePlot::TMove::Stay);
   const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
@@ -207,7 +206,7 @@ TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
   MakeTwoPort(Doc);
   auto chart = CreatePlotWindow(CM_SMODUL, Doc, QStringLiteral("|S|"));
   auto* modul = dynamic_cast<TBasePlot*>(chart);
-  SendMessage(modul, UM_SETLABEL);
+  modul->SetLabelMode();
   modul->MoveHandling(TBasePlot::TMove::Stay);
   const std::vector<QStringList> plain = MarkerTableCells(*modul, *Doc.Data());
   EXPECT_EQ(plain[0][2], QStringLiteral("| S |[1.1]"));

@@ -30,6 +30,8 @@
 
 namespace {
 
+using O = TSmitPlot::TChartOption;
+
 bool HasCyrillic(const QString& text) {
   for (QChar c : text)
     if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) return true;
@@ -43,10 +45,10 @@ class EnglishPlotsTest : public testing::Test {
   void SetUp() override {
     SetLanguage(TLanguage::English);
     Commands().Reset();
-    References.clear();
+    Doc.References().clear();
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
     SetLanguage(TLanguage::Russian);
   }
@@ -134,11 +136,12 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
        [this] {
          MakeTwoPort(Doc);
          auto chart = Open<TSmitPlot>(Doc, "Smith Chart S");
-         SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+         chart->SetLabelMode();
          chart->ActivePlot = 0;
          chart->ActiveFrequence = 10;
          chart->MoveHandling(TBasePlot::TMove::Stay);
-         for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(chart.get(), msg, 1, 0);
+         for (auto option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr})
+           chart->SetChartOption(option, true);
          return std::unique_ptr<TBasePlot>(std::move(chart));
        },
        {" Z = 50 + j100 Ohm", " Y = 4 - j8 mS", " VSWR = 5.8284   RL = 3.0103 dB   Q = 2", " L = 79.577 nH",
@@ -170,7 +173,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
       {"a comparison with a reference, as a ratio",
        [this] {
          MakeTwoPort(Doc);
-         References.emplace_back("ref.s2p", std::make_unique<TData>(*Doc.Data()));
+         Doc.References().emplace_back("ref.s2p", std::make_unique<TData>(*Doc.Data()));
          auto plot = Open<TSDecibel>(Doc, "Magnitude S, dB");
          QString reason;
          SetTraceMode(*plot, TTraceMode::Ratio, reason);
@@ -191,7 +194,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
     EXPECT_FALSE(HasCyrillic(description)) << description.toStdString();
     plot.reset();
     Doc.SetData(nullptr);
-    References.clear();
+    Doc.References().clear();
   }
 }
 

@@ -93,7 +93,7 @@ TEST_F(PlotLimitsTest, AFailHighlightsTheFailingStretchAndFollowsNewData) {
   auto data = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& p : data->Matrix[2]) p = TComplexPoint{1.0f, 0.0f};
   Doc.SetData(std::move(data));
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   ASSERT_TRUE(PlotLimitVerdict(plot));
   EXPECT_TRUE(PlotLimitVerdict(plot)->Pass);
   const QImage after = plot.Render(W, H);
@@ -132,7 +132,7 @@ TEST_F(PlotLimitsTest, APlotShowingTheDifferenceToAReferenceJudgesTheDifference)
   MakeBand(Doc, 100, 200, 11);
   auto reference = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& p : reference->Matrix[2]) p = TComplexPoint{p.X * 8.0f / 9.0f, p.Y * 8.0f / 9.0f};
-  References.emplace_back("ref.s2p", std::move(reference));
+  Doc.References().emplace_back("ref.s2p", std::move(reference));
   TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   TLimitSegment s = Lower(100, 200, 0.5);
   s.Kind = TLimitKind::Upper;  // at most 0.5 dB above the reference
@@ -145,7 +145,7 @@ TEST_F(PlotLimitsTest, APlotShowingTheDifferenceToAReferenceJudgesTheDifference)
   EXPECT_NEAR(PlotLimitVerdict(plot)->Segments[0].WorstMargin, 0.5 - 20 * std::log10(0.9 / 0.8), 1e-5);
   ASSERT_TRUE(SetTraceMode(plot, TTraceMode::Plain, reason));
   EXPECT_TRUE(PlotLimitVerdict(plot)->Pass);
-  References.clear();
+  Doc.References().clear();
 }
 
 TEST(PlotLimitsGeometry, HatchesPointToTheForbiddenSide) {

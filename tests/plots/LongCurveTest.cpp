@@ -152,7 +152,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
     plot.AxesPen = RGB(0, 0, 255);  // only the curve is red
     plot.fSmin = -0.2f;
     plot.fSmax = 1.2f;
-    SendMessage(&plot, UM_SETNAME, 0, 0);
+    plot.SetNames(false);
     const QImage decimated = plot.Render(1200, 800);
     Save(decimated, "long-curve");
     // The same window without the curve, then the full curve over it segment
@@ -184,7 +184,7 @@ TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
     MakeBand(Doc, 500, 1500, count);
     TSModul plot(nullptr, Doc, "| S |");
     plot.IsSmooth = 0;  // the plain pixel look
-    SendMessage(&plot, UM_SETNAME, 0, 0);
+    plot.SetNames(false);
     const int white = CountColour(plot.Render(1200, 800), square, Qt::white);
     if (squares)
       EXPECT_GT(white, 4 * (count - 1));
@@ -305,7 +305,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
     const double a = i * 1e-5;
     Doc.Data()->Matrix[0][i] = {float(0.5 + 0.1 * std::cos(a)), float(0.1 * std::sin(a))};
   }
-  SendMessage(&chart, UM_REFRESHNOTIFY);
+  chart.RefreshData();
   const TSmithCoordinates c = TSmithCoordinates::Make(800, 800, 100);
   chart.View = ZoomAbout(c, {}, GammaToDevice(c, {}, {0.6, 0.02}), 20.0);
   const QImage magnified = chart.Render(800, 800);

@@ -29,10 +29,10 @@ class MarkerFunctionsTest : public testing::Test {
  protected:
   void SetUp() override {
     Commands().Reset();
-    References.clear();
+    Doc.References().clear();
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
   }
 };
@@ -120,7 +120,7 @@ TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
   const int peak = plot.ActiveFrequence;
   for (int i = 0; i < peak; ++i)
     for (int j : {1, 2}) Doc.Data()->Matrix[j][i] = {0.5f * Doc.Data()->Matrix[j][i].X, 0.5f * Doc.Data()->Matrix[j][i].Y};
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   TSDecibel fresh(nullptr, Doc, "Модуль S, дБ");
   fresh.Functions.Band = true;
   fresh.ActivePlot = 2;
@@ -190,14 +190,14 @@ TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewDa
   EXPECT_NEAR(RippleReading(plot).Result.PeakToPeak, 0.2, 1e-6);
   // New data (as from the calculation server): read off the new values.
   Doc.SetData(OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3) * (i == 2 ? 2 : 1), 0.0); }));
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   EXPECT_NEAR(RippleReading(plot).Result.PeakToPeak, 0.5, 1e-6);  // 0.2, 0.6, 0.1
 }
 
 TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   // |S11| = 0.5 against a reference of 0.25 on 105 … 155 MHz: lines 110 … 150 compared.
   Doc.SetData(OnePort([](int) { return std::complex<double>(0.5, 0.0); }));
-  References.emplace_back("ref.s1p", OnePort([](int) { return std::complex<double>(0.25, 0.0); }, 105.0f, 6));
+  Doc.References().emplace_back("ref.s1p", OnePort([](int) { return std::complex<double>(0.25, 0.0); }, 105.0f, 6));
   TSReal real(nullptr, Doc, "Вещественная часть S");
   TSDecibel db(nullptr, Doc, "Модуль S, дБ");
   EXPECT_TRUE(TraceApplies(real));
@@ -227,7 +227,7 @@ TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   EXPECT_NEAR(db.MarkerValue(0, 0), -6.02059991327962, 1e-6);
   EXPECT_EQ(db.NamePlots, "| S |");
   // The comparison removed: the plot falls back to the plain curves.
-  References.clear();
+  Doc.References().clear();
   ReferencesChangedForTrace(real);
   EXPECT_EQ(TraceModeOf(real), TTraceMode::Plain);
   EXPECT_FLOAT_EQ(real.Plots[0].PlotUniqe[0].Y, 0.5f);

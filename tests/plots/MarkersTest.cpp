@@ -53,13 +53,14 @@ class MarkersTest : public testing::Test {
   std::unique_ptr<T> Open() {
     auto plot = std::make_unique<T>(nullptr, Doc, QStringLiteral("plot"));
     plot->resize(1200, 800);
+    frame.Listen(*plot);
     return plot;
   }
   static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent event(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &event);
   }
-  TMessageRecorder frame;
+  TLineRecorder frame;
 };
 
 TEST_F(MarkersTest, NumbersComeAndGoUpToEight) {
@@ -93,7 +94,7 @@ TEST_F(MarkersTest, NumbersComeAndGoUpToEight) {
 
 TEST_F(MarkersTest, MarkerOneAloneKeepsItsReadoutAndDescription) {
   auto plot = Open<TSModul>();
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Right);
   const QStringList readout = plot->Readout;
   ASSERT_EQ(readout.size(), 1);
@@ -115,7 +116,7 @@ TEST_F(MarkersTest, MarkerOneAloneKeepsItsReadoutAndDescription) {
 
 TEST_F(MarkersTest, KeysMoveTheActiveMarkerAndTheTableFollows) {
   auto plot = Open<TSModul>();
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   plot->ActiveFrequence = 2;
   Key(plot.get(), Qt::Key_Right);  // marker 1 on line 3
   ASSERT_TRUE(plot->AddMarker());
@@ -125,12 +126,12 @@ TEST_F(MarkersTest, KeysMoveTheActiveMarkerAndTheTableFollows) {
   EXPECT_EQ(plot->Markers[0].Frequence, start + 1);
   EXPECT_EQ(plot->Markers[0].Plot, 1);
   EXPECT_EQ(plot->ActiveFrequence, 3);  // marker 1 stays
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), start + 1);
+  EXPECT_EQ(frame.Lines.back(), start + 1);
   EXPECT_EQ(plot->Readout.value(0),
             QString::asprintf(" 2: f = %.3f  MHz   | S |[1.2] = 0  ", 100.0 + 10.0 * (start + 1)));
   // Marker 1 made active again: the table goes back to its line.
   plot->SetActiveMarker(1);
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 3);
+  EXPECT_EQ(frame.Lines.back(), 3);
 }
 
 TEST_F(MarkersTest, PeaksInsideANarrowedBand) {
@@ -144,7 +145,7 @@ TEST_F(MarkersTest, PeaksInsideANarrowedBand) {
   SetMachtabField(Machtab->fFmax, "185");
   SetMachtabField(Machtab->fSmin, "0");
   SetMachtabField(Machtab->fSmax, "1");
-  SendMessage(plot.get(), UM_CHANGEMACHTAB, 0, 0);
+  plot->TakeScale();
   ASSERT_TRUE(plot->AddMarker());
   plot->Markers[0].Plot = 2;
   ASSERT_TRUE(plot->MarkerToPeak(true));
@@ -201,13 +202,13 @@ TEST_F(MarkersTest, MarkersFollowANewDataSet) {
   plot->MarkerAtFrequence(190.0);  // marker 2 on line 9
   // Lines 100, 110 and 120 MHz go: both keep their frequencies on new lines.
   for (int k = 0; k < 3; ++k) Doc.Data()->RemoveLine(0);
-  SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  plot->RefreshData();
   EXPECT_EQ(plot->ActiveFrequence, 2);
   EXPECT_EQ(plot->Markers[0].Frequence, 6);
   EXPECT_FLOAT_EQ(plot->Markers[0].At, 190.0f);
   // Everything from 170 MHz up goes: the markers go to the nearest end.
   for (int k = 0; k < 4; ++k) Doc.Data()->RemoveLine(4);
-  SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  plot->RefreshData();
   EXPECT_EQ(plot->ActiveFrequence, 2);
   EXPECT_EQ(plot->Markers[0].Frequence, 3);  // 160 MHz, the last line
 }
@@ -254,7 +255,7 @@ TEST_F(MarkersTest, MarkerOneOutsideANarrowedBandStaysWhenChosenOnTheChartToo) {
   // Band 150 … 200 MHz.
   SetMachtabField(Machtab->fFmin, "150");
   SetMachtabField(Machtab->fFmax, "200");
-  SendMessage(chart.get(), UM_CHANGEMACHTAB, 0, 0);
+  chart->TakeScale();
   ASSERT_EQ(chart->BeginFrequence, 5u);
   ASSERT_TRUE(chart->SetActiveMarker(1));
   EXPECT_EQ(chart->ActiveFrequence, 1);

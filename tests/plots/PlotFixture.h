@@ -1,5 +1,5 @@
 // Small data sets for the plot and dialog tests, installed in a document, and a
-// stand-in for the frame that records the messages sent to it.
+// stand-in for the frame that records the lines the plots choose.
 #pragma once
 
 #include <QDir>
@@ -12,7 +12,7 @@
 
 #include "data/Data.h"
 #include "document/Document.h"
-#include "ui/Messages.h"
+#include "plots/BasePlot.h"
 
 // Two-port, Rg 50 ohms, 11 lines 100 … 200 MHz: S11 = 0.5 + j0.5, S12 = 0,
 // S21 = 0.1·i (i the line), S22 = −j0.5.
@@ -33,31 +33,12 @@ inline void MakeOnePort(TDocument& doc, std::complex<double> s11, float rg = 50.
   doc.SetData(std::move(data));
 }
 
-class TMessageRecorder : public QObject {
+// Stands in for the frame: records the lines plot windows ask the table to select.
+class TLineRecorder : public QObject {
  public:
-  struct TEntry {
-    int Msg;
-    quint32 WParam;
-    qint32 LParam;
-  };
-  std::vector<TEntry> Received;
-  TMessageRecorder() { pStaticThis = this; }
-  ~TMessageRecorder() override {
-    if (pStaticThis == this) pStaticThis = nullptr;
-  }
-  std::vector<int> WParams(int msg) const {
-    std::vector<int> result;
-    for (const TEntry& e : Received)
-      if (e.Msg == msg) result.push_back(e.WParam);
-    return result;
-  }
-
- protected:
-  void customEvent(QEvent* event) override {
-    if (auto* m = dynamic_cast<TMessageEvent*>(event)) {
-      Received.push_back({m->Msg, m->WParam, m->LParam});
-      m->accept();
-    }
+  std::vector<int> Lines;
+  void Listen(TBasePlot& plot) {
+    QObject::connect(&plot, &TBasePlot::LineChosen, this, [this](int line) { Lines.push_back(line); });
   }
 };
 

@@ -39,6 +39,7 @@ class PlotWindowTest : public testing::Test {
   std::unique_ptr<T> Open(const char* title = "plot") {
     auto plot = std::make_unique<T>(nullptr, Doc, QString::fromUtf8(title));
     plot->resize(1200, 1400);
+    frame.Listen(*plot);
     return plot;
   }
   static QPoint Device(int x, int y) { return {100 + x, 1260 - y}; }
@@ -51,7 +52,7 @@ class PlotWindowTest : public testing::Test {
     QMouseEvent event(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, mods);
     QApplication::sendEvent(w, &event);
   }
-  TMessageRecorder frame;
+  TLineRecorder frame;
 };
 
 struct TKindCase {
@@ -152,25 +153,25 @@ TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
   EXPECT_STREQ(Machtab->fSmin, " 0.000");
 }
 
-TEST_F(PlotWindowTest, MessagesChangeStateAndMenuTicks) {
+TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
   auto plot = Open<TModulResistance>();
   plot->First = 0;
-  EXPECT_TRUE(SendMessage(plot.get(), UM_SETLINE, 0, 0));
+  plot->SetGrid(false);
   EXPECT_EQ(plot->IsLine, 0);
   EXPECT_EQ(plot->First, 1);
   plot->First = 0;
-  SendMessage(plot.get(), UM_SETNAME, 0, 0);
+  plot->SetNames(false);
   EXPECT_EQ(plot->IsName, 0);
   EXPECT_EQ(plot->First, 1);
-  SendMessage(plot.get(), UM_SETBACKGROUNDCOLOR, 0, RGB(1, 2, 3));
-  SendMessage(plot.get(), UM_SETAXISCOLOR, 0, RGB(4, 5, 6));
+  plot->SetBackgroundColour(RGB(1, 2, 3));
+  plot->SetAxesColour(RGB(4, 5, 6));
   EXPECT_EQ(plot->BackGroundBrush, RGB(1, 2, 3));
   EXPECT_EQ(plot->AxesPen, RGB(4, 5, 6));
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   EXPECT_EQ(plot->ModeView, 1);
   EXPECT_TRUE(Commands().IsChecked(CM_LABEL));
   EXPECT_FALSE(Commands().IsChecked(CM_LEVEL));
-  SendMessage(plot.get(), UM_SETLEVEL, 0, 0);
+  plot->SetLevelMode();
   EXPECT_EQ(plot->ModeView, 2);
   EXPECT_FALSE(Commands().IsChecked(CM_LABEL));
   EXPECT_TRUE(Commands().IsChecked(CM_LEVEL));
@@ -183,7 +184,7 @@ TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
   std::strcpy(Machtab->fFmax, "155");
   std::strcpy(Machtab->fSmin, "-1");
   std::strcpy(Machtab->fSmax, "2.5");
-  SendMessage(plot.get(), UM_CHANGEMACHTAB, 0, 0);
+  plot->TakeScale();
   EXPECT_EQ(plot->First, 1);
   EXPECT_EQ(plot->BeginFrequence, 2);
   EXPECT_EQ(plot->CountFrequence, 5);  // 120 … 160 MHz
@@ -205,7 +206,7 @@ TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   plot->CountFrequence = 4;
   plot->ActiveFrequence = 3;
   Doc.Data()->Matrix[0][0] = {0.25f, 0.0f};
-  SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  plot->RefreshData();
   ASSERT_EQ(plot->Plots.size(), 4u);
   EXPECT_EQ(plot->Plots[1].IsShow, 1);
   EXPECT_EQ(plot->Plots[0].PlotUniqe[0].Y, 0.25f);
@@ -227,7 +228,7 @@ TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
       dialog->reject();
     }
   });
-  SendMessage(plot.get(), UM_SETPLOTS, 0, 0);
+  plot->ChoosePlots();
   EXPECT_EQ(title, QString::fromUtf8("Конфигурация графиков"));
   EXPECT_EQ(plot->Plots[0].IsShow, 0);  // kept after "Возврат"
 }
@@ -269,21 +270,21 @@ TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
   ASSERT_EQ(plot->Readout.size(), 1);
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 150.000  MHz    | Z | = 10.4  "));
   EXPECT_EQ(plot->accessibleDescription(), plot->Readout[0]);
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE), std::vector<int>{5});
+  EXPECT_EQ(frame.Lines, std::vector<int>{5});
   // Dragging past the left edge puts the crosshair on the right edge, shift or not.
   Mouse(plot.get(), QEvent::MouseMove, Device(-40, 760), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(plot->ActivePointLabel, QPoint(1000, 760));
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 10);
+  EXPECT_EQ(frame.Lines.back(), 10);
   // Released outside: a move without the button keeps the position.
   Mouse(plot.get(), QEvent::MouseMove, Device(200, 200), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(plot->ActivePointLabel, QPoint(1000, 760));
   Mouse(plot.get(), QEvent::MouseButtonRelease, Device(200, 200), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(plot->IsButton, 0);
-  const size_t steps = frame.Received.size();
+  const size_t steps = frame.Lines.size();
   Mouse(plot.get(), QEvent::MouseMove, Device(200, 200), Qt::NoButton, Qt::LeftButton);
-  EXPECT_EQ(frame.Received.size(), steps);  // no button pressed in the window: ignored
+  EXPECT_EQ(frame.Lines.size(), steps);  // no button pressed in the window: ignored
   // A repaint for another reason wipes the readout.
-  SendMessage(plot.get(), UM_SETAXISCOLOR, 0, RGB(0, 255, 0));
+  plot->SetAxesColour(RGB(0, 255, 0));
   EXPECT_TRUE(plot->Readout.isEmpty());
   EXPECT_EQ(plot->First, 0);  // the marker itself stays
   EXPECT_EQ(plot->accessibleDescription(), QString::fromUtf8("f = 100 … 200 MHz, | Z | = -20 … 20"));
@@ -291,14 +292,14 @@ TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
 
 TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {
   auto plot = Open<TSModul>();
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   struct Case {
     int x, expected;
   } cases[] = {{500, 5}, {999, 10}, {1000, 10}, {1090, 10}, {-50, 0}, {0, 0}, {95, 1}};
   for (const Case& c : cases) {
     Mouse(plot.get(), QEvent::MouseButtonPress, Device(c.x, 300), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(plot->ActiveFrequence, c.expected) << "x=" << c.x;
-    EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), c.expected);
+    EXPECT_EQ(frame.Lines.back(), c.expected);
     Mouse(plot.get(), QEvent::MouseButtonRelease, Device(c.x, 300), Qt::LeftButton, Qt::NoButton);
   }
   // The marker sits on the curve of element 1.1: |S11| = 0.7071 → y 707.
@@ -310,7 +311,7 @@ TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {
 
 TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
   auto plot = Open<TSModul>();
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   plot->BeginFrequence = 2;
   plot->CountFrequence = 5;  // window points are data points 2 … 6
   plot->ActiveFrequence = 2;
@@ -320,7 +321,7 @@ TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
   EXPECT_EQ(plot->ActiveFrequence, 2);
   Key(plot.get(), Qt::Key_Right);
   EXPECT_EQ(plot->ActiveFrequence, 3);
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE), (std::vector<int>{6, 2, 3}));
+  EXPECT_EQ(frame.Lines, (std::vector<int>{6, 2, 3}));
   plot->Plots[1].IsShow = 0;
   Key(plot.get(), Qt::Key_Up);
   EXPECT_EQ(plot->ActivePlot, 2);  // 1.2 hidden: from 1.1 straight to 2.1
@@ -341,7 +342,7 @@ TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
 
 TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsThePointsValue) {
   auto plot = Open<TModulResistance>();  // −20 … 20, but |Z11| = 111.8
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Right);
   EXPECT_EQ(plot->ActiveFrequence, 1);
   EXPECT_EQ(plot->ActivePointLevel, QPoint(100, 1000));
@@ -351,12 +352,12 @@ TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsThePointsValue) {
 
 TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
   auto plot = Open<TSModul>();
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   plot->ActiveFrequence = 9;
   Doc.Data()->RemoveLine(10);
   Doc.Data()->RemoveLine(9);
   Doc.Data()->RemoveLine(8);  // 8 lines left, 100 … 170 MHz
-  SendMessage(plot.get(), UM_REFRESHNOTIFY, 0, 0);
+  plot->RefreshData();
   // The window showed the whole data set, so it shows the whole new one.
   EXPECT_EQ(plot->CountFrequence, 8);
   EXPECT_EQ(plot->fFmax, 170.0f);
@@ -374,7 +375,7 @@ TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
   // Element count 2: the row and column rule names the second curve [2.1].
   MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3, 2);
   auto plot = Open<TSReal>();
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Up);
   EXPECT_EQ(plot->ActivePlot, 1);
   EXPECT_TRUE(plot->Readout[0].contains(QStringLiteral("Real S [2.1] = 0  "))) << plot->Readout[0].toStdString();
@@ -385,7 +386,7 @@ TEST_F(PlotWindowTest, ZeroWidthRangesDoNotStopTheWindow) {
   for (TFloatPoint& f : Doc.Data()->Frequence) f.X = 150.0f;  // all lines at one frequency
   auto plot = Open<TSModul>();
   plot->fSmin = plot->fSmax = 0.5f;
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Right);
   EXPECT_EQ(plot->ActivePointLevel, QPoint(0, 0));
   const QImage image = plot->Render(600, 400);

@@ -20,9 +20,10 @@
 #include "plots/PolarGeometry.h"
 #include "plots/PolarPlot.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
+
+using O = TSmitPlot::TChartOption;
 
 TEST(PolarGeometry, FullScaleIsTheNextValueOfTheOneTwoFiveSeries) {
   struct Case {
@@ -108,7 +109,6 @@ class PolarPlotTest : public testing::Test {
     return count;
   }
 
-  TMessageRecorder frame;
   std::unique_ptr<TPolarPlot> plot;
 };
 
@@ -143,7 +143,7 @@ TEST_F(PolarPlotTest, CurvesLieWhereSIsOnTheGridOfItsScale) {
 }
 
 TEST_F(PolarPlotTest, MarkersReadModulusAngleAndParts) {
-  SendMessage(plot.get(), UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   plot->ActivePlot = 0;
   plot->ActiveFrequence = 3;
   plot->MoveHandling(TBasePlot::TMove::Stay);
@@ -164,7 +164,7 @@ TEST_F(PolarPlotTest, MarkersReadModulusAngleAndParts) {
   EXPECT_EQ(plot->MarkerLegendTail(readings[1]), " arg = 45°");
 
   // Level mode: a press straight above the centre reads S = j·|S|.
-  SendMessage(plot.get(), UM_SETLEVEL, 0, 0);
+  plot->SetLevelMode();
   plot->SetActiveMarker(1);
   plot->Render(800, 800);
   const QPoint up = Device({0.0, 0.5});
@@ -184,7 +184,7 @@ TEST_F(PolarPlotTest, ZoomCommandsAndPictures) {
   EXPECT_DOUBLE_EQ(plot->View.Zoom, 1.25);
   EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("Увеличение 1.25")));
   EXPECT_NE(plot->Render(800, 800), whole);
-  SendMessage(plot.get(), UM_WHOLECHART, 0, 0);
+  plot->WholeChart();
   EXPECT_TRUE(plot->View.IsWhole());
   EXPECT_EQ(plot->Render(800, 800), whole);
 
@@ -192,7 +192,8 @@ TEST_F(PolarPlotTest, ZoomCommandsAndPictures) {
   plot->PublishCommands(true);
   EXPECT_TRUE(Commands().IsEnabled(CM_WHOLECHART));
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_STABILITYCIRCLES}) EXPECT_FALSE(Commands().IsEnabled(id)) << id;
-  for (int msg : {UM_SETGRIDY, UM_SETPOLAR, UM_SETVSWR, UM_SETCAPTION}) SendMessage(plot.get(), msg, 1, 0);
+  for (auto option : {O::AdmittanceGrid, O::PolarGrid, O::Vswr, O::Numbers})
+    plot->SetChartOption(option, true);
   EXPECT_EQ(plot->Render(800, 800), whole);
   plot->PublishCommands(false);
   EXPECT_FALSE(Commands().IsEnabled(CM_WHOLECHART));

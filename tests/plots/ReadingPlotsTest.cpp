@@ -50,7 +50,6 @@ class ReadingPlotsTest : public testing::Test {
     plot->resize(w, h);
     return plot;
   }
-  TMessageRecorder frame;
 };
 
 TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
@@ -137,13 +136,13 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
   for (int i = 0; i < 11; ++i)
     reference->AddFrequence(500.0f + 100.0f * i, {0.0101, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 0.0});
   reference->CountFrequence = 11;
-  References.emplace_back("ref.s2p", std::move(reference));
+  Doc.References().emplace_back("ref.s2p", std::move(reference));
   db->ForgetReferenceSeries();
   ASSERT_TRUE(db->AutoScale());
   EXPECT_FLOAT_EQ(db->fSmin, -40.0f);
   EXPECT_FLOAT_EQ(db->fSmax, 0.0f);
   EXPECT_EQ(db->ValueDivisions, 8);
-  References.clear();
+  Doc.References().clear();
 }
 
 TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
@@ -159,13 +158,13 @@ TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
     Doc.SetData(std::move(data));
   };
   lower(1.0);
-  SendMessage(db.get(), UM_REFRESHNOTIFY);
+  db->RefreshData();
   EXPECT_EQ(db->fSmin, before);
   // … and fitted to it while it is on: |S11| −33.98 dB, |S21| −10.46 dB
   // in 12 divisions of 2 dB.
   SetAutoScaleOnOpen(true);
   lower(1.0);
-  SendMessage(db.get(), UM_REFRESHNOTIFY);
+  db->RefreshData();
   EXPECT_FLOAT_EQ(db->fSmin, -34.0f);
   EXPECT_FLOAT_EQ(db->fSmax, -10.0f);
   EXPECT_EQ(db->ValueDivisions, 12);
@@ -179,14 +178,14 @@ TEST_F(ReadingPlotsTest, TypedLimitsGetDivisionsWithARoundStep) {
   SetMachtabField(Machtab->fSmax, "2");
   SetMachtabField(Machtab->fFmin, "100");
   SetMachtabField(Machtab->fFmax, "200");
-  SendMessage(plot.get(), UM_CHANGEMACHTAB);
+  plot->TakeScale();
   EXPECT_EQ(plot->fSmax, 2.0f);
   EXPECT_EQ(plot->ValueDivisions, 10);
   // Divisions handed over with the limits (reference level and dB per division) stay.
   plot->PinnedDivisions = 9;
   SetMachtabField(Machtab->fSmin, "-27");
   SetMachtabField(Machtab->fSmax, "0");
-  SendMessage(plot.get(), UM_CHANGEMACHTAB);
+  plot->TakeScale();
   EXPECT_EQ(plot->ValueDivisions, 9);
   EXPECT_EQ(plot->PinnedDivisions, 0);
 }
@@ -207,7 +206,7 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   EXPECT_EQ(z->fSmax, 20.0f);
   z->WMSetFocus();
   EXPECT_TRUE(Commands().IsEnabled(CM_AUTOSCALE));
-  SendMessage(z.get(), UM_AUTOSCALE);
+  z->AutoScaleCommand();
   EXPECT_EQ(z->fSmin, 45.0f);
   EXPECT_EQ(z->fSmax, 55.0f);
   EXPECT_STREQ(Machtab->fSmin, "45.000");
@@ -236,7 +235,7 @@ TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
   smith.WMSetFocus();
   EXPECT_FALSE(Commands().IsEnabled(CM_AUTOSCALE));
   const float before = smith.fSmax;
-  SendMessage(&smith, UM_AUTOSCALE);
+  smith.AutoScaleCommand();
   EXPECT_EQ(smith.fSmax, before);
 }
 
@@ -266,7 +265,7 @@ TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
   // Same band, more lines: the narrowed windows keep their ends.
   MakeBand(Doc, 500, 1500, 201);
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()})
-    SendMessage(plot, UM_REFRESHNOTIFY);
+    plot->RefreshData();
   EXPECT_EQ(whole->CountFrequence, 201);
   EXPECT_EQ(narrowed->fFmin, 900.0f);
   EXPECT_EQ(narrowed->BeginFrequence, 80);  // 900 MHz is line 80 of 5 MHz steps
@@ -275,7 +274,7 @@ TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
   // Another band: the whole new data, whether narrowed or not.
   MakeBand(Doc, 75000, 110000, 141);
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()}) {
-    SendMessage(plot, UM_REFRESHNOTIFY);
+    plot->RefreshData();
     EXPECT_EQ(plot->fFmin, 75000.0f);
     EXPECT_EQ(plot->fFmax, 110000.0f);
     EXPECT_EQ(plot->BeginFrequence, 0);
@@ -290,7 +289,7 @@ TEST_F(ReadingPlotsTest, LabelReadoutIsTheSelectedPointsOwnFrequency) {
   data->CountFrequence = 3;
   Doc.SetData(std::move(data));
   auto plot = Open<TSReal>(713, 400);
-  SendMessage(plot.get(), UM_SETLABEL);
+  plot->SetLabelMode();
   plot->MoveHandling(TBasePlot::TMove::Right);
   EXPECT_EQ(plot->ActiveFrequence, 1);
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 3.000  MHz   Real S [1.1] = 0.25  "));
@@ -343,7 +342,7 @@ TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
   EXPECT_NEAR(db->Plots[3].PlotUniqe[4].Y, -6.0206, 1e-4);
   EXPECT_TRUE(std::isnan(db->Plots[2].PlotUniqe[0].Y));  // S21 = 0 at line 0
   EXPECT_NEAR(db->Plots[2].PlotUniqe[5].Y, -6.0206, 1e-4);  // S21 = 0.5
-  SendMessage(db.get(), UM_SETLABEL);
+  db->SetLabelMode();
   db->ActivePlot = 1;
   db->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_EQ(db->Readout[0], QString::fromUtf8(" f = 100.000  MHz   | S |[1.2] = — дБ  "));
@@ -360,7 +359,7 @@ TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
     EXPECT_TRUE(std::isnan(vswr->Plots[n].PlotUniqe[3].Y));
   }
   // After a refresh too.
-  SendMessage(vswr.get(), UM_REFRESHNOTIFY);
+  vswr->RefreshData();
   EXPECT_EQ(vswr->Plots[2].IsShow, 0);
   // Total reflection: a gap.
   MakeOnePort(Doc, {1.0, 0.0}, 50.0f, 3);
@@ -382,7 +381,7 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
   for (const TPoint& p : delay->Plots[2].PlotUniqe) EXPECT_NEAR(p.Y, 5.0, 2e-3);
   // S22 = 0 has no phase: a constant 0, no delay.
   for (const TPoint& p : delay->Plots[3].PlotUniqe) EXPECT_EQ(p.Y, 0.0f);
-  SendMessage(delay.get(), UM_SETLABEL);
+  delay->SetLabelMode();
   delay->ActivePlot = 2;
   delay->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_TRUE(delay->Readout[0].endsWith(QString::fromUtf8(" нс  "))) << delay->Readout[0].toStdString();
@@ -393,7 +392,7 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
   // A 5.6922 ps line at 75 … 110 GHz, 100 MHz apart.
   MakeBand(Doc, 75000, 110000, 351, 0.0056922);
   auto delay = Open<TGroupDelay>();
-  SendMessage(delay.get(), UM_SETLABEL);
+  delay->SetLabelMode();
   delay->ActivePlot = 2;
   delay->ActiveFrequence = 70;  // 82 GHz
   const auto readout = [&] {

@@ -47,13 +47,13 @@ class ReferencesTest : public testing::Test {
  protected:
   void SetUp() override {
     Commands().Reset();
-    References.clear();
+    Doc.References().clear();
   }
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     Doc.SetData(nullptr);
   }
-  void AddReference(const char* name, std::unique_ptr<TData> data) { References.emplace_back(name, std::move(data)); }
+  void AddReference(const char* name, std::unique_ptr<TData> data) { Doc.References().emplace_back(name, std::move(data)); }
 };
 
 }  // namespace
@@ -73,16 +73,16 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   EXPECT_EQ(CountInRow(image, 1260 - 200, Qt::red, 101, 1099), 0);  // not at the unconverted 0.2
   EXPECT_GT(CountInRow(image, 1260 - 800, Qt::red, 101, 1099), 900);  // the solid current curve
   // The reference as read stays as it was.
-  EXPECT_EQ(References[0].Data->Rg, 75.0f);
-  EXPECT_EQ(References[0].Data->Matrix[0][0].X, 0.2f);
+  EXPECT_EQ(Doc.References()[0].Data->Rg, 75.0f);
+  EXPECT_EQ(Doc.References()[0].Data->Matrix[0][0].X, 0.2f);
 
   // On the chart: S11 = 0.1·i/2 along the real axis (0 … 0.5) at 75 ohms runs,
   // converted, from (0 + 0.2)/(1 + 0) = 0.2 to (0.5 + 0.2)/(1 + 0.1) = 0.6364.
-  References.clear();
+  Doc.References().clear();
   AddReference("ramp75.s1p", OnePort(75.0f, [](int i) { return std::complex<double>(0.05 * i, 0.0); }));
   TSmitPlot chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
-  SendMessage(&chart, UM_SETAXISCOLOR, 0, RGB(60, 60, 60));  // grid off the curve colour
+  chart.SetAxesColour(RGB(60, 60, 60));  // grid off the curve colour
   const QImage smith = chart.Render(800, 800);
   Save(smith, "reference-smith");
   const TSmithCoordinates c = TSmithCoordinates::Make(800, 800, 100);
@@ -104,15 +104,15 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
   AddReference("two.s2p", std::move(two));
   TSModul plot(nullptr, Doc, "Модуль S");
   for (size_t j = 0; j < 4; ++j) {
-    EXPECT_EQ(ReferenceElementShown(plot, References[0], j), j == 0) << j;
-    EXPECT_TRUE(ReferenceElementShown(plot, References[1], j)) << j;
+    EXPECT_EQ(ReferenceElementShown(plot, Doc.References()[0], j), j == 0) << j;
+    EXPECT_TRUE(ReferenceElementShown(plot, Doc.References()[1], j)) << j;
   }
   plot.Plots[2].IsShow = 0;  // hidden in the plot selection dialog: hidden for the references too
-  EXPECT_FALSE(ReferenceElementShown(plot, References[1], 2));
+  EXPECT_FALSE(ReferenceElementShown(plot, Doc.References()[1], 2));
   // A reference equal to the current data set gives the plot's own series,
   // and the current data set is back in place afterwards.
   const TData* current = Doc.Data();
-  const std::vector<TPlot> series = ReferenceSeries(plot, References[1]);
+  const std::vector<TPlot> series = ReferenceSeries(plot, Doc.References()[1]);
   EXPECT_EQ(Doc.Data(), current);
   ASSERT_EQ(series.size(), plot.Plots.size());
   for (size_t j = 0; j < series.size(); ++j) {
@@ -125,18 +125,18 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
   // Beside a one-port current data set a two-port reference shows its 1.1 only.
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 3);
   TSModul onePlot(nullptr, Doc, "Модуль S");
-  EXPECT_TRUE(ReferenceElementShown(onePlot, References[1], 0));
-  EXPECT_FALSE(ReferenceElementShown(onePlot, References[1], 1));
+  EXPECT_TRUE(ReferenceElementShown(onePlot, Doc.References()[1], 0));
+  EXPECT_FALSE(ReferenceElementShown(onePlot, Doc.References()[1], 1));
 }
 
 TEST_F(ReferencesTest, LegendNamesTheFilesOnScreenInTheDescriptionAndInPictures) {
   MakeTwoPort(Doc);
   AddReference("measured.s2p", std::make_unique<TData>(*Doc.Data()));
   AddReference("simulated.dev", std::make_unique<TData>(*Doc.Data()));
-  EXPECT_EQ(ReferenceLegendText(), "Сравнение: measured.s2p (штрих), simulated.dev (пунктир)");
+  EXPECT_EQ(ReferenceLegendText(Doc.References()), "Сравнение: measured.s2p (штрих), simulated.dev (пунктир)");
   TSModul plot(nullptr, Doc, "Модуль S");
   plot.ReferencesChanged();
-  EXPECT_TRUE(plot.accessibleDescription().endsWith(ReferenceLegendText())) << plot.accessibleDescription().toStdString();
+  EXPECT_TRUE(plot.accessibleDescription().endsWith(ReferenceLegendText(Doc.References()))) << plot.accessibleDescription().toStdString();
   // The legend box in the top-right corner holds white text.
   const QImage image = plot.Render(W, H);
   int white = 0;
@@ -220,7 +220,7 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   EXPECT_NEAR(cells[2].value(2).toDouble(), converted(0.05), 1e-5);
 
   // Without references the table is as it was: one row per marker.
-  References.clear();
+  Doc.References().clear();
   plot.ReferencesChanged();
   EXPECT_EQ(list.rowCount(), 2);
 }
@@ -270,7 +270,7 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   // sees it, and the two share the new difference again.
   const std::shared_ptr<TData> before = modul.TraceSet;
   Doc.Data()->Matrix[0][1] = {Doc.Data()->Matrix[0][1].X + 0.5f, Doc.Data()->Matrix[0][1].Y};
-  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->Message(UM_REFRESHNOTIFY, 0, 0);
+  for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->RefreshData();
   EXPECT_NE(modul.TraceSet, before);
   EXPECT_EQ(modul.TraceSet, phase.TraceSet);
   EXPECT_FLOAT_EQ(modul.Plots[0].PlotUniqe[1].Y, 0.5f);  // |S − Sоп| of 1.1
@@ -306,11 +306,11 @@ TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
   plots.push_back(std::make_unique<TGroupDelay>(nullptr, Doc, "plot"));
   for (const auto& plot : plots) {
     SCOPED_TRACE(plot->GetClassName().toStdString());
-    for (std::size_t k = 0; k < References.size(); ++k) {
-      std::vector<TPlot> series = ReferenceSeries(*plot, References[k]);
+    for (std::size_t k = 0; k < Doc.References().size(); ++k) {
+      std::vector<TPlot> series = ReferenceSeries(*plot, Doc.References()[k]);
       for (int i : {0, 1, 7, int(series.front().PlotUniqe.size()) - 1, int(series.front().PlotUniqe.size())}) {
-        const std::vector<double> read = ReferencePointValues(*plot, References[k], series.size(), i);
-        const std::vector<double> full = ReferenceMarkerValues(*plot, References[k], series, i);
+        const std::vector<double> read = ReferencePointValues(*plot, Doc.References()[k], series.size(), i);
+        const std::vector<double> full = ReferenceMarkerValues(*plot, Doc.References()[k], series, i);
         ASSERT_EQ(read.size(), full.size()) << "reference " << k << ", line " << i;
         for (std::size_t j = 0; j < read.size(); ++j)
           EXPECT_PRED2(same, read[j], full[j]) << "reference " << k << ", line " << i << ", element " << j;
@@ -319,6 +319,6 @@ TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
   }
   // The unwrapped phase needs the turns along the whole series.
   TSUnwrapped unwrapped(nullptr, Doc, "plot");
-  EXPECT_TRUE(ReferencePointValues(unwrapped, References[0], 4, 3).empty());
+  EXPECT_TRUE(ReferencePointValues(unwrapped, Doc.References()[0], 4, 3).empty());
   ASSERT_EQ(unwrapped.KeptReferenceValues(0, 20).size(), 4u);
 }

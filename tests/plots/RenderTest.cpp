@@ -78,8 +78,8 @@ TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
   EXPECT_EQ(At(on, 100, 300), QColor(128, 128, 128));  // vertical grid line x = 100
   EXPECT_EQ(At(on, 350, 300), QColor(128, 128, 128));  // horizontal grid line y = 300
   EXPECT_GT(CountColour(on, label, Qt::white), 20);
-  SendMessage(&plot, UM_SETLINE, 0, 0);
-  SendMessage(&plot, UM_SETNAME, 0, 0);
+  plot.SetGrid(false);
+  plot.SetNames(false);
   const QImage off = plot.Render(W, H);
   Save(off, "smodul-nogrid-nolabels");
   EXPECT_EQ(At(off, 100, 300), QColor(Qt::black));
@@ -178,7 +178,7 @@ TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
   std::strcpy(Machtab->fFmax, "160");
   std::strcpy(Machtab->fSmin, "0");
   std::strcpy(Machtab->fSmax, "1");
-  SendMessage(&chart, UM_CHANGEMACHTAB, 0, 0);
+  chart.TakeScale();
   EXPECT_EQ(chart.BeginFrequence, 3);
   EXPECT_EQ(chart.CountFrequence, 4);
   const QImage image = chart.Render(800, 800);
@@ -200,7 +200,7 @@ TEST_F(RenderTest, SmithMarkersInvert) {
   EXPECT_EQ(level.pixelColor(400, 399 - 4 * 25), QColor(Qt::white));
   EXPECT_GT(CountColour(level, QRect(400 - 4 * 50 - 2, 380, 5, 40), Qt::white), 0);
   EXPECT_GT(CountColour(level, QRect(0, 0, 800, 800), Qt::yellow), 10);  // two readout lines
-  SendMessage(&chart, UM_SETLABEL, 0, 0);
+  chart.SetLabelMode();
   chart.ActivePlot = 2;
   chart.ActiveFrequence = 5;
   chart.MoveHandling(TBasePlot::TMove::Right);

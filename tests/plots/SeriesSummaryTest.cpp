@@ -22,7 +22,6 @@
 #include "plots/PlotLimits.h"
 #include "plots/SeriesSummary.h"
 #include "plots/SmitPlot.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -277,7 +276,7 @@ TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
   const QImage before = ScreenPicture(plot, 900, 600);
   // One line edited under the open window, then the refresh every data change sends.
   Doc.Data()->Matrix[0][30'000] = TComplexPoint{0.0f, 0.0f};
-  SendMessage(&plot, UM_REFRESHNOTIFY);
+  plot.RefreshData();
   const QImage after = ScreenPicture(plot, 900, 600);
   EXPECT_NE(after, before);
   TSModul fresh(nullptr, Doc, "plot");
@@ -318,7 +317,7 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
         {"background", [&] { plot.BackGroundBrush = 0x00FFFFFF; }},
         {"the data edited", [&] {
            for (int i = 20'000; i < 20'010; ++i) Doc.Data()->Matrix[0][i] = TComplexPoint{0.001f, 0.0f};
-           SendMessage(&plot, UM_REFRESHNOTIFY);
+           plot.RefreshData();
          }},
     };
     QImage before = first;
@@ -363,7 +362,7 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     chart.Plots[3].IsShow = 1;
     for (int i = 20'000; i < 20'010; ++i) Doc.Data()->Matrix[0][i] = TComplexPoint{0.0f, 0.0f};
-    SendMessage(&chart, UM_REFRESHNOTIFY);
+    chart.RefreshData();
     const QImage edited = ScreenPicture(chart, 800, 600);
     EXPECT_NE(edited, first);
     EXPECT_LE(LargestDifference(edited, chart.Render(800, 600)), smooth ? kRounding : 0);
@@ -377,7 +376,7 @@ TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
   MakeSweep(Doc, 40'000);
   auto reference = std::make_unique<TData>(*Doc.Data());
   reference->Rg = 75.0f;
-  References.emplace_back("reference.s2p", std::move(reference));
+  Doc.References().emplace_back("reference.s2p", std::move(reference));
   for (int smooth : {0, 1}) {
     TSmitPlot chart(nullptr, Doc, "chart");
     chart.IsSmooth = std::int16_t(smooth);
@@ -388,6 +387,6 @@ TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     Doc.Data()->Rg = 50.0f;
   }
-  References.clear();
+  Doc.References().clear();
   Doc.SetData(nullptr);
 }

@@ -26,6 +26,7 @@ class TSmithFixture : public testing::Test {
     chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
     chart->resize(800, 800);
     chart->IsSmooth = 0;  // the plain pixel look
+    frame.Listen(*chart);
   }
   void TearDown() override {
     chart.reset();
@@ -42,6 +43,6 @@ class TSmithFixture : public testing::Test {
   }
   void Press(QPoint p) { Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
 
-  TMessageRecorder frame;
+  TLineRecorder frame;
   std::unique_ptr<TSmitPlot> chart;
 };

@@ -36,7 +36,7 @@ QImage RenderCase(TDocument& Doc, const TGoldenCase& c) {
     chart.ActivePointLabel = c.Level;
     chart.MoveHandling(TBasePlot::TMove::Stay);
   } else if (c.Mode == 1) {
-    SendMessage(&chart, UM_SETLABEL, 0, 0);
+    chart.SetLabelMode();
     chart.ActivePlot = static_cast<std::int16_t>(c.Plot);
     chart.ActiveFrequence = static_cast<std::int32_t>(c.Line);
     chart.MoveHandling(TBasePlot::TMove::Stay);
@@ -49,7 +49,6 @@ TEST(SmithGoldenTest, AllOptionsOffDrawsThePlainChart) {
   TDocument Doc;
   Commands().Reset();
   MakeTwoPort(Doc);
-  TMessageRecorder frame;
   const QDir dir(QStringLiteral(KOLDRAN_SOURCE_DIR "/tests/plots/fixtures"));
   const bool write = qEnvironmentVariableIsSet("KOLDRAN_WRITE_GOLDEN");
   for (const TGoldenCase& c : kCases) {

@@ -22,13 +22,15 @@
 
 namespace {
 
+using O = TSmitPlot::TChartOption;
+
 const QColor kAdmittance(0, 170, 170), kPolar(128, 128, 128), kVswr(255, 140, 0);
 
 class SmithOptionsTest : public TSmithFixture {
  protected:
   // The label-mode marker on S21 of line 5: Γ = 0.5.
   void MarkS21() {
-    SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+    chart->SetLabelMode();
     chart->ActivePlot = 2;
     chart->ActiveFrequence = 5;
     chart->MoveHandling(TBasePlot::TMove::Stay);
@@ -52,7 +54,8 @@ TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
   const QStringList readout = chart->Readout;
   ASSERT_FALSE(readout.isEmpty());
   EXPECT_EQ(chart->accessibleDescription(), readout.join('\n'));
-  for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(chart.get(), msg, 1, 0);
+  for (auto option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr})
+    chart->SetChartOption(option, true);
   EXPECT_EQ(chart->IsGridY, 1);
   EXPECT_EQ(chart->IsCaption, 1);
   EXPECT_EQ(chart->IsPolar, 1);
@@ -70,11 +73,12 @@ TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
   // The window's ticks follow its switches.
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   EXPECT_TRUE(Commands().IsChecked(CM_VSWRCIRCLE));
-  for (int msg : {UM_SETGRIDY, UM_SETCAPTION, UM_SETPOLAR, UM_SETVSWR}) SendMessage(chart.get(), msg, 0, 0);
+  for (auto option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr})
+    chart->SetChartOption(option, false);
   EXPECT_EQ(chart->accessibleDescription(), readout.join('\n'));
   EXPECT_FALSE(Commands().IsChecked(CM_GRIDY));
   // The plots' own switches still take the marker away.
-  SendMessage(chart.get(), UM_SETLINE, 0, 0);
+  chart->SetGrid(false);
   EXPECT_EQ(chart->First, 1);
 }
 
@@ -121,43 +125,43 @@ TEST_F(SmithOptionsTest, EachOptionShowsInThePicture) {
 
   // Admittance grid: the circle g = 1 (centre (−50, 0), radius 50) has its
   // bottom at logical (−50, −50), the pixel (200, 599).
-  SendMessage(chart.get(), UM_SETGRIDY, 1, 0);
+  chart->SetChartOption(O::AdmittanceGrid, true);
   QImage image = chart->Render(800, 800);
   Save(image, "smith-grid-y");
   EXPECT_GT(CountColour(image, QRect(196, 597, 9, 5), kAdmittance), 0);
-  SendMessage(chart.get(), UM_SETGRIDY, 0, 0);
+  chart->SetChartOption(O::AdmittanceGrid, false);
 
   // Polar grid: the circle |Γ| = 0.6 crosses the vertical at (400, 639); the
   // ray of 30° passes Γ = 0.8·(cos 30°, sin 30°) = (0.693, 0.4): pixel (677, 239).
-  SendMessage(chart.get(), UM_SETPOLAR, 1, 0);
+  chart->SetChartOption(O::PolarGrid, true);
   image = chart->Render(800, 800);
   Save(image, "smith-polar");
   EXPECT_GT(CountColour(image, QRect(396, 637, 9, 5), kPolar), 0);
   EXPECT_GT(CountColour(image, QRect(675, 237, 5, 5), kPolar), 0);
-  SendMessage(chart.get(), UM_SETPOLAR, 0, 0);
+  chart->SetChartOption(O::PolarGrid, false);
 
   // Numbers: "0.2" just above where the circle r = 0.2 crosses the diameter
   // (Γ = −2/3, pixel 133), in the axes colour; and the circle r = 0.5 that
   // the plain grid lacks, its top at Γ = (1/3, 2/3): pixel (533, 132).
   const QRect above(118, 380, 30, 19);
   const int plainRed = CountColour(plain, above, Qt::red);
-  SendMessage(chart.get(), UM_SETCAPTION, 1, 0);
+  chart->SetChartOption(O::Numbers, true);
   image = chart->Render(800, 800);
   Save(image, "smith-captions");
   EXPECT_GT(CountColour(image, above, Qt::red), plainRed + 10);
   EXPECT_EQ(CountColour(plain, QRect(530, 131, 7, 5), Qt::red), 0);
   EXPECT_GT(CountColour(image, QRect(530, 131, 7, 5), Qt::red), 0);
-  SendMessage(chart.get(), UM_SETCAPTION, 0, 0);
+  chart->SetChartOption(O::Numbers, false);
 
   // Standing wave ratio circle through the marker (|Γ| = 0.5: radius 200
   // pixels), bottom at (400, 599), its value above the top at (400, 199).
-  SendMessage(chart.get(), UM_SETVSWR, 1, 0);
+  chart->SetChartOption(O::Vswr, true);
   image = chart->Render(800, 800);
   Save(image, "smith-vswr");
   EXPECT_EQ(image.pixelColor(400, 599), kVswr);
   EXPECT_GT(CountColour(image, QRect(370, 180, 60, 19), kVswr), 10);
   // No marker, no circle.
-  SendMessage(chart.get(), UM_SETLINE, 1, 0);
+  chart->SetGrid(true);
   EXPECT_EQ(CountColour(chart->Render(800, 800), inside, kVswr), 0);
 }
 
@@ -179,7 +183,7 @@ TEST_F(SmithOptionsTest, WheelCtrlDragKeysAndMiddleButtonChangeTheView) {
   Mouse(QEvent::MouseButtonRelease, {500, 299}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
   EXPECT_TRUE(chart->ZoomBand.isNull());
   EXPECT_EQ(chart->First, 1);
-  EXPECT_TRUE(frame.Received.empty());
+  EXPECT_TRUE(frame.Lines.empty());
   EXPECT_EQ(chart->View, (TSmithView{8.0, 0.125, 0.125}));
 
   // The middle button drags the magnified chart: 40 pixels to the left at
@@ -196,7 +200,7 @@ TEST_F(SmithOptionsTest, WheelCtrlDragKeysAndMiddleButtonChangeTheView) {
   EXPECT_DOUBLE_EQ(chart->View.Zoom, 10.0);
   Key(Qt::Key_Minus);
   EXPECT_DOUBLE_EQ(chart->View.Zoom, 8.0);
-  SendMessage(chart.get(), UM_WHOLECHART, 0, 0);
+  chart->WholeChart();
   EXPECT_TRUE(chart->View.IsWhole());
   Key(Qt::Key_Minus);
   EXPECT_TRUE(chart->View.IsWhole());
@@ -238,10 +242,10 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   // runs 0.01 above the axis, 32 pixels at zoom 8 (4 on the whole chart).
   auto reference = std::make_unique<TData>(*Doc.Data());
   for (TComplexPoint& s : reference->Matrix[2]) s.Y = 0.01f;
-  References.emplace_back("reference.dev", std::move(reference));
+  Doc.References().emplace_back("reference.dev", std::move(reference));
   chart->View = {8.0, 0.5, 0.0};
   const QImage compared = chart->Render(800, 800);
-  References.clear();
+  Doc.References().clear();
   Save(compared, "smith-zoomed-reference");
   EXPECT_GT(CountColour(compared, QRect(420, 367, 140, 1), Qt::green), 20);
   EXPECT_EQ(CountColour(compared, QRect(420, 395, 140, 1), Qt::green), 0);

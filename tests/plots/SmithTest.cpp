@@ -78,15 +78,15 @@ TEST_F(SmithTest, LevelModeMovesFreelyAndReads) {
 TEST_F(SmithTest, LevelModeSendsTheNearestDataPoint) {
   chart->ActivePointLabel = {60, 3};
   Key(Qt::Key_Right);  // (70, 3): S21 of line 7 is nearest
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE), std::vector<int>{7});
+  EXPECT_EQ(frame.Lines, std::vector<int>{7});
   chart->ActivePointLabel = {40, 50};
   Key(Qt::Key_Right);  // (50, 50): S11 = 0.5 + j0.5, the first line of the window
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 0);
+  EXPECT_EQ(frame.Lines.back(), 0);
   // Hidden curves do not count.
   for (TPlot& p : chart->Plots) p.IsShow = 0;
-  const size_t before = frame.Received.size();
+  const size_t before = frame.Lines.size();
   Key(Qt::Key_Right);
-  EXPECT_EQ(frame.Received.size(), before);
+  EXPECT_EQ(frame.Lines.size(), before);
 }
 
 TEST_F(SmithTest, ReadoutGivesTheSamplesOwnArgument) {
@@ -95,14 +95,14 @@ TEST_F(SmithTest, ReadoutGivesTheSamplesOwnArgument) {
   MakeOnePort(Doc, std::polar(0.5, -102.884786 * M_PI / 180.0), 50.0f, 3);
   chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->resize(800, 800);
-  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  chart->SetLabelMode();
   Key(Qt::Key_Right);
   ASSERT_GE(chart->Readout.size(), 2);
   EXPECT_TRUE(chart->Readout[1].endsWith(QStringLiteral(" = -102.884786"))) << chart->Readout[1].toStdString();
 }
 
 TEST_F(SmithTest, AMarkerFarOutsideTheMagnifiedViewIsNotMadeAPixel) {
-  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  chart->SetLabelMode();
   Key(Qt::Key_Right);
   // A view set as a workspace could set it: the marker lies 10^305 pixels
   // away, which no int holds (the sanitizer build stops on the overflow).
@@ -111,7 +111,7 @@ TEST_F(SmithTest, AMarkerFarOutsideTheMagnifiedViewIsNotMadeAPixel) {
 }
 
 TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
-  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  chart->SetLabelMode();
   EXPECT_TRUE(Commands().IsChecked(CM_LABEL));
   // The pointer picks the nearest drawn point: near Γ = 0.3 → S21, line 3.
   Press(Device(31, 2));
@@ -120,7 +120,7 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->ActivePointLevel, QPoint(30, 0));
   // S21 is a transmission coefficient: no impedance, standing wave ratio or Q.
   EXPECT_EQ(chart->Readout, (QStringList{" |S[2.1]| = 0.3  ", " arg S[2.1] = 0.000000", " f = 130.000  MHz"}));
-  EXPECT_EQ(frame.WParams(UM_STEPFREQUENCE).back(), 3);
+  EXPECT_EQ(frame.Lines.back(), 3);
   // Arrows: frequency wraps inside the window, Up and Down change the curve.
   chart->ActiveFrequence = 10;
   Key(Qt::Key_Right);
@@ -154,22 +154,22 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
 
 TEST_F(SmithTest, ReadoutSurvivesFreshDataAndTheLegendGivesZ) {
   // Label mode on S11 of line 4: Γ = 0.5 + j0.5.
-  SendMessage(chart.get(), UM_SETLABEL, 0, 0);
+  chart->SetLabelMode();
   chart->ActiveFrequence = 4;
   chart->MoveHandling(TBasePlot::TMove::Stay);
   ASSERT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j100 Ом"));
   // Fresh data with S11 = 0 on every line (as from the calculation server).
   for (TComplexPoint& s : Doc.Data()->Matrix[0]) s = {0.0f, 0.0f};
-  SendMessage(chart.get(), UM_REFRESHNOTIFY, 0, 0);
+  chart->RefreshData();
   EXPECT_EQ(chart->First, 0);
   EXPECT_EQ(chart->Readout.value(0), QStringLiteral(" |S[1.1]| = 0  "));
   EXPECT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j0 Ом"));
   EXPECT_TRUE(chart->accessibleDescription().startsWith(chart->Readout.join('\n')));
   // The level mode's readout stays too.
-  SendMessage(chart.get(), UM_SETLEVEL, 0, 0);
+  chart->SetLevelMode();
   chart->ActivePointLabel = {0, 50};
   chart->MoveHandling(TBasePlot::TMove::Stay);
-  SendMessage(chart.get(), UM_REFRESHNOTIFY, 0, 0);
+  chart->RefreshData();
   EXPECT_EQ(chart->Readout, (QStringList{" |S| = 0.5  ", " arg S = 90.000000"}));
 
   // Further markers: a reflection's legend line ends with its impedance, a
@@ -209,11 +209,11 @@ TEST_F(SmithTest, InductivePointsLieAboveTheCentreLine) {
   const TPoint& g = one.Plots[0].PlotUniqe[0];
   EXPECT_LT(GammaPixel(c, one.View, g.X, g.Y).y(), 399);
   // The label-mode readout names the point as typed.
-  SendMessage(&one, UM_SETLABEL, 0, 0);
+  one.SetLabelMode();
   one.MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_TRUE(one.Readout.contains(QString::fromUtf8(" Z = 41.6 + j1.3 Ом"))) << one.Readout.join('|').toStdString();
   // Up moves the level marker up on the screen, Down down.
-  SendMessage(&one, UM_SETLEVEL, 0, 0);
+  one.SetLevelMode();
   one.ActivePointLabel = {20, 0};
   one.MoveHandling(TBasePlot::TMove::Up);
   EXPECT_EQ(c.ToDevice(one.ActivePointLabel.x(), one.ActivePointLabel.y()), QPoint(480, 359));

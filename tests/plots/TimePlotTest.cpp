@@ -52,7 +52,6 @@ class TimePlotTest : public testing::Test {
     plot->resize(1000, 700);
     return plot;
   }
-  TMessageRecorder frame;
 };
 
 TEST(TimeAxis, UnitsAndValues) {
@@ -111,7 +110,7 @@ TEST_F(TimePlotTest, ResamplingIsSaidInTheNoteAndDescription) {
   auto plot = Open();
   EXPECT_FALSE(plot->PlotNote().contains(QStringLiteral("пересчитано")));
   Doc.SetData(TwoSteps(5.0f));  // lines half a step off the harmonics
-  plot->Message(UM_REFRESHNOTIFY, 0, 0);
+  plot->RefreshData();
   EXPECT_TRUE(plot->Response().Resampled);
   EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("пересчитано на сетку")));
   EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("пересчитано на сетку")));

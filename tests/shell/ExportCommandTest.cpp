@@ -64,10 +64,7 @@ class ExportCommandTest : public ::testing::Test {
     Table = qobject_cast<TChildTable*>(Frame->GetTableHandle());
     ASSERT_NE(Table, nullptr);
   }
-  void TearDown() override {
-    Frame.reset();
-    References.clear();
-  }
+  void TearDown() override { Frame.reset(); }
   TBasePlot* OpenPlot(int id) {
     Frame->OpenPlot(id);
     return qobject_cast<TBasePlot*>(Frame->ActiveChild());
@@ -245,7 +242,7 @@ TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
   EXPECT_FALSE(Frame->AddReferences({good, bad}));
   ASSERT_EQ(driver.Texts.size(), 1);
   EXPECT_TRUE(driver.Texts[0].contains("bad.s2p")) << driver.Texts[0].toStdString();
-  EXPECT_TRUE(References.empty());
+  EXPECT_TRUE(Frame->Doc->References().empty());
 
   // Through the dialog: the file becomes a reference, drawn in the open plot.
   const QImage before = plot->Render(600, 400);
@@ -253,9 +250,9 @@ TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
   driver.Then([&](QWidget* m) { AnswerFileDialog(m, good, {}, &caption); });
   Frame->Command(CM_COMPARE);
   EXPECT_EQ(caption, "Сравнить с");
-  ASSERT_EQ(References.size(), 1u);
-  EXPECT_EQ(References[0].Name, "other.dev");
-  EXPECT_EQ(References[0].Data->Rg, 75.0f);
+  ASSERT_EQ(Frame->Doc->References().size(), 1u);
+  EXPECT_EQ(Frame->Doc->References()[0].Name, "other.dev");
+  EXPECT_EQ(Frame->Doc->References()[0].Data->Rg, 75.0f);
   EXPECT_TRUE(Commands().IsEnabled(CM_UNCOMPARE));
   EXPECT_NE(plot->Render(600, 400), before);
   EXPECT_TRUE(plot->accessibleDescription().contains("Сравнение: other.dev")) << plot->accessibleDescription().toStdString();
@@ -266,12 +263,12 @@ TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
   // More than four references in all: a message, no change.
   driver.Answer(QMessageBox::Ok);
   EXPECT_FALSE(Frame->AddReferences({good, good, good, good}));
-  EXPECT_EQ(References.size(), 1u);
+  EXPECT_EQ(Frame->Doc->References().size(), 1u);
   EXPECT_TRUE(Frame->AddReferences({good, good, good}));
-  EXPECT_EQ(References.size(), 4u);
+  EXPECT_EQ(Frame->Doc->References().size(), 4u);
 
   Frame->Command(CM_UNCOMPARE);
-  EXPECT_TRUE(References.empty());
+  EXPECT_TRUE(Frame->Doc->References().empty());
   EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
   EXPECT_EQ(plot->Render(600, 400), before);
 }

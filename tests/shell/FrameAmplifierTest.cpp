@@ -16,7 +16,6 @@
 #include "plots/SmitPlot.h"
 #include "shell/Frame.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 #include "ui/Settings.h"
 
 namespace {
@@ -84,9 +83,9 @@ TEST_F(FrameAmplifierTest, ChartCircleSwitchesActOnTheActiveChart) {
   EXPECT_EQ(chart->IsGainCircles, 1);
   EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("Gmax = ")));
   // The step reaches the chart and is remembered for the next one.
-  ASSERT_TRUE(SendMessage(chart, UM_SETGAINCIRCLESTEP, 5));
+  ASSERT_TRUE(chart->SetGainCircleStep(5));
   EXPECT_EQ(chart->GainCircleStep, 0.5);
-  EXPECT_FALSE(chart->Message(UM_SETGAINCIRCLESTEP, 0, 0));  // no step: refused
+  EXPECT_FALSE(chart->SetGainCircleStep(0));  // no step: refused
   EXPECT_EQ(chart->GainCircleStep, 0.5);
   Settings::SetNumber(SettingKey::AmplifierGainStep, 25);
   auto* next = qobject_cast<TSmitPlot*>(Open(CM_SMITH));

@@ -17,7 +17,6 @@
 #include "plots/MarkerTable.h"
 #include "shell/ModalDriver.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   SetMachtabField(Machtab->fFmax, "105000");
   SetMachtabField(Machtab->fSmin, "-40");
   SetMachtabField(Machtab->fSmax, "0");
-  SendMessage(db, UM_CHANGEMACHTAB, 0, 0);
+  db->TakeScale();
   ASSERT_GT(db->BeginFrequence, unsigned(line));
   const auto deltaF = [&] { return db->MarkerReadings().back().DeltaF; };
   EXPECT_DOUBLE_EQ(deltaF(), 14900.0);

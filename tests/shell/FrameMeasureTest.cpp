@@ -24,10 +24,6 @@ const QString kFilter = QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/tw
 
 class FrameMeasureTest : public TFrameFixture {
  protected:
-  void TearDown() override {
-    References.clear();
-    TFrameFixture::TearDown();
-  }
   // Answers the level dialog with `n` dB.
   void TypeLevel(TModalDriver& driver, double n) {
     driver.Then([n](QWidget* modal) {

@@ -26,40 +26,27 @@
 #include "calc/Renorm.h"
 #include "data/Data.h"
 #include "dialogs/ChangeBase.h"
+#include "dialogs/PlotsDialog.h"
 #include "document/Document.h"
 #include "files/DataFile.h"
 #include "files/Loader.h"
+#include "plots/BasePlot.h"
 #include "shell/DdeClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameFixture.h"
 #include "shell/FrameGeometry.h"
 #include "shell/ModalDriver.h"
 #include "shell/StatusLine.h"
+#include "table/ChildTable.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 
-// A child window that records the messages it receives.
-class TRecorder : public QWidget {
+// A plain child window with a title (neither table nor plot).
+class TPlainWindow : public QWidget {
  public:
-  explicit TRecorder(const QString& title) { setWindowTitle(title); }
-  struct TReceived {
-    int Msg;
-    quint32 WParam;
-    qint32 LParam;
-    bool operator==(const TReceived&) const = default;
-  };
-  std::vector<TReceived> Received;
-
- protected:
-  void customEvent(QEvent* event) override {
-    if (auto* m = dynamic_cast<TMessageEvent*>(event)) {
-      Received.push_back({m->Msg, m->WParam, m->LParam});
-      m->accept();
-    }
-  }
+  explicit TPlainWindow(const QString& title) { setWindowTitle(title); }
 };
 
 const std::vector<int> DataCommands = {CM_SMODUL, CM_SFASE, CM_SREAL,  CM_SIMAGE, CM_ZMODUL, CM_ZFASE,
@@ -112,8 +99,8 @@ TEST_F(FrameTest, MenuBarFollowsTheCommandTable) {
   QMenu* windows = Frame->menuBar()->actions().at(5)->menu();
   ASSERT_NE(windows, nullptr);
   EXPECT_EQ(windows->objectName(), "popup5");
-  AddWindow(new TRecorder("Модуль S"));
-  QMdiSubWindow* second = AddWindow(new TRecorder("S - матрица"));
+  AddWindow(new TPlainWindow("Модуль S"));
+  QMdiSubWindow* second = AddWindow(new TPlainWindow("S - матрица"));
   Frame->ClientWnd->setActiveSubWindow(second);
   emit windows->aboutToShow();
   QStringList entries;
@@ -294,29 +281,45 @@ TEST_F(FrameTest, ViewCommandsSwitchTheTableWithCrossedMessages) {
 }
 
 TEST_F(FrameTest, CommandsReachTheActiveChild) {
-  auto* table = new TRecorder("S - матрица");
-  auto* plot = new TRecorder("Модуль S");
-  AddWindow(table);
-  QMdiSubWindow* plotWindow = AddWindow(plot);
-  Frame->ClientWnd->setActiveSubWindow(plotWindow);
-  ASSERT_EQ(Frame->ActiveChild(), plot);
+  auto* table = qobject_cast<TChildTable*>(Open(Write("a.dev", TwoPort(50.0f, 11))));
+  ASSERT_NE(table, nullptr);
+  Frame->Command(CM_SMODUL);
+  auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(Frame->ActivePlot(), plot);
+  EXPECT_EQ(Frame->ActiveTable(), nullptr);
+  EXPECT_EQ(Frame->ActiveChart(), nullptr);
   EXPECT_EQ(Frame->GetTableHandle(), table);
   EXPECT_EQ(Frame->GetChildCount(), 3u);
 
-  // The toggles chosen from the menu, as a plot with the focus enables them.
+  // The toggles chosen from the menu flip the plot's switch with the tick
+  // (the plot with the focus ticked them from its own state).
   Commands().Enable(CM_LINES, true);
   Commands().Enable(CM_NAMES, true);
-  Commands().Action(CM_LINES)->trigger();  // starts ticked: off, then on
-  EXPECT_FALSE(Commands().IsChecked(CM_LINES));
-  Commands().Action(CM_LINES)->trigger();
-  Commands().Action(CM_NAMES)->trigger();  // starts unticked: on
+  for (int id : {CM_LINES, CM_NAMES}) {
+    const std::int16_t& state = id == CM_LINES ? plot->IsLine : plot->IsName;
+    ASSERT_TRUE(Commands().IsChecked(id)) << id;
+    ASSERT_EQ(state, 1) << id;
+    Commands().Action(id)->trigger();  // off
+    EXPECT_FALSE(Commands().IsChecked(id)) << id;
+    EXPECT_EQ(state, 0) << id;
+    Commands().Action(id)->trigger();  // on again
+    EXPECT_TRUE(Commands().IsChecked(id)) << id;
+    EXPECT_EQ(state, 1) << id;
+  }
+  // The table's views are the table's: with a plot active they change nothing.
   Frame->Command(CM_ZVIEW);
   Frame->Command(CM_YVIEW);
-  Frame->Command(CM_SVIEW);
+  EXPECT_EQ(table->ModeView, 1u);
   Frame->Command(CM_LABEL);
+  EXPECT_EQ(plot->ModeView, 1);
   Frame->Command(CM_LEVEL);
-  Frame->Command(CM_PLOTS);
+  EXPECT_EQ(plot->ModeView, 2);
   TModalDriver driver;
+  driver.Then([](QWidget* m) {
+    ASSERT_NE(qobject_cast<TPlotsDlg*>(m), nullptr);
+    qobject_cast<QDialog*>(m)->reject();
+  });
   driver.Then([](QWidget* m) {
     auto* dialog = qobject_cast<QColorDialog*>(m);
     ASSERT_NE(dialog, nullptr);
@@ -326,23 +329,31 @@ TEST_F(FrameTest, CommandsReachTheActiveChild) {
     dialog->setCurrentColor(QColor(1, 2, 3));
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  driver.Then([](QWidget* m) { qobject_cast<QDialog*>(m)->reject(); });  // cancelled: nothing sent
+  driver.Then([](QWidget* m) { qobject_cast<QDialog*>(m)->reject(); });  // cancelled: nothing changes
+  Frame->Command(CM_PLOTS);
+  const std::uint32_t background = plot->BackGroundBrush;
   Frame->Command(CM_AXISCOLOR);
   Frame->Command(CM_BACKCOLOR);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(plot->AxesPen, 0x030201u);
+  EXPECT_EQ(plot->BackGroundBrush, background);
   // A plot's marker step goes to the table window, wherever the focus is.
-  SendMessage(Frame.get(), UM_STEPFREQUENCE, 7, 0);
+  Frame->Command(CM_LABEL);
+  plot->ActiveFrequence = 6;
+  plot->MoveHandling(TBasePlot::TMove::Right);
+  EXPECT_EQ(table->SelectedRow(), 7);
+  // Refreshed: the plot makes its series again, the table refills at row 0.
+  const std::uint64_t generation = plot->SeriesGeneration;
   Frame->Command(CM_REFRESH);
-
-  const std::vector<TRecorder::TReceived> toPlot = {
-      {UM_SETLINE, 0, 0},  {UM_SETLINE, 1, 1},          {UM_SETNAME, 1, 1},    {UM_ZDEFINITION, 0, 0},
-      {UM_YDEFINITION, 0, 0}, {UM_SDEFINITION, 0, 0},   {UM_SETLABEL, 0, 0},   {UM_SETLEVEL, 0, 0},
-      {UM_SETPLOTS, 0, 0}, {UM_SETAXISCOLOR, 0, 0x030201}, {UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
-  EXPECT_EQ(plot->Received, toPlot);
-  const std::vector<TRecorder::TReceived> toTable = {
-      {UM_STEPFREQUENCE, 7, 0}, {UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
-  EXPECT_EQ(table->Received, toTable);
-  EXPECT_TRUE(Commands().IsChecked(CM_LINES));
-  EXPECT_TRUE(Commands().IsChecked(CM_NAMES));
+  EXPECT_GT(plot->SeriesGeneration, generation);
+  EXPECT_EQ(table->SelectedRow(), 0);
+  // With the table active, the views reach it and the plot's commands nothing.
+  Frame->ClientWnd->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+  ASSERT_EQ(Frame->ActiveTable(), table);
+  Frame->Command(CM_ZVIEW);
+  EXPECT_EQ(table->ModeView, 2u);
+  Frame->Command(CM_LEVEL);
+  EXPECT_EQ(plot->ModeView, 1);
 }
 
 TEST_F(FrameTest, StandardLayoutOfAn800By600Client) {
@@ -354,9 +365,11 @@ TEST_F(FrameTest, StandardLayoutOfAn800By600Client) {
   EXPECT_EQ(frame.StatusLine, QRect(0, 573, 800, 27));
 
   // The same on the widgets: the frame's client area made 800 × 600.
-  QMdiSubWindow* table = AddWindow(new TRecorder("S - матрица"));
-  QMdiSubWindow* plot1 = AddWindow(new TRecorder("Модуль S"));
-  QMdiSubWindow* plot2 = AddWindow(new TRecorder("Годограф S"));
+  // The table is found by its type, the other windows take the plots' place.
+  auto* table = qobject_cast<QMdiSubWindow*>(Open(Write("a.dev", TwoPort(50.0f, 3)))->parentWidget());
+  ASSERT_NE(table, nullptr);
+  QMdiSubWindow* plot1 = AddWindow(new TPlainWindow("Модуль S"));
+  QMdiSubWindow* plot2 = AddWindow(new TPlainWindow("S - матрица"));
   Frame->resize(800, 600 + Frame->menuBar()->height());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->centralWidget()->size() == QSize(800, 600); }));
   EXPECT_EQ(Frame->PlotLine->geometry(), QRect(0, 573, 800, 27));
@@ -594,8 +607,10 @@ TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
   EXPECT_EQ(StatusText(), Expected(25, first, 50.0));
   for (int id : DataCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   QWidget* table = Frame->GetTableHandle();
-  auto* plot = new TRecorder("Модуль S");
-  AddWindow(plot);
+  Frame->Command(CM_SMODUL);
+  auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->Plots.front().PlotUniqe.size(), 3u);
 
   Frame->ReceivedData(second);  // a path longer than 127 characters is taken whole
   QTest::qWait(50);
@@ -604,8 +619,8 @@ TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
   EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
   EXPECT_EQ(Frame->Doc->FileName(), second);
   EXPECT_EQ(StatusText(), Expected(25, second, 75.0));
-  const std::vector<TRecorder::TReceived> refresh = {{UM_REFRESHNOTIFY, 0, 0}, {UM_RESHOW, 0, 0}};
-  EXPECT_EQ(plot->Received, refresh);
+  // The plot shows the new data set.
+  EXPECT_EQ(plot->Plots.front().PlotUniqe.size(), 5u);
   for (const auto& [name, list] : Rows(table)) EXPECT_EQ(list.size(), 5) << name.toStdString();
 }
 

@@ -26,7 +26,6 @@
 #include "plots/PlotFactory.h"
 #include "shell/PlotReport.h"
 #include "shell/Printing.h"
-#include "ui/Messages.h"
 #include "plots/PlotSettings.h"
 
 namespace {
@@ -105,7 +104,7 @@ class PlotReportPdf : public testing::Test {
   TDocument Doc;  // the document the windows show
  protected:
   void TearDown() override {
-    References.clear();
+    Doc.References().clear();
     plot.reset();
     Doc.SetData(nullptr);
   }
@@ -116,7 +115,7 @@ class PlotReportPdf : public testing::Test {
     plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(command, Doc, PlotKindTitle(*PlotKindOf(command)))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
-    plot->Message(UM_SETLABEL, 0, 0);
+    plot->SetLabelMode();
     plot->ActivePlot = 2;
     bool firstMarker = true;
     for (double f : mhz) {
@@ -165,7 +164,7 @@ TEST_F(PlotReportPdf, RowsBeyondTheFirstPageContinueUnderTheRepeatedHeader) {
   for (int k = 0; k < 2; ++k) {
     TLoadResult reference = LoadDataFile((Samples + "twoport.dev").toStdString());
     ASSERT_TRUE(reference);
-    References.emplace_back(QStringLiteral("ref%1.dev").arg(k).toStdString(), std::move(reference.Data));
+    Doc.References().emplace_back(QStringLiteral("ref%1.dev").arg(k).toStdString(), std::move(reference.Data));
   }
   plot->ReferencesChanged();
   const QString pdf = dir.filePath(QStringLiteral("long.pdf"));

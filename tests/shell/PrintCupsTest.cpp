@@ -25,7 +25,6 @@
 #include "shell/PlotReport.h"
 #include "dialogs/PrintDialog.h"
 #include "shell/Printing.h"
-#include "ui/Messages.h"
 #include "support/TestScope.h"
 #include "text/Translate.h"
 
@@ -55,7 +54,7 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
     std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SDECIBEL, Doc, PlotKindTitle(*PlotKindOf(CM_SDECIBEL)))));
     ASSERT_NE(plot, nullptr);
     plot->resize(800, 500);
-    plot->Message(UM_SETLABEL, 0, 0);
+    plot->SetLabelMode();
     plot->ActivePlot = 2;
     plot->MarkerAtFrequence(2.0);
     plot->AddMarker();
@@ -125,7 +124,7 @@ TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
   std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, PlotKindTitle(*PlotKindOf(CM_POLARPLOT)))));
   ASSERT_NE(plot, nullptr);
   plot->resize(600, 600);
-  plot->Message(UM_SETLABEL, 0, 0);
+  plot->SetLabelMode();
   plot->MarkerAtFrequence(3.0);
   bool other = false;
   std::function<void()> answer = [&] {

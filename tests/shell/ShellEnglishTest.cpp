@@ -40,8 +40,8 @@
 #include "shell/StatusLine.h"
 #include "shell/Workspace.h"
 #include "text/Translate.h"
-#include "ui/Messages.h"
 #include "support/TestScope.h"
+#include "table/ChildTable.h"
 #include "table/Modal.h"
 
 namespace {

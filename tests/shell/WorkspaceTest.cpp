@@ -242,10 +242,6 @@ TEST(WorkspaceFormat, PlotKindsReadByEitherNameAndAreWrittenByTheirWorkspaceName
 
 class WorkspaceFrameTest : public TFrameFixture {
  protected:
-  void TearDown() override {
-    References.clear();
-    TFrameFixture::TearDown();
-  }
   QWidget* Open(int command) {
     Frame->Command(command);
     return Frame->ActiveChild();
@@ -258,7 +254,6 @@ class WorkspaceFrameTest : public TFrameFixture {
   // The program ends; a new one opens the workspace `path`.
   void Reopen(const QString& path) {
     Frame.reset();
-    References.clear();
     Frame = std::make_unique<TMyMDIFrame>();
     Frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
@@ -337,8 +332,8 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   ASSERT_NO_FATAL_FAILURE(Reopen(path));
   ASSERT_NE(Frame->Doc->Data(), nullptr);
   EXPECT_EQ(Frame->Doc->FileName(), data);
-  ASSERT_EQ(References.size(), 1u);
-  EXPECT_EQ(References[0].Path, reference.toStdString());
+  ASSERT_EQ(Frame->Doc->References().size(), 1u);
+  EXPECT_EQ(Frame->Doc->References()[0].Path, reference.toStdString());
   const TWorkspace after = Frame->CaptureWorkspace();
   EXPECT_EQ(QJsonDocument(Shown(after, path)).toJson().toStdString(), QJsonDocument(shownBefore).toJson().toStdString());
 
@@ -500,7 +495,7 @@ TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
     EXPECT_TRUE(driver.Texts[0].contains(reference));
   }
   EXPECT_EQ(Frame->Doc->FileName(), data);
-  EXPECT_TRUE(References.empty());
+  EXPECT_TRUE(Frame->Doc->References().empty());
   EXPECT_EQ(Frame->ChildWindows().size(), 2);
 
   // A newer version, and a missing data file: a message and nothing changes.

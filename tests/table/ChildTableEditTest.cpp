@@ -15,7 +15,6 @@
 #include "table/Modal.h"
 #include "table/TableFixture.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 using C = std::complex<double>;
@@ -130,7 +129,7 @@ TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
   TChildTable table(Doc);
   table.resize(500, 300);
   table.show();
-  SendMessage(&table, UM_ZDEFINITION);
+  table.SetZDefinition();
   table.SetFrequence(2);
   QString seen;
   AnswerEditor(nullptr, "100", true, &seen);
@@ -160,24 +159,14 @@ TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
   EXPECT_EQ(seen, "EditTwoPorts:1");
 }
 
-class TRecorder : public QObject {
- public:
-  std::vector<int> Messages;
-
- protected:
-  void customEvent(QEvent* event) override {
-    if (auto* m = dynamic_cast<TMessageEvent*>(event)) Messages.push_back(m->Msg);
-  }
-};
-
-TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
+TEST(TableEdit, FocusLossAfterAnEditorTellsTheDocumentOfTheChange) {
   TDocument Doc;
   TDataScope scope(Doc, OneTwoThree());
-  TRecorder recorder;
-  pStaticThis = &recorder;
   QWidget window;
   auto* other = new QLineEdit(&window);
   auto* table = new TChildTable(Doc, &window);
+  int asked = 0;
+  QObject::connect(&Doc, &TDocument::DataChanged, &window, [&asked] { ++asked; });
   table->move(0, 30);
   window.resize(600, 400);
   window.show();
@@ -185,8 +174,8 @@ TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
   table->setFocus();
-  other->setFocus();  // no editor opened: nothing sent
-  EXPECT_TRUE(recorder.Messages.empty());
+  other->setFocus();  // no editor opened: nothing asked
+  EXPECT_EQ(asked, 0);
 
   table->setFocus();
   AnswerEditor(nullptr, nullptr, false);
@@ -194,16 +183,15 @@ TEST(TableEdit, FocusLossAfterAnEditorAsksTheFrameToRefresh) {
   // The window is activated again and the matrix list has the keyboard.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(QApplication::focusWidget(), table->PTableBox);
-  // The editor took the focus and gave it back: still no message.
-  EXPECT_TRUE(recorder.Messages.empty());
+  // The editor took the focus and gave it back: still nothing asked.
+  EXPECT_EQ(asked, 0);
   EXPECT_EQ(table->IsRefresh, 1);
   other->setFocus();
-  EXPECT_EQ(recorder.Messages, std::vector<int>{UM_REFRESHNOTIFY});
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(table->IsRefresh, 0);
   table->setFocus();
   other->setFocus();
-  EXPECT_EQ(recorder.Messages.size(), 1u);
-  pStaticThis = nullptr;
+  EXPECT_EQ(asked, 1);
 }
 
 TEST(TableEdit, MenuShortcutsWorkWhileTheListHasTheKeyboard) {

@@ -16,7 +16,6 @@
 #include "table/FontMeasure.h"
 #include "table/TableFixture.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 using C = std::complex<double>;
@@ -39,34 +38,36 @@ TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
   TDocument Doc;
   struct Case {
     bool TwoPortData;
-    int Message;
+    void (TChildTable::*View)();
     unsigned Mode;
     const char* Title;
     const char* Header;
     const char* Row0;
   } cases[] = {
-      {true, UM_SDEFINITION, 1, "S - матрица",
+      {true, &TChildTable::SetSDefinition, 1, "S - матрица",
        "|S1.1| arg(S1.1) |S1.2| arg(S1.2) |S2.1| arg(S2.1) |S2.2| arg(S2.2)",
        "0.500 0.000 0.000 0.000 0.000 0.000 0.000 0.000"},
-      // Message 5003 shows Z, 5002 shows Y.
-      {true, UM_ZDEFINITION, 2, "Z - матрица",
+      {true, &TChildTable::SetZDefinition, 2, "Z - матрица",
        "Re[Z1.1] Im[Z1.1] Re[Z1.2] Im[Z1.2] Re[Z2.1] Im[Z2.1] Re[Z2.2] Im[Z2.2]",
        "150.000 0.000 0.000 0.000 0.000 0.000 50.000 0.000"},
-      {true, UM_YDEFINITION, 3, "Y - матрица",
+      {true, &TChildTable::SetYDefinition, 3, "Y - матрица",
        "Re[Y1.1] Im[Y1.1] Re[Y1.2] Im[Y1.2] Re[Y2.1] Im[Y2.1] Re[Y2.2] Im[Y2.2]",
        "0.007 0.000 0.000 0.000 0.000 0.000 0.020 0.000"},
-      {false, UM_SDEFINITION, 1, "S - матрица", "|S1.1| arg(S1.1)", "0.500 0.000"},
-      {false, UM_ZDEFINITION, 2, "Z - матрица", "Re[Z1.1] Im[Z1.1]", "150.000 0.000"},
-      {false, UM_YDEFINITION, 3, "Y - матрица", "Re[Y1.1] Im[Y1.1]", "0.007 0.000"},
+      {false, &TChildTable::SetSDefinition, 1, "S - матрица", "|S1.1| arg(S1.1)", "0.500 0.000"},
+      {false, &TChildTable::SetZDefinition, 2, "Z - матрица", "Re[Z1.1] Im[Z1.1]", "150.000 0.000"},
+      {false, &TChildTable::SetYDefinition, 3, "Y - матрица", "Re[Y1.1] Im[Y1.1]", "0.007 0.000"},
   };
   for (const Case& c : cases) {
     TDataScope scope(Doc, c.TwoPortData ? TwoPort() : OnePort());
     TChildTable table(Doc);
     // Start from another view with another row selected.
-    SendMessage(&table, c.Message == UM_ZDEFINITION ? UM_YDEFINITION : UM_ZDEFINITION);
+    if (c.View == &TChildTable::SetZDefinition)
+      table.SetYDefinition();
+    else
+      table.SetZDefinition();
     table.SetFrequence(2);
     ASSERT_EQ(table.SelectedRow(), 2);
-    EXPECT_TRUE(SendMessage(&table, c.Message));
+    (table.*c.View)();
     EXPECT_EQ(table.ModeView, c.Mode);
     EXPECT_EQ(table.windowTitle(), QString::fromUtf8(c.Title));
     EXPECT_EQ(Simple(table.PText2->BaseString), c.Header);
@@ -122,7 +123,7 @@ TEST(ChildTable, FrequenceRowsAndEmptyDataSet) {
     EXPECT_EQ(table.SelectedRow(), -1);
     EXPECT_EQ(Simple(table.PText2->BaseString),
               "|S1.1| arg(S1.1) |S1.2| arg(S1.2) |S2.1| arg(S2.1) |S2.2| arg(S2.2)");
-    SendMessage(&table, UM_STEPFREQUENCE, 0);  // nothing to select
+    table.SetFrequence(0);  // nothing to select
     EXPECT_EQ(table.SelectedRow(), -1);
   }
 }
@@ -134,7 +135,7 @@ TEST(ChildTable, ReShowRereadsDataAndSelectsRowZero) {
   table.SetFrequence(1);
   Doc.Data()->Matrix[0][1] = {0.25f, 0.0f};
   Doc.Data()->Frequence[1].X = 150.0f;
-  EXPECT_TRUE(SendMessage(&table, UM_RESHOW));
+  table.ReShow();
   EXPECT_EQ(Simple(table.TableRow(1)), "0.250 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
   EXPECT_EQ(table.FrequenceRow(1), "150.00      0.60");
   EXPECT_EQ(table.SelectedRow(), 0);
@@ -145,10 +146,10 @@ TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
   TDocument Doc;
   TDataScope scope(Doc, TwoPort());
   TChildTable table(Doc);
-  SendMessage(&table, UM_STEPFREQUENCE, 2);
+  table.SetFrequence(2);
   EXPECT_EQ(table.SelectedRow(), 2);
   EXPECT_EQ(table.SelectedFrequenceRow(), 2);
-  SendMessage(&table, UM_STEPFREQUENCE, 3);  // outside the rows: ignored
+  table.SetFrequence(3);  // outside the rows: ignored
   EXPECT_EQ(table.SelectedRow(), 2);
   table.PTableBox->setCurrentIndex(table.PTableBox->model()->index(1, 0));
   EXPECT_EQ(table.SelectedFrequenceRow(), 1);
@@ -174,7 +175,7 @@ TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequenceRow) {
   TDocument Doc;
   TDataScope scope(Doc, TwoPort());
   TChildTable table(Doc);
-  SendMessage(&table, UM_ZDEFINITION);
+  table.SetZDefinition();
   Doc.Data()->Matrix[0][2] = {0.0f, 0.0f};
   Doc.Data()->Frequence[2].X = 310.0f;
   table.FreshLine(2);
@@ -261,7 +262,7 @@ TEST(ChildTable, OpensAt500By300InAnMdiArea) {
   window->show();
   EXPECT_EQ(table->size(), QSize(500, 300));
   EXPECT_EQ(window->windowTitle(), "S - матрица");
-  SendMessage(table, UM_YDEFINITION);
+  table->SetYDefinition();
   EXPECT_EQ(window->windowTitle(), "Y - матрица");
 }
 
@@ -278,12 +279,14 @@ TEST(ChildTable, FocusGreysPlotCommandsAndTheShownView) {
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   struct Case {
-    int Message;
+    void (TChildTable::*View)();
     int Grey;
-  } cases[] = {{UM_ZDEFINITION, CM_ZVIEW}, {UM_YDEFINITION, CM_YVIEW}, {UM_SDEFINITION, CM_SVIEW}};
+  } cases[] = {{&TChildTable::SetZDefinition, CM_ZVIEW},
+               {&TChildTable::SetYDefinition, CM_YVIEW},
+               {&TChildTable::SetSDefinition, CM_SVIEW}};
   for (const Case& c : cases) {
     other->setFocus();
-    SendMessage(table, c.Message);
+    (table->*c.View)();
     for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
       Commands().Enable(id, true);
     for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) Commands().Enable(id, id != c.Grey);
@@ -313,14 +316,14 @@ TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
   EXPECT_LT(frequences->TextCalls, 200);
   // The last row is there and reads from the last line.
   EXPECT_EQ(table.FrequenceRow(32766).left(14), "32767.00      ");
-  SendMessage(&table, UM_STEPFREQUENCE, 32766);
+  table.SetFrequence(32766);
   EXPECT_EQ(table.SelectedRow(), 32766);
   EXPECT_EQ(table.SelectedFrequenceRow(), 32766);
   Doc.Data()->Matrix[0][32766] = {0.0f, 0.0f};
   table.FreshLine(32766);
   EXPECT_EQ(Simple(table.TableRow(32766)).left(11), "0.000 0.000");
   const long before = model->TextCalls;
-  SendMessage(&table, UM_YDEFINITION);
+  table.SetYDefinition();
   table.render(&image);
   EXPECT_LT(model->TextCalls - before, 200);
   EXPECT_EQ(table.SelectedRow(), 0);
@@ -341,7 +344,7 @@ TEST(ChildTable, ALongTableShowsAtOnceAndScrollsToItsLastRowBeforeAllRowsArePlac
   EXPECT_EQ(model->rowCount(), lines);
   EXPECT_LT(model->TextCalls, 200);
   // The last line selected (as a marker on a plot does): both lists show it.
-  SendMessage(&table, UM_STEPFREQUENCE, lines - 1);
+  table.SetFrequence(lines - 1);
   EXPECT_EQ(table.SelectedRow(), lines - 1);
   EXPECT_EQ(table.SelectedFrequenceRow(), lines - 1);
   for (QListView* list : {static_cast<QListView*>(table.PTableBox), table.PTFrequenceBox}) {

@@ -13,7 +13,6 @@
 #include "document/Document.h"
 #include "table/ChildTable.h"
 #include "text/Translate.h"
-#include "ui/Messages.h"
 
 namespace {
 using C = std::complex<double>;
@@ -40,14 +39,14 @@ class EnglishTableTest : public testing::Test {
 TEST_F(EnglishTableTest, TitlesHeadersAndNamesAreEnglish) {
   TChildTable table(Doc);
   const struct {
-    int Message;
+    void (TChildTable::*View)();
     const char* Title;
-  } views[] = {{UM_ZDEFINITION, "Z - Matrix"},
-               {UM_YDEFINITION, "Y - Matrix"},
-               {UM_ADEFINITION, "A - Matrix"},
-               {UM_SDEFINITION, "S - Matrix"}};
+  } views[] = {{&TChildTable::SetZDefinition, "Z - Matrix"},
+               {&TChildTable::SetYDefinition, "Y - Matrix"},
+               {&TChildTable::SetADefinition, "A - Matrix"},
+               {&TChildTable::SetSDefinition, "S - Matrix"}};
   for (const auto& v : views) {
-    EXPECT_TRUE(SendMessage(&table, v.Message));
+    (table.*v.View)();
     EXPECT_EQ(table.windowTitle(), QString::fromUtf8(v.Title));
   }
   EXPECT_EQ(table.accessibleName(), "Table");

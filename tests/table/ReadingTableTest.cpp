@@ -15,7 +15,6 @@
 #include "table/TableFixture.h"
 #include "table/TableRows.h"
 #include "ui/Commands.h"
-#include "ui/Messages.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ TEST(ReadingTable, FrequencyListFitsItsWidestRowAndKeepsItsPlace) {
 
   // Data in MHz with short rows keeps the 110 pixels.
   Doc.SetData(MakeData(1, 50.0f, {{2.5f, {C(0.5, 0)}}, {5.0f, {C(0, 0)}}}));
-  SendMessage(&table, UM_RESHOW);
+  table.ReShow();
   EXPECT_EQ(table.PTFrequenceBox->width(), 110);
 }
 
@@ -106,11 +105,11 @@ TEST(ReadingTable, ViewCommandsFollowTheViewAtOnce) {
   Commands().Reset();
   TDataScope scope(Doc, MakeData(1, 50.0f, {{100.0f, {C(0.5, 0)}}, {200.0f, {C(0, 0)}}}));
   TChildTable table(Doc);
-  SendMessage(&table, UM_ZDEFINITION);
+  table.SetZDefinition();
   EXPECT_FALSE(Commands().IsEnabled(CM_ZVIEW));
   EXPECT_TRUE(Commands().IsEnabled(CM_SVIEW));
   EXPECT_TRUE(Commands().IsEnabled(CM_YVIEW));
-  SendMessage(&table, UM_SDEFINITION);
+  table.SetSDefinition();
   EXPECT_FALSE(Commands().IsEnabled(CM_SVIEW));
   EXPECT_TRUE(Commands().IsEnabled(CM_ZVIEW));
 }

@@ -26,7 +26,6 @@
 #include "plots/PlotKinds.h"
 #include "plots/PlotSettings.h"
 #include "calc/ReferenceSets.h"
-#include "ui/Messages.h"
 
 int main(int argc, char** argv) {
   TDocument Doc;
@@ -61,7 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plotgallery: %s\n", reference.Message.c_str());
         return 1;
       }
-      References.emplace_back(option.substr(8), std::move(reference.Data));
+      Doc.References().emplace_back(option.substr(8), std::move(reference.Data));
     }
   }
   MACHTAB scale{};
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
     plot->resize(w, h);
     if (fit && plot->CanAutoScale()) plot->AutoScale();
     if (label) {
-      plot->Message(UM_SETLABEL, 0, 0);
+      plot->SetLabelMode();
       plot->ActiveFrequence = static_cast<std::int16_t>(Doc.Data()->Frequence.size() / 2);
       plot->MoveHandling(TBasePlot::TMove::Stay);
     }
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
       plot->PublishScale();
       SetMachtabField(Machtab->fFmin, MachtabText(lo + (hi - lo) / 4));
       SetMachtabField(Machtab->fFmax, MachtabText(hi - (hi - lo) / 4));
-      plot->Message(UM_CHANGEMACHTAB, 0, 0);
+      plot->TakeScale();
       if (plot->CanAutoScale()) plot->AutoScale();
       plot->ActivePlot = static_cast<std::int16_t>(plot->Plots.size() - 1);
       plot->MarkerToPeak(true);

@@ -1,0 +1,206 @@
+// TSmitPlot: marker 1 and its readout on the chart, and the further markers
+// on the Γ of their data points.
+#include "plots/SmitPlot.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QBitmap>
+#include <QImage>
+#include <QRegion>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CommandTable.h"
+#include "data/Data.h"
+#include "plots/TextColour.h"
+#include "plots/AmplifierCircles.h"
+#include "text/Format.h"
+#include "ui/Commands.h"
+#include "ui/Translated.h"
+
+namespace {
+constexpr double kRadToDeg = 57.29577951308232;
+}  // namespace
+
+// ---- marker ----
+
+void TSmitPlot::MoveHandling(TMove move, QPoint device) {
+  if (ActiveMarker != 1) return TBasePlot::MoveHandling(move, device);
+  const bool key = move != TMove::Pointer && move != TMove::Stay;
+  const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  const bool whole = View.IsWhole();
+  const QTransform toLogical = SmithTransform(c, View).inverted();
+  // The logical point under the pointer: integer on the whole chart, as the
+  // plain chart reads it; exact on a magnified one.
+  const auto pointer = [&]() -> QPointF {
+    if (whole) return c.ToLogical(device);
+    return toLogical.map(QPointF(device));
+  };
+  First = 0;
+  if (key) IsButton = 0;
+  if (ModeView == 2) {
+    // A point set from outside (ActivePointLabel) wins over the exact one.
+    QPointF p = ExactLevelPoint.toPoint() == ActivePointLabel ? ExactLevelPoint : QPointF(ActivePointLabel);
+    // A key moves 10 logical units on the whole chart, the same distance on
+    // the screen when magnified.
+    const double step = 10.0 / View.Zoom;
+    switch (move) {
+      case TMove::Pointer: p = pointer(); break;
+      case TMove::Left: p.rx() -= step; break;
+      case TMove::Right: p.rx() += step; break;
+      case TMove::Up: p.ry() += step; break;  // y grows upward on the chart
+      case TMove::Down: p.ry() -= step; break;
+      case TMove::Stay: break;
+    }
+    ExactLevelPoint = p;
+    ActivePointLabel = p.toPoint();
+    SetChartReadout();
+    // The table follows the data point nearest to the marker.
+    const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
+    if (nearest.Frequence >= 0) emit LineChosen(nearest.Frequence);
+  } else {
+    // The window's points, limited to the data a refresh may have shortened.
+    const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
+    const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
+    const int first = std::min<int>(BeginFrequence, last);
+    // Staying (the marker made active, placed on a typed frequency) keeps
+    // a point outside the frequency window, as the further markers do.
+    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
+    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
+    switch (move) {
+      case TMove::Pointer: {
+        // The data point nearest to the pointer among the shown curves.
+        const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, pointer());
+        if (nearest.Plot >= 0) {
+          ActivePlot = static_cast<std::int16_t>(nearest.Plot);
+          active = nearest.Frequence;
+        }
+        break;
+      }
+      case TMove::Left: active = ActiveFrequence <= first ? last : active - 1; break;
+      case TMove::Right: active = ActiveFrequence >= last ? first : active + 1; break;
+      case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
+      case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
+      case TMove::Stay: break;
+    }
+    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
+    SetChartReadout();
+    emit LineChosen(ActiveFrequence);
+  }
+  ShowMarker();
+  Describe();
+}
+
+const TPoint* TSmitPlot::ActiveChartPoint(std::string& element) {
+  const int active = ActiveFrequence;
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
+      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
+    return nullptr;
+  const TPlot& plot = Plots[ActivePlot];
+  const TPoint& g = plot.PlotUniqe[active];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
+  element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  return &g;
+}
+
+void TSmitPlot::SetChartReadout() {
+  if (ModeView == 2) {
+    Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, ExactLevelPoint, Radius)),
+                          QString::fromStdString(SmithArgText(NamePlots, ExactLevelPoint))};
+    return;
+  }
+  Readout.clear();
+  const int active = ActiveFrequence;
+  std::string element;
+  const TPoint* point = ActiveChartPoint(element);
+  if (!point) return;
+  const TPoint& g = *point;
+  const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
+  // The stored sample's own argument: rounded to float its sixth decimal would be false.
+  const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
+  const float f = Data() && size_t(active) < Data()->Frequence.size() ? Data()->Frequence[active].X : 0.0f;
+  Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
+          << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
+          << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
+  // What a reflection reads as at the data set's reference resistance; a
+  // transmission coefficient has no impedance, standing wave ratio or Q.
+  if (!IsReflection(ActivePlot)) return;
+  const double rg = Data() ? Data()->Rg : 0.0;
+  for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f)) Readout << QString::fromStdString(line);
+}
+
+bool TSmitPlot::IsReflection(int plot) const {
+  // 1.1, and 2.2 of a two-port (as the marker table counts them).
+  return plot == 0 || (plot == 3 && Data() && Data()->IsTwoPort());
+}
+
+void TSmitPlot::RefreshReadout() {
+  if (ActiveMarker == 1)
+    SetChartReadout();
+  else
+    TBasePlot::RefreshReadout();
+}
+
+std::string TSmitPlot::MarkerLegendTail(const TMarkerReading& r) const {
+  // Every reflection marker gives the impedance of its point.
+  if (r.Frequence < 0 || !IsReflection(r.Plot) || size_t(r.Plot) >= Plots.size() ||
+      size_t(r.Frequence) >= Plots[r.Plot].PlotUniqe.size())
+    return {};
+  const TPoint& g = Plots[r.Plot].PlotUniqe[r.Frequence];
+  const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, Data() ? Data()->Rg : 0.0, r.F);
+  return lines.empty() ? std::string() : " " + lines.front();
+}
+
+// ---- further markers: on the Γ of their data point, reading |Γ| ----
+
+std::string TSmitPlot::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
+
+double TSmitPlot::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].PlotUniqe.size())
+    return std::nan("");
+  const TPoint& g = series[plot].PlotUniqe[i];
+  return std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
+}
+
+const TPointArray& TSmitPlot::MarkerPoints(int plot, TPointArray& scratch) const {
+  scratch.clear();
+  if (!Data() || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
+  const size_t count = std::min(Data()->Frequence.size(), Plots[plot].PlotUniqe.size());
+  scratch.reserve(count);
+  for (size_t i = 0; i < count; ++i) scratch.push_back({Data()->Frequence[i].X, float(MarkerValue(plot, int(i)))});
+  return scratch;
+}
+
+int TSmitPlot::PointAtDevice(QPoint device, int& plot) const {
+  const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
+  const QPointF p = SmithTransform(c, View).inverted().map(QPointF(device));
+  const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
+  if (nearest.Plot < 0) return -1;
+  plot = nearest.Plot;
+  return nearest.Frequence;
+}
+
+void TSmitPlot::FollowMarkerOne(int i) {
+  ActiveFrequence = static_cast<std::int32_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
+  const TPoint& g = Plots[ActivePlot].PlotUniqe[i];
+  ActivePointLevel = GammaToLogical(g.X, g.Y);
+  ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
+}
+
+bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
+  if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
+  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
+  const TPoint& g = Plots[plot].PlotUniqe[i];
+  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y, IsSmooth != 0);
+  return true;
+}
+
+QRect TSmitPlot::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }
