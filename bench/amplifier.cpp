@@ -19,7 +19,7 @@
 #include "data/Data.h"
 #include "document/Document.h"
 #include "plots/AmplifierPlots.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void LoadMillionAmplifier(TDocument& Doc) {
   static const std::unique_ptr<TData> made = [] {
     constexpr int kLines = 1'000'001;
     auto data = std::make_unique<TData>(4, 50.0f);
-    data->Frequence.reserve(kLines);
+    data->Frequencies.reserve(kLines);
     for (auto& list : data->Matrix) list.reserve(kLines);
     std::mt19937 random(24);
     std::normal_distribution<double> noise(0.0, 0.002);
@@ -44,9 +44,9 @@ void LoadMillionAmplifier(TDocument& Doc) {
       const std::complex<double> s12 = std::polar(0.01 * g, (80.0 - 3.0 * g) * deg);
       const std::complex<double> s21 = std::polar(5.0 / (0.5 + 0.1 * g), (150.0 - 5.0 * g) * deg);
       const std::complex<double> s22 = std::polar(0.7 - 0.01 * g, -(20.0 + 4.0 * g) * deg);
-      data->AddFrequence(static_cast<float>(f), noisy(s11), noisy(s12), noisy(s21), noisy(s22));
+      data->AddFrequency(static_cast<float>(f), noisy(s11), noisy(s12), noisy(s21), noisy(s22));
     }
-    data->CountFrequence = kLines;
+    data->CountFrequency = kLines;
     return data;
   }();
   Doc.SetData(std::make_unique<TData>(*made));
@@ -70,7 +70,7 @@ void BM_StabilityOfEveryLine1M(benchmark::State& state) {
   LoadMillionAmplifier(Doc);
   for (auto _ : state) {
     double sum = 0.0;
-    for (unsigned i = 0; i < Doc.Data()->Frequence.size(); ++i) {
+    for (unsigned i = 0; i < Doc.Data()->Frequencies.size(); ++i) {
       const TStability st = StabilityOf(TwoPortS(*Doc.Data(), i));
       sum += st.K + st.Mu + st.MuPrime + st.B1 + DecibelOfPower(st.Gmax) + DecibelOfPower(st.U) +
              DecibelOfPower(st.S21Squared);
@@ -104,15 +104,15 @@ void PaintMillion(benchmark::State& state, bool marker, bool circles = false) {
   LoadMillionAmplifier(Doc);
   T plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
-  if constexpr (std::is_base_of_v<TSmitPlot, T>) {
+  if constexpr (std::is_base_of_v<TSmithChart, T>) {
     if (circles) {
-      plot.SetChartOption(TSmitPlot::TChartOption::StabilityCircles, true);
-      plot.SetChartOption(TSmitPlot::TChartOption::GainCircles, true);
+      plot.SetChartOption(TSmithChart::TChartOption::StabilityCircles, true);
+      plot.SetChartOption(TSmithChart::TChartOption::GainCircles, true);
     }
   }
   if (marker) {
     plot.ModeView = 1;
-    plot.ActiveFrequence = 500'000;
+    plot.ActiveFrequency = 500'000;
     plot.MoveHandling(TBasePlot::TMove::Right);
   }
   QImage image(1200, 800, QImage::Format_RGB32);
@@ -127,7 +127,7 @@ void BM_PaintStability1M(benchmark::State& state) { PaintMillion<TStabilityPlot>
 void BM_PaintGain1M(benchmark::State& state) { PaintMillion<TGainPlot>(state, false); }
 void BM_MarkerStepGain1M(benchmark::State& state) { PaintMillion<TGainPlot>(state, true); }
 void BM_MarkerStepSmithCircles1M(benchmark::State& state) {
-  PaintMillion<TSmitPlot>(state, true, true);
+  PaintMillion<TSmithChart>(state, true, true);
 }
 BENCHMARK(BM_PaintStability1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGain1M)->Unit(benchmark::kMillisecond);

@@ -35,9 +35,9 @@ TData MakeTwoPort(int lines) {
     const Complex s21 = std::polar(0.95 * t, -phase);
     const Complex s11 = std::polar(std::sqrt(1.0 - 0.9 * t * t) * 0.98, 0.5 * phase);
     const Complex s22 = std::polar(std::sqrt(1.0 - 0.9 * t * t) * 0.97, -0.7 * phase);
-    d.AddFrequence(static_cast<float>(100.0 + 900.0 * x), s11, s21, s21, s22);
+    d.AddFrequency(static_cast<float>(100.0 + 900.0 * x), s11, s21, s21, s22);
   }
-  d.CountFrequence = lines;
+  d.CountFrequency = lines;
   return d;
 }
 
@@ -179,10 +179,10 @@ void BM_TableS(benchmark::State& state) {
   const TData& d = Data(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     float sum = 0.0f;
-    for (std::size_t i = 0; i < d.Frequence.size(); ++i)
+    for (std::size_t i = 0; i < d.Frequencies.size(); ++i)
       for (unsigned k = 0; k < 4; ++k) {
         const Complex s = d.S(k, i);
-        sum += static_cast<float>(Modul(s)) + static_cast<float>(ArgTable(s));
+        sum += static_cast<float>(Modulus(s)) + static_cast<float>(ArgTable(s));
       }
     benchmark::DoNotOptimize(sum);
   }
@@ -195,7 +195,7 @@ void BM_TableMatrix(benchmark::State& state) {
   const TData& d = Data(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     float sum = 0.0f;
-    for (std::size_t i = 0; i < d.Frequence.size(); ++i) {
+    for (std::size_t i = 0; i < d.Frequencies.size(); ++i) {
       const Matrix2 m = Convert({d.S(0, i), d.S(1, i), d.S(2, i), d.S(3, i)}, d.Rg);
       for (const Complex& e : m) sum += static_cast<float>(e.real()) + static_cast<float>(e.imag());
     }
@@ -210,7 +210,7 @@ void BM_TableKbv(benchmark::State& state) {
   const TData& d = Data(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     float sum = 0.0f;
-    for (std::size_t i = 0; i < d.Frequence.size(); ++i) sum += Kbv(d.S(0, i));
+    for (std::size_t i = 0; i < d.Frequencies.size(); ++i) sum += Kbv(d.S(0, i));
     benchmark::DoNotOptimize(sum);
   }
   SetBytes(state);
@@ -224,7 +224,7 @@ BENCHMARK(BM_TableKbv)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 template <void (*Bulk)(const TComplexPoint*, std::size_t, TPoint*), float (*One)(TComplexPoint)>
 void BM_SeriesQuantity(benchmark::State& state) {
   const TData& d = Data(1000001);
-  std::vector<TPoint> out(d.Frequence.size());
+  std::vector<TPoint> out(d.Frequencies.size());
   for (auto _ : state) {
     for (unsigned k = 0; k < 4; ++k) {
       const std::vector<TComplexPoint>& list = d.Matrix[k];
@@ -236,7 +236,7 @@ void BM_SeriesQuantity(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetItemsProcessed(state.iterations() * 4 * static_cast<int64_t>(d.Frequence.size()));
+  state.SetItemsProcessed(state.iterations() * 4 * static_cast<int64_t>(d.Frequencies.size()));
 }
 BENCHMARK(BM_SeriesQuantity<DecibelsOf, DecibelOfSample>)
     ->Name("BM_DecibelSeries4x1M")

@@ -40,10 +40,10 @@ TData SampleData(int lines) {
   TData data(4, 50.0f);
   for (int i = 0; i < lines; ++i) {
     const double t = i * 0.01;
-    data.AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
+    data.AddFrequency(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
                       {-0.2, 0.3 * std::sin(t)});
   }
-  data.CountFrequence = lines;
+  data.CountFrequency = lines;
   return data;
 }
 
@@ -74,12 +74,12 @@ void BM_FrameLargeSetWithPlotsMemory(benchmark::State& state) {
   const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
   QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    TMyMDIFrame frame;
+    TMainFrame frame;
     frame.resize(image.size());
     frame.show();
     if (!frame.OpenFile(path)) state.SkipWithError("cannot open the sample");
     QCoreApplication::sendPostedEvents(&frame, 0);
-    for (int id : {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SMITH}) frame.OpenPlot(id);
+    for (int id : {CM_SMODULUS, CM_SPHASE, CM_SDECIBEL, CM_SMITH}) frame.OpenPlot(id);
     frame.ClientWnd->tileSubWindows();
     frame.ClientWnd->render(&image);
     benchmark::DoNotOptimize(image.bits());
@@ -89,7 +89,7 @@ void BM_FrameLargeSetWithPlotsMemory(benchmark::State& state) {
 
 // The frame with the million-line set open: the table and the windows of
 // `plots`, tiled and painted once.
-void OpenWithWindows(TMyMDIFrame& frame, const QString& path, std::initializer_list<int> plots, QImage& image) {
+void OpenWithWindows(TMainFrame& frame, const QString& path, std::initializer_list<int> plots, QImage& image) {
   frame.resize(image.size());
   frame.show();
   if (!frame.OpenFile(path)) std::abort();
@@ -108,8 +108,8 @@ void OpenWithWindows(TMyMDIFrame& frame, const QString& path, std::initializer_l
 void BM_FrameRenormaliseRepaint(benchmark::State& state) {
   const QString path = TouchstoneSample(static_cast<int>(state.range(0)));
   QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-  TMyMDIFrame frame;
-  OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SVSWR, CM_SMITH}, image);
+  TMainFrame frame;
+  OpenWithWindows(frame, path, {CM_SMODULUS, CM_SPHASE, CM_SDECIBEL, CM_SVSWR, CM_SMITH}, image);
   float rg = 75.0f;
   TSamples before = ReadSamples(*frame.Doc->Data());
   for (auto _ : state) {
@@ -141,8 +141,8 @@ void BM_FrameAddReference(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const QString path = TouchstoneSample(lines);
   QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-  TMyMDIFrame frame;
-  OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL, CM_SMITH}, image);
+  TMainFrame frame;
+  OpenWithWindows(frame, path, {CM_SMODULUS, CM_SPHASE, CM_SDECIBEL, CM_SMITH}, image);
   bool first = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -176,8 +176,8 @@ void BM_FrameTraceModes(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const QString path = TouchstoneSample(lines);
   QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-  TMyMDIFrame frame;
-  OpenWithWindows(frame, path, {CM_SMODUL, CM_SFASE, CM_SDECIBEL}, image);
+  TMainFrame frame;
+  OpenWithWindows(frame, path, {CM_SMODULUS, CM_SPHASE, CM_SDECIBEL}, image);
   if (!frame.AddReferences({path})) state.SkipWithError("cannot add the reference");
   std::vector<TFrequencyPlot*> plots;
   for (QWidget* window : frame.ChildWindows())
@@ -210,7 +210,7 @@ void BM_FrameTraceModes(benchmark::State& state) {
 
 // From the open command of `path` (after its file dialog) to the table painted.
 void OpenToTablePainted(benchmark::State& state, const QString& path) {
-  TMyMDIFrame frame;
+  TMainFrame frame;
   frame.resize(800, 600);
   frame.show();
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
@@ -236,7 +236,7 @@ void BM_FrameOpenTouchstoneToTablePainted(benchmark::State& state) {
 // replaced, every window refreshed and the table painted.
 void BM_ServerFileRefreshesTable(benchmark::State& state) {
   const QString path = SampleFile(static_cast<int>(state.range(0)));
-  TMyMDIFrame frame;
+  TMainFrame frame;
   frame.resize(800, 600);
   frame.show();
   frame.ReceivedData(path);

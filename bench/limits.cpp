@@ -19,9 +19,9 @@ const TData& Measured() {
     for (int i = 0; i < kLines; ++i) {
       const double x = static_cast<double>(i) / (kLines - 1);
       const std::complex<double> s21 = std::polar(0.9 - 0.1 * x, -40.0 * x);
-      data.AddFrequence(static_cast<float>(500.0 + 1000.0 * x), std::polar(0.2, 20.0 * x), s21, s21, 0.1);
+      data.AddFrequency(static_cast<float>(500.0 + 1000.0 * x), std::polar(0.2, 20.0 * x), s21, s21, 0.1);
     }
-    data.CountFrequence = kLines;
+    data.CountFrequency = kLines;
     return data;
   }();
   return d;

@@ -20,10 +20,10 @@ TData MakeTwoPort(int lines, double first, double last, float rg, double turns) 
     const double x = static_cast<double>(i) / (lines - 1);
     const double phase = turns * x;
     const Complex s21 = std::polar(0.9 - 0.1 * x, -phase);
-    d.AddFrequence(static_cast<float>(first + (last - first) * x), std::polar(0.2, 0.5 * phase), s21, s21,
+    d.AddFrequency(static_cast<float>(first + (last - first) * x), std::polar(0.2, 0.5 * phase), s21, s21,
                    std::polar(0.15, -0.7 * phase));
   }
-  d.CountFrequence = lines;
+  d.CountFrequency = lines;
   return d;
 }
 

@@ -22,7 +22,7 @@
 #include "plots/MarkerTable.h"
 #include "plots/PlotLimits.h"
 #include "plots/FrequencyPlots.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ void LoadBigTwoPort(TDocument& Doc) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i < 32767; ++i) {
     const double t = i * 0.001;
-    data->AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9 * std::cos(t), -0.1},
+    data->AddFrequency(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9 * std::cos(t), -0.1},
                        {0.9, 0.1 * std::sin(3 * t)}, {-0.2, 0.3 * std::sin(t)});
   }
-  data->CountFrequence = 32767;
+  data->CountFrequency = 32767;
   Doc.SetData(std::move(data));
 }
 
@@ -49,7 +49,7 @@ void BM_BuildSeries(benchmark::State& state) {
   TDocument Doc;
   LoadBigTwoPort(Doc);
   for (auto _ : state) {
-    TModulResistance plot(nullptr, Doc, "| Z |");
+    TZModulusPlot plot(nullptr, Doc, "| Z |");
     benchmark::DoNotOptimize(plot.Plots.data());
   }
 }
@@ -89,16 +89,16 @@ void PaintPlot(benchmark::State& state, bool marker, bool smooth = true, const c
   }
 }
 
-void BM_PaintSModul(benchmark::State& state) { PaintPlot<TSModul>(state, false); }
+void BM_PaintSModul(benchmark::State& state) { PaintPlot<TSModulusPlot>(state, false); }
 void BM_PaintSReal(benchmark::State& state) { PaintPlot<TSReal>(state, false); }
 void BM_MarkerStepSReal(benchmark::State& state) { PaintPlot<TSReal>(state, true); }
-void BM_PaintSmith(benchmark::State& state) { PaintPlot<TSmitPlot>(state, false); }
+void BM_PaintSmith(benchmark::State& state) { PaintPlot<TSmithChart>(state, false); }
 BENCHMARK(BM_PaintSModul)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkerStepSReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmith)->Unit(benchmark::kMillisecond);
-void BM_PaintSModulPlain(benchmark::State& state) { PaintPlot<TSModul>(state, false, false); }
-void BM_PaintSmithPlain(benchmark::State& state) { PaintPlot<TSmitPlot>(state, false, false); }
+void BM_PaintSModulPlain(benchmark::State& state) { PaintPlot<TSModulusPlot>(state, false, false); }
+void BM_PaintSmithPlain(benchmark::State& state) { PaintPlot<TSmithChart>(state, false, false); }
 BENCHMARK(BM_PaintSModulPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithPlain)->Unit(benchmark::kMillisecond);
 
@@ -107,12 +107,12 @@ BENCHMARK(BM_PaintSmithPlain)->Unit(benchmark::kMillisecond);
 void BM_PeakSearch(benchmark::State& state) {
   TDocument Doc;
   LoadBigTwoPort(Doc);
-  TSModul plot(nullptr, Doc, "plot");
+  TSModulusPlot plot(nullptr, Doc, "plot");
   plot.ActivePlot = 2;
   for (auto _ : state) {
     plot.MarkerToPeak(true);
     plot.MarkerToNextPeak(true);
-    benchmark::DoNotOptimize(plot.ActiveFrequence);
+    benchmark::DoNotOptimize(plot.ActiveFrequency);
   }
 }
 BENCHMARK(BM_PeakSearch)->Unit(benchmark::kMillisecond);
@@ -122,7 +122,7 @@ BENCHMARK(BM_PeakSearch)->Unit(benchmark::kMillisecond);
 void BM_PaintEightMarkers(benchmark::State& state) {
   TDocument Doc;
   LoadBigTwoPort(Doc);
-  TSModul plot(nullptr, Doc, "plot");
+  TSModulusPlot plot(nullptr, Doc, "plot");
   plot.resize(1200, 800);
   plot.fSmin = -1.0f;
   plot.fSmax = 1.0f;
@@ -145,12 +145,12 @@ BENCHMARK(BM_PaintEightMarkers)->Unit(benchmark::kMillisecond);
 void BM_PaintSmithZoomed(benchmark::State& state) {
   TDocument Doc;
   LoadBigTwoPort(Doc);
-  TSmitPlot chart(nullptr, Doc, "chart");
+  TSmithChart chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
-  using O = TSmitPlot::TChartOption;
+  using O = TSmithChart::TChartOption;
   for (O option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr}) chart.SetChartOption(option, true);
   chart.SetLabelMode();
-  chart.ActiveFrequence = 1000;
+  chart.ActiveFrequency = 1000;
   chart.MoveHandling(TBasePlot::TMove::Stay);
   const TSmithCoordinates c = TSmithCoordinates::Make(1200, 800, 100);
   // Magnified about the marker, which stays in view.
@@ -169,8 +169,8 @@ template <class T>
 void PaintWithReference(benchmark::State& state) {
   PaintPlot<T>(state, false, true, "reference.dev");
 }
-void BM_PaintSModulWithReference(benchmark::State& state) { PaintWithReference<TSModul>(state); }
-void BM_PaintSmithWithReference(benchmark::State& state) { PaintWithReference<TSmitPlot>(state); }
+void BM_PaintSModulWithReference(benchmark::State& state) { PaintWithReference<TSModulusPlot>(state); }
+void BM_PaintSmithWithReference(benchmark::State& state) { PaintWithReference<TSmithChart>(state); }
 BENCHMARK(BM_PaintSModulWithReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithWithReference)->Unit(benchmark::kMillisecond);
 
@@ -230,7 +230,7 @@ const TData& MadeSweep(int lines) {
   if (data) return *data;
   constexpr double kPi = 3.141592653589793;
   data = std::make_unique<TData>(4, 50.0f);
-  data->Frequence.reserve(lines);
+  data->Frequencies.reserve(lines);
   for (auto& list : data->Matrix) list.reserve(lines);
   std::mt19937 random(19);
   std::normal_distribution<double> noise(0.0, 0.002);
@@ -242,9 +242,9 @@ const TData& MadeSweep(int lines) {
     const std::complex<double> line = std::polar(1.0, -2.0 * kPi * f * 1e6 * 1e-9);
     const std::complex<double> s21 = line / std::complex<double>(1.0, x);
     const std::complex<double> s11 = line * std::complex<double>(0.0, x) / std::complex<double>(1.0, x);
-    data->AddFrequence(static_cast<float>(f), noisy(s11), noisy(s21), noisy(s21), noisy(s11));
+    data->AddFrequency(static_cast<float>(f), noisy(s11), noisy(s21), noisy(s21), noisy(s11));
   }
-  data->CountFrequence = lines;
+  data->CountFrequency = lines;
   return *data;
 }
 void LoadMillionTwoPort(TDocument& Doc, int lines = 1'000'001) { Doc.SetData(std::make_unique<TData>(MadeSweep(lines))); }
@@ -260,7 +260,7 @@ void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001, c
   plot.resize(1200, 800);
   if (marker) {
     plot.ModeView = 1;
-    plot.ActiveFrequence = lines / 2;
+    plot.ActiveFrequency = lines / 2;
     plot.MoveHandling(TBasePlot::TMove::Right);
   }
   QImage image(1200, 800, QImage::Format_RGB32);
@@ -280,11 +280,11 @@ void PaintMillion(benchmark::State& state, bool marker, int lines = 1'000'001, c
 // dB (auto-scaled on opening), |S| at the range the user would set, the
 // group delay (worked out along the series), the chart.
 void BM_PaintSDecibel1M(benchmark::State& state) { PaintMillion<TSDecibel>(state, false); }
-void BM_PaintSModul1M(benchmark::State& state) { PaintMillion<TSModul>(state, false); }
+void BM_PaintSModul1M(benchmark::State& state) { PaintMillion<TSModulusPlot>(state, false); }
 void BM_PaintGroupDelay1M(benchmark::State& state) { PaintMillion<TGroupDelay>(state, false); }
 void BM_MarkerStepSDecibel1M(benchmark::State& state) { PaintMillion<TSDecibel>(state, true); }
-void BM_PaintSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false); }
-void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmitPlot>(state, true); }
+void BM_PaintSmith1M(benchmark::State& state) { PaintMillion<TSmithChart>(state, false); }
+void BM_MarkerStepSmith1M(benchmark::State& state) { PaintMillion<TSmithChart>(state, true); }
 // A paint that cannot reuse the kept curves or their picture: the plot's
 // width changes by a pixel every time (a window being resized), so every
 // curve is built again (from its series' summary) and painted.
@@ -304,7 +304,7 @@ void ResizeKind(benchmark::State& state, int lines, const std::function<void(T&)
   }
   Doc.SetData(nullptr);
 }
-void BM_ResizeSmith1M(benchmark::State& state) { ResizeKind<TSmitPlot>(state, 1'000'001); }
+void BM_ResizeSmith1M(benchmark::State& state) { ResizeKind<TSmithChart>(state, 1'000'001); }
 BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
 
 // The same at 32 767 and at 1 000 001 lines, antialiased (0) and plain (1),
@@ -312,7 +312,7 @@ BENCHMARK(BM_ResizeSmith1M)->Unit(benchmark::kMillisecond);
 // 2 (antialiased) and 3 (plain), as a picture for a file is painted (every
 // line passed through again).
 void BM_ResizeSmithSweep(benchmark::State& state) {
-  ResizeKind<TSmitPlot>(state, int(state.range(0)), [&](TSmitPlot& plot) {
+  ResizeKind<TSmithChart>(state, int(state.range(0)), [&](TSmithChart& plot) {
     plot.IsSmooth = state.range(1) % 2 == 0 ? 1 : 0;
     plot.DirectCurves = state.range(1) >= 2;
   });
@@ -330,12 +330,12 @@ BENCHMARK(BM_MarkerStepSmith1M)->Unit(benchmark::kMillisecond);
 // The same sweep at 32 767 and at 1 000 001 lines, so that the two figures
 // show how painting grows with the length (it should not): |S| at the range
 // it opens with, and the chart, antialiased and plain.
-void BM_PaintSModulSweep(benchmark::State& state) { PaintMillion<TSModul>(state, false, int(state.range(0))); }
-void BM_PaintSmithSweep(benchmark::State& state) { PaintMillion<TSmitPlot>(state, false, int(state.range(0))); }
+void BM_PaintSModulSweep(benchmark::State& state) { PaintMillion<TSModulusPlot>(state, false, int(state.range(0))); }
+void BM_PaintSmithSweep(benchmark::State& state) { PaintMillion<TSmithChart>(state, false, int(state.range(0))); }
 void BM_PaintSmithPlainSweep(benchmark::State& state) {
   TDocument Doc;
   LoadMillionTwoPort(Doc, int(state.range(0)));
-  TSmitPlot chart(nullptr, Doc, "chart");
+  TSmithChart chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
   chart.IsSmooth = 0;
   QImage image(1200, 800, QImage::Format_RGB32);
@@ -370,12 +370,12 @@ template <class Run>
 void WithKind(std::int64_t kind, Run run) {
   switch (kind) {
     case 0: return run(std::type_identity<TSDecibel>{});
-    case 1: return run(std::type_identity<TSFase>{});
+    case 1: return run(std::type_identity<TSPhasePlot>{});
     case 2: return run(std::type_identity<TSUnwrapped>{});
     case 3: return run(std::type_identity<TSVswr>{});
     case 4: return run(std::type_identity<TGroupDelay>{});
-    case 5: return run(std::type_identity<TModulResistance>{});
-    case 6: return run(std::type_identity<TImageImpedance>{});
+    case 5: return run(std::type_identity<TZModulusPlot>{});
+    case 6: return run(std::type_identity<TYImaginaryPlot>{});
     case 7: return run(std::type_identity<TStabilityPlot>{});
     case 8: return run(std::type_identity<TGainPlot>{});
     default: return run(std::type_identity<TSReal>{});
@@ -404,7 +404,7 @@ void PaintMillionWithReference(benchmark::State& state) {
   PaintMillion<T>(state, false, 1'000'001, "reference.s2p");
 }
 void BM_PaintSDecibelWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSDecibel>(state); }
-void BM_PaintSmithWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSmitPlot>(state); }
+void BM_PaintSmithWithReference1M(benchmark::State& state) { PaintMillionWithReference<TSmithChart>(state); }
 BENCHMARK(BM_PaintSDecibelWithReference1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmithWithReference1M)->Unit(benchmark::kMillisecond);
 
@@ -423,7 +423,7 @@ void BM_PaintBandReadout1M(benchmark::State& state) {
     plot.Functions.Ripple = state.range(0) != 0;
     if (plot.Functions.Ripple) {
       plot.AddMarker();
-      plot.PutMarker(2, 2, plot.ActiveFrequence + 200'000);
+      plot.PutMarker(2, 2, plot.ActiveFrequency + 200'000);
       plot.SetActiveMarker(1);
     }
     QImage image(1200, 800, QImage::Format_RGB32);
@@ -471,7 +471,7 @@ void BM_MarkerStepWithTable1M(benchmark::State& state) {
     TSDecibel plot(nullptr, Doc, "plot");
     plot.resize(1200, 800);
     plot.ModeView = 1;
-    plot.ActiveFrequence = 500'000;
+    plot.ActiveFrequency = 500'000;
     plot.MoveHandling(TBasePlot::TMove::Right);
     plot.AddMarker();
     TMarkerTable table(nullptr);

@@ -21,10 +21,10 @@ std::unique_ptr<TData> SampleData(int lines) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i < lines; ++i) {
     const double t = i * 0.01;
-    data->AddFrequence(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
+    data->AddFrequency(1.0f + 0.5f * i, {0.3 * std::cos(t), 0.4 * std::sin(t)}, {0.9, -0.1}, {0.9, 0.1},
                        {-0.2, 0.3 * std::sin(t)});
   }
-  data->CountFrequence = lines;
+  data->CountFrequency = lines;
   return data;
 }
 
@@ -70,7 +70,7 @@ void BM_ReShowPaint(benchmark::State& state) {
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
   TChildTable table(Doc);
   table.resize(image.size());
-  table.SetFrequence(static_cast<quint16>(lines / 2));
+  table.SetFrequency(static_cast<quint16>(lines / 2));
   for (auto _ : state) {
     table.ReShow();
     Paint(table, image);
@@ -88,7 +88,7 @@ void BM_Paint(benchmark::State& state) {
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
   TChildTable table(Doc);
   table.resize(image.size());
-  table.SetFrequence(static_cast<quint16>(lines / 2));
+  table.SetFrequency(static_cast<quint16>(lines / 2));
   for (auto _ : state) {
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
@@ -125,9 +125,9 @@ void BM_LargeLastRowPaint(benchmark::State& state) {
   TChildTable table(Doc);
   table.resize(image.size());
   for (auto _ : state) {
-    table.SetFrequence(static_cast<unsigned>(lines - 1));
+    table.SetFrequency(static_cast<unsigned>(lines - 1));
     Paint(table, image);
-    table.SetFrequence(0);
+    table.SetFrequency(0);
     Paint(table, image);
     benchmark::DoNotOptimize(image.bits());
   }

@@ -42,16 +42,16 @@ void BM_Transform100kPad4(benchmark::State& state) {
 BENCHMARK(BM_Transform100kPad4)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void MakeMillion(TDocument& Doc) {
-  if (Doc.Data() && Doc.Data()->CountFrequence == 1000001) return;
+  if (Doc.Data() && Doc.Data()->CountFrequency == 1000001) return;
   auto data = std::make_unique<TData>(4, 50.0f);
-  data->Frequence.reserve(1000001);
+  data->Frequencies.reserve(1000001);
   for (auto& list : data->Matrix) list.reserve(1000001);
   for (int i = 0; i <= 1000000; ++i) {
     const double f = 10e3 * i;  // DC … 10 GHz
     const std::complex<double> s = Line(f);
-    data->AddFrequence(float(f * 1e-6), s, 0.9 * std::polar(1.0, -2 * std::numbers::pi * f * 1e-9), 0.0, s);
+    data->AddFrequency(float(f * 1e-6), s, 0.9 * std::polar(1.0, -2 * std::numbers::pi * f * 1e-9), 0.0, s);
   }
-  data->CountFrequence = 1000001;
+  data->CountFrequency = 1000001;
   Doc.SetData(std::move(data));
 }
 

@@ -29,13 +29,13 @@ TData BigTwoPort(int n = 32767) {
   TData d(4, 50.0f);
   for (int i = 0; i < n; ++i) {
     const double f = 1.0 + i * 0.61;  // MHz
-    d.Frequence.push_back({static_cast<float>(f)});
+    d.Frequencies.push_back({static_cast<float>(f)});
     for (int k = 0; k < 4; ++k) {
       const double a = 0.001 * i + k;
       d.Matrix[k].push_back({static_cast<float>(0.9 * std::cos(a)), static_cast<float>(0.9 * std::sin(a))});
     }
   }
-  d.CountFrequence = n;
+  d.CountFrequency = n;
   return d;
 }
 
@@ -50,7 +50,7 @@ void BM_ReadTouchstone32767(benchmark::State& state) {
   if (!WriteTouchstoneFile(d, path)) state.SkipWithError("cannot write the sample file");
   for (auto _ : state) {
     TLoadResult r = ReadTouchstoneFile(path);
-    if (!r || r.Data->CountFrequence != 32767) state.SkipWithError(r.Message.c_str());
+    if (!r || r.Data->CountFrequency != 32767) state.SkipWithError(r.Message.c_str());
     benchmark::DoNotOptimize(r.Data.get());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
@@ -96,7 +96,7 @@ void BM_LoadTouchstone2_32767(benchmark::State& state) {
   if (!SaveDataFile(d, path)) state.SkipWithError("cannot write the sample file");
   for (auto _ : state) {
     TLoadResult r = LoadDataFile(path);
-    if (!r || r.Data->CountFrequence != 32767) state.SkipWithError(r.Message.c_str());
+    if (!r || r.Data->CountFrequency != 32767) state.SkipWithError(r.Message.c_str());
     benchmark::DoNotOptimize(r.Data.get());
   }
   std::remove(path.c_str());
@@ -123,7 +123,7 @@ void BM_LoadTouchstoneSweep1000001(benchmark::State& state) {
     state.SkipWithError("cannot write the sample file");
   for (auto _ : state) {
     TLoadResult r = LoadDataFile(path);
-    if (!r || r.Data->CountFrequence != 1000001) state.SkipWithError(r.Message.c_str());
+    if (!r || r.Data->CountFrequency != 1000001) state.SkipWithError(r.Message.c_str());
     benchmark::DoNotOptimize(r.Data.get());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
@@ -145,7 +145,7 @@ void BM_ReadTouchstoneSweep1000001(benchmark::State& state) {
   how.Threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     TLoadResult r = ReadTouchstoneFile(path, nullptr, how);
-    if (!r || r.Data->CountFrequence != 1000001) state.SkipWithError(r.Message.c_str());
+    if (!r || r.Data->CountFrequency != 1000001) state.SkipWithError(r.Message.c_str());
     benchmark::DoNotOptimize(r.Data.get());
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));

@@ -31,7 +31,7 @@ Matrix2 LineS(const TData& data, unsigned i) {
 // An empty data set shaped like `data` (element count, Rg, frequencies).
 std::unique_ptr<TData> ShapedLike(const TData& data, std::size_t lines) {
   auto out = std::make_unique<TData>(data.CountPlots, data.Rg);
-  out->CountFrequence = static_cast<std::int32_t>(lines);
+  out->CountFrequency = static_cast<std::int32_t>(lines);
   for (unsigned k = 0; k < data.ElementLists(); ++k) out->Matrix[k].resize(lines);
   return out;
 }
@@ -56,9 +56,9 @@ std::size_t FallingLine(const std::vector<float>& f) {
 }
 
 bool SameFrequencies(const TData& a, const TData& b) {
-  if (a.Frequence.size() != b.Frequence.size()) return false;
-  for (std::size_t i = 0; i < a.Frequence.size(); ++i)
-    if (a.Frequence[i].X != b.Frequence[i].X) return false;
+  if (a.Frequencies.size() != b.Frequencies.size()) return false;
+  for (std::size_t i = 0; i < a.Frequencies.size(); ++i)
+    if (a.Frequencies[i].X != b.Frequencies[i].X) return false;
   return true;
 }
 
@@ -75,7 +75,7 @@ const TData* Operand(const TData& data, const TData& other, const std::string& n
     reason = Sprintf(Tr("«%s» — двухполюсник, а нужен четырехполюсник."), name.c_str());
     return nullptr;
   }
-  if (data.Frequence.empty()) {
+  if (data.Frequencies.empty()) {
     reason = Tr("в данных нет ни одной частоты.");
     return nullptr;
   }
@@ -109,20 +109,20 @@ TNetworkResult Combine(const TData& data, const TData& other, const std::string&
   std::unique_ptr<TData> holder;
   const TData* op = Operand(data, other, name, holder, result.Reason);
   if (!op) return result;
-  const std::size_t n = data.Frequence.size();
+  const std::size_t n = data.Frequencies.size();
   std::unique_ptr<TData> out = ShapedLike(data, n);
-  out->Frequence = data.Frequence;
+  out->Frequencies = data.Frequencies;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned u = static_cast<unsigned>(i);
     const std::optional<Matrix2> s = line(LineS(data, u), LineS(*op, u));
     if (!s) {
-      result.Reason = fault(data.Frequence[i].X, LineS(*op, u));
+      result.Reason = fault(data.Frequencies[i].X, LineS(*op, u));
       return result;
     }
     bool finite = true;
     for (unsigned k = 0; k < 4; ++k) finite &= Store(*out, k, i, (*s)[k]);
     if (!finite) {
-      result.Reason = NotFinite(data.Frequence[i].X);
+      result.Reason = NotFinite(data.Frequencies[i].X);
       return result;
     }
   }
@@ -237,8 +237,8 @@ TNetworkResult FlipData(const TData& data) {
 }
 
 std::vector<float> FrequencyGrid(const TData& data) {
-  std::vector<float> grid(data.Frequence.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = data.Frequence[i].X;
+  std::vector<float> grid(data.Frequencies.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = data.Frequencies[i].X;
   return grid;
 }
 
@@ -279,13 +279,13 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
     return result;
   }
   std::unique_ptr<TData> out = ShapedLike(data, grid.size());
-  out->Frequence.resize(grid.size());
+  out->Frequencies.resize(grid.size());
   const unsigned lists = data.ElementLists();
   std::size_t j = 0;  // first data line with a frequency not below the grid frequency
   for (std::size_t g = 0; g < grid.size(); ++g) {
     const float x = grid[g];
     while (f[j] < x) ++j;  // stops at the last line at the latest: x ≤ f.back()
-    out->Frequence[g] = {x};
+    out->Frequencies[g] = {x};
     if (f[j] == x) {
       for (unsigned k = 0; k < lists; ++k) out->Matrix[k][g] = data.Matrix[k][j];
       continue;

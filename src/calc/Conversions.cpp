@@ -22,7 +22,7 @@ double ArgTable(Complex s) {
   return std::atan2(s.imag(), s.real()) * kRadToDeg;
 }
 
-double FaseGen(Complex s) {
+double PhaseOf(Complex s) {
   if (s.imag() == 0.0) return 0.0;
   return std::atan2(s.imag(), s.real()) * kRadToDeg;
 }
@@ -30,12 +30,12 @@ double FaseGen(Complex s) {
 double ArgDegrees(Complex s) { return std::atan2(s.imag(), s.real()) * kRadToDeg; }
 
 float Kbv(Complex s11) {
-  const long double m = Modul(s11);
+  const long double m = Modulus(s11);
   return static_cast<float>((1.0L - m) / (1.0L + m));
 }
 
 float Ksv(Complex s11) {
-  const long double m = Modul(s11);
+  const long double m = Modulus(s11);
   if (m == 1.0L) return std::numeric_limits<float>::infinity();
   return static_cast<float>((1.0L + m) / (1.0L - m));
 }
@@ -81,7 +81,7 @@ bool FiniteAsFloat(Complex s) {
   return std::isfinite(static_cast<float>(s.real())) && std::isfinite(static_cast<float>(s.imag()));
 }
 
-Complex ModulFaseToS(double modulTyped, double faseDegrees) {
+Complex ModulusPhaseToS(double modulTyped, double faseDegrees) {
   // Both typed numbers are single precision; the angle goes to radians in
   // double and is narrowed before the cosine and sine are taken.
   const float modul = static_cast<float>(modulTyped);

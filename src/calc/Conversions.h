@@ -16,12 +16,12 @@ inline bool IsZero(Complex z) { return z.real() == 0.0 && z.imag() == 0.0; }
 inline Complex Reciprocal(Complex z) { return 1.0 / z; }
 
 // |S| = sqrt(re² + im²), in double.
-inline double Modul(Complex s) { return std::sqrt(s.real() * s.real() + s.imag() * s.imag()); }
+inline double Modulus(Complex s) { return std::sqrt(s.real() * s.real() + s.imag() * s.imag()); }
 // Argument in degrees for the table and the line editors: 0 when the real
 // part is exactly 0.0, otherwise atan2(im, re)·180/π.
 double ArgTable(Complex s);
 // Phase in degrees for the plots: 0 when the imaginary part is exactly 0.0.
-double FaseGen(Complex s);
+double PhaseOf(Complex s);
 // Argument in degrees, atan2(im, re)·180/π with no exception: what the
 // exports and the measuring windows give (±90 for a purely imaginary value).
 double ArgDegrees(Complex s);
@@ -53,7 +53,7 @@ bool FiniteAsFloat(Complex s);
 // be finite once stored as float; the line editor then refuses the entry.
 // Magnitude and angle (degrees) of one element; the result is already
 // rounded to float. Non-finite only when a typed number is.
-Complex ModulFaseToS(double modulTyped, double faseDegrees);
+Complex ModulusPhaseToS(double modulTyped, double faseDegrees);
 bool ZToS1(Complex z, double rg, Complex& s);
 bool YToS1(Complex y, double rg, Complex& s);
 bool ZToS2(const Matrix2& z, double rg, Matrix2& s);

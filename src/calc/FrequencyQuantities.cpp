@@ -31,7 +31,7 @@ bool AlongTheSeries(TLineQuantity quantity) {
 // the frequencies first, then the values.
 void SeriesOfS(const TData& data, TLineQuantity quantity, unsigned j, TPointArray& points) {
   using Q = TLineQuantity;
-  const std::size_t count = data.Frequence.size();
+  const std::size_t count = data.Frequencies.size();
   const std::vector<TComplexPoint>* list = ElementList(data, j);
   const bool reflection = IsReflectionElement(data, j);
   const bool along = AlongTheSeries(quantity);
@@ -43,7 +43,7 @@ void SeriesOfS(const TData& data, TLineQuantity quantity, unsigned j, TPointArra
   const bool constant = along || (quantity == Q::Vswr && !reflection);
   const float zero = along ? 0.0f : static_cast<float>(LineQuantity(Complex{}, quantity, reflection));
   const auto fill = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) points[i].X = data.Frequence[i].X;
+    for (std::size_t i = from; i < to; ++i) points[i].X = data.Frequencies[i].X;
     const std::size_t end = constant ? from : std::max(from, std::min(to, stored));
     if (end > from) {
       const TComplexPoint* samples = list->data() + from;
@@ -51,7 +51,7 @@ void SeriesOfS(const TData& data, TLineQuantity quantity, unsigned j, TPointArra
       switch (quantity) {
         case Q::Decibel: DecibelsOf(samples, end - from, values); break;
         case Q::Fase: DegreesOf(samples, end - from, values); break;
-        case Q::Modul: ModulsOf(samples, end - from, values); break;
+        case Q::Modul: ModuliOf(samples, end - from, values); break;
         case Q::Vswr: VswrsOf(samples, end - from, values); break;
         default:
           for (std::size_t i = from; i < end; ++i)
@@ -83,11 +83,11 @@ double LineQuantity(Complex e, TLineQuantity quantity, bool reflection) {
   using Q = TLineQuantity;
   switch (quantity) {
     case Q::Modul: return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
-    case Q::Decibel: return DecibelOf(Modul(e));
-    case Q::Vswr: return reflection ? VswrOf(Modul(e)) : std::numeric_limits<double>::quiet_NaN();
+    case Q::Decibel: return DecibelOf(Modulus(e));
+    case Q::Vswr: return reflection ? VswrOf(Modulus(e)) : std::numeric_limits<double>::quiet_NaN();
     case Q::Unwrapped:
     case Q::GroupDelay: return ArgDegrees(e);
-    case Q::Fase: return FaseGen(e);
+    case Q::Fase: return PhaseOf(e);
     case Q::Real: return e.real();
     case Q::Image: return e.imag();
   }
@@ -102,12 +102,12 @@ void FrequencySeries(const TData& data, TElementMatrix matrix, TLineQuantity qua
                      TPointArray& points) {
   if (matrix == TElementMatrix::S) return SeriesOfS(data, quantity, j, points);
   // An element of Z or Y needs the whole matrix of its line.
-  const std::size_t count = data.Frequence.size();
+  const std::size_t count = data.Frequencies.size();
   const bool along = AlongTheSeries(quantity);
   points.resize(count);
   ForStretches(count, kLinesPerStretch, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
-      points[i] = {data.Frequence[i].X,
+      points[i] = {data.Frequencies[i].X,
                    along ? 0.0f : static_cast<float>(LineValue(data, matrix, quantity, unsigned(i), j))};
   });
 }
@@ -133,14 +133,14 @@ void PhaseAlongSeries(const TData& data, TElementMatrix matrix, TLineQuantity qu
 }
 
 double GroupDelayAt(const TData& data, TElementMatrix matrix, unsigned j, unsigned i, int aperture) {
-  const std::size_t lines = data.Frequence.size();
+  const std::size_t lines = data.Frequencies.size();
   if (i >= lines) return std::numeric_limits<double>::quiet_NaN();
   // Only the lines within the aperture take part in the slope.
   const std::size_t k = std::size_t(std::max(1, aperture));
   const std::size_t lo = i >= k ? i - k : 0, hi = std::min(lines - 1, i + k);
   std::vector<double> f, phase;
   for (std::size_t n = lo; n <= hi; ++n) {
-    f.push_back(data.Frequence[n].X);
+    f.push_back(data.Frequencies[n].X);
     phase.push_back(LineValue(data, matrix, TLineQuantity::GroupDelay, unsigned(n), j));
   }
   return GroupDelayNs(f, UnwrapDegrees(phase), int(k))[i - lo];

@@ -17,7 +17,7 @@
 // The matrix a plot reads its elements from.
 enum class TElementMatrix { S, Z, Y };
 // What it shows of an element.
-enum class TLineQuantity { Modul, Fase, Real, Image, Decibel, Vswr, Unwrapped, GroupDelay };
+enum class TLineQuantity { Modulus, Phase, Real, Imaginary, Decibel, Vswr, Unwrapped, GroupDelay };
 
 // Element j (0 = 11, 1 = 12, 2 = 21, 3 = 22) of S, Z or Y at line i. A
 // one-port has only S11; its other elements count as zero, so the two-port

@@ -13,7 +13,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TGammaReading ReadGamma(std::complex<double> gamma, double rg, double frequencyMHz) {
   TGammaReading r;
-  r.Modul = Modul(gamma);
+  r.Modulus = Modulus(gamma);
   r.Angle = ArgDegrees(gamma);
   const std::complex<double> plus = 1.0 + gamma, minus = 1.0 - gamma;
   // Γ = 1 is the open circuit (Z infinite), Γ = −1 the short (Y infinite).
@@ -21,8 +21,8 @@ TGammaReading ReadGamma(std::complex<double> gamma, double rg, double frequencyM
   r.YFinite = plus != 0.0 && rg != 0.0;
   if (r.ZFinite) r.Z = rg * plus / minus;
   if (r.YFinite) r.Y = 1000.0 * minus / (plus * rg);
-  r.Vswr = r.Modul < 1.0 ? VswrOf(r.Modul) : kInfinity;
-  r.ReturnLoss = r.Modul > 0.0 ? -DecibelOf(r.Modul) : kInfinity;
+  r.Vswr = r.Modulus < 1.0 ? VswrOf(r.Modulus) : kInfinity;
+  r.ReturnLoss = r.Modulus > 0.0 ? -DecibelOf(r.Modulus) : kInfinity;
   if (!r.ZFinite) {
     r.Q = kNaN;
     return r;

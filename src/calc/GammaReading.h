@@ -9,7 +9,7 @@
 #include <limits>
 
 struct TGammaReading {
-  double Modul = 0.0;    // |Γ|
+  double Modulus = 0.0;    // |Γ|
   double Angle = 0.0;    // arg Γ in degrees, atan2(Im, Re)
   // Z = Rg·(1 + Γ)/(1 − Γ) in ohms; not finite (ZFinite false) at Γ = 1.
   std::complex<double> Z;

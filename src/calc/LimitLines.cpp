@@ -25,7 +25,7 @@ struct TQuantityNames {
 };
 constexpr std::array<TQuantityNames, 6> Quantities{{
     {TLimitQuantity::Decibel, "db", N_("дБ")},
-    {TLimitQuantity::Modul, "mag", ""},
+    {TLimitQuantity::Modulus, "mag", ""},
     {TLimitQuantity::Vswr, "vswr", ""},
     {TLimitQuantity::Phase, "phase", "°"},
     {TLimitQuantity::Unwrapped, "uphase", "°"},
@@ -168,17 +168,17 @@ bool HasLimitElement(const TData& data, unsigned element) {
 }
 
 std::vector<double> LimitValues(const TData& data, unsigned element, TLimitQuantity q, int aperture) {
-  if (!HasLimitElement(data, element) || data.Matrix[element].size() < data.Frequence.size()) return {};
-  const std::size_t n = data.Frequence.size();
+  if (!HasLimitElement(data, element) || data.Matrix[element].size() < data.Frequencies.size()) return {};
+  const std::size_t n = data.Frequencies.size();
   std::vector<double> values(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Complex s = data.S(element, unsigned(i));
-    const double m = Modul(s);
+    const double m = Modulus(s);
     switch (q) {
       case TLimitQuantity::Decibel: values[i] = m == 0.0 ? -kInf : DecibelOf(m); break;
-      case TLimitQuantity::Modul: values[i] = m; break;
+      case TLimitQuantity::Modulus: values[i] = m; break;
       case TLimitQuantity::Vswr: values[i] = m >= 1.0 ? kInf : VswrOf(m); break;
-      case TLimitQuantity::Phase: values[i] = FaseGen(s); break;
+      case TLimitQuantity::Phase: values[i] = PhaseOf(s); break;
       case TLimitQuantity::Unwrapped:
       case TLimitQuantity::GroupDelay: values[i] = ArgDegrees(s); break;
     }
@@ -187,7 +187,7 @@ std::vector<double> LimitValues(const TData& data, unsigned element, TLimitQuant
     values = UnwrapDegrees(values);
     if (q == TLimitQuantity::GroupDelay) {
       std::vector<double> f(n);
-      for (std::size_t i = 0; i < n; ++i) f[i] = data.Frequence[i].X;
+      for (std::size_t i = 0; i < n; ++i) f[i] = data.Frequencies[i].X;
       values = GroupDelayNs(f, values, std::max(1, aperture));
     }
   }
@@ -197,8 +197,8 @@ std::vector<double> LimitValues(const TData& data, unsigned element, TLimitQuant
 std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& data, std::string& error,
                                          int aperture) {
   TLimitVerdict verdict;
-  std::vector<float> f(data.Frequence.size());
-  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequence[i].X;
+  std::vector<float> f(data.Frequencies.size());
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequencies[i].X;
   // Each element's values once, however many segments judge them.
   std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
   for (const TLimitSegment& s : lines) {

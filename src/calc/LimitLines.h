@@ -30,12 +30,12 @@
 
 // The quantities a limit may be set in (the plot that shows it):
 //   Decibel     |S| in dB, 20·log₁₀|S|           ("Модуль S, дБ")
-//   Modul       |S|                              ("Модуль S")
+//   Modulus       |S|                              ("Модуль S")
 //   Vswr        КСВ (1 + |S|)/(1 − |S|) of S11 or S22 ("КСВ")
 //   Phase       arg S in degrees, −180 … 180    ("Фаза S"; 0 where Im S is exactly 0, as the plot)
 //   Unwrapped   arg S in degrees without the ±180° jumps ("Фаза S (развёрнутая)")
 //   GroupDelay  group delay in ns                ("Групповое время")
-enum class TLimitQuantity { Decibel, Modul, Vswr, Phase, Unwrapped, GroupDelay };
+enum class TLimitQuantity { Decibel, Modulus, Vswr, Phase, Unwrapped, GroupDelay };
 enum class TLimitKind { Upper, Lower };
 
 struct TLimitSegment {

@@ -39,7 +39,7 @@ int NearestPoint(const TPointArray& points, double f) {
   return Nearest(points, f, [](const TPoint& p) { return p.X; });
 }
 
-int NearestFrequence(const std::vector<TFloatPoint>& frequencies, double f) {
+int NearestFrequency(const std::vector<TFloatPoint>& frequencies, double f) {
   return Nearest(frequencies, f, [](const TFloatPoint& p) { return p.X; });
 }
 

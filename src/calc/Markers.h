@@ -19,7 +19,7 @@ constexpr int kMaxMarkers = 8;
 // empty series or a frequency that is not a number. A binary search.
 int NearestPoint(const TPointArray& points, double f);
 // The same on the line frequencies of a data set (MHz, non-decreasing).
-int NearestFrequence(const std::vector<TFloatPoint>& frequencies, double f);
+int NearestFrequency(const std::vector<TFloatPoint>& frequencies, double f);
 
 // The value linearly interpolated at frequency `f` between the two data
 // points around it (their own value at a data frequency); NaN outside the
@@ -48,7 +48,7 @@ int NextPeakIndex(const TPointArray& points, TPointWindow window, int current, b
 // differences. The difference of two values in dB is itself in dB, so one
 // rule serves every plot; a missing value gives NaN.
 struct TDelta {
-  double Frequence = 0.0;
+  double Frequencies = 0.0;
   double Value = 0.0;
 };
 TDelta DeltaOf(const TPoint& marker, const TPoint& reference);

@@ -19,7 +19,7 @@ bool Vectorised() {
 }  // namespace
 #endif
 
-void ModulsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
+void ModuliOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
   for (std::size_t i = 0; i < count; ++i) {
     const double re = samples[i].X, im = samples[i].Y;
     out[i].Y = std::sqrt(static_cast<float>(re * re + im * im));
@@ -28,12 +28,12 @@ void ModulsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
 
 void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
   for (std::size_t i = 0; i < count; ++i)
-    out[i].Y = static_cast<float>(VswrOf(Modul(Complex(samples[i].X, samples[i].Y))));
+    out[i].Y = static_cast<float>(VswrOf(Modulus(Complex(samples[i].X, samples[i].Y))));
 }
 
-float DecibelOfSample(TComplexPoint s) { return static_cast<float>(DecibelOf(Modul(Complex(s.X, s.Y)))); }
+float DecibelOfSample(TComplexPoint s) { return static_cast<float>(DecibelOf(Modulus(Complex(s.X, s.Y)))); }
 
-float DegreesOfSample(TComplexPoint s) { return static_cast<float>(FaseGen(Complex(s.X, s.Y))); }
+float DegreesOfSample(TComplexPoint s) { return static_cast<float>(PhaseOf(Complex(s.X, s.Y))); }
 
 
 bool RoundsSurely(double y) {

@@ -1,6 +1,6 @@
 // The frequency plots' quantities of a whole list of S samples at once. Each
 // result is bit for bit the single-precision value of the one-sample
-// formulas (DecibelOf(Modul(s)), FaseGen(s), VswrOf(Modul(s))), so what a
+// formulas (DecibelOf(Modulus(s)), PhaseOf(s), VswrOf(Modulus(s))), so what a
 // plot holds does not depend on which way it was worked out.
 //
 // For decibels and phases, on processors with AVX2, a vector maths library
@@ -24,7 +24,7 @@ void DegreesOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
 
 // out[i].Y = |samples[i]| as the |S| plots hold it: the sum of squares
 // rounded to float before the root.
-void ModulsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
+void ModuliOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
 // out[i].Y = the standing-wave ratio of |samples[i]| as float (NaN for |S| ≥ 1).
 void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out);
 

@@ -62,7 +62,7 @@ TStability StabilityOf(const Matrix2& s) {
   const Complex s12s21 = Mul(s12, s21);
   r.Delta = Mul(s11, s22) - s12s21;
   const double a11 = Norm(s11), a22 = Norm(s22), dd = Norm(r.Delta);
-  r.DeltaModul = std::sqrt(dd);
+  r.DeltaModulus = std::sqrt(dd);
   const double p = Abs(s12s21);
   const double n = 1.0 - a11 - a22 + dd;
   // n / 0 is ±∞ by the sign of n (NaN at n = 0): K of a unilateral two-port.
@@ -74,7 +74,7 @@ TStability StabilityOf(const Matrix2& s) {
   r.Msg = std::sqrt(r.S21Squared / Norm(s12));
   // K ≥ 1 means n ≥ 2p ≥ 0, so n² − 4p² ≥ 0 (clamped against rounding).
   r.Mag = r.K >= 1.0 && r.B1 > 0.0 ? 2.0 * r.S21Squared / (n + RootOfNonNegative(n * n - 4.0 * p * p)) : kNaN;
-  r.Unconditional = r.K > 1.0 && r.DeltaModul < 1.0;
+  r.Unconditional = r.K > 1.0 && r.DeltaModulus < 1.0;
   r.GmaxIsMag = r.Unconditional && !std::isnan(r.Mag);
   r.Gmax = r.GmaxIsMag ? r.Mag : r.Msg;
   // |S12|² times numerator and denominator of Mason's form.
@@ -128,8 +128,8 @@ Matrix2 TwoPortS(const TData& data, unsigned i) {
 TStabilityColumns StabilityColumns(const TData& data) {
   TStabilityColumns c;
   if (!data.IsTwoPort()) return c;
-  const size_t n = data.Frequence.size();
-  for (auto* column : {&c.K, &c.Mu, &c.MuPrime, &c.DeltaModul, &c.B1, &c.GmaxDb, &c.UDb, &c.S21Db})
+  const size_t n = data.Frequencies.size();
+  for (auto* column : {&c.K, &c.Mu, &c.MuPrime, &c.DeltaModulus, &c.B1, &c.GmaxDb, &c.UDb, &c.S21Db})
     column->resize(n);
   c.GmaxIsMag.resize(n);
   const auto fill = [&](size_t begin, size_t end) {
@@ -138,7 +138,7 @@ TStabilityColumns StabilityColumns(const TData& data) {
       c.K[i] = st.K;
       c.Mu[i] = st.Mu;
       c.MuPrime[i] = st.MuPrime;
-      c.DeltaModul[i] = st.DeltaModul;
+      c.DeltaModulus[i] = st.DeltaModulus;
       c.B1[i] = st.B1;
       c.GmaxDb[i] = DecibelOfPower(st.Gmax);
       c.UDb[i] = DecibelOfPower(st.U);

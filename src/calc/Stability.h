@@ -31,7 +31,7 @@
 // Everything said about one line.
 struct TStability {
   Complex Delta;            // S11·S22 − S12·S21
-  double DeltaModul = 0.0;  // |Δ|
+  double DeltaModulus = 0.0;  // |Δ|
   // Rollett: K = (1 − |S11|² − |S22|² + |Δ|²) / (2·|S12·S21|).
   double K = 0.0;
   // B1 = 1 + |S11|² − |S22|² − |Δ|².
@@ -120,7 +120,7 @@ Matrix2 TwoPortS(const TData& data, unsigned i);
 // The figures of every line of a data set, one column per quantity, each
 // as long as the data set. Gmax, U and |S21|² also in dB.
 struct TStabilityColumns {
-  std::vector<double> K, Mu, MuPrime, DeltaModul, B1;
+  std::vector<double> K, Mu, MuPrime, DeltaModulus, B1;
   std::vector<double> GmaxDb, UDb, S21Db;
   std::vector<unsigned char> GmaxIsMag;  // 1 where Gmax is MAG, 0 where MSG
 };

@@ -8,11 +8,11 @@
 TElementSamples ElementSamples(const TData& data, unsigned j) {
   TElementSamples out;
   if (j >= data.ElementLists()) return out;
-  const std::size_t n = std::min(data.Frequence.size(), data.Matrix[j].size());
+  const std::size_t n = std::min(data.Frequencies.size(), data.Matrix[j].size());
   out.F.reserve(n);
   out.S.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    out.F.push_back(double(data.Frequence[i].X) * 1e6);
+    out.F.push_back(double(data.Frequencies[i].X) * 1e6);
     out.S.push_back(data.S(j, unsigned(i)));
   }
   return out;

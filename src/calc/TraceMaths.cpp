@@ -14,8 +14,8 @@ const Complex kNone(kNaN, kNaN);
 // The same shape as `data` (element count, Rg, frequencies), every sample "no value".
 std::unique_ptr<TData> EmptyLike(const TData& data) {
   auto out = std::make_unique<TData>(data.CountPlots, data.Rg);
-  out->CountFrequence = data.CountFrequence;
-  out->Frequence = data.Frequence;
+  out->CountFrequency = data.CountFrequency;
+  out->Frequencies = data.Frequencies;
   const TComplexPoint none{NAN, NAN};
   for (unsigned k = 0; k < data.ElementLists(); ++k) out->Matrix[k].assign(data.Matrix[k].size(), none);
   return out;
@@ -33,13 +33,13 @@ Complex TraceRatio(Complex s, Complex reference) {
 TReferenceOnGrid ReferenceOnGrid(const TData& data, const TData& reference, const std::string& name) {
   TReferenceOnGrid out;
   out.Data = EmptyLike(data);
-  if (reference.Frequence.empty() || data.Frequence.empty()) return out;
+  if (reference.Frequencies.empty() || data.Frequencies.empty()) return out;
   // Only the data lines inside the reference's band are interpolated.
-  const float lo = reference.Frequence.front().X, hi = reference.Frequence.back().X;
+  const float lo = reference.Frequencies.front().X, hi = reference.Frequencies.back().X;
   std::vector<float> inside;
   std::vector<std::size_t> lines;
-  for (std::size_t i = 0; i < data.Frequence.size(); ++i) {
-    const float f = data.Frequence[i].X;
+  for (std::size_t i = 0; i < data.Frequencies.size(); ++i) {
+    const float f = data.Frequencies[i].X;
     if (f >= lo && f <= hi) {
       inside.push_back(f);
       lines.push_back(i);

@@ -64,7 +64,7 @@ std::vector<float> ViewValues(const TData& data, unsigned i, unsigned modeView, 
   }
   for (unsigned k = 0; k < elements && k < 4; ++k) {
     const Complex s = SampleAt(data, k, i);
-    add(Modul(s));
+    add(Modulus(s));
     add(exported ? ArgDegrees(s) : ArgTable(s));
   }
   return values;

@@ -10,43 +10,43 @@
 #include "text/Plural.h"
 #include "text/Translate.h"
 
-static MACHTAB MachtabRecord{};
-MACHTAB* Machtab = &MachtabRecord;
+static TScaleTexts ScaleRecord{};
+TScaleTexts* ScaleTexts = &ScaleRecord;
 
-void TData::AddFrequence(float fFrequence, std::complex<double> cS11, std::complex<double> cS12,
+void TData::AddFrequency(float fFrequency, std::complex<double> cS11, std::complex<double> cS12,
                          std::complex<double> cS21, std::complex<double> cS22) {
-  Frequence.push_back({fFrequence});
+  Frequencies.push_back({fFrequency});
   const std::complex<double> values[4] = {cS11, cS12, cS21, cS22};
   for (int k = 0; k < 4; ++k)
     Matrix[k].push_back({static_cast<float>(values[k].real()), static_cast<float>(values[k].imag())});
 }
 
 void TData::PrintData(unsigned i, std::ostream& out) const {
-  out << Frequence[i].X << '\n';
+  out << Frequencies[i].X << '\n';
   // Element lists without samples (a one-port) print as 0.
   for (int k = 0; k < 4; ++k) out << (i < Matrix[k].size() ? Matrix[k][i].X : 0.0f) << '\n';
 }
 
 bool TData::ListsAligned() const {
   for (unsigned k = 0; k < ElementLists(); ++k)
-    if (Matrix[k].size() != Frequence.size()) return false;
+    if (Matrix[k].size() != Frequencies.size()) return false;
   return true;
 }
 
 void TData::AppendEmptyLine() {
-  Frequence.push_back({0.0f});
+  Frequencies.push_back({0.0f});
   for (unsigned k = 0; k < ElementLists(); ++k) Matrix[k].push_back({0.0f, 0.0f});
 }
 
 // The line operations assume aligned lists (the loader lets no other set in);
 // should one reach them anyway, each list is touched only inside its bounds.
 void TData::RemoveLine(unsigned i) {
-  assert(ListsAligned() && i < Frequence.size());
-  if (i >= Frequence.size()) return;
-  Frequence.erase(Frequence.begin() + i);
+  assert(ListsAligned() && i < Frequencies.size());
+  if (i >= Frequencies.size()) return;
+  Frequencies.erase(Frequencies.begin() + i);
   for (unsigned k = 0; k < ElementLists(); ++k)
     if (i < Matrix[k].size()) Matrix[k].erase(Matrix[k].begin() + i);
-  if (CountFrequence > 0) --CountFrequence;
+  if (CountFrequency > 0) --CountFrequency;
 }
 
 namespace {
@@ -63,15 +63,15 @@ void MoveEntry(std::vector<T>& list, unsigned n, unsigned p) {
 
 void TData::MoveLine(unsigned n, unsigned p) {
   if (p >= n) return;
-  assert(ListsAligned() && n < Frequence.size());
-  MoveEntry(Frequence, n, p);
+  assert(ListsAligned() && n < Frequencies.size());
+  MoveEntry(Frequencies, n, p);
   for (unsigned k = 0; k < ElementLists(); ++k) MoveEntry(Matrix[k], n, p);
 }
 
 unsigned TData::InsertPosition(float f, unsigned count) const {
-  if (count > Frequence.size()) count = static_cast<unsigned>(Frequence.size());
+  if (count > Frequencies.size()) count = static_cast<unsigned>(Frequencies.size());
   for (unsigned i = 0; i < count; ++i)
-    if (Frequence[i].X > f) return i;
+    if (Frequencies[i].X > f) return i;
   return count;
 }
 
@@ -110,15 +110,15 @@ std::string DataSetFault(const TData& data) {
   static constexpr const char* kNames[4] = {"S11", "S12", "S21", "S22"};
   if (data.CountPlots < 1 || data.CountPlots > 4)
     return Sprintf(Tr("число элементов матрицы %d вне пределов 1..4."), int{data.CountPlots});
-  if (data.CountFrequence < 0) return Sprintf(Tr("отрицательное число частот (%d)."), int{data.CountFrequence});
-  if (data.CountFrequence > kMaxLines)
-    return Sprintf(Tr("частот %d: больше %d не помещается."), int{data.CountFrequence}, kMaxLines);
-  const std::size_t n = static_cast<std::size_t>(data.CountFrequence);
+  if (data.CountFrequency < 0) return Sprintf(Tr("отрицательное число частот (%d)."), int{data.CountFrequency});
+  if (data.CountFrequency > kMaxLines)
+    return Sprintf(Tr("частот %d: больше %d не помещается."), int{data.CountFrequency}, kMaxLines);
+  const std::size_t n = static_cast<std::size_t>(data.CountFrequency);
   auto values = [](std::size_t count) {
     return CountOf(static_cast<long long>(count), N_("значение"), N_("значения"), N_("значений"));
   };
-  if (data.Frequence.size() != n)
-    return Sprintf(Tr("в списке частот %s, а частот %zu."), values(data.Frequence.size()).c_str(), n);
+  if (data.Frequencies.size() != n)
+    return Sprintf(Tr("в списке частот %s, а частот %zu."), values(data.Frequencies.size()).c_str(), n);
   for (unsigned k = 0; k < 4; ++k) {
     const std::size_t size = data.Matrix[k].size();
     if (k < data.CountPlots && size != n)
@@ -127,7 +127,7 @@ std::string DataSetFault(const TData& data) {
       return Sprintf(Tr("в списке %s %s, а у однополюсника этот список пуст."), kNames[k], values(size).c_str());
   }
   if (!std::isfinite(data.Rg) || !(data.Rg > 0.0f)) return Tr("нормировочное сопротивление должно быть > 0.");
-  if (const std::size_t i = FirstNotFinite(data.Frequence.data(), n, 1); i < n)
+  if (const std::size_t i = FirstNotFinite(data.Frequencies.data(), n, 1); i < n)
     return Sprintf(Tr("частота в строке %zu не является конечным числом."), i + 1);
   for (unsigned k = 0; k < data.CountPlots; ++k)
     if (const std::size_t i = FirstNotFinite(data.Matrix[k].data(), n, 2); i < n)

@@ -38,9 +38,9 @@ class TData {
  public:
   float Rg = 75.0f;             // reference resistance, ohms
   std::uint16_t CountPlots = 1; // 4 = two-port; any other value = one-port
-  std::int32_t CountFrequence = 0;
-  std::vector<TFloatPoint> Frequence;      // line frequencies, MHz
-  std::vector<TComplexPoint> Matrix[4];    // element lists, index-aligned with Frequence
+  std::int32_t CountFrequency = 0;
+  std::vector<TFloatPoint> Frequencies;      // line frequencies, MHz
+  std::vector<TComplexPoint> Matrix[4];    // element lists, index-aligned with Frequencies
 
   TData() = default;
   TData(std::uint16_t countPlots, float rg) : Rg(rg), CountPlots(countPlots) {}
@@ -53,8 +53,8 @@ class TData {
   }
 
   // Appends one line given as a frequency and four complex values; all four
-  // element lists receive a sample and CountFrequence is left to the caller.
-  void AddFrequence(float fFrequence, std::complex<double> cS11, std::complex<double> cS12,
+  // element lists receive a sample and CountFrequency is left to the caller.
+  void AddFrequency(float fFrequency, std::complex<double> cS11, std::complex<double> cS12,
                     std::complex<double> cS21, std::complex<double> cS22);
   // Diagnostic dump of line i: the frequency, then the real part of each of
   // the four elements (0 for an element list without samples).
@@ -62,9 +62,9 @@ class TData {
 
   // Line operations used by the table window.
   // Appends frequency 0 and a zero sample to element lists 0 .. CountPlots-1;
-  // CountFrequence is not changed (the table raises it once the line is placed).
+  // CountFrequency is not changed (the table raises it once the line is placed).
   void AppendEmptyLine();
-  // Removes line i from Frequence and the element lists and lowers CountFrequence.
+  // Removes line i from Frequencies and the element lists and lowers CountFrequency.
   void RemoveLine(unsigned i);
   // Moves line n to position p <= n by copying values: lines p .. n-1 shift up by one.
   void MoveLine(unsigned n, unsigned p);
@@ -73,23 +73,23 @@ class TData {
   unsigned InsertPosition(float f, unsigned count) const;
 
  private:
-  // True when element lists 0 .. CountPlots-1 hold as many entries as Frequence.
+  // True when element lists 0 .. CountPlots-1 hold as many entries as Frequencies.
   bool ListsAligned() const;
 };
 
 // Empty when `data` keeps the invariants every part relies on: CountPlots
-// 1..4; Frequence and element lists 0 .. CountPlots-1 each hold exactly
-// CountFrequence entries (>= 0) and the other lists none; every number is
+// 1..4; Frequencies and element lists 0 .. CountPlots-1 each hold exactly
+// CountFrequency entries (>= 0) and the other lists none; every number is
 // finite; Rg > 0. Otherwise the first breach, in Russian.
 std::string DataSetFault(const TData& data);
 
 
 // The axis limits of the active plot as texts, 40 bytes.
-struct MACHTAB {
+struct TScaleTexts {
   char fSmax[10];
   char fSmin[10];
   char fFmin[10];
   char fFmax[10];
 };
-static_assert(sizeof(MACHTAB) == 40);
-extern MACHTAB* Machtab;
+static_assert(sizeof(TScaleTexts) == 40);
+extern TScaleTexts* ScaleTexts;

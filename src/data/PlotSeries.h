@@ -14,16 +14,16 @@ struct TPoint {
 
 using TPointArray = std::vector<TPoint>;
 
-// One curve: element (Koeff1, Koeff2), colour 0x00BBGGRR, shown flag and points.
+// One curve: element (RowIndex, ColumnIndex), colour 0x00BBGGRR, shown flag and points.
 struct TPlot {
   std::int16_t IsShow = 1;
-  std::uint16_t Koeff1 = 0;
-  std::uint16_t Koeff2 = 0;
+  std::uint16_t RowIndex = 0;
+  std::uint16_t ColumnIndex = 0;
   std::uint32_t PlotColor = 0;  // black
-  TPointArray PlotUniqe;
+  TPointArray UniquePoints;
   // Two records are equal when they describe the same element.
   bool operator==(const TPlot& other) const {
-    return Koeff1 == other.Koeff1 && Koeff2 == other.Koeff2;
+    return RowIndex == other.RowIndex && ColumnIndex == other.ColumnIndex;
   }
 };
 

@@ -77,13 +77,13 @@ void TLineEditor::Build(const TTemplate& t) {
     place(frame, r);
   }
   auto* frequenceLabel = new QLabel(TrQ("Частота..................................."), this);
-  place(frequenceLabel, t.FrequenceLabel);
-  PInputFrequence = new QLineEdit(this);
-  PInputFrequence->setObjectName(QStringLiteral("PInputFrequence"));
-  PInputFrequence->setAccessibleName(TrQ("Частота, МГц"));
-  PInputFrequence->setMaxLength(kFieldLength);
-  place(PInputFrequence, t.Frequence);
-  frequenceLabel->setBuddy(PInputFrequence);
+  place(frequenceLabel, t.FrequencyLabel);
+  PInputFrequency = new QLineEdit(this);
+  PInputFrequency->setObjectName(QStringLiteral("PInputFrequence"));
+  PInputFrequency->setAccessibleName(TrQ("Частота, МГц"));
+  PInputFrequency->setMaxLength(kFieldLength);
+  place(PInputFrequency, t.Frequencies);
+  frequenceLabel->setBuddy(PInputFrequency);
 
   for (int row = 0; row < 2 * Elements; ++row) {
     const QString suffix = QStringLiteral("%1%2").arg(row / 2 + 1).arg(row % 2 + 1);
@@ -119,9 +119,9 @@ void TLineEditor::SetupWindow() {
   setWindowTitle(QString::fromUtf8(LoadString(caption)).left(29));
 
   const TData* data = Data;
-  const bool valid = data && nIndex < data->Frequence.size();
-  const double frequence = valid ? data->Frequence[nIndex].X : 0.0;
-  PInputFrequence->setText(FieldText(frequence));
+  const bool valid = data && nIndex < data->Frequencies.size();
+  const double frequence = valid ? data->Frequencies[nIndex].X : 0.0;
+  PInputFrequency->setText(FieldText(frequence));
 
   Matrix2 s{};
   for (int k = 0; k < Elements; ++k) s[k] = valid ? SampleAt(*data, k, nIndex) : Complex();
@@ -148,7 +148,7 @@ void TLineEditor::SetupWindow() {
     } else {
       first = QStringLiteral("|S%1|").arg(element);
       second = QStringLiteral("arg(S%1)").arg(element);
-      a = Modul(s[k]);
+      a = Modulus(s[k]);
       b = EditorAngle(s[k].real(), s[k].imag());
     }
     const QString texts[2] = {FieldText(a), FieldText(b)};
@@ -162,11 +162,11 @@ void TLineEditor::SetupWindow() {
       input->setCursorPosition(0);
     }
   }
-  PInputFrequence->setCursorPosition(0);
-  InitialFrequence = PInputFrequence->text();
+  PInputFrequency->setCursorPosition(0);
+  InitialFrequency = PInputFrequency->text();
   InitialTexts.clear();
   for (QLineEdit* input : Inputs) InitialTexts.push_back(input->text());
-  PInputFrequence->setFocus();
+  PInputFrequency->setFocus();
 }
 
 void TLineEditor::Refuse(const QString& message) {
@@ -182,15 +182,15 @@ bool TLineEditor::ReadField(QLineEdit* field, const QString& label, float& value
 }
 
 bool TLineEditor::CanClose() {
-  if (!Data || nIndex >= Data->Frequence.size()) return true;  // the line is gone: nothing to store
+  if (!Data || nIndex >= Data->Frequencies.size()) return true;  // the line is gone: nothing to store
   TData& data = *Data;
   const double rg = data.Rg;
 
   // An unchanged field keeps the stored value exactly: confirming the dialog
   // without edits never rewrites the line from its four-decimal texts.
-  const bool frequenceChanged = PInputFrequence->text() != InitialFrequence;
-  float frequence = data.Frequence[nIndex].X;
-  if (frequenceChanged && !ReadField(PInputFrequence, TrQ("Частота"), frequence)) return false;
+  const bool frequenceChanged = PInputFrequency->text() != InitialFrequency;
+  float frequence = data.Frequencies[nIndex].X;
+  if (frequenceChanged && !ReadField(PInputFrequency, TrQ("Частота"), frequence)) return false;
 
   std::vector<QString> changed;  // labels of the value fields the user changed
   for (size_t i = 0; i < Inputs.size(); ++i)
@@ -238,7 +238,7 @@ bool TLineEditor::CanClose() {
       float modul, fase;
       if (!ReadField(Inputs[2 * k], Labels[2 * k]->text(), modul)) return false;
       if (!ReadField(Inputs[2 * k + 1], Labels[2 * k + 1]->text(), fase)) return false;
-      result[k] = ModulFaseToS(modul, fase);
+      result[k] = ModulusPhaseToS(modul, fase);
       store[k] = true;
     }
   }
@@ -253,7 +253,7 @@ bool TLineEditor::CanClose() {
       return false;
     }
   }
-  data.Frequence[nIndex].X = frequence;
+  data.Frequencies[nIndex].X = frequence;
   for (int k = 0; k < Elements; ++k)
     if (store[k] && nIndex < data.Matrix[k].size()) data.Matrix[k][nIndex] = points[k];
   return true;
@@ -269,8 +269,8 @@ TEditLine::TEditLine(QWidget* AParent, TData* data, const char* name, unsigned n
     : TLineEditor(AParent, data, name, nInd, modeView, 4) {
   TTemplate t;
   t.Dialog = {69, 16, 164, 189};
-  t.FrequenceLabel = {12, 12, 88, 11};
-  t.Frequence = {102, 9, 45, 12};
+  t.FrequencyLabel = {12, 12, 88, 11};
+  t.Frequencies = {102, 9, 45, 12};
   t.LabelRows = {34, 50, 65, 81, 97, 113, 130, 148};
   t.FieldRows = {33, 49, 64, 80, 96, 113, 130, 148};
   t.OkButton = {12, 170, 58, 14};
@@ -284,14 +284,14 @@ TEditLine::TEditLine(QWidget* AParent, TData* data, const char* name, unsigned n
   SetupWindow();
 }
 
-// ----------------------------------------------------------------- TEditTwo
+// ----------------------------------------------------------------- TOnePortLineEditor
 
-TEditTwo::TEditTwo(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView)
+TOnePortLineEditor::TOnePortLineEditor(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView)
     : TLineEditor(AParent, data, name, nInd, modeView, 1) {
   TTemplate t;
   t.Dialog = {55, 19, 159, 108};
-  t.FrequenceLabel = {12, 11, 88, 11};
-  t.Frequence = {102, 8, 45, 12};
+  t.FrequencyLabel = {12, 11, 88, 11};
+  t.Frequencies = {102, 8, 45, 12};
   t.LabelRows = {33, 49};
   t.FieldRows = {32, 48};
   t.OkButton = {11, 84, 58, 14};

@@ -1,6 +1,6 @@
 // Line editors: one frequency line of the data set shown and typed in the
 // form the table shows (S as magnitude and angle, Z or Y as real and
-// imaginary parts). TEditLine edits a two-port line, TEditTwo a one-port line.
+// imaginary parts). TEditLine edits a two-port line, TOnePortLineEditor a one-port line.
 #pragma once
 
 #include <QDialog>
@@ -41,7 +41,7 @@ class TLineEditor : public QDialog {
   // The view the table shows: 1 = S, 2 = Z, 3 = Y.
   unsigned ModeView;
 
-  QLineEdit* PInputFrequence = nullptr;
+  QLineEdit* PInputFrequency = nullptr;
   // Value fields in the order 11 first, 11 second, 12 first, … (two per element).
   std::vector<QLineEdit*> Inputs;
   // Row labels, same order.
@@ -61,7 +61,7 @@ class TLineEditor : public QDialog {
   TLineEditor(QWidget* parent, TData* data, const char* name, unsigned nInd, unsigned modeView, int elements);
   // Lays out the controls from the dialog template (dialog units).
   struct TTemplate {
-    QRect Dialog, FrequenceLabel, Frequence, OkButton, CancelButton;
+    QRect Dialog, FrequencyLabel, Frequencies, OkButton, CancelButton;
     std::vector<int> LabelRows, FieldRows;  // y of each row, dialog units
     std::vector<QRect> Frames;              // shaded frames
   };
@@ -73,7 +73,7 @@ class TLineEditor : public QDialog {
   void Refuse(const QString& message);
 
   int Elements;
-  QString InitialFrequence;
+  QString InitialFrequency;
   std::vector<QString> InitialTexts;
 };
 
@@ -87,10 +87,10 @@ class TEditLine : public TLineEditor {
 };
 
 // One-port line editor (dialog "EditTwoPorts").
-class TEditTwo : public TLineEditor {
+class TOnePortLineEditor : public TLineEditor {
   Q_OBJECT
  public:
-  TEditTwo(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView);
+  TOnePortLineEditor(QWidget* AParent, TData* data, const char* name, unsigned nInd, unsigned modeView);
   QLineEdit *PInput11, *PInput12;
   QLabel *PEdit11, *PEdit12;
 };

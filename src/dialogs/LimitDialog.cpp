@@ -27,7 +27,7 @@ enum TColumn { ElementColumn, KindColumn, F1Column, Y1Column, F2Column, Y2Column
 QString QuantityText(TLimitQuantity q) {
   switch (q) {
     case TLimitQuantity::Decibel: return TrQ("|S|, дБ");
-    case TLimitQuantity::Modul: return QStringLiteral("|S|");
+    case TLimitQuantity::Modulus: return QStringLiteral("|S|");
     case TLimitQuantity::Vswr: return TrQ("КСВ");
     case TLimitQuantity::Phase: return TrQ("arg S, градусы");
     case TLimitQuantity::Unwrapped: return TrQ("arg S (развёрнутая), градусы");

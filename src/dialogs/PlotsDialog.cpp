@@ -81,7 +81,7 @@ std::size_t TPlotSelection::SelectionCount() {
 
 QString TPlotSelection::SelectionName(std::size_t n) {
   const TPlot& plot = SelectionSeries()[n];
-  return QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+  return QString::asprintf("%1d.%1d", plot.RowIndex, plot.ColumnIndex);
 }
 
 int TPlotsDlg::IndexOf(const QString& text) const {

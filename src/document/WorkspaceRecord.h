@@ -29,8 +29,8 @@ struct TWorkspaceMarker {
 
 // One curve of a plot: its element, whether it is drawn, its colour 0x00BBGGRR.
 struct TWorkspaceSeries {
-  int Koeff1 = 1;
-  int Koeff2 = 1;
+  int RowIndex = 1;
+  int ColumnIndex = 1;
   bool Shown = true;
   std::uint32_t Colour = 0;
 };

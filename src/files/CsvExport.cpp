@@ -104,7 +104,7 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 }
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
-  std::vector<float> values{i < data.Frequence.size() ? data.Frequence[i].X : 0.0f};
+  std::vector<float> values{i < data.Frequencies.size() ? data.Frequencies[i].X : 0.0f};
   const std::vector<float> view =
       ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data), TViewRule::Export);
   values.insert(values.end(), view.begin(), view.end());
@@ -131,7 +131,7 @@ bool WriteCsvText(const TData& data, unsigned modeView, const TByteSink& write) 
   TChunkedText out(write);
   AppendLine(out.Text(), CsvHeader(data, modeView), ',');
   std::vector<std::string> fields;
-  const std::size_t lines = data.Frequence.size();
+  const std::size_t lines = data.Frequencies.size();
   for (std::size_t i = 0; i < lines; ++i) {
     AppendDataLine(out.Text(), data, static_cast<unsigned>(i), modeView, ',', fields);
     if (!out.LineDone()) return false;
@@ -180,8 +180,8 @@ bool WriteGainCsvText(const TData& data, const TByteSink& write) {
   AppendLine(out.Text(), {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
   for (size_t i = 0; i < c.K.size(); ++i) {
     AppendLine(out.Text(),
-               {CsvNumber(data.Frequence[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
-                GainNumber(c.DeltaModul[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
+               {CsvNumber(data.Frequencies[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
+                GainNumber(c.DeltaModulus[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
                ',');
     if (!out.LineDone()) return false;
   }

@@ -165,8 +165,8 @@ std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, cons
 // An empty data set shaped by the header: N frequencies, K element lists of N samples.
 std::unique_ptr<TData> Shaped(const THeader& header) {
   auto data = std::make_unique<TData>(header.Elements, header.Rg);
-  data->CountFrequence = static_cast<std::int32_t>(header.Lines);
-  data->Frequence.resize(header.Lines);
+  data->CountFrequency = static_cast<std::int32_t>(header.Lines);
+  data->Frequencies.resize(header.Lines);
   for (unsigned k = 0; k < header.Elements; ++k) data->Matrix[k].resize(header.Lines);
   return data;
 }
@@ -200,7 +200,7 @@ TLoadResult Checked(std::unique_ptr<TData> data, bool finite, const std::string&
 }
 
 TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
-  bool finite = AllFinite(data->Frequence.data(), data->Frequence.size());
+  bool finite = AllFinite(data->Frequencies.data(), data->Frequencies.size());
   for (const auto& list : data->Matrix) finite = finite && AllFinite(list.data(), 2 * list.size());
   return Checked(std::move(data), finite, name);
 }
@@ -271,7 +271,7 @@ static std::uint16_t ElementCountForFile(const TData& data) {
 }
 
 std::string EncodeDataFile(const TData& data) {
-  const std::size_t n = data.Frequence.size();
+  const std::size_t n = data.Frequencies.size();
   std::string out(kRecordStart + 36 * n + 1, '\0');
   char* p = out.data();
   p[0] = kObjectMarker;
@@ -283,7 +283,7 @@ std::string EncodeDataFile(const TData& data) {
   PutU16(p + 4, static_cast<std::uint16_t>(n));
   PutU16(p + 6, ElementCountForFile(data));
   p += 8;
-  PutFloats(p, data.Frequence.data(), n);
+  PutFloats(p, data.Frequencies.data(), n);
   p += 4 * n;
   // All four blocks; samples an element list lacks (a one-port) stay zero.
   for (const auto& list : data.Matrix) {
@@ -300,7 +300,7 @@ TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
   if (!header) return failure;
   auto data = Shaped(*header);
   const auto* q = reinterpret_cast<const unsigned char*>(bytes.data()) + kRecordStart;
-  GetFloats(data->Frequence.data(), q, header->Lines);
+  GetFloats(data->Frequencies.data(), q, header->Lines);
   q += 4 * header->Lines;
   for (unsigned k = 0; k < header->Elements; ++k) {
     GetFloats(data->Matrix[k].data(), q, 2 * header->Lines);
@@ -348,10 +348,10 @@ TLoadResult ReadDataFile(int fd, std::size_t size, const std::string& path) {
   const auto header = CheckHeader({head, headSize}, size, path, failure);
   if (!header) return failure;
   auto data = std::make_unique<TData>(header->Elements, header->Rg);
-  data->CountFrequence = static_cast<std::int32_t>(header->Lines);
+  data->CountFrequency = static_cast<std::int32_t>(header->Lines);
   off_t offset = kRecordStart;
   bool finite = true;
-  bool ok = ReadList(fd, offset, header->Lines, data->Frequence, finite, err);
+  bool ok = ReadList(fd, offset, header->Lines, data->Frequencies, finite, err);
   for (unsigned k = 0; ok && k < header->Elements; ++k)
     ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
   if (!ok) return failedRead(err);
@@ -361,11 +361,11 @@ TLoadResult ReadDataFile(int fd, std::size_t size, const std::string& path) {
 TSaveResult WriteDataFile(const TData& data, const std::string& path, bool replaceReadOnly) {
   // The line count is a signed 16-bit field of the record: a longer set is
   // refused before anything is written and pointed to a Touchstone file.
-  if (data.Frequence.size() > static_cast<std::size_t>(kMaxDevLines)) {
+  if (data.Frequencies.size() > static_cast<std::size_t>(kMaxDevLines)) {
     TSaveResult r;
     r.Error = TFileError::WriteFailed;
     const std::string why =
-        Sprintf(Tr("больше 32767 частотных точек (их %zu) в файл \".dev\" не помещается; %s"), data.Frequence.size(),
+        Sprintf(Tr("больше 32767 частотных точек (их %zu) в файл \".dev\" не помещается; %s"), data.Frequencies.size(),
                 data.IsTwoPort() ? Tr("запишите данные в файл \".s2p\" или \".ts\".")
                                  : Tr("запишите данные в файл \".s1p\" или \".ts\"."));
     r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());

@@ -75,9 +75,9 @@ bool ReadSetFileText(const std::string& path, std::string& text, TLoadResult& fa
 std::string TSetLines::Add(double hertz, const std::complex<double>* s, std::string_view shown) {
   if (!std::isfinite(hertz)) return Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(shown).c_str());
   if (hertz < 0.0) return Sprintf(Tr("отрицательная частота %s."), Quoted(shown).c_str());
-  if (!Frequence.empty() && hertz < Last)
+  if (!Frequencies.empty() && hertz < Last)
     return Sprintf(Tr("частота %s ниже предыдущей: частоты не должны убывать."), Quoted(shown).c_str());
-  if (Frequence.size() >= static_cast<std::size_t>(kMaxLines))
+  if (Frequencies.size() >= static_cast<std::size_t>(kMaxLines))
     return Sprintf(Tr("частот больше %d: столько не помещается."), kMaxLines);
   const float mhz = static_cast<float>(hertz / 1e6);
   if (!std::isfinite(mhz)) return Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(shown).c_str());
@@ -90,15 +90,15 @@ std::string TSetLines::Add(double hertz, const std::complex<double>* s, std::str
     if (!MagnitudeFitsFloat(p[k])) return LoadString(9700);
   }
   for (int k = 0; k < elements; ++k) Matrix[k].push_back(p[k]);
-  Frequence.push_back({mhz});
+  Frequencies.push_back({mhz});
   Last = hertz;
   return {};
 }
 
 std::unique_ptr<TData> TSetLines::Take(float rg) {
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(Ports == 2 ? 4 : 1), rg);
-  data->CountFrequence = static_cast<std::int32_t>(Frequence.size());
-  data->Frequence = std::move(Frequence);
+  data->CountFrequency = static_cast<std::int32_t>(Frequencies.size());
+  data->Frequencies = std::move(Frequencies);
   for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(Matrix[k]);
   return data;
 }

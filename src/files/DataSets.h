@@ -37,12 +37,12 @@ class TSetLines {
   std::string Add(double hertz, const std::complex<double>* s, std::string_view shown);
   // The data set with these lines at the reference `rg`.
   std::unique_ptr<TData> Take(float rg);
-  std::size_t Count() const { return Frequence.size(); }
+  std::size_t Count() const { return Frequencies.size(); }
 
  private:
   int Ports;
   double Last = 0.0;
-  std::vector<TFloatPoint> Frequence;
+  std::vector<TFloatPoint> Frequencies;
   std::vector<TComplexPoint> Matrix[4];
 };
 

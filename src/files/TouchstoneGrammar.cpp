@@ -326,7 +326,7 @@ bool TParser::Prepare(int tokens, int line) {
   directValues_ = param_ == TParam::S && form_ == TForm::RI && !renormalise_;
   prepared_ = true;
   const std::size_t guess = std::min<std::size_t>(totalBytes_ / (needed_ * 6) + 1, kMaxLines);
-  out_->Frequence.reserve(guess);
+  out_->Frequencies.reserve(guess);
   for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) out_->Matrix[k].reserve(guess);
   return true;
 }
@@ -388,7 +388,7 @@ bool TParser::DataLine(std::string_view s, int line) {
       return Fail(line, Sprintf(Tr("частота %s ниже предыдущей: частоты не должны убывать."), Quoted(token).c_str()));
     }
     if (f < 0.0) return Fail(line, Sprintf(Tr("отрицательная частота %s."), Quoted(token).c_str()));
-    if (out_->Frequence.size() >= static_cast<std::size_t>(kMaxLines))
+    if (out_->Frequencies.size() >= static_cast<std::size_t>(kMaxLines))
       return Fail(line, Sprintf(Tr("частот больше %d: столько не помещается."), kMaxLines));
     switch (unit_) {
       case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
@@ -432,7 +432,7 @@ bool TParser::FinishSet() {
       if (!MagnitudeFitsFloat(p[k])) return Fail(setLine_, LoadString(9700));
     }
     for (int k = 0; k < elements; ++k) out_->Matrix[k].push_back(p[k]);
-    out_->Frequence.push_back({static_cast<float>(values_[0])});
+    out_->Frequencies.push_back({static_cast<float>(values_[0])});
     count_ = 0;
     return true;
   }
@@ -498,7 +498,7 @@ bool TParser::FinishSet() {
     if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(9700));
     out_->Matrix[k].push_back(p);
   }
-  out_->Frequence.push_back({static_cast<float>(values_[0])});
+  out_->Frequencies.push_back({static_cast<float>(values_[0])});
   count_ = 0;
   return true;
 }
@@ -551,9 +551,9 @@ TLoadResult TParser::Run() {
       Fail(line, Tr("нет раздела [Network Data]."));
       return {};
     }
-    if (static_cast<long>(sets.Frequence.size()) != declaredFrequencies_) {
+    if (static_cast<long>(sets.Frequencies.size()) != declaredFrequencies_) {
       Fail(line, Sprintf(Tr("[Number of Frequencies] указано %ld, а в файле %s."), declaredFrequencies_,
-                         CountOf(static_cast<long long>(sets.Frequence.size()), N_("частота"), N_("частоты"),
+                         CountOf(static_cast<long long>(sets.Frequencies.size()), N_("частота"), N_("частоты"),
                                  N_("частот"))
                              .c_str()));
       return {};
@@ -577,8 +577,8 @@ TLoadResult TParser::Run() {
     rc_ = r1;
   }
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(ports_ == 2 ? 4 : 1), static_cast<float>(rc_));
-  data->CountFrequence = static_cast<std::int32_t>(sets.Frequence.size());
-  data->Frequence = std::move(sets.Frequence);
+  data->CountFrequency = static_cast<std::int32_t>(sets.Frequencies.size());
+  data->Frequencies = std::move(sets.Frequencies);
   for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(sets.Matrix[k]);
   TLoadResult r;
   r.Data = std::move(data);

@@ -60,7 +60,7 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
   const std::size_t parts = bounds.size() - 1;
   // The first part's sets go straight to the end of this parser's own (and
   // are cut off again if they cannot be taken); the others to the copies'.
-  const std::size_t before = out_->Frequence.size();
+  const std::size_t before = out_->Frequencies.size();
   std::vector<std::unique_ptr<TParser>> copies;
   for (std::size_t i = 0; i < parts; ++i) {
     auto copy = std::unique_ptr<TParser>(new TParser(*this));
@@ -73,7 +73,7 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
         spare_.Sets.pop_back();
       }
       const std::size_t guess = static_cast<std::size_t>(bounds[i + 1] - bounds[i]) / (needed_ * 6) + 1;
-      copy->out_->Frequence.reserve(guess);
+      copy->out_->Frequencies.reserve(guess);
       for (int k = 0; k < (ports_ == 2 ? 4 : 1); ++k) copy->out_->Matrix[k].reserve(guess);
     }
     copies.push_back(std::move(copy));
@@ -87,18 +87,18 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
   for (std::size_t i = 0; i < parts && !ended_; ++i) {
     TParser& copy = *copies[i];
     TSets& got = copy.own_.Sets;
-    const bool took = i == 0 ? out_->Frequence.size() <= static_cast<std::size_t>(kMaxLines)
-                             : out_->Frequence.size() + got.Frequence.size() <= static_cast<std::size_t>(kMaxLines);
+    const bool took = i == 0 ? out_->Frequencies.size() <= static_cast<std::size_t>(kMaxLines)
+                             : out_->Frequencies.size() + got.Frequencies.size() <= static_cast<std::size_t>(kMaxLines);
     const bool follows = q == bounds[i] && Steady() &&
                          (!haveLast_ || !copy.haveFirst_ || copy.firstFrequency_ >= lastFrequency_) && took;
     if (i == 0 && !follows) {
-      out_->Frequence.resize(before);
+      out_->Frequencies.resize(before);
       for (auto& list : out_->Matrix) list.resize(std::min(list.size(), before));
     }
     if (Publish(q)) return nullptr;
     if (follows) {
       if (i > 0) {
-        out_->Frequence.insert(out_->Frequence.end(), got.Frequence.begin(), got.Frequence.end());
+        out_->Frequencies.insert(out_->Frequencies.end(), got.Frequencies.begin(), got.Frequencies.end());
         for (int k = 0; k < 4; ++k)
           out_->Matrix[k].insert(out_->Matrix[k].end(), got.Matrix[k].begin(), got.Matrix[k].end());
       }
@@ -110,7 +110,7 @@ const char* TParser::Parallel(const char* p, const char* end, int pieces) {
       q = copy.stop_;
     }
     if (i > 0) {
-      got.Frequence.clear();
+      got.Frequencies.clear();
       for (auto& list : got.Matrix) list.clear();
       spare_.Sets.push_back(std::move(got));
     }

@@ -24,10 +24,10 @@ std::string Megahertz(float f) {
 // negative (a fall in a version 1 two-port file would start its noise part);
 // version 2 requires at least one frequency.
 std::string Unwritable(const TData& data, int version) {
-  const std::size_t n = data.Frequence.size();
+  const std::size_t n = data.Frequencies.size();
   const std::string advice = Tr("; такие данные можно записать в файл \".dev\".");
   for (std::size_t i = 0; i < n; ++i) {
-    const float f = data.Frequence[i].X;
+    const float f = data.Frequencies[i].X;
     const std::string at = std::to_string(i + 1), mhz = Megahertz(f);
     if (!std::isfinite(f))
       return Sprintf(Tr("частота строки %s (%s) не является конечным числом"), at.c_str(), mhz.c_str()) + advice;
@@ -35,10 +35,10 @@ std::string Unwritable(const TData& data, int version) {
       return Sprintf(Tr("частота строки %s (%s) отрицательна, а в файле Touchstone частоты не бывают отрицательными"),
                      at.c_str(), mhz.c_str()) +
              advice;
-    if (i > 0 && f < data.Frequence[i - 1].X)
+    if (i > 0 && f < data.Frequencies[i - 1].X)
       return Sprintf(Tr("частота строки %s (%s) ниже частоты строки %zu (%s), а в файле Touchstone частоты не должны "
                         "убывать"),
-                     at.c_str(), mhz.c_str(), i, Megahertz(data.Frequence[i - 1].X).c_str()) +
+                     at.c_str(), mhz.c_str(), i, Megahertz(data.Frequencies[i - 1].X).c_str()) +
              advice;
   }
   if (version == 2 && n == 0)
@@ -58,7 +58,7 @@ bool IsVersionTwoName(const std::string& path) {
 bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
   const bool twoPort = data.CountPlots == 4;
   const bool v2 = version == 2;
-  const std::size_t n = data.Frequence.size();
+  const std::size_t n = data.Frequencies.size();
   const int elements = twoPort ? 4 : 1;
   // The text goes out through a buffer of 1 MB, handed on whenever less than
   // the longest line (1 + 2 · 4 numbers of at most 24 characters and their
@@ -102,7 +102,7 @@ bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
   char* const full = buffer.get() + kBuffer - kLongestLine;
   for (std::size_t i = 0; i < n; ++i) {
     if (q > full && !flush()) return false;
-    q = PutFloat(q, data.Frequence[i].X);
+    q = PutFloat(q, data.Frequencies[i].X);
     for (int e = 0; e < elements; ++e) {
       const auto& list = data.Matrix[order[e]];
       const TComplexPoint s = i < list.size() ? list[i] : TComplexPoint{};
@@ -119,7 +119,7 @@ bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
 
 std::string EncodeTouchstone(const TData& data, int version) {
   std::string out;
-  out.reserve(400 + data.Frequence.size() * (data.CountPlots == 4 ? 9 : 3) * 12);
+  out.reserve(400 + data.Frequencies.size() * (data.CountPlots == 4 ? 9 : 3) * 12);
   EncodeTouchstone(data, version, [&](std::string_view bytes) {
     out += bytes;
     return true;

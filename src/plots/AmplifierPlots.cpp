@@ -88,19 +88,19 @@ std::vector<TPlot> TAmplifierPlot::Series(const TData& data, A::TFigures figures
   if (!data.IsTwoPort()) return out;
   const TStabilityColumns c = StabilityColumns(data);
   const auto list = Figures(figures);
-  const size_t count = data.Frequence.size();
+  const size_t count = data.Frequencies.size();
   for (size_t n = 0; n < list.size(); ++n) {
     TPlot plot;
     plot.IsShow = list[n].Shown ? 1 : 0;
-    // Told apart by Koeff1 (TPlot compares elements by it); no matrix element.
-    plot.Koeff1 = static_cast<std::uint16_t>(n + 1);
-    plot.Koeff2 = 0;
+    // Told apart by RowIndex (TPlot compares elements by it); no matrix element.
+    plot.RowIndex = static_cast<std::uint16_t>(n + 1);
+    plot.ColumnIndex = 0;
     plot.PlotColor = list[n].Colour;
-    plot.PlotUniqe.resize(count);
+    plot.UniquePoints.resize(count);
     for (size_t i = 0; i < count; ++i) {
       double v = 0.0;
       if (figures == A::Stability) {
-        const std::vector<double>* column[] = {&c.K, &c.Mu, &c.MuPrime, &c.DeltaModul, &c.B1};
+        const std::vector<double>* column[] = {&c.K, &c.Mu, &c.MuPrime, &c.DeltaModulus, &c.B1};
         v = (*column[n])[i];
       } else {
         switch (n) {
@@ -110,7 +110,7 @@ std::vector<TPlot> TAmplifierPlot::Series(const TData& data, A::TFigures figures
           default: v = c.S21Db[i]; break;
         }
       }
-      plot.PlotUniqe[i] = {data.Frequence[i].X, static_cast<float>(v)};
+      plot.UniquePoints[i] = {data.Frequencies[i].X, static_cast<float>(v)};
     }
     out.push_back(std::move(plot));
   }
@@ -157,9 +157,9 @@ void TAmplifierPlot::Plot(QPainter& dc, int w, int h) {
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
     if (!plot.IsShow) continue;
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    for (size_t i = BeginFrequence + n * CountFrequence / Plots.size(); i < end; ++i) {
-      const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
+    const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
+    for (size_t i = BeginFrequency + n * CountFrequency / Plots.size(); i < end; ++i) {
+      const int x = LtoF(plot.UniquePoints[i].X), y = LtoS(plot.UniquePoints[i].Y);
       if (x == kNoPlace || y == kNoPlace || y < 0 || y > yHeight) continue;
       const QPoint p = c.ToDevice(x + 10, y - 10);
       dc.setPen(ToQColor(plot.PlotColor));
@@ -173,14 +173,14 @@ void TAmplifierPlot::Plot(QPainter& dc, int w, int h) {
 void TAmplifierPlot::SetReadout(QPoint r) {
   TBasePlot::SetReadout(r);
   if (ModeView == 2 || ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() ||
-      size_t(ActiveFrequence) >= Plots[ActivePlot].PlotUniqe.size())
+      size_t(ActiveFrequency) >= Plots[ActivePlot].UniquePoints.size())
     return;
   // The data point's own frequency and figure, named by the figure rather
   // than by a matrix element.
   const TShownFrequency shown = Shown();
-  const double f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
+  const double f = Plots[ActivePlot].UniquePoints[ActiveFrequency].X;
   const std::string text = Sprintf(" f = %s  %s   %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin,
                                    MarkerQuantity(ActivePlot).c_str()) +
-                           ValueWithUnit(MarkerValue(ActivePlot, ActiveFrequence)) + "  ";
+                           ValueWithUnit(MarkerValue(ActivePlot, ActiveFrequency)) + "  ";
   Readout = QStringList{QString::fromStdString(text)};
 }

@@ -42,10 +42,10 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setObjectName(QStringLiteral("BasePlot"));
-  if (const TData* data = Data(); data && !data->Frequence.empty()) {
-    fFmin = data->Frequence.front().X;
-    fFmax = data->Frequence.back().X;
-    CountFrequence = static_cast<std::uint32_t>(data->Frequence.size());
+  if (const TData* data = Data(); data && !data->Frequencies.empty()) {
+    fFmin = data->Frequencies.front().X;
+    fFmax = data->Frequencies.back().X;
+    CountFrequency = static_cast<std::uint32_t>(data->Frequencies.size());
     CountPlot = static_cast<std::int16_t>(data->CountPlots);
   }
   // The document tells of changed data and compared data sets.
@@ -89,20 +89,20 @@ void TBasePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   for (unsigned j = 0; j < elements; ++j) {
     TPlot plot;
     plot.IsShow = 1;
-    plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
-    plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
+    plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
+    plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = colours[j];
-    plot.PlotUniqe = TakeSpareSeries();
-    SeriesPoints(data, j, plot.PlotUniqe);
+    plot.UniquePoints = TakeSpareSeries();
+    SeriesPoints(data, j, plot.UniquePoints);
     series.push_back(std::move(plot));
   }
 }
 
 void TBasePlot::SeriesPoints(const TData& data, unsigned j, TPointArray& points) {
-  const unsigned count = static_cast<unsigned>(data.Frequence.size());
+  const unsigned count = static_cast<unsigned>(data.Frequencies.size());
   points.clear();
   points.reserve(count);
-  for (unsigned i = 0; i < count; ++i) points.push_back({data.Frequence[i].X, ProcessingPlot(data, i, j)});
+  for (unsigned i = 0; i < count; ++i) points.push_back({data.Frequencies[i].X, ProcessingPlot(data, i, j)});
 }
 
 TPointArray TBasePlot::TakeSpareSeries() {
@@ -119,23 +119,23 @@ void TBasePlot::FollowNewData(bool wasWhole) {
   const TData* data = Data();
   if (!data) return;
   const TFrequencyAxis axis =
-      FrequencyAxisForNewData(data->Frequence, {fFmin, fFmax, BeginFrequence, CountFrequence}, wasWhole);
+      FrequencyAxisForNewData(data->Frequencies, {fFmin, fFmax, BeginFrequency, CountFrequency}, wasWhole);
   fFmin = axis.Fmin;
   fFmax = axis.Fmax;
-  BeginFrequence = static_cast<std::uint32_t>(axis.BeginFrequence);
-  CountFrequence = static_cast<std::uint32_t>(axis.CountFrequence);
+  BeginFrequency = static_cast<std::uint32_t>(axis.BeginFrequency);
+  CountFrequency = static_cast<std::uint32_t>(axis.CountFrequency);
 }
 
 void TBasePlot::CalculationWindow() {
   const TData* data = Data();
-  if (!data || !Machtab) return;
+  if (!data || !ScaleTexts) return;
   std::vector<float> frequencies;
-  frequencies.reserve(data->Frequence.size());
-  for (const TFloatPoint& f : data->Frequence) frequencies.push_back(f.X);
-  const TFrequenceWindow window =
-      ::CalculationWindow(frequencies, *Machtab, {BeginFrequence, CountFrequence});
-  BeginFrequence = static_cast<std::uint32_t>(window.BeginFrequence);
-  CountFrequence = static_cast<std::uint32_t>(window.CountFrequence);
+  frequencies.reserve(data->Frequencies.size());
+  for (const TFloatPoint& f : data->Frequencies) frequencies.push_back(f.X);
+  const TFrequencyWindow window =
+      ::CalculationWindow(frequencies, *ScaleTexts, {BeginFrequency, CountFrequency});
+  BeginFrequency = static_cast<std::uint32_t>(window.BeginFrequency);
+  CountFrequency = static_cast<std::uint32_t>(window.CountFrequency);
 }
 
 // ---- focus, size, scale and the frame's settings ----
@@ -153,18 +153,18 @@ void TBasePlot::focusInEvent(QFocusEvent* event) {
 }
 
 void TBasePlot::PublishScale() const {
-  if (!Machtab) return;
-  SetMachtabField(Machtab->fFmin, MachtabText(fFmin));
-  SetMachtabField(Machtab->fFmax, MachtabText(fFmax));
-  SetMachtabField(Machtab->fSmin, MachtabText(fSmin));
-  SetMachtabField(Machtab->fSmax, MachtabText(fSmax));
+  if (!ScaleTexts) return;
+  SetScaleField(ScaleTexts->fFmin, ScaleText(fFmin));
+  SetScaleField(ScaleTexts->fFmax, ScaleText(fFmax));
+  SetScaleField(ScaleTexts->fSmin, ScaleText(fSmin));
+  SetScaleField(ScaleTexts->fSmax, ScaleText(fSmax));
 }
 
 bool TBasePlot::AutoScale() {
   double lo = 0.0, hi = 0.0;
   bool any = false;
   const auto take = [&](const TPlot& plot, float fmin, float fmax) {
-    for (const TPoint& point : plot.PlotUniqe) {
+    for (const TPoint& point : plot.UniquePoints) {
       if (!(point.X >= fmin && point.X <= fmax) || !std::isfinite(point.Y)) continue;
       if (!any) lo = hi = point.Y;
       lo = std::min<double>(lo, point.Y);
@@ -178,9 +178,9 @@ bool TBasePlot::AutoScale() {
   if (fmin > fmax) std::swap(fmin, fmax);
   for (const TPlot& plot : Plots) {
     if (plot.IsShow == 0) continue;
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    for (size_t i = BeginFrequence; i < end; ++i) {
-      const float y = plot.PlotUniqe[i].Y;
+    const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
+    for (size_t i = BeginFrequency; i < end; ++i) {
+      const float y = plot.UniquePoints[i].Y;
       if (!std::isfinite(y)) continue;
       if (!any) lo = hi = y;
       lo = std::min<double>(lo, y);
@@ -212,9 +212,9 @@ void TBasePlot::WMSetFocus() {
   TCommands& commands = Commands();
   commands.Check(CM_LINES, IsLine == 1);
   commands.Check(CM_NAMES, IsName == 1);
-  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
     commands.Enable(id, true);
-  commands.Check(CM_MACHTAB, false);
+  commands.Check(CM_SCALE, false);
   for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) commands.Enable(id, false);
   commands.Enable(CM_AUTOSCALE, CanAutoScale());
   commands.Enable(CM_LIMITLINES, PlotLimitQuantity(*this).has_value());
@@ -255,11 +255,11 @@ void TBasePlot::SetNames(bool on) {
 void TBasePlot::TakeScale() {
   First = 1;
   CalculationWindow();
-  if (Machtab) {
-    fFmin = static_cast<float>(ReadNumber(Machtab->fFmin));
-    fFmax = static_cast<float>(ReadNumber(Machtab->fFmax));
-    fSmax = static_cast<float>(ReadNumber(Machtab->fSmax));
-    fSmin = static_cast<float>(ReadNumber(Machtab->fSmin));
+  if (ScaleTexts) {
+    fFmin = static_cast<float>(ReadNumber(ScaleTexts->fFmin));
+    fFmax = static_cast<float>(ReadNumber(ScaleTexts->fFmax));
+    fSmax = static_cast<float>(ReadNumber(ScaleTexts->fSmax));
+    fSmin = static_cast<float>(ReadNumber(ScaleTexts->fSmin));
   }
   // Divisions given with the limits (reference level and dB per
   // division) stay; typed limits get a count with a round step.
@@ -301,11 +301,11 @@ void TBasePlot::ChoosePlots() {
 
 void TBasePlot::RefreshData() {
   // Whether the window showed the whole data set before it changed.
-  const size_t before = Plots.empty() ? 0 : Plots.front().PlotUniqe.size();
-  const bool whole = BeginFrequence == 0 && CountFrequence >= before;
+  const size_t before = Plots.empty() ? 0 : Plots.front().UniquePoints.size();
+  const bool whole = BeginFrequency == 0 && CountFrequency >= before;
   const bool shown = First == 0 && !Readout.isEmpty();
   ForgetReferenceSeries();
-  for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.PlotUniqe));
+  for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.UniquePoints));
   Plots.clear();
   ++SeriesGeneration;
   AddPlot();

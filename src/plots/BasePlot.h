@@ -18,7 +18,7 @@
 
 #include "calc/LimitLines.h"
 #include "data/PlotSeries.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "dialogs/PlotsDialog.h"
 #include "document/WorkspaceRecord.h"
 #include "plots/MarkerFunctions.h"
@@ -74,8 +74,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   std::uint16_t CountLabel = 10;  // grid divisions of the frequency axis
   std::uint16_t ValueDivisions = 10;  // grid divisions of the value axis (4 … 12 once fitted)
   int PinnedDivisions = 0;  // the next new scale keeps this many value divisions (0: chosen)
-  std::uint32_t BeginFrequence = 0;  // first data point of the frequency window
-  std::uint32_t CountFrequence = 0;  // data points in the frequency window
+  std::uint32_t BeginFrequency = 0;  // first data point of the frequency window
+  std::uint32_t CountFrequency = 0;  // data points in the frequency window
   std::int16_t CountPlot = 0;        // matrix elements of the data set
   std::uint32_t lColor;              // element labels (fixed, readable on the background)
   std::int16_t lShow = 0;
@@ -86,7 +86,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   std::int16_t IsButton = 0;  // a pointer or key event is to move the marker
   std::uint16_t ModeView = 2; // 1 label mode, 2 level mode
   std::int16_t ActivePlot = 0;       // label mode: element of the marked curve
-  std::int32_t ActiveFrequence = 0;  // label mode: data point of the marked frequency
+  std::int32_t ActiveFrequency = 0;  // label mode: data point of the marked frequency
   std::string NamePlots = "S";       // quantity name in the readout
   std::string Unit;                  // unit after the value in the readout ("дБ", "нс"), or none
   std::vector<TPlot> Plots;          // one series per element, in element order
@@ -146,7 +146,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // The grid and the element labels on or off.
   void SetGrid(bool on);
   void SetNames(bool on);
-  // The scale record (Machtab), as the scale dialog left it, becomes the axes.
+  // The scale record (ScaleTexts), as the scale dialog left it, becomes the axes.
   void TakeScale();
   // Background and axis colours, 0x00BBGGRR.
   void SetBackgroundColour(std::uint32_t colour);
@@ -161,11 +161,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   virtual void RefreshData();
   // "Автомасштаб", where it applies to the window.
   void AutoScaleCommand();
-  // Focus gained: publishes the scale into Machtab and sets the menu.
+  // Focus gained: publishes the scale into ScaleTexts and sets the menu.
   void WMSetFocus();
   // Fits the value range to the shown series inside the frequency window and
   // to the compared data sets' curves there (4 to 12 divisions of a 1-2-5
-  // step), and publishes it into Machtab; false (nothing changed) when no
+  // step), and publishes it into ScaleTexts; false (nothing changed) when no
   // shown point has a finite value.
   bool AutoScale();
   // Whether "Автомасштаб" applies to this window (plots against frequency).
@@ -277,7 +277,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   struct TMarker {
     int Number = 2;        // on its flag and in the legend, 2 … 8
     int Plot = 0;          // element of the marked curve
-    int Frequence = 0;     // data point
+    int Frequencies = 0;     // data point
     float At = 0.0f;       // its frequency, MHz: a new data set puts the marker at the point nearest to it
     bool Delta = false;    // reads relative to marker 1
   };
@@ -285,7 +285,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   int ActiveMarker = 1;          // number of the active marker
   bool MarkerOnePlaced = false;  // marker 1 was put on the plot at least once
   float MarkerOneAt = std::numeric_limits<float>::quiet_NaN();  // marker 1's frequency in label mode, MHz
-  double TypedFrequence = std::numeric_limits<double>::quiet_NaN();  // typed for the active marker, MHz
+  double TypedFrequency = std::numeric_limits<double>::quiet_NaN();  // typed for the active marker, MHz
   TMarkerFunctions Functions;    // bandwidth and ripple shown with the markers (MarkerFunctions.h)
   // Their readings as last worked out, with what they were worked out from
   // (MarkerFunctions.cpp): a repaint, the legend and the marker table read
@@ -301,7 +301,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
     bool Delta = false;
     bool Active = false;
     int Plot = 0;
-    int Frequence = -1;  // data point; −1 for marker 1 as a level-mode crosshair
+    int Frequencies = -1;  // data point; −1 for marker 1 as a level-mode crosshair
     double F = 0.0;      // MHz
     double Value = 0.0;  // the plot's quantity
     double DeltaF = 0.0;      // a delta marker: f − f of marker 1
@@ -319,7 +319,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   bool ToggleDelta();
   // The active marker to the data point nearest to `f` MHz on its curve;
   // the readout also gives the value interpolated at `f`.
-  bool MarkerAtFrequence(double f);
+  bool MarkerAtFrequency(double f);
   // The active marker to the largest (smallest) value of its curve inside
   // the frequency window, or to the next lower peak (higher valley).
   bool MarkerToPeak(bool maximum);

@@ -221,12 +221,12 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   if (DirectCurves || w <= 0 || h <= 0 || !PaintsPixels(dc)) return PlotCurves(dc, w, h);
   TFrequencyLayerKey key;
   for (const TPlot& plot : Plots) {
-    key.Series.push_back(TSeriesStamp::Of(plot.PlotUniqe, SeriesGeneration));
+    key.Series.push_back(TSeriesStamp::Of(plot.UniquePoints, SeriesGeneration));
     key.Colours.push_back(plot.PlotColor);
-    key.Shown.insert(key.Shown.end(), {plot.IsShow, plot.Koeff1, plot.Koeff2});
+    key.Shown.insert(key.Shown.end(), {plot.IsShow, plot.RowIndex, plot.ColumnIndex});
   }
-  key.Begin = BeginFrequence;
-  key.Count = CountFrequence;
+  key.Begin = BeginFrequency;
+  key.Count = CountFrequency;
   key.Fmin = fFmin;
   key.Fmax = fFmax;
   key.Smin = fSmin;
@@ -263,8 +263,8 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
   dc.setClipRect(frame);
   // The points of series n's frequency window.
   const auto windowCount = [&](const TPlot& plot) {
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
-    return end > BeginFrequence ? end - BeginFrequence : 0;
+    const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
+    return end > BeginFrequency ? end - BeginFrequency : 0;
   };
   // The decimated curves are built first, side by side on the processor's
   // cores (each from its own series and pyramid), then drawn in order.
@@ -278,11 +278,11 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
     ForStretches(build.size(), 1, [&](size_t from, size_t to) {
       for (size_t k = from; k < to; ++k) {
         const TPlot& plot = Plots[build[k]];
-        const TPoint* first = plot.PlotUniqe.data() + BeginFrequence;
+        const TPoint* first = plot.UniquePoints.data() + BeginFrequency;
         if (IsSmooth)
-          decimatedF[build[k]] = CurvePathF(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequence);
+          decimatedF[build[k]] = CurvePathF(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequency);
         else
-          decimated[build[k]] = CurvePath(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequence);
+          decimated[build[k]] = CurvePath(first, windowCount(plot), map, true, PyramidOf(plot), BeginFrequency);
       }
     });
   }
@@ -293,7 +293,7 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
     if (lShow == 0) continue;
     const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
     const size_t count = windowCount(plot);
-    const size_t end = BeginFrequence + count;
+    const size_t end = BeginFrequency + count;
     if (IsSmooth) {
       PlotSmooth(dc, map, plot, count, squarePixels, half, background, edges, std::move(decimatedF[n]));
       DrawElementLabel(dc, c, n, elements, background);
@@ -315,8 +315,8 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
     // is drawn again on itself), so they are drawn once.
     points.clear();
     const QPoint gap(INT_MIN, INT_MIN);
-    for (size_t i = BeginFrequence; i < end; ++i) {
-      const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
+    for (size_t i = BeginFrequency; i < end; ++i) {
+      const int x = LtoF(plot.UniquePoints[i].X), y = LtoS(plot.UniquePoints[i].Y);
       if (x == kNoPlace || y == kNoPlace) {
         if (!points.empty() && points.back() != gap) points.push_back(gap);
         continue;
@@ -369,7 +369,7 @@ void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot
   if (count == 0) return;
   const bool decimated = DrawDecimated(count, squarePixels);
   TCurvePathF path = decimated ? std::move(built)
-                               : CurvePathF(plot.PlotUniqe.data() + BeginFrequence, count, map, false);
+                               : CurvePathF(plot.UniquePoints.data() + BeginFrequency, count, map, false);
   // Exact positions centre pixel k on k; antialiased lines fill the pixel
   // about its centre, k + ½.
   for (QPointF& p : path.Vertices) p += QPointF(0.5, 0.5);
@@ -406,20 +406,20 @@ const TValuePyramid* TBasePlot::PyramidOf(const TPlot& plot) {
   if (Plots.empty() || &plot < Plots.data() || &plot >= Plots.data() + Plots.size()) return nullptr;
   const std::size_t n = std::size_t(&plot - Plots.data());
   if (Pyramids.size() != Plots.size()) Pyramids.resize(Plots.size());
-  return &Pyramids[n].For(plot.PlotUniqe, SeriesGeneration);
+  return &Pyramids[n].For(plot.UniquePoints, SeriesGeneration);
 }
 
 void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                                  const QColor& background) {
-  // Element label at window point k = ⌊n·CountFrequence / CountPlots⌋.
+  // Element label at window point k = ⌊n·CountFrequency / CountPlots⌋.
   if (IsName != 1 || elements == 0) return;
   const TPlot& plot = Plots[n];
-  const size_t k = n * CountFrequence / elements;
-  const size_t i = BeginFrequence + k;
-  if (k >= CountFrequence || i >= plot.PlotUniqe.size()) return;
-  const int x = LtoF(plot.PlotUniqe[i].X), y = LtoS(plot.PlotUniqe[i].Y);
+  const size_t k = n * CountFrequency / elements;
+  const size_t i = BeginFrequency + k;
+  if (k >= CountFrequency || i >= plot.UniquePoints.size()) return;
+  const int x = LtoF(plot.UniquePoints[i].X), y = LtoS(plot.UniquePoints[i].Y);
   if (x == kNoPlace || y == kNoPlace || x < 0 || x > 1000 || y < 0 || y > 1000) return;
-  const QString label = QString::asprintf("%1d.%1d", plot.Koeff1, plot.Koeff2);
+  const QString label = QString::asprintf("%1d.%1d", plot.RowIndex, plot.ColumnIndex);
   DrawTextAt(dc, c.ToDevice(x + 10, y - 10), label, ReadableColour(ToQColor(lColor), background, ToQColor(AxesPen)),
              background);
 }
@@ -438,8 +438,8 @@ void TBasePlot::DrawMarker(QPainter& dc, int w, int h) {
   } else {
     // A marker kept on a point outside the frequency window is not drawn,
     // as the further markers are not; its readout and legend line remain.
-    if (ActiveFrequence < std::int64_t(BeginFrequence) ||
-        ActiveFrequence >= std::int64_t(BeginFrequence) + std::int64_t(CountFrequence))
+    if (ActiveFrequency < std::int64_t(BeginFrequency) ||
+        ActiveFrequency >= std::int64_t(BeginFrequency) + std::int64_t(CountFrequency))
       return;
     const QPoint p = ActivePointLevel;
     dc.drawLine(c.ToDevice(p.x(), 0), c.ToDevice(p.x(), 1000));

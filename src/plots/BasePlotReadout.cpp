@@ -35,7 +35,7 @@
 
 void TBasePlot::MoveHandling(TMove move, QPoint device) {
   if (ActiveMarker != 1) return MoveOtherMarker(move, device);
-  TypedFrequence = std::numeric_limits<double>::quiet_NaN();
+  TypedFrequency = std::numeric_limits<double>::quiet_NaN();
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
   First = 0;
@@ -53,38 +53,38 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
     if (StepsTable())
-      emit LineChosen(static_cast<int>(WindowPointAt(ActivePointLabel.x(), BeginFrequence, CountFrequence)));
+      emit LineChosen(static_cast<int>(WindowPointAt(ActivePointLabel.x(), BeginFrequency, CountFrequency)));
   } else {
     // The window's points, limited to the data a refresh may have shortened.
-    const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
-    const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
-    const int first = std::min<int>(BeginFrequence, last);
+    const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
+    const int last = std::max(0, std::min<int>(BeginFrequency + std::max<int>(CountFrequency, 1), points) - 1);
+    const int first = std::min<int>(BeginFrequency, last);
     // Staying (the marker made active, placed on a typed frequency) keeps
     // a point outside the frequency window, as the further markers do.
-    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
-    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
+    const bool keep = move == TMove::Stay && ActiveFrequency >= 0 && ActiveFrequency < points;
+    int active = keep ? int(ActiveFrequency) : std::clamp<int>(ActiveFrequency, first, last);
     switch (move) {
       case TMove::Pointer:
-        active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
+        active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency));
         break;
-      case TMove::Left: active = ActiveFrequence <= first ? last : active - 1; break;
-      case TMove::Right: active = ActiveFrequence >= last ? first : active + 1; break;
+      case TMove::Left: active = ActiveFrequency <= first ? last : active - 1; break;
+      case TMove::Right: active = ActiveFrequency >= last ? first : active + 1; break;
       case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
-    active = ActiveFrequence;
+    ActiveFrequency = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
+    active = ActiveFrequency;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
-        size_t(active) < Plots[ActivePlot].PlotUniqe.size()) {
-      const TPoint& point = Plots[ActivePlot].PlotUniqe[active];
+        size_t(active) < Plots[ActivePlot].UniquePoints.size()) {
+      const TPoint& point = Plots[ActivePlot].UniquePoints[active];
       p = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
     }
     ActivePointLevel = p;
     SetReadout(ActivePointLevel);
-    if (StepsTable()) emit LineChosen(ActiveFrequence);
+    if (StepsTable()) emit LineChosen(ActiveFrequency);
   }
   ShowMarker();
 }
@@ -101,9 +101,9 @@ void TBasePlot::SetReadout(QPoint r) {
     // The selected data point's own frequency and value (as the markers read
     // it), not the marker's position read back through the axes.
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
-        size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
-      f = Plots[ActivePlot].PlotUniqe[ActiveFrequence].X;
-      v = MarkerValue(ActivePlot, ActiveFrequence);
+        size_t(ActiveFrequency) < Plots[ActivePlot].UniquePoints.size()) {
+      f = Plots[ActivePlot].UniquePoints[ActiveFrequency].X;
+      v = MarkerValue(ActivePlot, ActiveFrequency);
     }
     const unsigned count = Data() ? Data()->CountPlots : unsigned(CountPlot);
     const unsigned n = std::max(1u, unsigned(std::sqrt(double(count))));
@@ -111,8 +111,8 @@ void TBasePlot::SetReadout(QPoint r) {
     if (!StepsTable() && ActivePlot >= 0 && size_t(ActivePlot) < Plots.size()) {
       // A plot whose points are not the data lines (the time domain) shows
       // one element's series alone: the series names its element.
-      row = Plots[ActivePlot].Koeff1;
-      column = Plots[ActivePlot].Koeff2;
+      row = Plots[ActivePlot].RowIndex;
+      column = Plots[ActivePlot].ColumnIndex;
     }
     text = Sprintf(" %s = %s  %s   %s[%d.%d] = ", XName().c_str(), FrequencyNumber(f, shown).c_str(), shown.Latin,
                    NamePlots.c_str(), row, column);
@@ -131,8 +131,8 @@ void TBasePlot::RefreshReadout() {
 void TBasePlot::ShowMarker() {
   if (ActiveMarker == 1) {
     MarkerOnePlaced = true;
-    if (ModeView == 1 && Data() && !Plots.empty() && size_t(ActiveFrequence) < Plots.front().PlotUniqe.size())
-      MarkerOneAt = float(PointX(ActiveFrequence));
+    if (ModeView == 1 && Data() && !Plots.empty() && size_t(ActiveFrequency) < Plots.front().UniquePoints.size())
+      MarkerOneAt = float(PointX(ActiveFrequency));
   }
   QStringList lines = Readout;
   lines += MarkerLegend();

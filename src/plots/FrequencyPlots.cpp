@@ -14,18 +14,18 @@
 
 using K = TFrequencyPlotKind;
 // clang-format off
-const K TSModul::KindOf          {"SModulPlot",          13, 4200, K::S, K::Modul,   0.0f,   1.0f, "| S |"};
-const K TSFase::KindOf           {"SFasePlot",           14, 4201, K::S, K::Fase, -360.0f, 360.0f, "arg S "};
+const K TSModulusPlot::KindOf          {"SModulPlot",          13, 4200, K::S, K::Modulus,   0.0f,   1.0f, "| S |"};
+const K TSPhasePlot::KindOf           {"SFasePlot",           14, 4201, K::S, K::Phase, -360.0f, 360.0f, "arg S "};
 const K TSReal::KindOf           {"SRealPlot",           15, 4203, K::S, K::Real,  -20.0f,  20.0f, "Real S "};
-const K TSImage::KindOf          {"SImagePlot",          16, 4204, K::S, K::Image, -20.0f,  20.0f, "Image S"};
-const K TModulResistance::KindOf {"ModulResistancePlot", 17, 4100, K::Z, K::Modul, -20.0f,  20.0f, "| Z |"};
-const K TFaseResistance::KindOf  {"FaseResistancePlot",  18, 4101, K::Z, K::Fase, -360.0f, 360.0f, "arg Z"};
-const K TRealResistance::KindOf  {"RealResistancePlot",  19, 4103, K::Z, K::Real,  -20.0f,  20.0f, "Real Z"};
-const K TImageResistance::KindOf {"ImageResistancePlot", 20, 4104, K::Z, K::Image, -20.0f,  20.0f, "Image Z"};
-const K TModulImpedance::KindOf  {"ModulImpedancePlot",  21, 4105, K::Y, K::Modul, -20.0f,  20.0f, "| Y |"};
-const K TFaseImpedance::KindOf   {"FaseImpedancePlot",   22, 4106, K::Y, K::Fase, -360.0f, 360.0f, "arg Y"};
-const K TRealImpedance::KindOf   {"RealImpedancePlot",   23, 4107, K::Y, K::Real,  -20.0f,  20.0f, "Real Y"};
-const K TImageImpedance::KindOf  {"ImageImpedancePlot",  24, 4108, K::Y, K::Image, -20.0f,  20.0f, "Image Y"};
+const K TSImaginaryPlot::KindOf          {"SImagePlot",          16, 4204, K::S, K::Imaginary, -20.0f,  20.0f, "Image S"};
+const K TZModulusPlot::KindOf {"ModulResistancePlot", 17, 4100, K::Z, K::Modulus, -20.0f,  20.0f, "| Z |"};
+const K TZPhasePlot::KindOf  {"FaseResistancePlot",  18, 4101, K::Z, K::Phase, -360.0f, 360.0f, "arg Z"};
+const K TZRealPlot::KindOf  {"RealResistancePlot",  19, 4103, K::Z, K::Real,  -20.0f,  20.0f, "Real Z"};
+const K TZImaginaryPlot::KindOf {"ImageResistancePlot", 20, 4104, K::Z, K::Imaginary, -20.0f,  20.0f, "Image Z"};
+const K TYModulusPlot::KindOf  {"ModulImpedancePlot",  21, 4105, K::Y, K::Modulus, -20.0f,  20.0f, "| Y |"};
+const K TYPhasePlot::KindOf   {"FaseImpedancePlot",   22, 4106, K::Y, K::Phase, -360.0f, 360.0f, "arg Y"};
+const K TYRealPlot::KindOf   {"RealImpedancePlot",   23, 4107, K::Y, K::Real,  -20.0f,  20.0f, "Real Y"};
+const K TYImaginaryPlot::KindOf  {"ImageImpedancePlot",  24, 4108, K::Y, K::Imaginary, -20.0f,  20.0f, "Image Y"};
 const K TSDecibel::KindOf        {"SDecibelPlot",        26, 4220, K::S, K::Decibel,  -40.0f,   0.0f, "| S |", N_("дБ"), true};
 const K TSVswr::KindOf           {"SVswrPlot",           27, 4221, K::S, K::Vswr,       1.0f,  11.0f, N_("КСВ"), "", true};
 const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      28, 4222, K::S, K::Unwrapped, -360.0f, 360.0f, "arg S", N_("градусы"), true};
@@ -54,8 +54,8 @@ bool TFrequencyPlot::CanClose() {
   return TBasePlot::CanClose();
 }
 
-float TFrequencyPlot::FaseGen(std::complex<double> cNumber) {
-  return static_cast<float>(::FaseGen(cNumber));
+float TFrequencyPlot::PhaseOf(std::complex<double> cNumber) {
+  return static_cast<float>(::PhaseOf(cNumber));
 }
 
 namespace {
@@ -64,8 +64,8 @@ TElementMatrix MatrixOf(const TFrequencyPlotKind& kind) { return static_cast<TEl
 TLineQuantity QuantityIn(const TFrequencyPlotKind& kind) { return static_cast<TLineQuantity>(kind.Quantity); }
 static_assert(TElementMatrix(K::S) == TElementMatrix::S && TElementMatrix(K::Z) == TElementMatrix::Z &&
               TElementMatrix(K::Y) == TElementMatrix::Y);
-static_assert(TLineQuantity(K::Modul) == TLineQuantity::Modul && TLineQuantity(K::Fase) == TLineQuantity::Fase &&
-              TLineQuantity(K::Real) == TLineQuantity::Real && TLineQuantity(K::Image) == TLineQuantity::Image &&
+static_assert(TLineQuantity(K::Modulus) == TLineQuantity::Modulus && TLineQuantity(K::Phase) == TLineQuantity::Phase &&
+              TLineQuantity(K::Real) == TLineQuantity::Real && TLineQuantity(K::Imaginary) == TLineQuantity::Imaginary &&
               TLineQuantity(K::Decibel) == TLineQuantity::Decibel && TLineQuantity(K::Vswr) == TLineQuantity::Vswr &&
               TLineQuantity(K::Unwrapped) == TLineQuantity::Unwrapped &&
               TLineQuantity(K::GroupDelay) == TLineQuantity::GroupDelay);
@@ -82,7 +82,7 @@ double TFrequencyPlot::ExactValue(const TData& data, const TFrequencyPlotKind& k
 double TFrequencyPlot::SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const {
   const double kept = TBasePlot::SeriesValue(data, series, plot, i);
   if (!data || plot < 0 || size_t(plot) >= series.size() || i < 0 ||
-      size_t(i) >= std::min(series[plot].PlotUniqe.size(), data->Frequence.size()))
+      size_t(i) >= std::min(series[plot].UniquePoints.size(), data->Frequencies.size()))
     return kept;
   // The series holds the whole turns the unwrapping added.
   if (PlotKind.Quantity == K::Unwrapped)
@@ -92,7 +92,7 @@ double TFrequencyPlot::SeriesValue(const TData* data, const std::vector<TPlot>& 
 
 std::optional<double> TFrequencyPlot::ValueAtPoint(const TData& data, int plot, int i) const {
   if (PlotKind.Quantity == K::Unwrapped) return std::nullopt;
-  if (plot < 0 || i < 0 || size_t(i) >= data.Frequence.size()) return std::numeric_limits<double>::quiet_NaN();
+  if (plot < 0 || i < 0 || size_t(i) >= data.Frequencies.size()) return std::numeric_limits<double>::quiet_NaN();
   // The series holds the value in single precision, as Value gives it.
   return ExactOrKept(data, plot, i, Value(data, PlotKind, unsigned(i), unsigned(plot)));
 }
@@ -124,7 +124,7 @@ void TFrequencyPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   TBasePlot::AddSeries(data, series);
   const K::TQuantity q = PlotKind.Quantity;
   for (size_t n = 0; first + n < series.size(); ++n) {
-    std::vector<TPoint>& points = series[first + n].PlotUniqe;
+    std::vector<TPoint>& points = series[first + n].UniquePoints;
     // Only reflections have a standing-wave ratio: the transmission curves
     // stay empty and are not shown.
     if (q == K::Vswr && !IsReflection(data, unsigned(n))) series[first + n].IsShow = 0;

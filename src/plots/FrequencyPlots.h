@@ -10,7 +10,7 @@
 
 #include "calc/TraceMaths.h"
 
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "plots/BasePlot.h"
 
 class TData;
@@ -18,7 +18,7 @@ class TData;
 // What distinguishes one plot of the family from another.
 struct TFrequencyPlotKind {
   enum TMatrix { S, Z, Y };
-  enum TQuantity { Modul, Fase, Real, Image, Decibel, Vswr, Unwrapped, GroupDelay };
+  enum TQuantity { Modulus, Phase, Real, Imaginary, Decibel, Vswr, Unwrapped, GroupDelay };
   const char* ClassName;  // window class name
   unsigned Caption;       // string-table id of the caption
   int Command;            // menu command that opens it (greyed while open)
@@ -58,7 +58,7 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   void SetAperture(int k) override;
 
   // Phase in degrees for the plots: 0 when the imaginary part is exactly 0.
-  static float FaseGen(std::complex<double> cNumber);
+  static float PhaseOf(std::complex<double> cNumber);
   // The plotted value of element j at data point i of `data`; for the
   // unwrapped phase and the group delay the plain phase atan2(im, re) in
   // degrees, which AddPlot works on along the series. NaN where the quantity
@@ -97,18 +97,18 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
         : TFrequencyPlot(AParent, document, cName, KindOf) {}             \
   };
 
-KOLDRAN_FREQUENCY_PLOT(TSModul)
-KOLDRAN_FREQUENCY_PLOT(TSFase)
+KOLDRAN_FREQUENCY_PLOT(TSModulusPlot)
+KOLDRAN_FREQUENCY_PLOT(TSPhasePlot)
 KOLDRAN_FREQUENCY_PLOT(TSReal)
-KOLDRAN_FREQUENCY_PLOT(TSImage)
-KOLDRAN_FREQUENCY_PLOT(TModulResistance)
-KOLDRAN_FREQUENCY_PLOT(TFaseResistance)
-KOLDRAN_FREQUENCY_PLOT(TRealResistance)
-KOLDRAN_FREQUENCY_PLOT(TImageResistance)
-KOLDRAN_FREQUENCY_PLOT(TModulImpedance)
-KOLDRAN_FREQUENCY_PLOT(TFaseImpedance)
-KOLDRAN_FREQUENCY_PLOT(TRealImpedance)
-KOLDRAN_FREQUENCY_PLOT(TImageImpedance)
+KOLDRAN_FREQUENCY_PLOT(TSImaginaryPlot)
+KOLDRAN_FREQUENCY_PLOT(TZModulusPlot)
+KOLDRAN_FREQUENCY_PLOT(TZPhasePlot)
+KOLDRAN_FREQUENCY_PLOT(TZRealPlot)
+KOLDRAN_FREQUENCY_PLOT(TZImaginaryPlot)
+KOLDRAN_FREQUENCY_PLOT(TYModulusPlot)
+KOLDRAN_FREQUENCY_PLOT(TYPhasePlot)
+KOLDRAN_FREQUENCY_PLOT(TYRealPlot)
+KOLDRAN_FREQUENCY_PLOT(TYImaginaryPlot)
 KOLDRAN_FREQUENCY_PLOT(TSDecibel)
 KOLDRAN_FREQUENCY_PLOT(TSVswr)
 KOLDRAN_FREQUENCY_PLOT(TSUnwrapped)

@@ -24,12 +24,12 @@ namespace {
 // The active marker's reading, when it stands on a data point.
 const TBasePlot::TMarkerReading* ActiveOnCurve(const std::vector<TBasePlot::TMarkerReading>& readings) {
   for (const TBasePlot::TMarkerReading& r : readings)
-    if (r.Active) return r.Frequence >= 0 ? &r : nullptr;
+    if (r.Active) return r.Frequencies >= 0 ? &r : nullptr;
   return nullptr;
 }
 
 std::size_t CurveLines(const TBasePlot& plot, int element) {
-  return element >= 0 && std::size_t(element) < plot.Plots.size() ? plot.Plots[element].PlotUniqe.size() : 0;
+  return element >= 0 && std::size_t(element) < plot.Plots.size() ? plot.Plots[element].UniquePoints.size() : 0;
 }
 
 QString Frequency(const TBasePlot& plot, double mhz) {
@@ -50,7 +50,7 @@ QString Missing(TEdge edge) {
 // "[2.1]" of an element.
 QString ElementTag(const TBasePlot& plot, int element) {
   if (element < 0 || std::size_t(element) >= plot.Plots.size()) return {};
-  return QStringLiteral("[%1.%2]").arg(plot.Plots[element].Koeff1).arg(plot.Plots[element].Koeff2);
+  return QStringLiteral("[%1.%2]").arg(plot.Plots[element].RowIndex).arg(plot.Plots[element].ColumnIndex);
 }
 
 QString BandTitle(const TBasePlot& plot, const TBandReading& band) {
@@ -83,7 +83,7 @@ std::vector<double> CurveIdentity(const TBasePlot& plot, int element) {
   std::vector<double> key;
   AddWide(key, plot.SeriesGeneration);
   const TSeriesStamp stamp = element >= 0 && std::size_t(element) < plot.Plots.size()
-                                 ? TSeriesStamp::Of(plot.Plots[element].PlotUniqe, plot.SeriesGeneration)
+                                 ? TSeriesStamp::Of(plot.Plots[element].UniquePoints, plot.SeriesGeneration)
                                  : TSeriesStamp{};
   AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(stamp.Data)));
   AddWide(key, stamp.Size);
@@ -91,7 +91,7 @@ std::vector<double> CurveIdentity(const TBasePlot& plot, int element) {
   const TData* data = plot.Data();
   AddWide(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(data)));
   key.push_back(data ? double(data->Rg) : 0.0);
-  key.push_back(data ? double(data->Frequence.size()) : 0.0);
+  key.push_back(data ? double(data->Frequencies.size()) : 0.0);
   key.push_back(double(int(TraceModeOf(plot))));
   key.push_back(double(element));
   return key;
@@ -122,7 +122,7 @@ TBandReading BandReading(const TBasePlot& plot) {
   // Values in double from the stored samples, as the markers read them.
   const TLineReader frequency = [&](std::size_t i) { return plot.PointX(int(i)); };
   const TLineReader value = [&](std::size_t i) { return plot.MarkerValue(element, int(i)); };
-  const std::size_t start = std::size_t(active->Frequence);
+  const std::size_t start = std::size_t(active->Frequencies);
   // Worked out once for a curve, start line and level: a repaint, the legend
   // and the marker table read the kept result.
   std::vector<double> from = CurveIdentity(plot, element);
@@ -146,7 +146,7 @@ TRippleReading RippleReading(const TBasePlot& plot) {
   // The other marker: marker 1, or for marker 1 the highest further one.
   const TBasePlot::TMarkerReading* other = nullptr;
   for (const TBasePlot::TMarkerReading& r : readings) {
-    if (&r == active || r.Frequence < 0) continue;
+    if (&r == active || r.Frequencies < 0) continue;
     if (active->Number != 1 ? r.Number == 1 : (!other || r.Number > other->Number)) other = &r;
   }
   if (!other) return out;
@@ -159,8 +159,8 @@ TRippleReading RippleReading(const TBasePlot& plot) {
   out.ToF = activeFirst ? other->F : active->F;
   const int element = active->Plot;
   const std::size_t count = CurveLines(plot, element);
-  const std::size_t a = std::min<std::size_t>(std::size_t(active->Frequence), count ? count - 1 : 0);
-  const std::size_t b = std::min<std::size_t>(std::size_t(other->Frequence), count ? count - 1 : 0);
+  const std::size_t a = std::min<std::size_t>(std::size_t(active->Frequencies), count ? count - 1 : 0);
+  const std::size_t b = std::min<std::size_t>(std::size_t(other->Frequencies), count ? count - 1 : 0);
   if (count == 0) return out;
   std::vector<double> from = CurveIdentity(plot, element);
   from.insert(from.end(), {double(a), double(b), double(count)});

@@ -126,7 +126,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
   // (atan2: ±90° for a purely imaginary S), and for a reflection the
   // standing-wave ratio and the impedance at `rg`.
   auto cellsOf = [&](QStringList& row, unsigned j, double value, Complex s, double rg) {
-    const double modul = Modul(s);
+    const double modul = Modulus(s);
     if (perElement) row << (delay && std::isfinite(value) ? QString::fromStdString(DelayText(value, 5)) : Number(value));
     row << Number(DecibelOf(modul)) << Number(ArgDegrees(s));
     if (reflection(j)) row << Number(VswrOf(modul)) << Impedance(s, rg);
@@ -139,8 +139,8 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     for (TReferenceSet& reference : plot.Document().References()) shown.push_back(&reference.ShownAt(data.Rg));
   for (const TBasePlot::TMarkerReading& r : readings) {
     // A crosshair reads the data point nearest its frequency.
-    const int i = r.Frequence >= 0 ? r.Frequence : NearestFrequence(data.Frequence, r.F);
-    if (i < 0 || size_t(i) >= data.Frequence.size()) continue;
+    const int i = r.Frequencies >= 0 ? r.Frequencies : NearestFrequency(data.Frequencies, r.F);
+    if (i < 0 || size_t(i) >= data.Frequencies.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
                     frequency(r.F)};
     for (unsigned n = 0; n < figures; ++n) row << Number(plot.MarkerValue(int(n), i));
@@ -153,9 +153,9 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     for (size_t k = 0; k < shown.size(); ++k) {
       const TReferenceSet& reference = plot.Document().References()[k];
       const TData& ref = *shown[k];
-      const int p = NearestFrequence(ref.Frequence, r.F);
+      const int p = NearestFrequency(ref.Frequencies, r.F);
       QStringList refRow{QString::fromStdString(reference.Name),
-                         p >= 0 ? frequency(ref.Frequence[p].X) : Number(NAN)};
+                         p >= 0 ? frequency(ref.Frequencies[p].X) : Number(NAN)};
       const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
       for (unsigned n = 0; n < figures; ++n) refRow << Number(n < values.size() ? values[n] : NAN);
       for (unsigned j = 0; j < elements; ++j) {

@@ -426,7 +426,7 @@ bool DrawPointSquares(std::size_t points, int squarePixels) {
   return points < 2 || std::size_t(std::max(squarePixels, 0)) >= std::size_t(kSquareSpacing) * (points - 1);
 }
 
-void SetMachtabField(char (&field)[10], const std::string& text) {
+void SetScaleField(char (&field)[10], const std::string& text) {
   std::memset(field, 0, sizeof field);
   std::memcpy(field, text.data(), std::min<size_t>(text.size(), sizeof field - 1));
 }
@@ -443,7 +443,7 @@ TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& f, TFrequ
   return {current.Fmin, current.Fmax, static_cast<unsigned>(begin), static_cast<unsigned>(end - begin + 1)};
 }
 
-std::string MachtabText(float value) {
+std::string ScaleText(float value) {
   const auto close = [value](const std::string& text) {
     return text.size() <= 9 && std::fabs(ReadNumber(text.c_str()) - value) <= 1e-4 * std::fabs(double(value));
   };
@@ -454,9 +454,9 @@ std::string MachtabText(float value) {
   return Gcvt(value, 3);
 }
 
-TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTAB& machtab,
-                                   TFrequenceWindow current) {
-  TFrequenceWindow window = current;
+TFrequencyWindow CalculationWindow(const std::vector<float>& frequencies, TScaleTexts& machtab,
+                                   TFrequencyWindow current) {
+  TFrequencyWindow window = current;
   const size_t n = frequencies.size();
   if (n == 0) return window;
   // Lower end: down to the data point at or just below the typed frequency.
@@ -464,40 +464,40 @@ TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTA
   for (size_t i = 1; i < n; ++i) {
     const float f = frequencies[i];
     if (f > typedMin) {
-      SetMachtabField(machtab.fFmin, Gcvt(frequencies[i - 1], 6));
-      window.BeginFrequence = static_cast<unsigned>(i - 1);
+      SetScaleField(machtab.fFmin, Gcvt(frequencies[i - 1], 6));
+      window.BeginFrequency = static_cast<unsigned>(i - 1);
       break;
     }
     if (f == typedMin) {
-      SetMachtabField(machtab.fFmin, Gcvt(f, 6));
-      window.BeginFrequence = static_cast<unsigned>(i);
+      SetScaleField(machtab.fFmin, Gcvt(f, 6));
+      window.BeginFrequency = static_cast<unsigned>(i);
       break;
     }
   }
-  if (window.BeginFrequence >= n) window.BeginFrequence = static_cast<unsigned>(n - 1);
+  if (window.BeginFrequency >= n) window.BeginFrequency = static_cast<unsigned>(n - 1);
   // Upper end: up to the data point at or just above the typed frequency.
   const double typedMax = ReadNumber(machtab.fFmax);
   for (size_t i = 0; i < n; ++i) {
     if (frequencies[i] >= typedMax) {
-      SetMachtabField(machtab.fFmax, Gcvt(frequencies[i], 6));
-      const long count = long(i) - long(window.BeginFrequence) + 1;
+      SetScaleField(machtab.fFmax, Gcvt(frequencies[i], 6));
+      const long count = long(i) - long(window.BeginFrequency) + 1;
       // Frequencies out of order could put the upper end before the lower
       // one; the window then keeps at least its first point.
-      window.CountFrequence = static_cast<unsigned>(std::max(count, 1L));
+      window.CountFrequency = static_cast<unsigned>(std::max(count, 1L));
       break;
     }
   }
   // Never past the last data point.
-  window.CountFrequence = std::min<unsigned>(window.CountFrequence, unsigned(n) - window.BeginFrequence);
+  window.CountFrequency = std::min<unsigned>(window.CountFrequency, unsigned(n) - window.BeginFrequency);
   return window;
 }
 
-unsigned WindowPointAt(int x, unsigned beginFrequence, unsigned countFrequence) {
-  if (countFrequence == 0) return beginFrequence;
-  long long k = static_cast<long long>(x) * countFrequence;
+unsigned WindowPointAt(int x, unsigned beginFrequency, unsigned countFrequency) {
+  if (countFrequency == 0) return beginFrequency;
+  long long k = static_cast<long long>(x) * countFrequency;
   k = k >= 0 ? k / 1000 : -((-k + 999) / 1000);  // floor
-  k = std::clamp<long long>(k, 0, countFrequence - 1);
-  return beginFrequence + static_cast<unsigned>(k);
+  k = std::clamp<long long>(k, 0, countFrequency - 1);
+  return beginFrequency + static_cast<unsigned>(k);
 }
 
 QPoint WrapLevelPoint(QPoint p) {
@@ -679,17 +679,17 @@ std::vector<TArc> SmithGrid(int R) {
   return grid;
 }
 
-TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
-                      unsigned countFrequence, QPointF p) {
+TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequency,
+                      unsigned countFrequency, QPointF p) {
   TNearest best;
   double bestDistance = 0.0;
   for (size_t n = 0; n < plots.size(); ++n) {
     const TPlot& plot = plots[n];
     if (plot.IsShow == 0) continue;
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(beginFrequence) + countFrequence);
-    for (size_t i = beginFrequence; i < end; ++i) {
-      const double dx = 100.0 * plot.PlotUniqe[i].X - p.x();
-      const double dy = 100.0 * plot.PlotUniqe[i].Y - p.y();
+    const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(beginFrequency) + countFrequency);
+    for (size_t i = beginFrequency; i < end; ++i) {
+      const double dx = 100.0 * plot.UniquePoints[i].X - p.x();
+      const double dy = 100.0 * plot.UniquePoints[i].Y - p.y();
       const double d = dx * dx + dy * dy;
       if (!std::isfinite(d)) continue;
       if (best.Plot < 0 || d < bestDistance) {
@@ -701,7 +701,7 @@ TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
   return best;
 }
 
-std::string SmithModulText(const std::string& namePlots, QPointF p, float radius) {
+std::string SmithModulusText(const std::string& namePlots, QPointF p, float radius) {
   const double x = p.x(), y = p.y();
   return Sprintf(" |%s| = ", namePlots.c_str()) + Gcvt(std::sqrt(x * x + y * y) / radius, 5) + "  ";
 }

@@ -18,7 +18,7 @@
 #include "data/Data.h"
 #include "data/PlotSeries.h"
 
-struct MACHTAB;
+struct TScaleTexts;
 class TValuePyramid;
 
 // The frequency-response plots' logical system for a client area of w × h
@@ -154,12 +154,12 @@ bool DrawPointSquares(std::size_t points, int squarePixels);
 // The frequency window after the scale record's texts fFmin and fFmax were
 // typed: both ends snap to data frequencies and the texts are rewritten with
 // those frequencies (6 significant digits).
-struct TFrequenceWindow {
-  unsigned BeginFrequence = 0;
-  unsigned CountFrequence = 0;
+struct TFrequencyWindow {
+  unsigned BeginFrequency = 0;
+  unsigned CountFrequency = 0;
 };
-TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTAB& machtab,
-                                   TFrequenceWindow current);
+TFrequencyWindow CalculationWindow(const std::vector<float>& frequencies, TScaleTexts& machtab,
+                                   TFrequencyWindow current);
 
 // The frequency axis of a plot when its data set was replaced or changed
 // (frequencies of the new data in ascending order). A window that showed the
@@ -169,8 +169,8 @@ TFrequenceWindow CalculationWindow(const std::vector<float>& frequencies, MACHTA
 struct TFrequencyAxis {
   float Fmin = 0.0f;
   float Fmax = 0.0f;
-  unsigned BeginFrequence = 0;
-  unsigned CountFrequence = 0;
+  unsigned BeginFrequency = 0;
+  unsigned CountFrequency = 0;
 };
 TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& frequencies, TFrequencyAxis current,
                                        bool wasWhole);
@@ -179,16 +179,16 @@ TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& frequenci
 // lose more than a ten-thousandth of the value (0.0025 would read 0.003) or
 // not fit the 9 characters, fewer decimals, then the fewest significant
 // digits (up to 6) that keep the value.
-std::string MachtabText(float value);
+std::string ScaleText(float value);
 
 // Writes text into one 10-byte field of the scale record (at most 9 bytes and
 // the terminator).
-void SetMachtabField(char (&field)[10], const std::string& text);
+void SetScaleField(char (&field)[10], const std::string& text);
 
 // Index of the data point that logical x (0 … 1000) points at inside the
 // window; positions left of the square give the first, at or right of its
 // right edge the last point of the window.
-unsigned WindowPointAt(int x, unsigned beginFrequence, unsigned countFrequence);
+unsigned WindowPointAt(int x, unsigned beginFrequency, unsigned countFrequency);
 
 // Level-mode crosshair step: wraps x and y round the plot square, in the order
 // x < 0, y < 0, x > 1000, y > 1000.
@@ -261,14 +261,14 @@ inline QPoint GammaToLogical(float re, float im) {
 }
 
 // The nearest drawn data point to logical point p among the shown series
-// (points BeginFrequence … BeginFrequence + CountFrequence − 1).
+// (points BeginFrequency … BeginFrequency + CountFrequency − 1).
 struct TNearest {
   int Plot = -1;         // series index, −1 when no series is shown
-  int Frequence = -1;    // data point index
+  int Frequencies = -1;    // data point index
 };
-TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequence,
-                      unsigned countFrequence, QPointF p);
+TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequency,
+                      unsigned countFrequency, QPointF p);
 
 // The two lines of the level-mode readout of a chart marker at logical p.
-std::string SmithModulText(const std::string& namePlots, QPointF p, float radius);
+std::string SmithModulusText(const std::string& namePlots, QPointF p, float radius);
 std::string SmithArgText(const std::string& namePlots, QPointF p);

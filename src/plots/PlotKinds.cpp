@@ -12,7 +12,7 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
 #include "plots/PolarPlot.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TimePlot.h"
 #include "ui/Translated.h"
 
@@ -28,19 +28,19 @@ constexpr TPlotPorts Any = TPlotPorts::Any, TwoPort = TPlotPorts::TwoPort;
 // clang-format off
 const TPlotKind kKinds[] = {
     // command          name                 short name   listed title  ports    single  window
-    {CM_SMODUL,         "s-modulus",         "s",         1,     13,    Any,     false,  Make<TSModul>},
-    {CM_SFASE,          "s-phase",           "phase",     3,     14,    Any,     false,  Make<TSFase>},
+    {CM_SMODULUS,         "s-modulus",         "s",         1,     13,    Any,     false,  Make<TSModulusPlot>},
+    {CM_SPHASE,          "s-phase",           "phase",     3,     14,    Any,     false,  Make<TSPhasePlot>},
     {CM_SREAL,          "s-real",            "re",        5,     15,    Any,     false,  Make<TSReal>},
-    {CM_SIMAGE,         "s-imaginary",       "im",        6,     16,    Any,     false,  Make<TSImage>},
-    {CM_ZMODUL,         "z-modulus",         nullptr,     0,     17,    Any,     false,  Make<TModulResistance>},
-    {CM_ZFASE,          "z-phase",           nullptr,     0,     18,    Any,     false,  Make<TFaseResistance>},
-    {CM_ZREAL,          "z-real",            nullptr,     0,     19,    Any,     false,  Make<TRealResistance>},
-    {CM_ZIMAGE,         "z-imaginary",       nullptr,     0,     20,    Any,     false,  Make<TImageResistance>},
-    {CM_YMODUL,         "y-modulus",         nullptr,     0,     21,    Any,     false,  Make<TModulImpedance>},
-    {CM_YFASE,          "y-phase",           nullptr,     0,     22,    Any,     false,  Make<TFaseImpedance>},
-    {CM_YREAL,          "y-real",            nullptr,     0,     23,    Any,     false,  Make<TRealImpedance>},
-    {CM_YIMAGE,         "y-imaginary",       nullptr,     0,     24,    Any,     false,  Make<TImageImpedance>},
-    {CM_SMITH,          "smith",             "smith",     9,     0,     Any,     false,  Make<TSmitPlot>},
+    {CM_SIMAGINARY,         "s-imaginary",       "im",        6,     16,    Any,     false,  Make<TSImaginaryPlot>},
+    {CM_ZMODULUS,         "z-modulus",         nullptr,     0,     17,    Any,     false,  Make<TZModulusPlot>},
+    {CM_ZPHASE,          "z-phase",           nullptr,     0,     18,    Any,     false,  Make<TZPhasePlot>},
+    {CM_ZREAL,          "z-real",            nullptr,     0,     19,    Any,     false,  Make<TZRealPlot>},
+    {CM_ZIMAGINARY,         "z-imaginary",       nullptr,     0,     20,    Any,     false,  Make<TZImaginaryPlot>},
+    {CM_YMODULUS,         "y-modulus",         nullptr,     0,     21,    Any,     false,  Make<TYModulusPlot>},
+    {CM_YPHASE,          "y-phase",           nullptr,     0,     22,    Any,     false,  Make<TYPhasePlot>},
+    {CM_YREAL,          "y-real",            nullptr,     0,     23,    Any,     false,  Make<TYRealPlot>},
+    {CM_YIMAGINARY,         "y-imaginary",       nullptr,     0,     24,    Any,     false,  Make<TYImaginaryPlot>},
+    {CM_SMITH,          "smith",             "smith",     9,     0,     Any,     false,  Make<TSmithChart>},
     {CM_SDECIBEL,       "s-db",              "sdb",       2,     26,    Any,     false,  Make<TSDecibel>},
     {CM_SVSWR,          "vswr",              "vswr",      7,     27,    Any,     false,  Make<TSVswr>},
     {CM_SUNWRAPPED,     "s-phase-unwrapped", "unwrapped", 4,     28,    Any,     false,  Make<TSUnwrapped>},
@@ -93,7 +93,7 @@ QString PlotKindShortNames() {
 
 TPlotRefusal PlotKindRefusal(const TPlotKind& kind, const TData* data) {
   if (!data) return TPlotRefusal::NoData;
-  if (data->CountFrequence <= 1 || data->Frequence.size() < 2) return TPlotRefusal::TooFewLines;
+  if (data->CountFrequency <= 1 || data->Frequencies.size() < 2) return TPlotRefusal::TooFewLines;
   if (!PlotKindTakes(kind, data)) return TPlotRefusal::NeedsTwoPort;
   return TPlotRefusal::None;
 }

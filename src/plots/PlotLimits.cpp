@@ -46,9 +46,9 @@ std::optional<TLimitQuantity> PlotLimitQuantity(const TBasePlot& plot) {
   if (!frequencyPlot || frequencyPlot->Kind().Matrix != TFrequencyPlotKind::S) return std::nullopt;
   switch (frequencyPlot->Kind().Quantity) {
     case TFrequencyPlotKind::Decibel: return TLimitQuantity::Decibel;
-    case TFrequencyPlotKind::Modul: return TLimitQuantity::Modul;
+    case TFrequencyPlotKind::Modulus: return TLimitQuantity::Modulus;
     case TFrequencyPlotKind::Vswr: return TLimitQuantity::Vswr;
-    case TFrequencyPlotKind::Fase: return TLimitQuantity::Phase;
+    case TFrequencyPlotKind::Phase: return TLimitQuantity::Phase;
     case TFrequencyPlotKind::Unwrapped: return TLimitQuantity::Unwrapped;
     case TFrequencyPlotKind::GroupDelay: return TLimitQuantity::GroupDelay;
     default: return std::nullopt;
@@ -68,8 +68,8 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
   const auto* frequencyPlot = dynamic_cast<const TFrequencyPlot*>(&plot);
   const bool trace = frequencyPlot && TraceModeOf(plot) != TTraceMode::Plain && frequencyPlot->TraceSet;
   const TData& data = trace ? *frequencyPlot->TraceSet : *plot.Data();
-  std::vector<float> f(data.Frequence.size());
-  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequence[i].X;
+  std::vector<float> f(data.Frequencies.size());
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequencies[i].X;
   // Each element's values once, however many segments judge them.
   std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
   TLimitVerdict verdict;
@@ -147,11 +147,11 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
       const TPlot* series = SeriesOf(plot, plot.Limits[k].Element);
       if (!series) continue;
       for (const TLimitStretch& r : verdict->Segments[k].Failing) {
-        if (r.Last >= series->PlotUniqe.size()) continue;
+        if (r.Last >= series->UniquePoints.size()) continue;
         const std::size_t count = r.Last - r.First + 1;
         // A long stretch is read off the series' value pyramid, column by column.
         const bool decimated = DrawDecimated(count, frame.width());
-        const TCurvePathF path = CurvePathF(series->PlotUniqe.data() + r.First, count, map, decimated,
+        const TCurvePathF path = CurvePathF(series->UniquePoints.data() + r.First, count, map, decimated,
                                             decimated ? plot.PyramidOf(*series) : nullptr, r.First);
         bool drawn = false;
         for (QPolygonF run : ClippedPolylines(path, edges.translated(-0.5, -0.5))) {
@@ -161,7 +161,7 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
         }
         if (!drawn) {
           // A single failing line (or one alone on its pixel): a dot.
-          const TPoint& p = series->PlotUniqe[r.First];
+          const TPoint& p = series->UniquePoints[r.First];
           const QPointF at = QPointF(map.ExactX(p.X), map.ExactY(p.Y)) + centre;
           if (std::isfinite(at.x()) && std::isfinite(at.y())) dc.drawEllipse(at, 3.5, 3.5);
         }
@@ -176,7 +176,7 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
     key.Limits = plot.Limits;
     for (const TLimitSegment& segment : plot.Limits)
       if (const TPlot* series = SeriesOf(plot, segment.Element))
-        key.Series.push_back(TSeriesStamp::Of(series->PlotUniqe, plot.SeriesGeneration));
+        key.Series.push_back(TSeriesStamp::Of(series->UniquePoints, plot.SeriesGeneration));
     key.Fmin = plot.fFmin;
     key.Fmax = plot.fFmax;
     key.Smin = plot.fSmin;

@@ -23,13 +23,13 @@ namespace {
 TPointArray FrequencyPoints(const TData* data) {
   TPointArray points;
   if (!data) return points;
-  points.reserve(data->Frequence.size());
-  for (const TFloatPoint& f : data->Frequence) points.push_back({f.X, 0.0f});
+  points.reserve(data->Frequencies.size());
+  for (const TFloatPoint& f : data->Frequencies) points.push_back({f.X, 0.0f});
   return points;
 }
 
-float FrequenceOf(const TData* data, int i) {
-  return data && i >= 0 && size_t(i) < data->Frequence.size() ? data->Frequence[i].X : 0.0f;
+float FrequencyOf(const TData* data, int i) {
+  return data && i >= 0 && size_t(i) < data->Frequencies.size() ? data->Frequencies[i].X : 0.0f;
 }
 
 }  // namespace
@@ -38,27 +38,27 @@ float FrequenceOf(const TData* data, int i) {
 
 std::string TBasePlot::MarkerQuantity(int plot) const {
   if (plot < 0 || size_t(plot) >= Plots.size()) return NamePlots;
-  return Sprintf("%s[%d.%d]", NamePlots.c_str(), Plots[plot].Koeff1, Plots[plot].Koeff2);
+  return Sprintf("%s[%d.%d]", NamePlots.c_str(), Plots[plot].RowIndex, Plots[plot].ColumnIndex);
 }
 
 double TBasePlot::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
-  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].PlotUniqe.size())
+  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].UniquePoints.size())
     return std::nan("");
-  return series[plot].PlotUniqe[i].Y;
+  return series[plot].UniquePoints[i].Y;
 }
 
 const TPointArray& TBasePlot::MarkerPoints(int plot, TPointArray& scratch) const {
-  if (plot >= 0 && size_t(plot) < Plots.size()) return Plots[plot].PlotUniqe;
+  if (plot >= 0 && size_t(plot) < Plots.size()) return Plots[plot].UniquePoints;
   scratch.clear();
   return scratch;
 }
 
-double TBasePlot::PointX(int i) const { return FrequenceOf(Data(), i); }
+double TBasePlot::PointX(int i) const { return FrequencyOf(Data(), i); }
 
 void TBasePlot::FollowMarkerOne(int i) {
-  ActiveFrequence = static_cast<std::int32_t>(i);
-  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
-  const TPoint& point = Plots[ActivePlot].PlotUniqe[i];
+  ActiveFrequency = static_cast<std::int32_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].UniquePoints.size()) return;
+  const TPoint& point = Plots[ActivePlot].UniquePoints[i];
   ActivePointLevel = QPoint(std::clamp(LtoF(point.X), 0, 1000), std::clamp(LtoS(point.Y), 0, 1000));
 }
 
@@ -72,14 +72,14 @@ bool TBasePlot::ActivePoint(int& plot, int& i) const {
   if (ActiveMarker == 1) {
     if (ModeView != 1) return false;
     plot = ActivePlot;
-    i = ActiveFrequence;
+    i = ActiveFrequency;
   } else {
     auto found = std::find_if(Markers.begin(), Markers.end(), [&](const TMarker& m) { return m.Number == ActiveMarker; });
     if (found == Markers.end()) return false;
     plot = found->Plot;
-    i = found->Frequence;
+    i = found->Frequencies;
   }
-  return plot >= 0 && size_t(plot) < Plots.size() && i >= 0 && size_t(i) < Plots[plot].PlotUniqe.size();
+  return plot >= 0 && size_t(plot) < Plots.size() && i >= 0 && size_t(i) < Plots[plot].UniquePoints.size();
 }
 
 TBasePlot::TMarker* TBasePlot::FindMarker(int number) {
@@ -89,9 +89,9 @@ TBasePlot::TMarker* TBasePlot::FindMarker(int number) {
 }
 
 void TBasePlot::WindowPoints(int& first, int& last) const {
-  const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
-  last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
-  first = std::min<int>(BeginFrequence, last);
+  const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
+  last = std::max(0, std::min<int>(BeginFrequency + std::max<int>(CountFrequency, 1), points) - 1);
+  first = std::min<int>(BeginFrequency, last);
 }
 
 std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
@@ -101,12 +101,12 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
   one.Active = ActiveMarker == 1;
   bool oneReads = false;
   if (ModeView == 1) {
-    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() && ActiveFrequence >= 0 &&
-        size_t(ActiveFrequence) < Plots[ActivePlot].PlotUniqe.size()) {
+    if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() && ActiveFrequency >= 0 &&
+        size_t(ActiveFrequency) < Plots[ActivePlot].UniquePoints.size()) {
       one.Plot = ActivePlot;
-      one.Frequence = ActiveFrequence;
-      one.F = PointX(ActiveFrequence);
-      one.Value = MarkerValue(ActivePlot, ActiveFrequence);
+      one.Frequencies = ActiveFrequency;
+      one.F = PointX(ActiveFrequency);
+      one.Value = MarkerValue(ActivePlot, ActiveFrequency);
       oneReads = true;
     }
   } else {
@@ -120,14 +120,14 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
     r.Number = m.Number;
     r.Active = ActiveMarker == m.Number;
     r.Plot = m.Plot;
-    r.Frequence = m.Frequence;
-    r.F = PointX(m.Frequence);
-    r.Value = MarkerValue(m.Plot, m.Frequence);
+    r.Frequencies = m.Frequencies;
+    r.F = PointX(m.Frequencies);
+    r.Value = MarkerValue(m.Plot, m.Frequencies);
     r.Delta = m.Delta;
     if (m.Delta) {
       const TDelta d = oneReads ? DeltaOf({float(r.F), float(r.Value)}, {float(one.F), float(one.Value)})
                                 : TDelta{std::nan(""), std::nan("")};
-      r.DeltaF = d.Frequence;
+      r.DeltaF = d.Frequencies;
       r.DeltaValue = d.Value;
     }
     out.push_back(r);
@@ -141,7 +141,7 @@ QStringList TBasePlot::MarkerLegend() const {
   if (Markers.empty()) return MarkerFunctionLines(*this);
   const TShownFrequency shown = Shown();
   for (const TMarkerReading& r : MarkerReadings()) {
-    const std::string quantity = r.Frequence >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
+    const std::string quantity = r.Frequencies >= 0 ? MarkerQuantity(r.Plot) : NamePlots;
     std::string text;
     if (r.Delta)
       text = Sprintf("Δ%d: Δ%s = %s %s  Δ%s = ", r.Number, XName().c_str(), FrequencyNumber(r.DeltaF, shown).c_str(),
@@ -186,7 +186,7 @@ bool TBasePlot::RemoveMarker() {
   Markers.erase(std::remove_if(Markers.begin(), Markers.end(), [&](const TMarker& m) { return m.Number == number; }),
                 Markers.end());
   ActiveMarker = 1;
-  TypedFrequence = std::nan("");
+  TypedFrequency = std::nan("");
   RepaintWithoutReadout();
   return true;
 }
@@ -194,10 +194,10 @@ bool TBasePlot::RemoveMarker() {
 bool TBasePlot::SetActiveMarker(int number) {
   if (number != 1 && !FindMarker(number)) return false;
   ActiveMarker = number;
-  TypedFrequence = std::nan("");
+  TypedFrequency = std::nan("");
   if (number != 1) {
     SetOtherReadout();
-    if (StepsTable()) emit LineChosen(FindMarker(number)->Frequence);
+    if (StepsTable()) emit LineChosen(FindMarker(number)->Frequencies);
     ShowMarker();
   } else if (MarkerOnePlaced) {
     MoveHandling(TMove::Stay);
@@ -226,14 +226,14 @@ bool TBasePlot::ToggleDelta() {
   return true;
 }
 
-bool TBasePlot::MarkerAtFrequence(double f) {
+bool TBasePlot::MarkerAtFrequency(double f) {
   if (!std::isfinite(f) || Plots.empty()) return false;
   int plot = ActivePlot, i = 0;
   if (!ActivePoint(plot, i)) plot = std::clamp<int>(ActivePlot, 0, int(Plots.size()) - 1);
   const int nearest = NearestPoint(FrequencyPoints(Data()), f);
   if (nearest < 0) return false;
   PlaceMarker(ActiveMarker, plot, nearest);
-  TypedFrequence = f;
+  TypedFrequency = f;
   AppendTypedReadout(plot);
   ShowMarker();
   return true;
@@ -244,7 +244,7 @@ bool TBasePlot::MarkerToPeak(bool maximum) {
   int plot = ActivePlot, i = 0;
   if (!ActivePoint(plot, i)) plot = std::clamp<int>(ActivePlot, 0, int(Plots.size()) - 1);
   TPointArray scratch;
-  const int peak = PeakIndex(MarkerPoints(plot, scratch), {BeginFrequence, CountFrequence}, maximum);
+  const int peak = PeakIndex(MarkerPoints(plot, scratch), {BeginFrequency, CountFrequency}, maximum);
   if (peak < 0) return false;
   PlaceMarker(ActiveMarker, plot, peak);
   return true;
@@ -254,7 +254,7 @@ bool TBasePlot::MarkerToNextPeak(bool maximum) {
   int plot = 0, i = 0;
   if (!ActivePoint(plot, i)) return false;
   TPointArray scratch;
-  const int peak = NextPeakIndex(MarkerPoints(plot, scratch), {BeginFrequence, CountFrequence}, i, maximum);
+  const int peak = NextPeakIndex(MarkerPoints(plot, scratch), {BeginFrequency, CountFrequency}, i, maximum);
   if (peak < 0) return false;
   PlaceMarker(ActiveMarker, plot, peak);
   return true;
@@ -280,16 +280,16 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
       Commands().Check(CM_LEVEL, false);
     }
     ActivePlot = static_cast<std::int16_t>(plot);
-    ActiveFrequence = static_cast<std::int32_t>(i);
+    ActiveFrequency = static_cast<std::int32_t>(i);
     MoveHandling(TMove::Stay);
     return;
   }
   TMarker* marker = FindMarker(number);
   if (!marker) return;
   marker->Plot = plot;
-  marker->Frequence = i;
+  marker->Frequencies = i;
   marker->At = float(PointX(i));
-  TypedFrequence = std::nan("");
+  TypedFrequency = std::nan("");
   SetOtherReadout();
   if (StepsTable()) emit LineChosen(i);
   ShowMarker();
@@ -299,7 +299,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
 
 int TBasePlot::PointAtDevice(QPoint device, int&) const {
   const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
-  return int(WindowPointAt(c.ToLogical(device).x(), BeginFrequence, CountFrequence));
+  return int(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency));
 }
 
 void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
@@ -311,7 +311,7 @@ void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
   if (move != TMove::Pointer && move != TMove::Stay) IsButton = 0;
   int first = 0, last = 0;
   WindowPoints(first, last);
-  int active = std::clamp(marker->Frequence, first, last);
+  int active = std::clamp(marker->Frequencies, first, last);
   switch (move) {
     case TMove::Pointer: {
       int plot = marker->Plot;
@@ -322,8 +322,8 @@ void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
       }
       break;
     }
-    case TMove::Left: active = marker->Frequence <= first ? last : active - 1; break;
-    case TMove::Right: active = marker->Frequence >= last ? first : active + 1; break;
+    case TMove::Left: active = marker->Frequencies <= first ? last : active - 1; break;
+    case TMove::Right: active = marker->Frequencies >= last ? first : active + 1; break;
     case TMove::Up: marker->Plot = NextShownPlot(Plots, marker->Plot, +1); break;
     case TMove::Down: marker->Plot = NextShownPlot(Plots, marker->Plot, -1); break;
     case TMove::Stay: break;
@@ -350,12 +350,12 @@ void TBasePlot::SetOtherReadout() {
 }
 
 void TBasePlot::AppendTypedReadout(int plot) {
-  if (!std::isfinite(TypedFrequence)) return;
+  if (!std::isfinite(TypedFrequency)) return;
   TPointArray scratch;
-  const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequence);
+  const double v = InterpolateAt(MarkerPoints(plot, scratch), TypedFrequency);
   const TShownFrequency shown = Shown();
   Readout << QString::fromStdString(Sprintf(" %s = %s  %s   %s ≈ ", XName().c_str(),
-                                            FrequencyNumber(TypedFrequence, shown).c_str(), shown.Latin,
+                                            FrequencyNumber(TypedFrequency, shown).c_str(), shown.Latin,
                                             MarkerQuantity(plot).c_str()) +
                                     ValueWithUnit(v) + "  ");
 }
@@ -369,8 +369,8 @@ void TBasePlot::FollowMarkers() {
   const TPointArray frequencies = FrequencyPoints(Data());
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
-    m.Frequence = std::max(0, NearestPoint(frequencies, m.At));
-    m.At = float(PointX(m.Frequence));
+    m.Frequencies = std::max(0, NearestPoint(frequencies, m.At));
+    m.At = float(PointX(m.Frequencies));
   }
   if (levelOne) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
@@ -384,9 +384,9 @@ void TBasePlot::FollowMarkers() {
 // ---- painting ----
 
 bool TBasePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
-  if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
-  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
-  const TPoint& point = Plots[plot].PlotUniqe[i];
+  if (i < int(BeginFrequency) || i >= int(BeginFrequency) + int(CountFrequency)) return false;
+  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].UniquePoints.size()) return false;
+  const TPoint& point = Plots[plot].UniquePoints[i];
   const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   if (IsSmooth) {
     // On the smooth curve: the exact position's pixel.
@@ -427,7 +427,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   const int half = std::max(4, fm.height() / 3);
   for (const TMarkerReading& r : readings) {
     QPoint d;
-    if (r.Frequence < 0 || !MarkerDevicePoint(r.Plot, r.Frequence, w, h, d)) continue;
+    if (r.Frequencies < 0 || !MarkerDevicePoint(r.Plot, r.Frequencies, w, h, d)) continue;
     const QColor colour = r.Plot >= 0 && size_t(r.Plot) < Plots.size() ? ToQColor(Plots[r.Plot].PlotColor) : Qt::white;
     const QColor edge = r.Active ? yellow : plain;
     dc.setPen(edge);

@@ -11,7 +11,7 @@
 #include "plots/PlotGeometry.h"
 #include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TimePlot.h"
 #include "plots/TracePlot.h"
 
@@ -75,7 +75,7 @@ TTimePlotOptions TimeOptions(const TWorkspaceTime& t) {
 
 // The data point of `plot` whose horizontal value is nearest to `x`; −1 without points.
 int NearestPoint(const TBasePlot& plot, double x) {
-  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().PlotUniqe.size());
+  const int points = plot.Plots.empty() ? 0 : int(plot.Plots.front().UniquePoints.size());
   int best = -1;
   double distance = 0.0;
   for (int i = 0; i < points; ++i) {
@@ -124,16 +124,16 @@ void TBasePlot::SaveState(TWorkspaceWindow& w) const {
     case TTraceMode::Ratio: w.Trace = QStringLiteral("ratio"); break;
     case TTraceMode::Plain: break;
   }
-  for (const TPlot& p : Plots) w.Series.push_back({p.Koeff1, p.Koeff2, p.IsShow != 0, p.PlotColor});
-  const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
+  for (const TPlot& p : Plots) w.Series.push_back({p.RowIndex, p.ColumnIndex, p.IsShow != 0, p.PlotColor});
+  const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
   double levelX = 0.0, levelY = 0.0;
-  if (ModeView == 1 && MarkerOnePlaced && ActiveFrequence >= 0 && ActiveFrequence < points)
-    w.Markers.push_back({1, ActivePlot, PointX(ActiveFrequence), false, std::nullopt});
+  if (ModeView == 1 && MarkerOnePlaced && ActiveFrequency >= 0 && ActiveFrequency < points)
+    w.Markers.push_back({1, ActivePlot, PointX(ActiveFrequency), false, std::nullopt});
   else if (LevelMarker(levelX, levelY))
     w.Markers.push_back({1, 0, levelX, false, levelY});
   std::vector<TMarker> further = Markers;
   std::sort(further.begin(), further.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
-  for (const TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, PointX(m.Frequence), m.Delta, std::nullopt});
+  for (const TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, PointX(m.Frequencies), m.Delta, std::nullopt});
   w.ActiveMarker = ActiveMarker;
   w.Limits = Limits;
 }
@@ -147,7 +147,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   }
   for (const TWorkspaceSeries& s : w.Series)
     for (TPlot& p : Plots)
-      if (p.Koeff1 == s.Koeff1 && p.Koeff2 == s.Koeff2) {
+      if (p.RowIndex == s.RowIndex && p.ColumnIndex == s.ColumnIndex) {
         p.IsShow = s.Shown ? 1 : 0;
         p.PlotColor = s.Colour;
       }
@@ -159,13 +159,13 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     SetLabelMode();
   else if (w.MarkerMode)
     SetLevelMode();
-  if (w.FMin && w.FMax && w.VMin && w.VMax && Machtab) {
+  if (w.FMin && w.FMax && w.VMin && w.VMax && ScaleTexts) {
     // The scale goes in as the scale dialog puts it (which also chooses the
     // frequency window), then the exact values replace the dialog's texts.
-    SetMachtabField(Machtab->fFmin, MachtabText(float(*w.FMin)));
-    SetMachtabField(Machtab->fFmax, MachtabText(float(*w.FMax)));
-    SetMachtabField(Machtab->fSmin, MachtabText(float(*w.VMin)));
-    SetMachtabField(Machtab->fSmax, MachtabText(float(*w.VMax)));
+    SetScaleField(ScaleTexts->fFmin, ScaleText(float(*w.FMin)));
+    SetScaleField(ScaleTexts->fFmax, ScaleText(float(*w.FMax)));
+    SetScaleField(ScaleTexts->fSmin, ScaleText(float(*w.VMin)));
+    SetScaleField(ScaleTexts->fSmax, ScaleText(float(*w.VMax)));
     if (w.ValueDivisions > 0) KeepValueDivisions(w.ValueDivisions);
     TakeScale();
     fFmin = float(*w.FMin);
@@ -184,7 +184,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     TMarker marker;
     marker.Number = m.Number;
     marker.Plot = std::clamp(m.Series, 0, series - 1);
-    marker.Frequence = i;
+    marker.Frequencies = i;
     marker.At = float(PointX(i));
     marker.Delta = m.Delta;
     Markers.push_back(marker);
@@ -212,7 +212,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
 
 // ---- the Smith chart ----
 
-void TSmitPlot::SaveState(TWorkspaceWindow& w) const {
+void TSmithChart::SaveState(TWorkspaceWindow& w) const {
   TBasePlot::SaveState(w);
   TWorkspaceSmith s;
   s.AdmittanceGrid = IsGridY != 0;
@@ -228,12 +228,12 @@ void TSmitPlot::SaveState(TWorkspaceWindow& w) const {
   w.Smith = s;
 }
 
-QStringList TSmitPlot::RestoreState(const TWorkspaceWindow& w) {
+QStringList TSmithChart::RestoreState(const TWorkspaceWindow& w) {
   // The chart's switches draw only: they go in before the scale and the
   // markers, which read the magnification.
   if (w.Smith) {
     const TWorkspaceSmith& s = *w.Smith;
-    using O = TSmitPlot::TChartOption;
+    using O = TSmithChart::TChartOption;
     const std::pair<O, bool> switches[] = {{O::AdmittanceGrid, s.AdmittanceGrid}, {O::Numbers, s.Numbers},
                                            {O::PolarGrid, s.Polar}, {O::Vswr, s.Vswr},
                                            {O::StabilityCircles, s.StabilityCircles},

@@ -30,7 +30,7 @@ QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
 QTransform Shift(bool smooth) { return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform(); }
 }  // namespace
 
-TPolarPlot::TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName) : TSmitPlot(AParent, document, cName) {
+TPolarPlot::TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName) : TSmithChart(AParent, document, cName) {
   setObjectName(GetClassName());
   Radius = float(kGammaUnits * FullScale * kPolarMargin);
   UpdateScale();
@@ -41,20 +41,20 @@ QString TPolarPlot::GetClassName() const { return QStringLiteral("PolarPlot"); }
 
 void TPolarPlot::UpdateScale() {
   // (A data change may refill the same storage: the count of rebuilds tells it.)
-  std::vector<std::size_t> key{BeginFrequence, CountFrequence, Plots.size(), std::size_t(SeriesGeneration)};
+  std::vector<std::size_t> key{BeginFrequency, CountFrequency, Plots.size(), std::size_t(SeriesGeneration)};
   for (const TPlot& plot : Plots) {
     key.push_back(plot.IsShow ? 1 : 0);
-    key.push_back(reinterpret_cast<std::size_t>(plot.PlotUniqe.data()));
-    key.push_back(plot.PlotUniqe.size());
+    key.push_back(reinterpret_cast<std::size_t>(plot.UniquePoints.data()));
+    key.push_back(plot.UniquePoints.size());
   }
   if (key == ScaleKey) return;
   ScaleKey = std::move(key);
   double largest = 0.0;
   for (const TPlot& plot : Plots) {
     if (!plot.IsShow) continue;
-    const std::size_t end = std::min<std::size_t>(plot.PlotUniqe.size(), std::size_t(BeginFrequence) + CountFrequence);
-    for (std::size_t i = BeginFrequence; i < end; ++i) {
-      const double m = std::hypot(double(plot.PlotUniqe[i].X), double(plot.PlotUniqe[i].Y));
+    const std::size_t end = std::min<std::size_t>(plot.UniquePoints.size(), std::size_t(BeginFrequency) + CountFrequency);
+    for (std::size_t i = BeginFrequency; i < end; ++i) {
+      const double m = std::hypot(double(plot.UniquePoints[i].X), double(plot.UniquePoints[i].Y));
       if (std::isfinite(m)) largest = std::max(largest, m);
     }
   }
@@ -161,28 +161,28 @@ void TPolarPlot::SetChartReadout() {
     for (const std::string& line : PolarReadoutLines(NamePlots, s)) Readout << QString::fromStdString(" " + line);
     return;
   }
-  const int active = ActiveFrequence;
+  const int active = ActiveFrequency;
   std::string element;
   const TPoint* point = ActiveChartPoint(element);
   if (!point) return;
   const TPoint& g = *point;
   for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y}))
     Readout << QString::fromStdString(" " + line);
-  const float f = Data() && size_t(active) < Data()->Frequence.size() ? Data()->Frequence[active].X : 0.0f;
+  const float f = Data() && size_t(active) < Data()->Frequencies.size() ? Data()->Frequencies[active].X : 0.0f;
   Readout << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
 }
 
 std::string TPolarPlot::MarkerLegendTail(const TMarkerReading& r) const {
   // Every marker gives the angle of its point beside |S|.
-  if (r.Frequence < 0 || size_t(r.Plot) >= Plots.size() || size_t(r.Frequence) >= Plots[r.Plot].PlotUniqe.size())
+  if (r.Frequencies < 0 || size_t(r.Plot) >= Plots.size() || size_t(r.Frequencies) >= Plots[r.Plot].UniquePoints.size())
     return {};
-  const TPoint& g = Plots[r.Plot].PlotUniqe[r.Frequence];
+  const TPoint& g = Plots[r.Plot].UniquePoints[r.Frequencies];
   return " arg = " + Gcvt(std::atan2(double(g.Y), double(g.X)) * 57.29577951308232, 5) + "°";
 }
 
 void TPolarPlot::MoveHandling(TMove move, QPoint device) {
   UpdateScale();
-  TSmitPlot::MoveHandling(move, device);
+  TSmithChart::MoveHandling(move, device);
 }
 
 // ---- options and commands ----

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
-class TPolarPlot : public TSmitPlot {
+class TPolarPlot : public TSmithChart {
   Q_OBJECT
  public:
   TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName);

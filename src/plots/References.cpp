@@ -13,7 +13,7 @@
 #include "data/Data.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotGeometry.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TextColour.h"
 #include "plots/TracePlot.h"
 #include "ui/Translated.h"
@@ -44,14 +44,14 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, cons
   if (!kept.Made || !same(kept.Map, map) || kept.W != c.w || kept.H != c.h || kept.SquarePixels != squarePixels ||
       kept.Smooth != smooth) {
     const TPlot& points = series();
-    const std::size_t count = points.PlotUniqe.size();
+    const std::size_t count = points.UniquePoints.size();
     const bool decimated = DrawDecimated(count, squarePixels);
     kept.Path = {};
     kept.PathF = {};
     if (smooth)
-      kept.PathF = CurvePathF(points.PlotUniqe.data(), count, map, decimated);
+      kept.PathF = CurvePathF(points.UniquePoints.data(), count, map, decimated);
     else
-      kept.Path = CurvePath(points.PlotUniqe.data(), count, map, decimated);
+      kept.Path = CurvePath(points.UniquePoints.data(), count, map, decimated);
     kept.Made = true;
     kept.Map = map;
     kept.W = c.w;
@@ -68,21 +68,21 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, cons
   for (const QPolygonF& run : ClippedPolylines(kept.Path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
-TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
+TChartLines ChartReferenceLines(const TSmithChart& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi);
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency
 // window, built once for a view, size and frequency window of the reference
 // (kept in `kept`, whose key it gives) from `series()`.
 template <class Series>
-const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TBasePlot::TKeptReference& reference,
+const TChartLines& ChartReferenceCurve(const TSmithChart& chart, const TBasePlot::TKeptReference& reference,
                                        Series series, const TData& data, const TSmithCoordinates& c,
                                        TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
-  if (const TData* own = chart.Data(); own && !own->Frequence.empty() && chart.CountFrequence > 0) {
-    const size_t last = own->Frequence.size() - 1;
-    lo = own->Frequence[std::min<size_t>(chart.BeginFrequence, last)].X;
-    hi = own->Frequence[std::min<size_t>(size_t(chart.BeginFrequence) + chart.CountFrequence - 1, last)].X;
+  if (const TData* own = chart.Data(); own && !own->Frequencies.empty() && chart.CountFrequency > 0) {
+    const size_t last = own->Frequencies.size() - 1;
+    lo = own->Frequencies[std::min<size_t>(chart.BeginFrequency, last)].X;
+    hi = own->Frequencies[std::min<size_t>(size_t(chart.BeginFrequency) + chart.CountFrequency - 1, last)].X;
   }
   TChartCurveKey key;
   // The series are those of this kept reference: its number tells them apart.
@@ -97,20 +97,20 @@ const TChartLines& ChartReferenceCurve(const TSmitPlot& chart, const TBasePlot::
   return kept.For(key, [&] { return ChartReferenceLines(chart, series(), data, c, lo, hi); });
 }
 
-TChartLines ChartReferenceLines(const TSmitPlot& chart, const TPlot& series, const TData& data,
+TChartLines ChartReferenceLines(const TSmithChart& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi) {
   // Magnified with the chart.
   const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth != 0);
   TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth != 0);
   // Stretches of points inside the window with a value go to the curve
   // together; a point without a value breaks it.
-  const TPoint* points = series.PlotUniqe.data();
+  const TPoint* points = series.UniquePoints.data();
   size_t stretch = 0, i = 0;
   const auto flush = [&] {
     if (i > stretch) curve.AddPoints(points + stretch, i - stretch);
   };
-  for (; i < series.PlotUniqe.size(); ++i) {
-    const float f = i < data.Frequence.size() ? data.Frequence[i].X : NAN;
+  for (; i < series.UniquePoints.size(); ++i) {
+    const float f = i < data.Frequencies.size() ? data.Frequencies[i].X : NAN;
     const bool inside = f >= lo && f <= hi, finite = std::isfinite(points[i].X) && std::isfinite(points[i].Y);
     if (inside && finite) continue;
     flush();
@@ -197,12 +197,12 @@ TBasePlot::TKeptReference* TBasePlot::KeptReference(std::size_t k, std::vector<T
     kept = TKeptReference{};
     // The elements and colours, from series made once and dropped.
     std::vector<TPlot> series = ReferenceSeries(*this, reference);
-    kept.Points = series.empty() ? 0 : series.front().PlotUniqe.size();
+    kept.Points = series.empty() ? 0 : series.front().UniquePoints.size();
     for (const TPlot& each : series) {
       TPlot element;
       element.IsShow = each.IsShow;
-      element.Koeff1 = each.Koeff1;
-      element.Koeff2 = each.Koeff2;
+      element.RowIndex = each.RowIndex;
+      element.ColumnIndex = each.ColumnIndex;
       element.PlotColor = each.PlotColor;
       kept.Series.push_back(element);
     }
@@ -283,7 +283,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBrush(Qt::NoBrush);
-  auto* chart = qobject_cast<TSmitPlot*>(&plot);
+  auto* chart = qobject_cast<TSmithChart*>(&plot);
   const TPlotCoordinates pc = TPlotCoordinates::Make(w, h);
   const TSmithCoordinates sc = TSmithCoordinates::Make(w, h, chart ? int(chart->Radius) : 100);
   if (!chart) {

@@ -155,7 +155,7 @@ using TCurveLayer = TKeptLayer<TCurveLayerKey>;
 struct TFrequencyLayerKey {
   std::vector<TSeriesStamp> Series;
   std::vector<std::uint32_t> Colours;
-  std::vector<std::int32_t> Shown;  // IsShow, Koeff1 and Koeff2 per series
+  std::vector<std::int32_t> Shown;  // IsShow, RowIndex and ColumnIndex per series
   std::uint32_t Begin = 0, Count = 0;
   float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;
   std::int32_t Smooth = 0, Names = 0;

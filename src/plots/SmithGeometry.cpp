@@ -44,7 +44,7 @@ const float kReactance[] = {0.2f, 0.4f, 1.0f, 2.0f, 3.0f, 5.0f};
 const double kCaptionValues[] = {0.2, 0.5, 1.0, 2.0, 5.0};
 const double kExtraResistance[] = {0.2, 0.5, 5.0};
 const double kExtraReactance[] = {0.5};
-const double kPolarModul[] = {0.2, 0.4, 0.6, 0.8, 1.0};
+const double kPolarModulus[] = {0.2, 0.4, 0.6, 0.8, 1.0};
 
 // The number as the grid names it: "0.2", "1", "5".
 QString Number(double v) { return QString::number(v, 'g', 6); }
@@ -411,7 +411,7 @@ std::vector<TArcF> AdmittanceGrid(int R, bool whole, bool captions) {
 std::vector<TArcF> PolarCircles(double R) {
   std::vector<TArcF> circles;
   // |Γ| = 1 is the outer circle, already drawn.
-  for (double m : kPolarModul)
+  for (double m : kPolarModulus)
     if (m < 1.0) circles.push_back({0.0, 0.0, R * m, 0.0, 360.0});
   return circles;
 }
@@ -450,7 +450,7 @@ std::vector<TGridNumber> GridNumbers(bool admittance, bool polar) {
     }
   }
   if (polar) {
-    for (double m : kPolarModul)
+    for (double m : kPolarModulus)
       captions.push_back({{0.0, m}, Number(m), TNumberGrid::Polar, TNumberSide::Right});
     // Angles as the readout gives arg Γ: −150 … 180 degrees.
     for (int deg = 0; deg < 360; deg += 30) {

@@ -96,10 +96,10 @@ void TTimePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   options.Element = j;
   TPlot plot;
   plot.IsShow = 1;
-  plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
-  plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
+  plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
+  plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
   plot.PlotColor = kElementColours[j];
-  plot.PlotUniqe = TimeCurve(data, options, AxisUnit, Built);
+  plot.UniquePoints = TimeCurve(data, options, AxisUnit, Built);
   // Only the flags are kept; the curve holds the numbers.
   Built.Time = {Built.Time.empty() ? 0.0 : Built.Time.front(), Built.Time.empty() ? 0.0 : Built.Time.back()};
   Built.Value.clear();
@@ -145,16 +145,16 @@ void TTimePlot::Rebuild(bool wholeRange) {
   }
   WindowFromRange();
   // Markers stay at their times (or distances).
-  if (!Plots.empty() && !Plots.front().PlotUniqe.empty()) {
-    const TPointArray& points = Plots.front().PlotUniqe;
+  if (!Plots.empty() && !Plots.front().UniquePoints.empty()) {
+    const TPointArray& points = Plots.front().UniquePoints;
     if (rescale != 1.0) {
       for (TMarker& m : Markers) m.At = float(m.At * rescale);
       MarkerOneAt = float(MarkerOneAt * rescale);
     }
     for (TMarker& m : Markers) {
       m.Plot = 0;
-      m.Frequence = std::max(0, NearestPoint(points, m.At));
-      m.At = points[m.Frequence].X;
+      m.Frequencies = std::max(0, NearestPoint(points, m.At));
+      m.At = points[m.Frequencies].X;
     }
     if (ModeView == 1 && MarkerOnePlaced && std::isfinite(MarkerOneAt)) {
       const int i = NearestPoint(points, MarkerOneAt);
@@ -166,25 +166,25 @@ void TTimePlot::Rebuild(bool wholeRange) {
 }
 
 void TTimePlot::WindowFromRange() {
-  if (Plots.empty() || Plots.front().PlotUniqe.empty()) {
-    BeginFrequence = CountFrequence = 0;
+  if (Plots.empty() || Plots.front().UniquePoints.empty()) {
+    BeginFrequency = CountFrequency = 0;
     return;
   }
-  const TPointArray& points = Plots.front().PlotUniqe;
+  const TPointArray& points = Plots.front().UniquePoints;
   const float lo = std::min(fFmin, fFmax), hi = std::max(fFmin, fFmax);
   const auto begin = std::lower_bound(points.begin(), points.end(), lo, [](const TPoint& p, float x) { return p.X < x; });
   const auto end = std::upper_bound(points.begin(), points.end(), hi, [](float x, const TPoint& p) { return x < p.X; });
-  BeginFrequence = std::uint32_t(begin - points.begin());
-  CountFrequence = end > begin ? std::uint32_t(end - begin) : 0;
-  if (CountFrequence == 0) {
-    BeginFrequence = std::uint32_t(std::min<std::size_t>(BeginFrequence, points.size() - 1));
-    CountFrequence = 1;
+  BeginFrequency = std::uint32_t(begin - points.begin());
+  CountFrequency = end > begin ? std::uint32_t(end - begin) : 0;
+  if (CountFrequency == 0) {
+    BeginFrequency = std::uint32_t(std::min<std::size_t>(BeginFrequency, points.size() - 1));
+    CountFrequency = 1;
   }
 }
 
 void TTimePlot::CalculationWindow() {
-  if (!Machtab) return;
-  const float lo = float(ReadNumber(Machtab->fFmin)), hi = float(ReadNumber(Machtab->fFmax));
+  if (!ScaleTexts) return;
+  const float lo = float(ReadNumber(ScaleTexts->fFmin)), hi = float(ReadNumber(ScaleTexts->fFmax));
   const float oldMin = fFmin, oldMax = fFmax;
   fFmin = lo;
   fFmax = hi;
@@ -210,8 +210,8 @@ TShownFrequency TTimePlot::Shown() const {
 }
 
 double TTimePlot::PointX(int i) const {
-  if (Plots.empty() || i < 0 || std::size_t(i) >= Plots.front().PlotUniqe.size()) return 0.0;
-  return Plots.front().PlotUniqe[i].X;
+  if (Plots.empty() || i < 0 || std::size_t(i) >= Plots.front().UniquePoints.size()) return 0.0;
+  return Plots.front().UniquePoints[i].X;
 }
 
 QString TTimePlot::PlotNote() const {

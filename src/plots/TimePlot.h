@@ -61,7 +61,7 @@ class TTimePlot : public TBasePlot {
  private:
   // The curve again from the data set; keeps or resets the horizontal range.
   void Rebuild(bool wholeRange);
-  // The point window [BeginFrequence, +CountFrequence) of the axis range.
+  // The point window [BeginFrequency, +CountFrequency) of the axis range.
   void WindowFromRange();
   TTimePlotOptions Settings;
   TTimeAxisUnit AxisUnit = TTimeAxisUnit::Nanoseconds;

@@ -36,12 +36,12 @@ std::string TraceName(const TFrequencyPlot& plot) {
   const bool ratio = plot.Trace == TTraceMode::Ratio;
   const char* s = Tr(ratio ? N_("S / Sоп") : N_("S − Sоп"));
   switch (plot.Kind().Quantity) {
-    case K::Modul: return std::string("| ") + s + " |";
+    case K::Modulus: return std::string("| ") + s + " |";
     case K::Decibel: return Tr(ratio ? N_("| S / Sоп |") : N_("| S | − | Sоп |"));
-    case K::Fase:
+    case K::Phase:
     case K::Unwrapped: return std::string("arg (") + s + ")";
     case K::Real: return std::string("Real (") + s + ")";
-    case K::Image: return std::string("Image (") + s + ")";
+    case K::Imaginary: return std::string("Image (") + s + ")";
     case K::GroupDelay: return std::string("τ (") + s + ")";
     default: return Tr(plot.Kind().NamePlots);
   }
@@ -63,7 +63,7 @@ std::uint64_t DataHash(const TData& data) {
     h = (h ^ size) * 0x94D049BB133111EBu;
   };
   mix(&data.Rg, sizeof data.Rg);
-  mix(data.Frequence.data(), data.Frequence.size() * sizeof(TFloatPoint));
+  mix(data.Frequencies.data(), data.Frequencies.size() * sizeof(TFloatPoint));
   for (const auto& list : data.Matrix) mix(list.data(), list.size() * sizeof(TComplexPoint));
   return h;
 }

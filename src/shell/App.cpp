@@ -6,7 +6,7 @@ TTestApp::TTestApp() = default;
 TTestApp::~TTestApp() = default;
 
 void TTestApp::InitMainWindow(const QString& fileName, int dataset) {
-  Frame = std::make_unique<TMyMDIFrame>(AppTitle());
+  Frame = std::make_unique<TMainFrame>(AppTitle());
   Frame->RestoreSettings();
   Frame->show();
   Frame->activateWindow();

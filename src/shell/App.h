@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class TMyMDIFrame;
+class TMainFrame;
 
 class TTestApp {
  public:
@@ -15,8 +15,8 @@ class TTestApp {
   // open command would.
   // `dataset`: the data set of a file of several (--dataset N), 0 to ask.
   void InitMainWindow(const QString& fileName, int dataset = 0);
-  TMyMDIFrame* MainWindow() const { return Frame.get(); }
+  TMainFrame* MainWindow() const { return Frame.get(); }
 
  private:
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
 };

@@ -556,7 +556,7 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
     case TPlotRefusal::TooFewLines:
       return failed(TrQ("для графика нужны хотя бы две частотные точки."));
   }
-  const double first = data.Frequence.front().X, last = data.Frequence[data.CountFrequence - 1].X;
+  const double first = data.Frequencies.front().X, last = data.Frequencies[data.CountFrequency - 1].X;
   for (double f : line.Markers)
     if (f < std::min(first, last) || f > std::max(first, last))
       return failed(TrQ("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")
@@ -573,7 +573,7 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
     plot->ActivePlot = static_cast<std::int16_t>(data.IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0);
     for (qsizetype k = 0; k < line.Markers.size(); ++k) {
       if (k > 0) plot->AddMarker();
-      plot->MarkerAtFrequence(line.Markers[k]);
+      plot->MarkerAtFrequency(line.Markers[k]);
     }
   }
   QString why;

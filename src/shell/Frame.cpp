@@ -18,14 +18,14 @@
 #include "CommandTable.h"
 #include "Strings.h"
 #include "data/Data.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
 #include "plots/PlotSettings.h"
-#include "plots/SmitPlot.h"
-#include "shell/DdeClient.h"
+#include "plots/SmithChart.h"
+#include "shell/ServerClient.h"
 #include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
 #include "shell/Printing.h"
@@ -76,7 +76,7 @@ const char* ToggleSetting(int id) {
 
 }  // namespace
 
-TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
+TMainFrame::TMainFrame(const QString& title, QWidget* parent) : QMainWindow(parent) {
   InitResources();
   Doc = new TDocument(this);
   setObjectName(QStringLiteral("Frame"));
@@ -124,21 +124,21 @@ TMyMDIFrame::TMyMDIFrame(const QString& title, QWidget* parent) : QMainWindow(pa
     if (!path.isEmpty()) ApplyReceivedData(path);
   });
 
-  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateExportCommands);
-  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMyMDIFrame::UpdateNetworkCommands);
+  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMainFrame::UpdateExportCommands);
+  connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMainFrame::UpdateNetworkCommands);
   // Before the windows (which connect later) show the changed data.
-  connect(Doc, &TDocument::DataChanged, this, &TMyMDIFrame::UpdateNetworkCommands);
+  connect(Doc, &TDocument::DataChanged, this, &TMainFrame::UpdateNetworkCommands);
   // Lines typed into an empty data set count as soon as the popup opens.
-  if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::UpdateNetworkCommands);
+  if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMainFrame::UpdateNetworkCommands);
 
   resize(800, 600);
   move(0, 0);
 }
 
-TMyMDIFrame::~TMyMDIFrame() {
+TMainFrame::~TMainFrame() {
   PendingTimer.stop();
-  delete Dde;
-  Dde = nullptr;
+  delete ServerClient;
+  ServerClient = nullptr;
   // The windows go before the document they show, the closed ones too (a
   // closed sub-window is hidden, not deleted).
   const auto windows = ClientWnd->findChildren<QMdiSubWindow*>();
@@ -154,19 +154,19 @@ TMyMDIFrame::~TMyMDIFrame() {
   Commands().Reset();
 }
 
-void TMyMDIFrame::SetupWindow() {
-  if (Dde) return;
-  Dde = new TDdeClient(this);
-  connect(Dde, &TDdeClient::DataReceived, this, &TMyMDIFrame::ReceivedData);
-  connect(Dde, &TDdeClient::Disconnected, this, [this] {
+void TMainFrame::SetupWindow() {
+  if (ServerClient) return;
+  ServerClient = new TServerClient(this);
+  connect(ServerClient, &TServerClient::DataReceived, this, &TMainFrame::ReceivedData);
+  connect(ServerClient, &TServerClient::Disconnected, this, [this] {
     QMessageBox box(QMessageBox::Information, windowTitle(), QStringLiteral("Disconnected."), QMessageBox::Ok, this);
     box.exec();
   });
-  connect(Dde, &TDdeClient::Error, this, [this] {
+  connect(ServerClient, &TServerClient::Error, this, [this] {
     QMessageBox box(QMessageBox::Information, windowTitle(), QStringLiteral("DDE error"), QMessageBox::Ok, this);
     box.exec();
   });
-  if (!Dde->Start()) {
+  if (!ServerClient->Start()) {
     QMessageBox box(QMessageBox::Critical, windowTitle(), Text(9), QMessageBox::Ok, this);
     box.exec();
   }
@@ -174,7 +174,7 @@ void TMyMDIFrame::SetupWindow() {
 
 // ---------------------------------------------------------------- menu
 
-void TMyMDIFrame::BuildMenu() {
+void TMainFrame::BuildMenu() {
   std::map<std::string, QMenu*> popups;
   std::map<int, int> seen;  // how many actions of an id were placed (206 appears twice)
   for (const TCommandDef& def : CommandTable()) {
@@ -201,10 +201,10 @@ void TMyMDIFrame::BuildMenu() {
   // "&Окна" also lists the open windows, rebuilt each time it opens.
   WindowMenu = popups[RU_("&Окна")];
   DataMenu = popups[RU_("&Данные")];
-  if (WindowMenu) connect(WindowMenu, &QMenu::aboutToShow, this, &TMyMDIFrame::FillWindowMenu);
+  if (WindowMenu) connect(WindowMenu, &QMenu::aboutToShow, this, &TMainFrame::FillWindowMenu);
 }
 
-void TMyMDIFrame::FillWindowMenu() {
+void TMainFrame::FillWindowMenu() {
   for (QAction* a : WindowListActions) {
     WindowMenu->removeAction(a);
     delete a;
@@ -228,14 +228,14 @@ void TMyMDIFrame::FillWindowMenu() {
   }
 }
 
-void TMyMDIFrame::SetInitState() {
+void TMainFrame::SetInitState() {
   for (int id : {CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH, CM_EXPORTCSV, CM_COPY, CM_COMPARE})
     Commands().Enable(id, true);
   for (int id : {CM_TIMESETTINGS, CM_APPLYGATE}) Commands().Enable(id, true);
   EnablePlotCommands();
 }
 
-void TMyMDIFrame::EnablePlotCommands() {
+void TMainFrame::EnablePlotCommands() {
   // Each plot command as the data set's ports allow; a kind shown at most
   // once is grey while it is open (a data set received over D-Bus leaves the
   // windows open).
@@ -249,7 +249,7 @@ void TMyMDIFrame::EnablePlotCommands() {
 
 // ---------------------------------------------------------------- children
 
-QList<QWidget*> TMyMDIFrame::ChildWindows() const {
+QList<QWidget*> TMainFrame::ChildWindows() const {
   QList<QWidget*> result;
   QMdiSubWindow* current = ClientWnd->currentSubWindow();
   if (current && !current->isHidden() && current->widget()) result << current->widget();
@@ -262,26 +262,26 @@ QList<QWidget*> TMyMDIFrame::ChildWindows() const {
   return result;
 }
 
-unsigned TMyMDIFrame::GetChildCount() const { return 1 + static_cast<unsigned>(ChildWindows().size()); }
+unsigned TMainFrame::GetChildCount() const { return 1 + static_cast<unsigned>(ChildWindows().size()); }
 
-TChildTable* TMyMDIFrame::GetTableHandle() const {
+TChildTable* TMainFrame::GetTableHandle() const {
   for (QWidget* window : ChildWindows())
     if (auto* table = qobject_cast<TChildTable*>(window)) return table;
   return nullptr;
 }
 
-TBasePlot* TMyMDIFrame::ActivePlot() const { return qobject_cast<TBasePlot*>(ActiveChild()); }
+TBasePlot* TMainFrame::ActivePlot() const { return qobject_cast<TBasePlot*>(ActiveChild()); }
 
-TChildTable* TMyMDIFrame::ActiveTable() const { return qobject_cast<TChildTable*>(ActiveChild()); }
+TChildTable* TMainFrame::ActiveTable() const { return qobject_cast<TChildTable*>(ActiveChild()); }
 
-TSmitPlot* TMyMDIFrame::ActiveChart() const { return qobject_cast<TSmitPlot*>(ActiveChild()); }
+TSmithChart* TMainFrame::ActiveChart() const { return qobject_cast<TSmithChart*>(ActiveChild()); }
 
-QWidget* TMyMDIFrame::ActiveChild() const {
+QWidget* TMainFrame::ActiveChild() const {
   QMdiSubWindow* current = ClientWnd->currentSubWindow();
   return current && !current->isHidden() ? current->widget() : nullptr;
 }
 
-QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
+QMdiSubWindow* TMainFrame::AddChild(QWidget* window) {
   // The window's own size (the table's 500 × 300 pixels) is its client area
   // inside the MDI child's title bar and border.
   const QSize inner = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
@@ -295,13 +295,13 @@ QMdiSubWindow* TMyMDIFrame::AddChild(QWidget* window) {
   }
   // A plot's marker steps the table.
   if (auto* plot = qobject_cast<TBasePlot*>(window))
-    connect(plot, &TBasePlot::LineChosen, this, &TMyMDIFrame::StepTable);
+    connect(plot, &TBasePlot::LineChosen, this, &TMainFrame::StepTable);
   ClientWnd->setActiveSubWindow(sub);
   window->setFocus();
   return sub;
 }
 
-void TMyMDIFrame::CreateChild() {
+void TMainFrame::CreateChild() {
   UpdateNetworkCommands();
   if (!Doc->Data()) return;
   auto* table = new TChildTable(*Doc);
@@ -309,20 +309,20 @@ void TMyMDIFrame::CreateChild() {
   AddChild(table);
 }
 
-TBasePlot* TMyMDIFrame::ReportPlot() const {
+TBasePlot* TMainFrame::ReportPlot() const {
   for (QWidget* window : ChildWindows())
     if (auto* plot = qobject_cast<TBasePlot*>(window)) return plot;
   return nullptr;
 }
 
-void TMyMDIFrame::CloseAllChildren() {
+void TMainFrame::CloseAllChildren() {
   ClientWnd->closeAllSubWindows();
   // Closed windows are deleted at once: none of them may outlive the data set.
   for (QMdiSubWindow* window : ClientWnd->subWindowList())
     if (window->isHidden()) delete window;
 }
 
-void TMyMDIFrame::OpenPlot(int id) {
+void TMainFrame::OpenPlot(int id) {
   const TPlotKind* kind = PlotKindOf(id);
   if (!kind) return;
   const TPlotRefusal refusal = PlotKindRefusal(*kind, Doc->Data());
@@ -337,7 +337,7 @@ void TMyMDIFrame::OpenPlot(int id) {
   PlacePlots(AddChild(plot));
 }
 
-void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
+void TMainFrame::PlacePlots(QMdiSubWindow* added) {
   // A window the user has moved or sized, or one maximised or minimised,
   // keeps its place; the new plot and those still where they were put share
   // the area beside the table.
@@ -361,19 +361,19 @@ void TMyMDIFrame::PlacePlots(QMdiSubWindow* added) {
   }
 }
 
-void TMyMDIFrame::RefreshAll() {
+void TMainFrame::RefreshAll() {
   // The network commands and every window follow the document's DataChanged.
   Doc->NotifyDataChanged();
 }
 
-void TMyMDIFrame::CheckFrequencyUnit() {
+void TMainFrame::CheckFrequencyUnit() {
   const TFrequencyUnit unit = FrequencyUnitSetting();
   Commands().Check(CM_FUNIT_MHZ, unit == TFrequencyUnit::MHz);
   Commands().Check(CM_FUNIT_GHZ, unit == TFrequencyUnit::GHz);
   Commands().Check(CM_FUNIT_AUTO, unit == TFrequencyUnit::Auto);
 }
 
-void TMyMDIFrame::SetFrequencyUnit(TFrequencyUnit unit) {
+void TMainFrame::SetFrequencyUnit(TFrequencyUnit unit) {
   SetFrequencyUnitSetting(unit);
   CheckFrequencyUnit();
   // Every plot and its marker table show the new unit.
@@ -381,7 +381,7 @@ void TMyMDIFrame::SetFrequencyUnit(TFrequencyUnit unit) {
     if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->UnitsChanged();
 }
 
-void TMyMDIFrame::StandardArrangement() {
+void TMainFrame::StandardArrangement() {
   if (GetChildCount() <= 1) return;
   const QWidget* client = centralWidget();
   const TStandardLayout layout = StandardLayout(client->width(), client->height());
@@ -394,7 +394,7 @@ void TMyMDIFrame::StandardArrangement() {
 
 // ---------------------------------------------------------------- commands
 
-void TMyMDIFrame::Command(int id) {
+void TMainFrame::Command(int id) {
   switch (id) {
     case CM_NEWDATA: IDNew(); break;
     case CM_FILEOPEN: CMFileOpen(); break;
@@ -428,11 +428,11 @@ void TMyMDIFrame::Command(int id) {
         Settings::SetNumber(SettingKey::PlotMarker, 2);
       }
       break;
-    case CM_MACHTAB: {
+    case CM_SCALE: {
       QWidget* active = ActiveChild();
       TBasePlot* plot = ActivePlot();
-      TMachtabDlg dialog(this, active);
-      if (plot) connect(&dialog, &TMachtabDlg::LimitsTaken, plot, &TBasePlot::TakeScale);
+      TScaleDialog dialog(this, active);
+      if (plot) connect(&dialog, &TScaleDialog::LimitsTaken, plot, &TBasePlot::TakeScale);
       if (dialog.exec() == QDialog::Accepted && plot) plot->TakeScale();
       break;
     }
@@ -442,7 +442,7 @@ void TMyMDIFrame::Command(int id) {
     case CM_GAINCIRCLES:
       ToggleCheck(id);
       break;
-    case CM_WHOLECHART: if (TSmitPlot* chart = ActiveChart()) chart->WholeChart(); break;
+    case CM_WHOLECHART: if (TSmithChart* chart = ActiveChart()) chart->WholeChart(); break;
     case CM_GAINCIRCLESTEP: CMGainCircleStep(); break;
     case CM_LIMITLINES: EditPlotLimits(ActiveChild()); break;
     case CM_PLOTS: if (TBasePlot* plot = ActivePlot()) plot->ChoosePlots(); break;
@@ -502,7 +502,7 @@ void TMyMDIFrame::Command(int id) {
   DebugDump();
 }
 
-void TMyMDIFrame::CMGainCircleStep() {
+void TMainFrame::CMGainCircleStep() {
   QInputDialog dialog(this);
   dialog.setWindowTitle(Text(9402));
   dialog.setLabelText(Text(9403));
@@ -514,11 +514,11 @@ void TMyMDIFrame::CMGainCircleStep() {
   dialog.setDoubleValue(remembered);
   if (dialog.exec() != QDialog::Accepted) return;
   const int tenths = int(std::lround(dialog.doubleValue() * 10.0));
-  if (TSmitPlot* chart = ActiveChart(); chart && chart->SetGainCircleStep(tenths))
+  if (TSmithChart* chart = ActiveChart(); chart && chart->SetGainCircleStep(tenths))
     Settings::SetNumber(SettingKey::AmplifierGainStep, tenths);
 }
 
-void TMyMDIFrame::ToggleCheck(int id) {
+void TMainFrame::ToggleCheck(int id) {
   // Unticked: tick it and switch on; ticked: untick and switch off.
   const bool on = !Commands().IsChecked(id);
   Commands().Check(id, on);
@@ -531,8 +531,8 @@ void TMyMDIFrame::ToggleCheck(int id) {
         plot->SetNames(on);
       applied = true;
     }
-  } else if (TSmitPlot* chart = ActiveChart()) {
-    using O = TSmitPlot::TChartOption;
+  } else if (TSmithChart* chart = ActiveChart()) {
+    using O = TSmithChart::TChartOption;
     const O option = id == CM_GRIDY              ? O::AdmittanceGrid
                      : id == CM_CAPTIONS         ? O::Numbers
                      : id == CM_POLAR            ? O::PolarGrid
@@ -546,7 +546,7 @@ void TMyMDIFrame::ToggleCheck(int id) {
     if (const char* key = ToggleSetting(id)) Settings::SetFlag(key, on);
 }
 
-void TMyMDIFrame::ChooseColour(bool axes) {
+void TMainFrame::ChooseColour(bool axes) {
   QColorDialog dialog(this);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setOption(QColorDialog::ShowAlphaChannel, false);
@@ -567,12 +567,12 @@ void TMyMDIFrame::ChooseColour(bool axes) {
 
 // ---------------------------------------------------------------- children's requests
 
-void TMyMDIFrame::StepTable(int line) {
+void TMainFrame::StepTable(int line) {
   // A plot's marker steps the table window, wherever the focus is.
-  if (TChildTable* table = GetTableHandle()) table->SetFrequence(static_cast<unsigned>(line));
+  if (TChildTable* table = GetTableHandle()) table->SetFrequency(static_cast<unsigned>(line));
 }
 
-void TMyMDIFrame::OpenTableLater() {
+void TMainFrame::OpenTableLater() {
   QMetaObject::invokeMethod(
       this,
       [this] {
@@ -587,7 +587,7 @@ void TMyMDIFrame::OpenTableLater() {
 // With KOLDRAN_DEBUG_DUMP set, the titles, the status text and the first rows
 // of every list of the open windows go to standard output after each command,
 // so that end-to-end tests can read what the program shows.
-void TMyMDIFrame::DebugDump() const {
+void TMainFrame::DebugDump() const {
   static const bool enabled = qEnvironmentVariableIsSet("KOLDRAN_DEBUG_DUMP");
   if (!enabled) return;
   QString out;

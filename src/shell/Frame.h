@@ -19,23 +19,23 @@ class QMdiSubWindow;
 class QMenu;
 class TDocument;
 class TStatusLine;
-class TDdeClient;
+class TServerClient;
 class TMarkerTable;
 class TTimePlot;
 class TFileWatch;
 struct TWorkspace;
 class TBasePlot;
 class TChildTable;
-class TSmitPlot;
+class TSmithChart;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return TrQ("Просмотр коэффициентов матриц цепи"); }
 
-class TMyMDIFrame : public QMainWindow {
+class TMainFrame : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TMyMDIFrame(const QString& title = AppTitle(), QWidget* parent = nullptr);
-  ~TMyMDIFrame() override;
+  explicit TMainFrame(const QString& title = AppTitle(), QWidget* parent = nullptr);
+  ~TMainFrame() override;
 
   // Starts the client of the calculation server; string 9 when the session
   // bus cannot be reached (the program runs on without it).
@@ -63,7 +63,7 @@ class TMyMDIFrame : public QMainWindow {
   // or polar); null otherwise.
   TBasePlot* ActivePlot() const;
   TChildTable* ActiveTable() const;
-  TSmitPlot* ActiveChart() const;
+  TSmithChart* ActiveChart() const;
   // A plot's marker went to data point `line`: the table window selects that line.
   void StepTable(int line);
   // The plot the report "График" prints: the active window or, when that is
@@ -136,7 +136,7 @@ class TMyMDIFrame : public QMainWindow {
   void CMMarker(int id);
   // "Метка на частоте ...": the typed text as MHz for the active marker of
   // `plot`; false after a message when it is not a frequency (nothing changes).
-  bool MarkerAtFrequenceText(QWidget* plot, const QString& text);
+  bool MarkerAtFrequencyText(QWidget* plot, const QString& text);
   // The marker table window, made on first use; follows the active plot window.
   TMarkerTable* MarkerTable();
 
@@ -174,7 +174,7 @@ class TMyMDIFrame : public QMainWindow {
   int DataSetNumber = 0;
   QString szData;   // the last path received from the server
   bool IsFull = false;
-  TDdeClient* Dde = nullptr;
+  TServerClient* ServerClient = nullptr;
   // Reads every data file the frame opens, on a worker thread (see
   // LoadInBackground); LoadDataFile unless a test puts a slower one in.
   TLoadFunction Reader;

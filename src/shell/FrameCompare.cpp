@@ -25,7 +25,7 @@ void ShowReferences(TDocument& doc) {
 }
 }  // namespace
 
-void TMyMDIFrame::CMCompare() {
+void TMainFrame::CMCompare() {
   if (!Doc->Data()) return;
   QFileDialog dialog(this, TrQ("Сравнить с"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -38,7 +38,7 @@ void TMyMDIFrame::CMCompare() {
   AddReferences(dialog.selectedFiles());
 }
 
-bool TMyMDIFrame::AddReferences(const QStringList& paths) {
+bool TMainFrame::AddReferences(const QStringList& paths) {
   if (Loading) return false;
   if (Doc->References().size() + size_t(paths.size()) > kMaxReferences) {
     QMessageBox box(QMessageBox::Information, TrQ("Сравнить с"),
@@ -69,7 +69,7 @@ bool TMyMDIFrame::AddReferences(const QStringList& paths) {
   return true;
 }
 
-void TMyMDIFrame::CMUncompare() {
+void TMainFrame::CMUncompare() {
   Doc->References().clear();
   ShowReferences(*Doc);
   if (auto* plot = qobject_cast<TBasePlot*>(ActiveChild())) SetTraceCommands(*plot);

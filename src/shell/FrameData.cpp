@@ -60,13 +60,13 @@ void SaveFileDialog(QFileDialog& dialog) {
   LabelFileDialog(dialog, TrQ("&Записать"));
 }
 
-void TMyMDIFrame::SetStatus(unsigned stringId) {
+void TMainFrame::SetStatus(unsigned stringId) {
   if (!Doc->Data()) return;
   const QByteArray name = Doc->FileName().toUtf8();
   PlotLine->SetText(QString::fromStdString(Sprintf(LoadString(stringId), name.constData(), double(Doc->Data()->Rg))));
 }
 
-void TMyMDIFrame::IDNew() {
+void TMainFrame::IDNew() {
   if (!SaveChanges()) return;
   TSelectDialog dialog(this, "SelectType");
   if (dialog.exec() != QDialog::Accepted) return;
@@ -76,7 +76,7 @@ void TMyMDIFrame::IDNew() {
   }
   SetInitState();
   Doc->SetData(std::make_unique<TData>(dialog.Count, 75.0f));
-  Doc->Data()->CountFrequence = 0;
+  Doc->Data()->CountFrequency = 0;
   ClearUndo();
   CreateChild();
   Doc->SetFileName(QStringLiteral("untitled.dev"));
@@ -87,7 +87,7 @@ void TMyMDIFrame::IDNew() {
   WatchCurrentFile();
 }
 
-void TMyMDIFrame::CMFileOpen() {
+void TMainFrame::CMFileOpen() {
   QFileDialog dialog(this, TrQ("Загрузка данных"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -103,7 +103,7 @@ void TMyMDIFrame::CMFileOpen() {
   OpenFile(dialog.selectedFiles().first());
 }
 
-void TMyMDIFrame::ShowLoadFailure(const TLoadResult& result, const QString& path) {
+void TMainFrame::ShowLoadFailure(const TLoadResult& result, const QString& path) {
   // A read the user cancelled needs no message.
   if (result.Error == TFileError::Cancelled) return;
   // String 11 is for a name that names nothing; a file that is there but
@@ -129,7 +129,7 @@ static void ShowLoadNote(TStatusLine* line, const std::string& note) {
   line->SetText(line->GetText() + QStringLiteral("   ") + FileNameFromBytes(QByteArray::fromStdString(note)));
 }
 
-TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& local, int* dataset) {
+TLoadResult TMainFrame::ReadDataSet(const QString& path, const std::string& local, int* dataset) {
   Loading = true;
   const QString shown = QFileInfo(path).fileName();
   auto readSet = [](int set) {
@@ -156,7 +156,7 @@ TLoadResult TMyMDIFrame::ReadDataSet(const QString& path, const std::string& loc
   return result;
 }
 
-bool TMyMDIFrame::OpenFile(const QString& path, int dataset) {
+bool TMainFrame::OpenFile(const QString& path, int dataset) {
   if (IsWorkspacePath(path)) return OpenWorkspaceFile(path);
   if (Loading) {
     PendingOpen = path;  // only the newest is kept
@@ -190,7 +190,7 @@ bool TMyMDIFrame::OpenFile(const QString& path, int dataset) {
   return true;
 }
 
-void TMyMDIFrame::CMFileSave() {
+void TMainFrame::CMFileSave() {
   if (!IsFull || !Doc->Data()) return;
   QFileDialog dialog(this, TrQ("Запись данных"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -227,7 +227,7 @@ void TMyMDIFrame::CMFileSave() {
   }
 }
 
-bool TMyMDIFrame::SaveFile(const QString& path) {
+bool TMainFrame::SaveFile(const QString& path) {
   if (!Doc->Data()) return false;
   bool replaceReadOnly = false;
   if (!AllowWrite(this, TrQ("Запись данных"), path, replaceReadOnly)) return false;
@@ -246,7 +246,7 @@ bool TMyMDIFrame::SaveFile(const QString& path) {
   return true;
 }
 
-void TMyMDIFrame::CMChangeBase() {
+void TMainFrame::CMChangeBase() {
   if (!Doc->Data()) return;
   TSamples before = ReadSamples(*Doc->Data());
   TChangeBase dialog(this, Doc->Data(), "ChangeBase");
@@ -257,16 +257,16 @@ void TMyMDIFrame::CMChangeBase() {
   SetStatus(25);
 }
 
-void TMyMDIFrame::CMQuit() { close(); }
+void TMainFrame::CMQuit() { close(); }
 
-bool TMyMDIFrame::CanClose() {
+bool TMainFrame::CanClose() {
   QMessageBox box(QMessageBox::Information, QString(), TrQ("Вы хотите закончить \n    работу ?"),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
 
-void TMyMDIFrame::closeEvent(QCloseEvent* event) {
+void TMainFrame::closeEvent(QCloseEvent* event) {
   // Changed data asks whether to save it; unchanged data asks the close question.
   if (IsModified() ? !SaveChanges() : !CanClose()) {
     event->ignore();
@@ -277,14 +277,14 @@ void TMyMDIFrame::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TMyMDIFrame::About() {
+void TMainFrame::About() {
   TAboutDialog dialog(this, "About");
   dialog.exec();
 }
 
 // ---------------------------------------------------------------- server data
 
-bool TMyMDIFrame::ReceiptBlocked() const {
+bool TMainFrame::ReceiptBlocked() const {
   // A modal dialog may be working on the data set (line editor,
   // renormalisation, print, plot selection, scale): the data set must stay
   // until it has closed and its caller has finished. A file being read is
@@ -292,7 +292,7 @@ bool TMyMDIFrame::ReceiptBlocked() const {
   return Loading || QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
 }
 
-void TMyMDIFrame::ReceivedData(const QString& path) {
+void TMainFrame::ReceivedData(const QString& path) {
   szData = path;
   if (ReceiptBlocked()) {
     PendingPath = path;  // only the newest path is kept
@@ -304,7 +304,7 @@ void TMyMDIFrame::ReceivedData(const QString& path) {
   ApplyReceivedData(path);
 }
 
-void TMyMDIFrame::ApplyReceivedData(const QString& path) {
+void TMainFrame::ApplyReceivedData(const QString& path) {
   // The server runs in a working folder of its own: a relative path would be
   // taken from the program's, which need not be the same.
   if (!path.startsWith(QLatin1Char('/'))) {
@@ -329,7 +329,7 @@ void TMyMDIFrame::ApplyReceivedData(const QString& path) {
   ShowLoadNote(PlotLine, result.Note);
 }
 
-void TMyMDIFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path) {
+void TMainFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path) {
   // The windows stay open; they are refilled from the new data set below.
   Doc->SetData(std::move(data));
   ClearUndo();

@@ -36,18 +36,18 @@ QString BesideDataFile(const QString& fileName, const QString& suffix) {
 
 }  // namespace
 
-void TMyMDIFrame::UpdateExportCommands() {
+void TMainFrame::UpdateExportCommands() {
   Commands().Enable(CM_SAVEPICTURE, qobject_cast<TBasePlot*>(ActiveChild()) != nullptr);
 }
 
-unsigned TMyMDIFrame::ExportView() const {
+unsigned TMainFrame::ExportView() const {
   if (auto* table = qobject_cast<TChildTable*>(GetTableHandle())) return table->ModeView;
   return 1;
 }
 
 // ---------------------------------------------------------------- picture
 
-void TMyMDIFrame::CMSavePicture() {
+void TMainFrame::CMSavePicture() {
   auto* plot = qobject_cast<TBasePlot*>(ActiveChild());
   if (!plot || !Doc->Data()) return;
   const QString png = QStringLiteral("PNG (*.png)"), svg = QStringLiteral("SVG (*.svg)"),
@@ -75,7 +75,7 @@ void TMyMDIFrame::CMSavePicture() {
   SavePictureFile(plot, path, size.Size());
 }
 
-bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize size) {
+bool TMainFrame::SavePictureFile(QWidget* window, const QString& path, QSize size) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return false;
   QString why;
@@ -89,7 +89,7 @@ bool TMyMDIFrame::SavePictureFile(QWidget* window, const QString& path, QSize si
 
 // ---------------------------------------------------------------- CSV
 
-void TMyMDIFrame::CMExportCsv() {
+void TMainFrame::CMExportCsv() {
   if (!IsFull || !Doc->Data()) return;
   QFileDialog dialog(this, TrQ("Экспорт в CSV"));
   SaveFileDialog(dialog);
@@ -101,7 +101,7 @@ void TMyMDIFrame::CMExportCsv() {
   ExportCsvFile(dialog.selectedFiles().constFirst());
 }
 
-bool TMyMDIFrame::ExportCsvFile(const QString& path) {
+bool TMainFrame::ExportCsvFile(const QString& path) {
   if (!Doc->Data()) return false;
   bool replaceReadOnly = false;
   if (!AllowWrite(this, TrQ("Экспорт в CSV"), path, replaceReadOnly)) return false;
@@ -115,7 +115,7 @@ bool TMyMDIFrame::ExportCsvFile(const QString& path) {
 
 // ---------------------------------------------------------------- clipboard
 
-void TMyMDIFrame::CMCopy() {
+void TMainFrame::CMCopy() {
   if (!Doc->Data()) return;
   QWidget* active = ActiveChild();
   if (auto* plot = qobject_cast<TBasePlot*>(active)) {
@@ -126,7 +126,7 @@ void TMyMDIFrame::CMCopy() {
   if (!table) return;
   std::vector<unsigned> lines;
   for (const QModelIndex& index : table->PTableBox->selectionModel()->selectedRows())
-    if (index.row() >= 0 && size_t(index.row()) < Doc->Data()->Frequence.size()) lines.push_back(unsigned(index.row()));
+    if (index.row() >= 0 && size_t(index.row()) < Doc->Data()->Frequencies.size()) lines.push_back(unsigned(index.row()));
   std::sort(lines.begin(), lines.end());
   if (lines.empty()) return;
   QApplication::clipboard()->setText(

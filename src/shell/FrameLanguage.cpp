@@ -9,14 +9,14 @@
 #include "ui/Commands.h"
 #include "text/Translate.h"
 
-void TMyMDIFrame::ShowLanguageChoice() {
+void TMainFrame::ShowLanguageChoice() {
   const std::optional<TLanguage> remembered = RememberedLanguage();
   Commands().Check(CM_LANG_DESKTOP, !remembered);
   Commands().Check(CM_LANG_RUSSIAN, remembered == TLanguage::Russian);
   Commands().Check(CM_LANG_ENGLISH, remembered == TLanguage::English);
 }
 
-void TMyMDIFrame::CMLanguage(int id) {
+void TMainFrame::CMLanguage(int id) {
   const std::optional<TLanguage> chosen = id == CM_LANG_RUSSIAN   ? std::optional(TLanguage::Russian)
                                           : id == CM_LANG_ENGLISH ? std::optional(TLanguage::English)
                                                                   : std::nullopt;

@@ -26,7 +26,7 @@ constexpr unsigned kNotAFrequency = 9203;
 constexpr unsigned kTooManyMarkers = 9204;
 }  // namespace
 
-TMarkerTable* TMyMDIFrame::MarkerTable() {
+TMarkerTable* TMainFrame::MarkerTable() {
   if (PMarkerTable) return PMarkerTable;
   PMarkerTable = new TMarkerTable(this);
   // The list follows the plot window that becomes active.
@@ -49,7 +49,7 @@ QString InShownUnit(const char* text, const TBasePlot& plot) {
 
 }  // namespace
 
-bool TMyMDIFrame::MarkerAtFrequenceText(QWidget* window, const QString& text) {
+bool TMainFrame::MarkerAtFrequencyText(QWidget* window, const QString& text) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return false;
   // The whole text must be one number (a comma counts as the decimal point).
@@ -63,10 +63,10 @@ bool TMyMDIFrame::MarkerAtFrequenceText(QWidget* window, const QString& text) {
     return false;
   }
   // Typed in the unit the plot shows.
-  return plot->MarkerAtFrequence(f * plot->Shown().PerUnit);
+  return plot->MarkerAtFrequency(f * plot->Shown().PerUnit);
 }
 
-void TMyMDIFrame::CMMarker(int id) {
+void TMainFrame::CMMarker(int id) {
   auto* plot = qobject_cast<TBasePlot*>(ActiveChild());
   if (id == CM_MARKERTABLE) {
     TMarkerTable* table = MarkerTable();
@@ -101,7 +101,7 @@ void TMyMDIFrame::CMMarker(int id) {
       // The active marker's frequency is offered.
       for (const TBasePlot::TMarkerReading& r : plot->MarkerReadings())
         if (r.Active) dialog.setTextValue(QString::fromStdString(Gcvt(r.F, 7)));
-      if (dialog.exec() == QDialog::Accepted) MarkerAtFrequenceText(plot, dialog.textValue());
+      if (dialog.exec() == QDialog::Accepted) MarkerAtFrequencyText(plot, dialog.textValue());
       break;
     }
     case CM_DELTA: plot->ToggleDelta(); break;

@@ -25,13 +25,13 @@ constexpr unsigned kTraceFailed = 9803;
 constexpr double kBandDefault = 3.0, kBandMin = 0.01, kBandMax = 100.0;
 }  // namespace
 
-double TMyMDIFrame::RememberedBandLevel() {
+double TMainFrame::RememberedBandLevel() {
   bool ok = false;
   const double n = Settings::Text(SettingKey::MarkerBandLevel).toDouble(&ok);
   return ok && std::isfinite(n) && n >= kBandMin && n <= kBandMax ? n : kBandDefault;
 }
 
-void TMyMDIFrame::CMMeasure(int id) {
+void TMainFrame::CMMeasure(int id) {
   auto* plot = qobject_cast<TBasePlot*>(ActiveChild());
   if (!plot) return;
   switch (id) {
@@ -79,7 +79,7 @@ void TMyMDIFrame::CMMeasure(int id) {
   plot->FunctionsChanged();
 }
 
-bool TMyMDIFrame::SetBandLevel(QWidget* window, double n) {
+bool TMainFrame::SetBandLevel(QWidget* window, double n) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot || !BandApplies(*plot) || !std::isfinite(n) || n < kBandMin || n > kBandMax) return false;
   Settings::SetText(SettingKey::MarkerBandLevel, QString::number(n, 'g', 10));

@@ -48,8 +48,8 @@ QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
-void TMyMDIFrame::UpdateNetworkCommands() {
-  const bool lines = Doc->Data() && !Doc->Data()->Frequence.empty();
+void TMainFrame::UpdateNetworkCommands() {
+  const bool lines = Doc->Data() && !Doc->Data()->Frequencies.empty();
   const bool twoPort = Doc->Data() && Doc->Data()->IsTwoPort();
   for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP})
     Commands().Enable(id, twoPort && lines);
@@ -60,7 +60,7 @@ void TMyMDIFrame::UpdateNetworkCommands() {
   Commands().Enable(CM_AVIEW, table && twoPort && table->ModeView != 4);
 }
 
-void TMyMDIFrame::CMNetwork(int id) {
+void TMainFrame::CMNetwork(int id) {
   if (!Doc->Data() || Loading) return;
   if (id == CM_NETFLIP) {
     FlipPorts();
@@ -92,7 +92,7 @@ void TMyMDIFrame::CMNetwork(int id) {
   if (!path.isEmpty()) NetworkWithFile(id, path);
 }
 
-bool TMyMDIFrame::NetworkWithFile(int id, const QString& path) {
+bool TMainFrame::NetworkWithFile(int id, const QString& path) {
   if (!Doc->Data() || Loading) return false;
   // The operand is read completely (and may be cancelled) before anything changes.
   TLoadResult loaded = ReadDataSet(path, LocalPath(path));
@@ -118,7 +118,7 @@ bool TMyMDIFrame::NetworkWithFile(int id, const QString& path) {
   return true;
 }
 
-bool TMyMDIFrame::ResampleTo(const std::vector<float>& grid, const QString& what) {
+bool TMainFrame::ResampleTo(const std::vector<float>& grid, const QString& what) {
   if (!Doc->Data()) return false;
   TNetworkResult result = ResampleData(*Doc->Data(), grid, FileNameOf(Doc->FileName()).toStdString());
   if (!result) {
@@ -129,7 +129,7 @@ bool TMyMDIFrame::ResampleTo(const std::vector<float>& grid, const QString& what
   return true;
 }
 
-bool TMyMDIFrame::FlipPorts() {
+bool TMainFrame::FlipPorts() {
   if (!Doc->Data()) return false;
   const QString what = Text(StepTextId(CM_NETFLIP));
   TNetworkResult result = FlipData(*Doc->Data());
@@ -141,7 +141,7 @@ bool TMyMDIFrame::FlipPorts() {
   return true;
 }
 
-void TMyMDIFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what) {
+void TMainFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QString& what) {
   // The data set keeps its object (nothing points into it across this) and takes
   // the result's contents; the data set before goes into the undo step.
   std::swap(*Doc->Data(), *result);
@@ -150,12 +150,12 @@ void TMyMDIFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QStrin
   NetworkStatus(9507, what);
 }
 
-void TMyMDIFrame::NetworkStatus(unsigned textId, const QString& what) {
+void TMainFrame::NetworkStatus(unsigned textId, const QString& what) {
   SetStatus(25);
   PlotLine->SetText(PlotLine->GetText() + QStringLiteral("   ") + Text(textId).arg(what));
 }
 
-void TMyMDIFrame::ShowNetworkRefusal(int id, const QString& what, const std::string& reason) {
+void TMainFrame::ShowNetworkRefusal(int id, const QString& what, const std::string& reason) {
   QString why = QString::fromStdString(reason);
   if (!why.isEmpty()) why[0] = why[0].toUpper();
   QMessageBox box(QMessageBox::Warning, CommandCaption(id), Text(9508).arg(what, why), QMessageBox::Ok, this);

@@ -16,7 +16,7 @@
 
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/Workspace.h"
@@ -41,13 +41,13 @@ QString DroppedDataFile(const QMimeData* mime) {
 
 }  // namespace
 
-void TMyMDIFrame::RestoreSettings() {
+void TMainFrame::RestoreSettings() {
   const QByteArray geometry = Settings::Bytes(SettingKey::FrameGeometry);
   if (!geometry.isEmpty()) restoreGeometry(geometry);  // a damaged value is refused and changes nothing
   if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 5)) ReportMode = unsigned(*mode);
 }
 
-void TMyMDIFrame::ApplyPlotSettings(QWidget* window) {
+void TMainFrame::ApplyPlotSettings(QWidget* window) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return;
   if (const auto grid = Settings::Flag(SettingKey::PlotGrid)) plot->SetGrid(*grid);
@@ -62,9 +62,9 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* window) {
       plot->SetLevelMode();
   }
   // The Smith chart's own switches (the other plots have none).
-  auto* chart = qobject_cast<TSmitPlot*>(plot);
+  auto* chart = qobject_cast<TSmithChart*>(plot);
   if (!chart) return;
-  using O = TSmitPlot::TChartOption;
+  using O = TSmithChart::TChartOption;
   const std::pair<const char*, O> options[] = {{SettingKey::SmithAdmittance, O::AdmittanceGrid},
                                                {SettingKey::SmithNumbers, O::Numbers},
                                                {SettingKey::SmithPolar, O::PolarGrid},
@@ -76,13 +76,13 @@ void TMyMDIFrame::ApplyPlotSettings(QWidget* window) {
 
 // ---------------------------------------------------------------- recent files
 
-void TMyMDIFrame::AddRecentFile(const QString& path) {
+void TMainFrame::AddRecentFile(const QString& path) {
   Settings::SetTexts(SettingKey::RecentFiles,
                      Settings::WithRecentFile(Settings::Texts(SettingKey::RecentFiles), QFileInfo(path).absoluteFilePath()));
   FillRecentMenu();
 }
 
-void TMyMDIFrame::FillRecentMenu() {
+void TMainFrame::FillRecentMenu() {
   if (!DataMenu) return;
   for (QAction* a : RecentActions) {
     DataMenu->removeAction(a);
@@ -105,7 +105,7 @@ void TMyMDIFrame::FillRecentMenu() {
   }
 }
 
-void TMyMDIFrame::OpenRecentFile(const QString& path) {
+void TMainFrame::OpenRecentFile(const QString& path) {
   // Only a name that names nothing any more is gone; anything else there (a
   // folder, a pipe, a file that cannot be read) is read and the reader says why not.
   struct stat st {};
@@ -126,11 +126,11 @@ void TMyMDIFrame::OpenRecentFile(const QString& path) {
 
 // ---------------------------------------------------------------- drag and drop
 
-void TMyMDIFrame::dragEnterEvent(QDragEnterEvent* event) {
+void TMainFrame::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedDataFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TMyMDIFrame::dropEvent(QDropEvent* event) {
+void TMainFrame::dropEvent(QDropEvent* event) {
   const QString path = DroppedDataFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();

@@ -15,14 +15,14 @@
 #include "table/DataSteps.h"
 #include "text/Format.h"
 
-TTimePlot* TMyMDIFrame::TimePlotWindow() const {
+TTimePlot* TMainFrame::TimePlotWindow() const {
   if (auto* active = qobject_cast<TTimePlot*>(ActiveChild())) return active;
   for (QWidget* window : ChildWindows())
     if (auto* plot = qobject_cast<TTimePlot*>(window)) return plot;
   return nullptr;
 }
 
-void TMyMDIFrame::CMTimeSettings() {
+void TMainFrame::CMTimeSettings() {
   TTimePlot* plot = TimePlotWindow();
   if (!plot || !Doc->Data()) {
     QMessageBox box(QMessageBox::Information, Text(9600), Text(9603), QMessageBox::Ok, this);
@@ -33,7 +33,7 @@ void TMyMDIFrame::CMTimeSettings() {
   if (dialog.exec() == QDialog::Accepted) plot->SetOptions(dialog.Options());
 }
 
-bool TMyMDIFrame::CMApplyGate() {
+bool TMainFrame::CMApplyGate() {
   TTimePlot* plot = TimePlotWindow();
   const auto refuse = [this](const QString& text) {
     QMessageBox box(QMessageBox::Information, Text(9602), text, QMessageBox::Ok, this);
@@ -56,13 +56,13 @@ bool TMyMDIFrame::CMApplyGate() {
   return true;
 }
 
-bool TMyMDIFrame::DataGated() const {
+bool TMainFrame::DataGated() const {
   for (int k = 0; k < Doc->Undo()->index(); ++k)
     if (dynamic_cast<const TSamplesStep*>(Doc->Undo()->command(k))) return true;
   return false;
 }
 
-void TMyMDIFrame::ShowDataStatus() {
+void TMainFrame::ShowDataStatus() {
   const bool gated = DataGated();
   if (gated == StatusGated) return;
   StatusGated = gated;

@@ -25,18 +25,18 @@ QString StepText(unsigned commandText, const QString& step) {
 
 }  // namespace
 
-void TMyMDIFrame::SetupUndo() {
-  connect(Doc->Undo(), &QUndoStack::indexChanged, this, &TMyMDIFrame::UndoTexts);
-  connect(Doc->Undo(), &QUndoStack::cleanChanged, this, &TMyMDIFrame::UndoTexts);
+void TMainFrame::SetupUndo() {
+  connect(Doc->Undo(), &QUndoStack::indexChanged, this, &TMainFrame::UndoTexts);
+  connect(Doc->Undo(), &QUndoStack::cleanChanged, this, &TMainFrame::UndoTexts);
   UndoTexts();
 }
 
-void TMyMDIFrame::ClearUndo() {
+void TMainFrame::ClearUndo() {
   Doc->ClearUndo();
   StatusGated = false;
 }
 
-void TMyMDIFrame::UndoTexts() {
+void TMainFrame::UndoTexts() {
   const bool canUndo = Doc->Undo()->canUndo();
   const bool canRedo = Doc->Undo()->canRedo();
   Commands().Enable(CM_UNDO, canUndo);
@@ -47,9 +47,9 @@ void TMyMDIFrame::UndoTexts() {
   for (QAction* action : Commands().Actions(CM_REDO)) action->setText(redoText);
 }
 
-bool TMyMDIFrame::IsModified() const { return IsFull && Doc->IsModified(); }
+bool TMainFrame::IsModified() const { return IsFull && Doc->IsModified(); }
 
-void TMyMDIFrame::CMUndo() {
+void TMainFrame::CMUndo() {
   if (!Doc->Data() || !Doc->Undo()->canUndo()) return;
   const auto* step = static_cast<const TDataStep*>(Doc->Undo()->command(Doc->Undo()->index() - 1));
   const int line = step->Line();
@@ -60,7 +60,7 @@ void TMyMDIFrame::CMUndo() {
   if (!network.isEmpty()) NetworkStatus(9518, network);
 }
 
-void TMyMDIFrame::CMRedo() {
+void TMainFrame::CMRedo() {
   if (!Doc->Data() || !Doc->Undo()->canRedo()) return;
   const auto* step = static_cast<const TDataStep*>(Doc->Undo()->command(Doc->Undo()->index()));
   const int line = step->Line();
@@ -71,7 +71,7 @@ void TMyMDIFrame::CMRedo() {
   if (!network.isEmpty()) NetworkStatus(9507, network);
 }
 
-void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {
+void TMainFrame::AfterUndoStep(int line, float oldRg) {
   // Every window shows the data set anew; the table selects the line of the step.
   RefreshAll();
   if (line >= 0) StepTable(line);
@@ -79,7 +79,7 @@ void TMyMDIFrame::AfterUndoStep(int line, float oldRg) {
   ShowDataStatus();
 }
 
-bool TMyMDIFrame::SaveChanges() {
+bool TMainFrame::SaveChanges() {
   if (!IsModified()) return true;
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Koldran"), Text(9101),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);

@@ -24,16 +24,16 @@
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
-bool TMyMDIFrame::WatchingFile() { return Settings::Flag(SettingKey::WatchFile).value_or(false); }
+bool TMainFrame::WatchingFile() { return Settings::Flag(SettingKey::WatchFile).value_or(false); }
 
-void TMyMDIFrame::CMWatchFile() {
+void TMainFrame::CMWatchFile() {
   const bool on = !WatchingFile();
   Settings::SetFlag(SettingKey::WatchFile, on);
   Commands().Check(CM_WATCHFILE, on);
   WatchCurrentFile();
 }
 
-void TMyMDIFrame::WatchCurrentFile(bool written) {
+void TMainFrame::WatchCurrentFile(bool written) {
   if (QAction* action = Commands().Action(CM_WATCHFILE)) action->setCheckable(true);
   Commands().Check(CM_WATCHFILE, WatchingFile());
   Commands().Enable(CM_SAVEWORKSPACE, IsFull && Doc->Data());
@@ -45,7 +45,7 @@ void TMyMDIFrame::WatchCurrentFile(bool written) {
   }
   if (!Watch) {
     Watch = new TFileWatch(this);
-    connect(Watch, &TFileWatch::Settled, this, &TMyMDIFrame::WatchedFileChanged);
+    connect(Watch, &TFileWatch::Settled, this, &TMainFrame::WatchedFileChanged);
     WatchRetry = new QTimer(this);
     WatchRetry->setSingleShot(true);
     WatchRetry->setInterval(TFileWatch::kSettleMs);
@@ -55,7 +55,7 @@ void TMyMDIFrame::WatchCurrentFile(bool written) {
   if (written) Watch->Rebase();
 }
 
-void TMyMDIFrame::WatchedFileChanged(const QString& path) {
+void TMainFrame::WatchedFileChanged(const QString& path) {
   if (!Watch || path != Doc->FileName() || path != Watch->Path()) return;
   // A dialog or a read in progress: tried again once the frame is free.
   if (ReceiptBlocked()) {
@@ -100,12 +100,12 @@ void TMyMDIFrame::WatchedFileChanged(const QString& path) {
   ++WatchReloads;
   // For the end-to-end tests: which version is shown, once the windows have repainted.
   static const bool dump = qEnvironmentVariableIsSet("KOLDRAN_DEBUG_DUMP");
-  if (dump && Doc->Data() && !Doc->Data()->Frequence.empty()) {
+  if (dump && Doc->Data() && !Doc->Data()->Frequencies.empty()) {
     const TComplexPoint first = Doc->Data()->Matrix[0].front();
     const TComplexPoint last = Doc->Data()->Matrix[0].back();
     const QString line = QStringLiteral("DUMP watch reload %1 lines %2 first %3 last %4")
                              .arg(WatchReloads)
-                             .arg(Doc->Data()->Frequence.size())
+                             .arg(Doc->Data()->Frequencies.size())
                              .arg(double(first.X), 0, 'g', 9)
                              .arg(double(last.X), 0, 'g', 9);
     QTimer::singleShot(0, this, [line] {

@@ -80,7 +80,7 @@ qint64 ModifiedMs(const QFileInfo& info) {
 
 }  // namespace
 
-TWorkspace TMyMDIFrame::CaptureWorkspace() const {
+TWorkspace TMainFrame::CaptureWorkspace() const {
   TWorkspace ws;
   ws.Data.Path = Doc->FileName();
   ws.Data.DataSet = DataSetNumber;
@@ -114,7 +114,7 @@ TWorkspace TMyMDIFrame::CaptureWorkspace() const {
   return ws;
 }
 
-bool TMyMDIFrame::SaveWorkspaceFile(const QString& path) {
+bool TMainFrame::SaveWorkspaceFile(const QString& path) {
   if (!IsFull || !Doc->Data()) return false;
   bool replaceReadOnly = false;
   if (!AllowWrite(this, Caption(), path, replaceReadOnly)) return false;
@@ -132,7 +132,7 @@ bool TMyMDIFrame::SaveWorkspaceFile(const QString& path) {
   return true;
 }
 
-void TMyMDIFrame::CMSaveWorkspace() {
+void TMainFrame::CMSaveWorkspace() {
   if (!IsFull || !Doc->Data()) return;
   // The workspace names the data file: changed or new data is written first.
   if (IsModified() && !SaveChanges()) return;
@@ -153,7 +153,7 @@ void TMyMDIFrame::CMSaveWorkspace() {
   SaveWorkspaceFile(dialog.selectedFiles().first());
 }
 
-void TMyMDIFrame::CMOpenWorkspace() {
+void TMainFrame::CMOpenWorkspace() {
   QFileDialog dialog(this, Text(9951).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -168,7 +168,7 @@ void TMyMDIFrame::CMOpenWorkspace() {
   DebugDump();
 }
 
-bool TMyMDIFrame::OpenWorkspaceFile(const QString& path) {
+bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   if (Loading) {
     PendingOpen = path;
     return false;

@@ -66,10 +66,10 @@ TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShow
   header.Unit = unit;
   header.When = QDateTime::currentDateTime();
   header.Rg = data.Rg;
-  const size_t lines = std::min<size_t>(data.Frequence.size(), size_t(std::max(0, int(data.CountFrequence))));
+  const size_t lines = std::min<size_t>(data.Frequencies.size(), size_t(std::max(0, int(data.CountFrequency))));
   if (lines > 0) {
-    header.FirstMHz = data.Frequence.front().X;
-    header.LastMHz = data.Frequence[lines - 1].X;
+    header.FirstMHz = data.Frequencies.front().X;
+    header.LastMHz = data.Frequencies[lines - 1].X;
   }
   return header;
 }
@@ -175,7 +175,7 @@ TPlotReportContent PlotReportContent(TBasePlot& plot, const TReportHeader& heade
 }
 
 bool PaintPlotReport(QPagedPaintDevice& device, TBasePlot& plot, const TReportHeader& header, QString* error) {
-  if (!plot.Data() || plot.Data()->Frequence.empty()) {
+  if (!plot.Data() || plot.Data()->Frequencies.empty()) {
     if (error) *error = TrQ("Нет данных для печати.");
     return false;
   }
@@ -252,7 +252,7 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
 
 bool PlotReportToPdf(const QString& pdfPath, TBasePlot& plot, const TReportHeader& header, QString* error,
                      bool replaceReadOnly) {
-  if (!plot.Data() || plot.Data()->Frequence.empty()) {
+  if (!plot.Data() || plot.Data()->Frequencies.empty()) {
     if (error) *error = TrQ("Файл \"%1\" не записан: Нет данных для печати.").arg(pdfPath);
     return false;
   }

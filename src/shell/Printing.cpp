@@ -21,9 +21,9 @@
 unsigned ReportKind(unsigned mode) { return mode >= 1 && mode <= 4 ? mode : 1; }
 
 unsigned LineCount(const TData& data) {
-  if (data.CountFrequence <= 0) return 0;
-  return std::min<unsigned>(static_cast<unsigned>(data.CountFrequence),
-                            static_cast<unsigned>(data.Frequence.size()));
+  if (data.CountFrequency <= 0) return 0;
+  return std::min<unsigned>(static_cast<unsigned>(data.CountFrequency),
+                            static_cast<unsigned>(data.Frequencies.size()));
 }
 
 namespace {
@@ -40,7 +40,7 @@ double ArgPrint(Complex s, TReportArg rule) {
 // would read the same as a neighbouring line.
 std::string FrequencyCellText(const TData& data, unsigned i) {
   const auto text = [&data](unsigned k, int decimals) {
-    const float f = data.Frequence[k].X;
+    const float f = data.Frequencies[k].X;
     const std::string cell = FormatNumberText(f);
     const bool large = std::isfinite(f) && std::fabs(f) >= 999.999f;
     return large ? Sprintf("%.*f", decimals, double(f)) : cell;
@@ -49,8 +49,8 @@ std::string FrequencyCellText(const TData& data, unsigned i) {
   int decimals = 2;
   for (; decimals < 6; ++decimals) {
     const std::string own = text(i, decimals);
-    const bool before = i > 0 && data.Frequence[i - 1].X != data.Frequence[i].X && text(i - 1, decimals) == own;
-    const bool after = i + 1 < lines && data.Frequence[i + 1].X != data.Frequence[i].X && text(i + 1, decimals) == own;
+    const bool before = i > 0 && data.Frequencies[i - 1].X != data.Frequencies[i].X && text(i - 1, decimals) == own;
+    const bool after = i + 1 < lines && data.Frequencies[i + 1].X != data.Frequencies[i].X && text(i + 1, decimals) == own;
     if (!before && !after) break;
   }
   return text(i, decimals);
@@ -73,7 +73,7 @@ std::string MakePrintData(const TData& data, unsigned Current, unsigned ModePrin
     case 1:
       for (unsigned k = 0; k < (twoPort ? 4u : 1u); ++k) {
         const Complex s = data.S(k, Current);
-        cell(Modul(s));
+        cell(Modulus(s));
         cell(ArgPrint(s, arg));
       }
       break;
@@ -114,8 +114,8 @@ TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::st
   const unsigned kind = ReportKind(ModePrint);
   const unsigned lines = LineCount(data);
   TReportTexts texts;
-  const double first = data.Frequence[0].X;
-  const double last = data.Frequence[lines - 1].X;
+  const double first = data.Frequencies[0].X;
+  const double last = data.Frequencies[lines - 1].X;
   texts.Caption = Sprintf(LoadString(776 + kind), first, last) + " " + fileName + ".";
   texts.Header = LoadString((data.IsTwoPort() ? 4999 : 7999) + kind);
   texts.Rule = LoadString(6000);

@@ -59,7 +59,7 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
   if (!options.isEmpty()) o.insert("options", options);
   QJsonArray series;
   for (const TWorkspaceSeries& s : w.Series)
-    series.append(QJsonObject{{"element", QStringLiteral("%1.%2").arg(s.Koeff1).arg(s.Koeff2)},
+    series.append(QJsonObject{{"element", QStringLiteral("%1.%2").arg(s.RowIndex).arg(s.ColumnIndex)},
                               {"shown", s.Shown},
                               {"colour", ColourText(s.Colour)}});
   if (!series.isEmpty()) o.insert("series", series);
@@ -297,10 +297,10 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
       const QStringList parts = e->split(QLatin1Char('.'));
       bool ok1 = false, ok2 = false;
       if (parts.size() == 2) {
-        s.Koeff1 = parts[0].toInt(&ok1);
-        s.Koeff2 = parts[1].toInt(&ok2);
+        s.RowIndex = parts[0].toInt(&ok1);
+        s.ColumnIndex = parts[1].toInt(&ok2);
       }
-      if (!ok1 || !ok2 || s.Koeff1 < 0 || s.Koeff2 < 0 || s.Koeff1 > 9 || s.Koeff2 > 9)
+      if (!ok1 || !ok2 || s.RowIndex < 0 || s.ColumnIndex < 0 || s.RowIndex > 9 || s.ColumnIndex > 9)
         in.Fail(TReader::Name(sp, "element"), TrQ("должно быть элементом вида \"2.1\""));
     }
     s.Shown = in.Flag(so, sp, "shown").value_or(true);

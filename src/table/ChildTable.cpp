@@ -176,13 +176,13 @@ TChildTable::TChildTable(TDocument& document, QWidget* parent) : QWidget(parent)
   PTableBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PTableBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  PTFrequenceBox = new TListBox(this);
-  PTFrequenceBox->setObjectName(QStringLiteral("FrequenceBox"));
-  PTFrequenceBox->setAccessibleName(TrQ("Частоты и КБВ"));
-  PTFrequenceBox->setGeometry(0, 0, 2000, 16);
-  SetupList(PTFrequenceBox);
-  PTFrequenceBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  PTFrequenceBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  PTFrequencyBox = new TListBox(this);
+  PTFrequencyBox->setObjectName(QStringLiteral("FrequenceBox"));
+  PTFrequencyBox->setAccessibleName(TrQ("Частоты и КБВ"));
+  PTFrequencyBox->setGeometry(0, 0, 2000, 16);
+  SetupList(PTFrequencyBox);
+  PTFrequencyBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  PTFrequencyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   PText1 = new QLabel(TrQ(" F,МГц   КБВ       "), this);
   PText1->setObjectName(QStringLiteral("FrequenceHeader"));
@@ -198,33 +198,33 @@ TChildTable::TChildTable(TDocument& document, QWidget* parent) : QWidget(parent)
 
   TableModel = new TRowModel(
       [this](int row) -> QString {
-        if (!Doc.Data() || row >= static_cast<int>(Doc.Data()->Frequence.size())) return {};
+        if (!Doc.Data() || row >= static_cast<int>(Doc.Data()->Frequencies.size())) return {};
         return QString::fromStdString(TableRowText(*Doc.Data(), row, ModeView, TFontMeasure(PTableBox->font())));
       },
       this);
-  FrequenceModel = new TRowModel(
+  FrequencyModel = new TRowModel(
       [this](int row) -> QString {
-        if (!Doc.Data() || row >= static_cast<int>(Doc.Data()->Frequence.size())) return {};
-        return QString::fromStdString(FrequenceRowText(*Doc.Data(), row));
+        if (!Doc.Data() || row >= static_cast<int>(Doc.Data()->Frequencies.size())) return {};
+        return QString::fromStdString(FrequencyRowText(*Doc.Data(), row));
       },
       this);
   TableDelegate = new TRowDelegate(PTableBox);
   PTableBox->setItemDelegate(TableDelegate);
   PTableBox->setModel(TableModel);
-  PTFrequenceBox->setModel(FrequenceModel);
+  PTFrequencyBox->setModel(FrequencyModel);
 
   // Selection sync: each list follows the other.
   connect(PTableBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { HandleTable(current.row()); });
-  connect(PTFrequenceBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { HandleFrequence(current.row()); });
+  connect(PTFrequencyBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { HandleFrequency(current.row()); });
   connect(PTableBox, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     HandleTable(index.row());
     EditSelected();
   });
   // The frequency list has no scroll bar: it moves with the matrix list.
   QScrollBar* tableBar = PTableBox->verticalScrollBar();
-  QScrollBar* frequenceBar = PTFrequenceBox->verticalScrollBar();
+  QScrollBar* frequenceBar = PTFrequencyBox->verticalScrollBar();
   connect(tableBar, &QScrollBar::valueChanged, frequenceBar, &QScrollBar::setValue);
   connect(frequenceBar, &QScrollBar::valueChanged, tableBar, &QScrollBar::setValue);
   // The header follows line steps (arrow clicks) of the horizontal scroll bar only.
@@ -252,19 +252,19 @@ void TChildTable::SetupWindow() {
   PTableBox->horizontalScrollBar()->setSingleStep(2 * QFontMetrics(PTableBox->font()).horizontalAdvance(u'0'));
   FillTable();
   SelectRow(PTableBox, 0);
-  SelectRow(PTFrequenceBox, 0);
+  SelectRow(PTFrequencyBox, 0);
 }
 
 void TChildTable::FillTable() {
   FillCaption();
   int count = 0;
   if (Doc.Data())
-    count = std::min<int>(std::max<int>(Doc.Data()->CountFrequence, 0), static_cast<int>(Doc.Data()->Frequence.size()));
+    count = std::min<int>(std::max<int>(Doc.Data()->CountFrequency, 0), static_cast<int>(Doc.Data()->Frequencies.size()));
   // Both lists get all rows at once; their texts are made when shown.
-  FrequenceModel->Reset(count);
+  FrequencyModel->Reset(count);
   TableModel->Reset(count);
   // The frequency list takes the width of the new rows.
-  FrequenceListWidth = FrequenceWidth();
+  FrequencyListWidth = FrequencyWidth();
   LayoutControls();
 }
 
@@ -276,12 +276,12 @@ void TChildTable::FillCaption() {
 }
 
 void TChildTable::ResetTable() {
-  FrequenceModel->Reset(0);
+  FrequencyModel->Reset(0);
   TableModel->Reset(0);
 }
 
 void TChildTable::EditLine(unsigned i) {
-  if (!Doc.Data() || i >= Doc.Data()->Frequence.size()) return;
+  if (!Doc.Data() || i >= Doc.Data()->Frequencies.size()) return;
   const TLineValues before = ReadLine(*Doc.Data(), i);
   RunEditor(i);
   // An editor confirmed without a change of any bit is no step.
@@ -297,7 +297,7 @@ void TChildTable::RunEditor(unsigned i) {
     TEditLine editor(this, Doc.Data(), "EditLine", i, ModeView);
     editor.exec();
   } else {
-    TEditTwo editor(this, Doc.Data(), "EditTwoPorts", i, ModeView);
+    TOnePortLineEditor editor(this, Doc.Data(), "EditTwoPorts", i, ModeView);
     editor.exec();
   }
   RestoreFocus();
@@ -307,8 +307,8 @@ void TChildTable::RunEditor(unsigned i) {
 
 void TChildTable::FreshLine(unsigned i) {
   const int row = static_cast<int>(i);
-  FrequenceModel->RefreshRows(row, row);
-  SelectRow(PTFrequenceBox, row);
+  FrequencyModel->RefreshRows(row, row);
+  SelectRow(PTFrequencyBox, row);
   TableModel->RefreshRows(row, row);
 }
 
@@ -321,14 +321,14 @@ void TChildTable::SetView(unsigned mode, const char* title) {
   SetViewCommands();
 }
 
-int TChildTable::FrequenceWidth() const {
-  if (!Doc.Data() || Doc.Data()->Frequence.empty()) return 110;
+int TChildTable::FrequencyWidth() const {
+  if (!Doc.Data() || Doc.Data()->Frequencies.empty()) return 110;
   // The widest row of the current data in the list's font, with the list's
   // frame and a little room at both ends; never narrower than before.
-  const QString widest = QString::fromStdString(FrequenceRowText(*Doc.Data(), WidestFrequenceRow(*Doc.Data())));
-  const int frame = 2 * PTFrequenceBox->frameWidth();
-  const int room = 2 * QFontMetrics(PTFrequenceBox->font()).horizontalAdvance(QLatin1Char(' '));
-  return std::max(110, QFontMetrics(PTFrequenceBox->font()).horizontalAdvance(widest) + frame + room);
+  const QString widest = QString::fromStdString(FrequencyRowText(*Doc.Data(), WidestFrequencyRow(*Doc.Data())));
+  const int frame = 2 * PTFrequencyBox->frameWidth();
+  const int room = 2 * QFontMetrics(PTFrequencyBox->font()).horizontalAdvance(QLatin1Char(' '));
+  return std::max(110, QFontMetrics(PTFrequencyBox->font()).horizontalAdvance(widest) + frame + room);
 }
 
 void TChildTable::SetViewCommands() const {
@@ -357,19 +357,19 @@ void TChildTable::ReShow() {
   // place every row again before row 0 can be selected, which at a million
   // lines costs more than the rest of the refresh.
   const int count =
-      Doc.Data() ? std::min<int>(std::max<int>(Doc.Data()->CountFrequence, 0), static_cast<int>(Doc.Data()->Frequence.size()))
+      Doc.Data() ? std::min<int>(std::max<int>(Doc.Data()->CountFrequency, 0), static_cast<int>(Doc.Data()->Frequencies.size()))
                : 0;
-  if (count > 0 && count == TableModel->rowCount() && count == FrequenceModel->rowCount()) {
+  if (count > 0 && count == TableModel->rowCount() && count == FrequencyModel->rowCount()) {
     TableDelegate->Extent = HorizontalExtent();
     FillCaption();
-    FrequenceModel->RefreshRows(0, count - 1);
+    FrequencyModel->RefreshRows(0, count - 1);
     TableModel->RefreshRows(0, count - 1);
-    FrequenceListWidth = FrequenceWidth();
+    FrequencyListWidth = FrequencyWidth();
     LayoutControls();
     SelectRow(PTableBox, 0);
-    SelectRow(PTFrequenceBox, 0);
+    SelectRow(PTFrequencyBox, 0);
     // At the top, as after a reset, even where row 0 was selected already.
-    for (QListView* list : {static_cast<QListView*>(PTableBox), PTFrequenceBox})
+    for (QListView* list : {static_cast<QListView*>(PTableBox), PTFrequencyBox})
       list->scrollTo(list->model()->index(0, 0));
     return;
   }
@@ -377,10 +377,10 @@ void TChildTable::ReShow() {
   SetupWindow();
 }
 
-void TChildTable::SetFrequence(unsigned i) {
+void TChildTable::SetFrequency(unsigned i) {
   if (static_cast<int>(i) >= TableModel->rowCount()) return;
   SelectRow(PTableBox, static_cast<int>(i));
-  SelectRow(PTFrequenceBox, static_cast<int>(i));
+  SelectRow(PTFrequencyBox, static_cast<int>(i));
 }
 
 void TChildTable::SelectRow(QListView* list, int i) {
@@ -391,7 +391,7 @@ void TChildTable::SelectRow(QListView* list, int i) {
   // now, so that they can scroll to it together (each follows the other's
   // scroll bar, which must not stop short at the other's placed rows).
   if (!list->visualRect(index).isValid()) {
-    for (QListView* each : {static_cast<QListView*>(PTableBox), PTFrequenceBox}) {
+    for (QListView* each : {static_cast<QListView*>(PTableBox), PTFrequencyBox}) {
       each->setLayoutMode(QListView::SinglePass);
       each->doItemsLayout();
       each->setLayoutMode(QListView::Batched);
@@ -401,10 +401,10 @@ void TChildTable::SelectRow(QListView* list, int i) {
 }
 
 void TChildTable::HandleTable(int row) {
-  if (row >= 0) SelectRow(PTFrequenceBox, row);
+  if (row >= 0) SelectRow(PTFrequencyBox, row);
 }
 
-void TChildTable::HandleFrequence(int row) {
+void TChildTable::HandleFrequency(int row) {
   if (row >= 0) SelectRow(PTableBox, row);
 }
 
@@ -413,15 +413,15 @@ int TChildTable::SelectedRow() const {
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-int TChildTable::SelectedFrequenceRow() const {
-  const QModelIndexList rows = PTFrequenceBox->selectionModel()->selectedIndexes();
+int TChildTable::SelectedFrequencyRow() const {
+  const QModelIndexList rows = PTFrequencyBox->selectionModel()->selectedIndexes();
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 QString TChildTable::TableRow(int i) const { return TableModel->data(TableModel->index(i), Qt::DisplayRole).toString(); }
 
-QString TChildTable::FrequenceRow(int i) const {
-  return FrequenceModel->data(FrequenceModel->index(i), Qt::DisplayRole).toString();
+QString TChildTable::FrequencyRow(int i) const {
+  return FrequencyModel->data(FrequencyModel->index(i), Qt::DisplayRole).toString();
 }
 
 void TChildTable::EditSelected() {
@@ -437,45 +437,45 @@ void TChildTable::WMKeyDown(int key) {
 void TChildTable::InsertLine() {
   if (!Doc.Data()) return;
   TData& data = *Doc.Data();
-  if (data.CountFrequence >= kMaxLines) {
+  if (data.CountFrequency >= kMaxLines) {
     QMessageBox::information(this, TrQ("Таблица"),
                              TrQ("В таблице уже %1 строк: больше добавить нельзя.").arg(kMaxLines));
     return;
   }
   // A new line at the end: frequency 0, zero S; both lists get its row.
   data.AppendEmptyLine();
-  const unsigned n = static_cast<unsigned>(data.Frequence.size() - 1);
-  FrequenceModel->AppendRow();
+  const unsigned n = static_cast<unsigned>(data.Frequencies.size() - 1);
+  FrequencyModel->AppendRow();
   TableModel->AppendRow();
   RunEditor(n);  // after "&Отказ" the line stays with frequency 0 and zero S
   // Before the first older line with a higher frequency; equal ones go after.
-  const unsigned count = std::min<unsigned>(static_cast<unsigned>(std::max<int>(data.CountFrequence, 0)), n);
-  const unsigned p = data.InsertPosition(data.Frequence[n].X, count);
+  const unsigned count = std::min<unsigned>(static_cast<unsigned>(std::max<int>(data.CountFrequency, 0)), n);
+  const unsigned p = data.InsertPosition(data.Frequencies[n].X, count);
   data.MoveLine(n, p);
-  FrequenceModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));
+  FrequencyModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));
   TableModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));
   SelectRow(PTableBox, static_cast<int>(p));
-  SelectRow(PTFrequenceBox, static_cast<int>(p));
-  ++data.CountFrequence;
+  SelectRow(PTFrequencyBox, static_cast<int>(p));
+  ++data.CountFrequency;
   if (Undo) Undo->push(new TLineCountStep(Doc, true, p, ReadLine(data, p)));
 }
 
 void TChildTable::DeleteSelected() {
   const int k = SelectedRow();
-  if (k < 0 || !Doc.Data() || k >= static_cast<int>(Doc.Data()->Frequence.size())) return;
+  if (k < 0 || !Doc.Data() || k >= static_cast<int>(Doc.Data()->Frequencies.size())) return;
   const TLineValues removed = ReadLine(*Doc.Data(), static_cast<unsigned>(k));
-  Doc.Data()->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequence
+  Doc.Data()->RemoveLine(static_cast<unsigned>(k));  // lowers CountFrequency
   // The plots are refreshed when the table loses the focus, as after an edit.
   IsRefresh = 1;
   TableModel->RemoveRow(k);
-  FrequenceModel->RemoveRow(k);
+  FrequencyModel->RemoveRow(k);
   SelectRow(PTableBox, 0);
-  SelectRow(PTFrequenceBox, 0);
+  SelectRow(PTFrequencyBox, 0);
   if (Undo) Undo->push(new TLineCountStep(Doc, false, static_cast<unsigned>(k), removed));
 }
 
 void TChildTable::WMSetFocus() {
-  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
     Commands().Enable(id, false);
   Commands().Enable(CM_AUTOSCALE, false);
   Commands().Enable(CM_LIMITLINES, false);
@@ -528,10 +528,10 @@ void TChildTable::resizeEvent(QResizeEvent* event) {
 void TChildTable::LayoutControls() {
   const int scrollBar = PTableBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PTableBox);
   const TTableLayout layout =
-      TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar, FrequenceListWidth);
+      TableLayout(PText1->contentsRect().height(), width(), height(), scrollBar, FrequencyListWidth);
   Place(PText1, layout.FixedHeader);
   Place(PText2, layout.Caption);
-  Place(PTFrequenceBox, layout.FrequenceBox);
+  Place(PTFrequencyBox, layout.FrequencyBox);
   Place(PTableBox, layout.TableBox);
 }
 
@@ -550,7 +550,7 @@ void TChildTable::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange && TableDelegate) {
     TableDelegate->Extent = HorizontalExtent();
     FillCaption();
-    FrequenceListWidth = FrequenceWidth();
+    FrequencyListWidth = FrequencyWidth();
     LayoutControls();
     PTableBox->doItemsLayout();
   }

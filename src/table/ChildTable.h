@@ -136,7 +136,7 @@ class TChildTable : public QWidget, public TWorkspaceState {
   void SetYDefinition();  // Y view
   void SetADefinition();  // chain-matrix view of a two-port (S view for a one-port)
   void ReShow();          // refill, row 0 selected
-  void SetFrequence(unsigned i);  // select row i in both lists (a row outside them: ignored)
+  void SetFrequency(unsigned i);  // select row i in both lists (a row outside them: ignored)
 
   // Insert (Qt::Key_Insert) and Delete (Qt::Key_Delete, already confirmed).
   void WMKeyDown(int key);
@@ -149,10 +149,10 @@ class TChildTable : public QWidget, public TWorkspaceState {
 
   // Texts shown now (row i of each list), for readers and tests.
   QString TableRow(int i) const;
-  QString FrequenceRow(int i) const;
+  QString FrequencyRow(int i) const;
   // Selected row of the matrix list or of the frequency list; -1 for none.
   int SelectedRow() const;
-  int SelectedFrequenceRow() const;
+  int SelectedFrequencyRow() const;
   // Horizontal extent of the matrix list: 9 × width of "000000000".
   int HorizontalExtent() const;
   // The window's initial size, 500 × 300 pixels (the MDI area sizes new
@@ -160,7 +160,7 @@ class TChildTable : public QWidget, public TWorkspaceState {
   QSize sizeHint() const override { return {500, 300}; }
 
   TTableListBox* PTableBox = nullptr;   // matrix list, id 4002
-  QListView* PTFrequenceBox = nullptr;  // frequency list, id 4001
+  QListView* PTFrequencyBox = nullptr;  // frequency list, id 4001
   QLabel* PText1 = nullptr;             // fixed header, id 305
   TCaption* PText2 = nullptr;           // scrolling header, id 306
   int IsRefresh = 0;
@@ -181,15 +181,15 @@ class TChildTable : public QWidget, public TWorkspaceState {
   // Enables the view commands of the views not shown, greys the one shown.
   void SetViewCommands() const;
   // Width of the frequency list: its widest row of the current data set (at
-  // least 110 pixels). Measured over every line, so kept in FrequenceListWidth
+  // least 110 pixels). Measured over every line, so kept in FrequencyListWidth
   // when the rows or the font change, not at every resize.
-  int FrequenceWidth() const;
-  int FrequenceListWidth = 110;
+  int FrequencyWidth() const;
+  int FrequencyListWidth = 110;
   // Places the headers and lists in the client area.
   void LayoutControls();
   void SelectRow(QListView* list, int i);
   void HandleTable(int row);
-  void HandleFrequence(int row);
+  void HandleFrequency(int row);
   void EditSelected();
   // The line editor of line i; the data set holds its result.
   void RunEditor(unsigned i);
@@ -199,6 +199,6 @@ class TChildTable : public QWidget, public TWorkspaceState {
   void FocusChanged(QWidget* old, QWidget* now);
 
   TRowModel* TableModel = nullptr;
-  TRowModel* FrequenceModel = nullptr;
+  TRowModel* FrequencyModel = nullptr;
   TRowDelegate* TableDelegate = nullptr;
 };

@@ -8,14 +8,14 @@
 
 TLineValues ReadLine(const TData& data, unsigned i) {
   TLineValues line;
-  if (i < data.Frequence.size()) line.Frequence = data.Frequence[i];
+  if (i < data.Frequencies.size()) line.Frequencies = data.Frequencies[i];
   for (unsigned k = 0; k < data.ElementLists(); ++k)
     if (i < data.Matrix[k].size()) line.S[k] = data.Matrix[k][i];
   return line;
 }
 
 void WriteLine(TData& data, unsigned i, const TLineValues& line) {
-  if (i < data.Frequence.size()) data.Frequence[i] = line.Frequence;
+  if (i < data.Frequencies.size()) data.Frequencies[i] = line.Frequencies;
   for (unsigned k = 0; k < data.ElementLists(); ++k)
     if (i < data.Matrix[k].size()) data.Matrix[k][i] = line.S[k];
 }
@@ -52,18 +52,18 @@ TLineCountStep::TLineCountStep(TDocument& document, bool inserted, unsigned p, c
 
 void TLineCountStep::Insert() {
   TData* set = Data();
-  if (!set || Position > set->Frequence.size()) return;
+  if (!set || Position > set->Frequencies.size()) return;
   TData& data = *set;
-  data.Frequence.insert(data.Frequence.begin() + Position, Values.Frequence);
+  data.Frequencies.insert(data.Frequencies.begin() + Position, Values.Frequencies);
   for (unsigned k = 0; k < data.ElementLists(); ++k) {
     auto& list = data.Matrix[k];
     if (Position <= list.size()) list.insert(list.begin() + Position, Values.S[k]);
   }
-  ++data.CountFrequence;
+  ++data.CountFrequency;
 }
 
 void TLineCountStep::Remove() {
-  if (TData* data = Data(); data && Position < data->Frequence.size()) data->RemoveLine(Position);
+  if (TData* data = Data(); data && Position < data->Frequencies.size()) data->RemoveLine(Position);
 }
 
 void TLineCountStep::undo() { Inserted ? Remove() : Insert(); }

@@ -24,7 +24,7 @@ enum TStepName : unsigned {
 
 // One frequency line: its frequency and a sample of each element list.
 struct TLineValues {
-  TFloatPoint Frequence{};
+  TFloatPoint Frequencies{};
   std::array<TComplexPoint, 4> S{};
   bool operator==(const TLineValues&) const = default;
 };

@@ -47,8 +47,8 @@ std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasu
   return text;
 }
 
-std::string FrequenceRowText(const TData& data, unsigned i) {
-  const double f = i < data.Frequence.size() ? data.Frequence[i].X : 0.0f;
+std::string FrequencyRowText(const TData& data, unsigned i) {
+  const double f = i < data.Frequencies.size() ? data.Frequencies[i].X : 0.0f;
   const double kbv = Kbv(SampleAt(data, 0, i));
   return Sprintf("%-2.2f      %-1.2f", f, kbv);
 }
@@ -94,7 +94,7 @@ const std::vector<double>& DigitSteps() {
 }
 }  // namespace
 
-unsigned WidestFrequenceRow(const TData& data) {
+unsigned WidestFrequencyRow(const TData& data) {
   // Characters of "%-2.2f      %-1.2f": the integer digits and sign of the
   // frequency and the sign of КБВ decide it (its integer part is one digit
   // for |S11| up to 1 and beyond up to |S11| = 21). A line with a number that
@@ -114,8 +114,8 @@ unsigned WidestFrequenceRow(const TData& data) {
   unsigned best = 0;
   int bestLength = -1;
   std::size_t digits = 0;
-  for (unsigned i = 0; i < data.Frequence.size(); ++i) {
-    const double f = data.Frequence[i].X;
+  for (unsigned i = 0; i < data.Frequencies.size(); ++i) {
+    const double f = data.Frequencies[i].X;
     int length = 1000;  // "inf", "nan": formatted to be sure
     if (std::isfinite(f)) {
       // Neighbouring lines mostly share their digit count: the search starts at the last one.
@@ -138,7 +138,7 @@ TTableLayout TableLayout(int headerClientHeight, int width, int height, int scro
   TTableLayout layout;
   layout.FixedHeader = {0, 0, fw, h};
   layout.Caption = {fw, 0, width, h};
-  layout.FrequenceBox = {0, h, fw, height - (h - 2) - scrollBarHeight};
+  layout.FrequencyBox = {0, h, fw, height - (h - 2) - scrollBarHeight};
   layout.TableBox = {fw, h, width - fw, height - (h - 2)};
   return layout;
 }

@@ -15,9 +15,9 @@
 // "Re[A]", "Im[A]" … "Re[D]", "Im[D]" (the chain matrix of a two-port).
 std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasure& measure);
 // Frequency list row of line i: frequency (MHz) and КБВ, "%-2.2f      %-1.2f".
-std::string FrequenceRowText(const TData& data, unsigned i);
+std::string FrequencyRowText(const TData& data, unsigned i);
 // The line whose frequency row is longest (most characters; the first such line).
-unsigned WidestFrequenceRow(const TData& data);
+unsigned WidestFrequencyRow(const TData& data);
 // Matrix list row of line i: " " and one FormatNumber cell per value; S view
 // |S| and arg S of each element, Z view Re and Im of Z (ohms), Y view Re and
 // Im of Y (siemens); the two-port formulas only when CountPlots is 4; A view
@@ -32,7 +32,7 @@ struct TRect {
 struct TTableLayout {
   TRect FixedHeader;   // " F,МГц   КБВ       "
   TRect Caption;       // scrolling header over the matrix list
-  TRect FrequenceBox;  // frequency list
+  TRect FrequencyBox;  // frequency list
   TRect TableBox;      // matrix list
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 bool IsCheckable(int id) {
-  return id == CM_LINES || id == CM_NAMES || id == CM_LABEL || id == CM_LEVEL || id == CM_MACHTAB ||
+  return id == CM_LINES || id == CM_NAMES || id == CM_LABEL || id == CM_LEVEL || id == CM_SCALE ||
          id == CM_GRIDY || id == CM_CAPTIONS || id == CM_POLAR || id == CM_VSWRCIRCLE ||
          id == CM_AUTOSCALEOPEN || id == CM_SMOOTH || id == CM_FUNIT_MHZ || id == CM_FUNIT_GHZ || id == CM_FUNIT_AUTO ||
          id == CM_STABILITYCIRCLES || id == CM_GAINCIRCLES ||

@@ -154,9 +154,9 @@ TEST(BandMeasure, SampleBandPassFilterAgreesWithScikitRf) {
   ASSERT_TRUE(loaded.Data);
   const TData& d = *loaded.Data;
   std::vector<double> f, db;
-  for (unsigned i = 0; i < d.Frequence.size(); ++i) {
-    f.push_back(d.Frequence[i].X);
-    db.push_back(DecibelOf(Modul(d.S(2, i))));
+  for (unsigned i = 0; i < d.Frequencies.size(); ++i) {
+    f.push_back(d.Frequencies[i].X);
+    db.push_back(DecibelOf(Modulus(d.S(2, i))));
   }
   const std::size_t peak = std::size_t(std::max_element(db.begin(), db.end()) - db.begin());
   EXPECT_DOUBLE_EQ(f[peak], 1000.0);

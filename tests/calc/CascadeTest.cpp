@@ -38,8 +38,8 @@ std::unique_ptr<TData> Fixture(const std::string& name) {
 
 TData TwoPort(const std::vector<std::pair<float, Matrix2>>& lines, float rg = 50.0f) {
   TData d(4, rg);
-  for (const auto& [f, s] : lines) d.AddFrequence(f, s[0], s[1], s[2], s[3]);
-  d.CountFrequence = static_cast<std::int32_t>(lines.size());
+  for (const auto& [f, s] : lines) d.AddFrequency(f, s[0], s[1], s[2], s[3]);
+  d.CountFrequency = static_cast<std::int32_t>(lines.size());
   return d;
 }
 
@@ -224,7 +224,7 @@ TEST(CascadeData, OperandOnAnotherGridIsResampledFirst) {
   const TNetworkResult viaGrid = CascadeData(*dut, *wide, "fixture_wide.s2p");
   ASSERT_TRUE(viaGrid) << viaGrid.Reason;
   EXPECT_EQ(direct.Data->Matrix[2], viaGrid.Data->Matrix[2]);
-  EXPECT_EQ(viaGrid.Data->Frequence, dut->Frequence);
+  EXPECT_EQ(viaGrid.Data->Frequencies, dut->Frequencies);
   // The other way round the device's grid (1000…2000 MHz) is too short for
   // the wide file's frequencies: refused, both ranges named.
   const TNetworkResult refused = CascadeData(*wide, *dut, "dut.s2p");
@@ -281,8 +281,8 @@ TEST(CascadeData, RoundTripsOnStoredData) {
   // Resampling onto its own grid changes nothing.
   const TNetworkResult own = ResampleData(*dut, FrequencyGrid(*dut), "dut");
   for (unsigned k = 0; k < 4; ++k) EXPECT_EQ(own.Data->Matrix[k], dut->Matrix[k]);
-  EXPECT_EQ(own.Data->Frequence, dut->Frequence);
-  EXPECT_EQ(own.Data->CountFrequence, dut->CountFrequence);
+  EXPECT_EQ(own.Data->Frequencies, dut->Frequencies);
+  EXPECT_EQ(own.Data->CountFrequency, dut->CountFrequency);
   // De-embedding what was cascaded gives the device back to float rounding.
   const auto fixture = Fixture("fixture.s2p");
   const TNetworkResult in = DeembedInData(*CascadeData(*fixture, *dut, "dut").Data, *fixture, "f");
@@ -304,9 +304,9 @@ TEST(CascadeData, RefusalsNameTheFrequencyOrTheRange) {
 
   // A one-port operand or a one-port data set.
   TData one(1, 50.0f);
-  one.Frequence = {{1000.0f}};
+  one.Frequencies = {{1000.0f}};
   one.Matrix[0] = {{0.5f, 0.0f}};
-  one.CountFrequence = 1;
+  one.CountFrequency = 1;
   EXPECT_NE(CascadeData(measured, one, "one.s1p").Reason.find("«one.s1p» — двухполюсник"), std::string::npos);
   EXPECT_FALSE(CascadeData(one, measured, "m"));
   EXPECT_FALSE(FlipData(one));
@@ -342,7 +342,7 @@ TEST(CascadeData, ResamplingInterpolatesAndKeepsEqualFrequencies) {
                      {300.0f, {0.0, 0.0, 0.0, 0.0}}});
   const TNetworkResult r = ResampleData(d, {100.0f, 150.0f, 200.0f, 250.0f, 300.0f}, "d");
   ASSERT_TRUE(r) << r.Reason;
-  EXPECT_EQ(r.Data->CountFrequence, 5);
+  EXPECT_EQ(r.Data->CountFrequency, 5);
   EXPECT_EQ(r.Data->Matrix[0][1], (TComplexPoint{0.4f, 0.2f}));
   EXPECT_EQ(r.Data->Matrix[1][1], (TComplexPoint{0.2f, 0.0f}));
   EXPECT_EQ(r.Data->Matrix[0][2], (TComplexPoint{0.6f, 0.4f}));
@@ -350,9 +350,9 @@ TEST(CascadeData, ResamplingInterpolatesAndKeepsEqualFrequencies) {
   EXPECT_EQ(r.Data->Matrix[0][3], (TComplexPoint{0.45f, 0.0f}));
   // A one-port is resampled too.
   TData one(1, 75.0f);
-  one.Frequence = {{10.0f}, {20.0f}};
+  one.Frequencies = {{10.0f}, {20.0f}};
   one.Matrix[0] = {{0.0f, 0.0f}, {1.0f, -1.0f}};
-  one.CountFrequence = 2;
+  one.CountFrequency = 2;
   const TNetworkResult r1 = ResampleData(one, {12.5f}, "one");
   ASSERT_TRUE(r1);
   EXPECT_EQ(r1.Data->Matrix[0][0], (TComplexPoint{0.25f, -0.25f}));

@@ -35,9 +35,9 @@ TEST(Conversions, ModulusArgumentAndKbvOfOneElement) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(F(Modul(c.s)), c.modul);
+    EXPECT_EQ(F(Modulus(c.s)), c.modul);
     EXPECT_EQ(F(ArgTable(c.s)), c.arg);
-    EXPECT_EQ(F(FaseGen(c.s)), c.fase);
+    EXPECT_EQ(F(PhaseOf(c.s)), c.fase);
     EXPECT_EQ(F(ArgDegrees(c.s)), c.angle);
     EXPECT_EQ(Kbv(c.s), c.kbv);
   }
@@ -125,7 +125,7 @@ TEST(Conversions, MagnitudeAndAngleToS) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.modul << " at " << c.fase);
-    const Complex s = ModulFaseToS(c.modul, c.fase);
+    const Complex s = ModulusPhaseToS(c.modul, c.fase);
     // The parts come back already rounded to float, bit for bit.
     EXPECT_EQ(s.real(), static_cast<double>(c.re));
     EXPECT_EQ(s.imag(), static_cast<double>(c.im));

@@ -21,8 +21,8 @@ class EnglishMessages : public ::testing::Test {
 
 TData TwoPort(const std::vector<std::pair<float, Matrix2>>& lines) {
   TData d(4, 50.0f);
-  for (const auto& [f, s] : lines) d.AddFrequence(f, s[0], s[1], s[2], s[3]);
-  d.CountFrequence = static_cast<std::int32_t>(lines.size());
+  for (const auto& [f, s] : lines) d.AddFrequency(f, s[0], s[1], s[2], s[3]);
+  d.CountFrequency = static_cast<std::int32_t>(lines.size());
   return d;
 }
 
@@ -66,7 +66,7 @@ TEST_F(EnglishMessages, NetworkRefusals) {
   EXPECT_EQ(CascadeData(measured, one, "one.s1p").Reason, "“one.s1p” is a one-port, but a two-port is needed.");
   EXPECT_EQ(FlipData(one).Reason, "the data are a one-port, but only the ports of a two-port can be swapped.");
   EXPECT_EQ(DataSetFault(one), "");
-  one.CountFrequence = 1;
+  one.CountFrequency = 1;
   EXPECT_EQ(DataSetFault(one), "the frequency list has 0 values, but the frequency count is 1.");
 
   TData copy = measured;

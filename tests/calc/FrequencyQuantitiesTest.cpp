@@ -39,9 +39,9 @@ TData SpecialData(std::uint16_t ports, int lines) {
     std::complex<double> s[4];
     for (std::complex<double>& e : s)
       e = i % 89 < 13 ? std::complex<double>(special[i % 89]) : std::complex<double>(part(random), part(random));
-    data.AddFrequence(100.0f + 0.01f * float(i), s[0], s[1], s[2], s[3]);
+    data.AddFrequency(100.0f + 0.01f * float(i), s[0], s[1], s[2], s[3]);
   }
-  data.CountFrequence = lines;
+  data.CountFrequency = lines;
   return data;
 }
 
@@ -49,12 +49,12 @@ TData SpecialData(std::uint16_t ports, int lines) {
 void ExpectSeriesOfLines(const TData& data, M matrix, Q quantity, unsigned j) {
   TPointArray points(3, TPoint{7.0f, 7.0f});  // what was there before is replaced
   FrequencySeries(data, matrix, quantity, j, points);
-  ASSERT_EQ(points.size(), data.Frequence.size());
+  ASSERT_EQ(points.size(), data.Frequencies.size());
   const bool along = quantity == Q::Unwrapped || quantity == Q::GroupDelay;
   int wrong = 0;
   for (std::size_t i = 0; i < points.size() && wrong < 5; ++i) {
     const float want = along ? 0.0f : static_cast<float>(LineValue(data, matrix, quantity, unsigned(i), j));
-    if (!SameBits(points[i].Y, want) || !SameBits(points[i].X, data.Frequence[i].X))
+    if (!SameBits(points[i].Y, want) || !SameBits(points[i].X, data.Frequencies[i].X))
       ADD_FAILURE() << "element " << j << ", line " << i << ": " << points[i].Y << " instead of " << want, ++wrong;
   }
 }
@@ -129,7 +129,7 @@ TEST(FrequencyQuantities, SingleValues) {
   }
   // A one-port's Z and Y follow from S11 alone; S22 of a one-port is no reflection.
   TData one(1, 50.0f);
-  one.AddFrequence(10.0f, {0.2, 0.1}, {}, {}, {});
+  one.AddFrequency(10.0f, {0.2, 0.1}, {}, {}, {});
   const Complex z = ElementAt(one, M::Z, 0, 0), y = ElementAt(one, M::Y, 0, 0), s(0.2f, 0.1f);
   EXPECT_NEAR(std::abs(z - 50.0 * (1.0 + s) / (1.0 - s)), 0.0, 1e-12);
   EXPECT_NEAR(std::abs(y - (1.0 - s) / (1.0 + s) / 50.0), 0.0, 1e-15);
@@ -144,9 +144,9 @@ TData DelayLine(int lines) {
   for (int i = 0; i < lines; ++i) {
     const float f = 100.0f + float(i);
     const double phase = -2.0 * std::numbers::pi * f * 1e6 * 2e-9;
-    data.AddFrequence(f, {0.1, 0.0}, {}, std::polar(0.9, phase), {0.1, 0.0});
+    data.AddFrequency(f, {0.1, 0.0}, {}, std::polar(0.9, phase), {0.1, 0.0});
   }
-  data.CountFrequence = lines;
+  data.CountFrequency = lines;
   return data;
 }
 
@@ -161,8 +161,8 @@ TEST(FrequencyQuantities, PhaseAlongTheSeriesOfADelayLine) {
     PhaseAlongSeries(data, M::S, Q::GroupDelay, 2, aperture, delay);
     // The same as unwrapping and differentiating the lines' own phases.
     std::vector<double> f, phase;
-    for (unsigned i = 0; i < data.Frequence.size(); ++i) {
-      f.push_back(data.Frequence[i].X);
+    for (unsigned i = 0; i < data.Frequencies.size(); ++i) {
+      f.push_back(data.Frequencies[i].X);
       phase.push_back(LineValue(data, M::S, Q::Unwrapped, i, 2));
     }
     const std::vector<double> line = UnwrapDegrees(phase), tau = GroupDelayNs(f, line, aperture);

@@ -17,7 +17,7 @@ struct TCase {
   const char* Name;
   std::complex<double> Gamma;
   double F;  // MHz
-  double Modul, Angle;
+  double Modulus, Angle;
   std::complex<double> Z;  // ohms (ignored when not finite)
   bool ZFinite;
   std::complex<double> Y;  // mS
@@ -74,7 +74,7 @@ TEST(GammaReading, WorkedValuesAtFiftyOhms) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TGammaReading r = ReadGamma(c.Gamma, 50.0, c.F);
-    ExpectNear(r.Modul, c.Modul, "modul");
+    ExpectNear(r.Modulus, c.Modulus, "modul");
     ExpectNear(r.Angle, c.Angle, "angle");
     EXPECT_EQ(r.ZFinite, c.ZFinite);
     if (c.ZFinite) {

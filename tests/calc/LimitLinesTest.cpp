@@ -29,9 +29,9 @@ TData TwoPortWithS21(const std::vector<float>& f, const std::vector<double>& s21
   TData data(4, 50.0f);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const double m = std::pow(10.0, s21Db[i] / 20.0);
-    data.AddFrequence(f[i], 0.1, m, m, 0.1);
+    data.AddFrequency(f[i], 0.1, m, m, 0.1);
   }
-  data.CountFrequence = std::int32_t(f.size());
+  data.CountFrequency = std::int32_t(f.size());
   return data;
 }
 
@@ -156,9 +156,9 @@ TEST(LimitLines, AnEmptyListPassesAndAMissingElementIsAnError) {
   EXPECT_TRUE(empty->Segments.empty());
 
   TData onePort(1, 50.0f);
-  onePort.AddFrequence(1, 0.5, 0, 0, 0);
-  onePort.AddFrequence(2, 0.5, 0, 0, 0);
-  onePort.CountFrequence = 2;
+  onePort.AddFrequency(1, 0.5, 0, 0, 0);
+  onePort.AddFrequency(2, 0.5, 0, 0, 0);
+  onePort.CountFrequency = 2;
   EXPECT_FALSE(JudgeLimits({Segment(2, TLimitKind::Upper, 1, 0, 2, 0)}, onePort, error));
   EXPECT_EQ(error, "элемента S21 нет в данных: это двухполюсник");
   EXPECT_TRUE(JudgeLimits({Segment(0, TLimitKind::Upper, 1, 0, 2, 0)}, onePort, error));
@@ -167,12 +167,12 @@ TEST(LimitLines, AnEmptyListPassesAndAMissingElementIsAnError) {
 TEST(LimitLines, ValuesOfEachQuantityInDoubleFromTheSamples) {
   TData data(4, 50.0f);
   // S11 = 0.2 (КСВ 1.5, −13.979 dB), S21 = j·0.5, S22 = 0 (−∞ dB), S12 = 1 (КСВ ∞ were it a reflection).
-  data.AddFrequence(100, {0.2, 0}, {1, 0}, {0, 0.5}, {0, 0});
-  data.AddFrequence(101, {0.2, 0}, {1, 0}, {0, 0.5}, {0, 0});
-  data.CountFrequence = 2;
+  data.AddFrequency(100, {0.2, 0}, {1, 0}, {0, 0.5}, {0, 0});
+  data.AddFrequency(101, {0.2, 0}, {1, 0}, {0, 0.5}, {0, 0});
+  data.CountFrequency = 2;
   EXPECT_NEAR(LimitValues(data, 0, TLimitQuantity::Vswr)[0], 1.5, 1e-6);
   EXPECT_NEAR(LimitValues(data, 0, TLimitQuantity::Decibel)[0], 20 * std::log10(0.2), 1e-6);
-  EXPECT_DOUBLE_EQ(LimitValues(data, 2, TLimitQuantity::Modul)[0], 0.5);
+  EXPECT_DOUBLE_EQ(LimitValues(data, 2, TLimitQuantity::Modulus)[0], 0.5);
   EXPECT_DOUBLE_EQ(LimitValues(data, 2, TLimitQuantity::Phase)[0], 90.0);
   EXPECT_EQ(LimitValues(data, 3, TLimitQuantity::Decibel)[0], -INFINITY);
   EXPECT_EQ(LimitValues(data, 1, TLimitQuantity::Vswr)[0], INFINITY);
@@ -190,9 +190,9 @@ TEST(LimitLines, ValuesOfEachQuantityInDoubleFromTheSamples) {
   for (int k = 0; k <= 100; ++k) {
     const double f = 1000 + 10 * k;
     const double phi = -2 * std::numbers::pi * f * 2e-3;
-    line.AddFrequence(float(f), 0, 0, std::polar(1.0, phi), 0);
+    line.AddFrequency(float(f), 0, 0, std::polar(1.0, phi), 0);
   }
-  line.CountFrequence = 101;
+  line.CountFrequency = 101;
   const std::vector<double> tau = LimitValues(line, 2, TLimitQuantity::GroupDelay);
   for (double t : tau) EXPECT_NEAR(t, 2.0, 1e-4);
   const std::vector<double> unwrapped = LimitValues(line, 2, TLimitQuantity::Unwrapped);

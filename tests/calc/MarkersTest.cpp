@@ -28,7 +28,7 @@ TEST(Markers, NearestPointTiesAndEnds) {
   EXPECT_EQ(NearestPoint(Curve({5}), 1e6), 0);
 }
 
-TEST(Markers, NearestFrequenceOfAReference) {
+TEST(Markers, NearestFrequencyOfAReference) {
   auto lines = [](std::vector<float> mhz) {
     std::vector<TFloatPoint> out;
     for (float f : mhz) out.push_back(TFloatPoint{f});
@@ -59,13 +59,13 @@ TEST(Markers, NearestFrequenceOfAReference) {
       {"beyond equal frequencies at the end", &equalLast, 200, 1},
       {"one line", &one, 1e9, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(NearestFrequence(*c.frequencies, c.f), c.index) << c.what;
-  EXPECT_EQ(NearestFrequence({}, 100), -1);
-  EXPECT_EQ(NearestFrequence(grid, NAN), -1);
+  for (const Case& c : cases) EXPECT_EQ(NearestFrequency(*c.frequencies, c.f), c.index) << c.what;
+  EXPECT_EQ(NearestFrequency({}, 100), -1);
+  EXPECT_EQ(NearestFrequency(grid, NAN), -1);
   // The marker search on a curve gives the same points.
   TPointArray curve;
   for (const TFloatPoint& f : equal) curve.push_back({f.X, 0.0f});
-  for (double f : {99.0, 105.0, 110.0, 114.0, 115.0, 200.0}) EXPECT_EQ(NearestPoint(curve, f), NearestFrequence(equal, f)) << f;
+  for (double f : {99.0, 105.0, 110.0, 114.0, 115.0, 200.0}) EXPECT_EQ(NearestPoint(curve, f), NearestFrequency(equal, f)) << f;
 }
 
 TEST(Markers, InterpolationBetweenDataPoints) {
@@ -126,7 +126,7 @@ TEST(Markers, NextPeakStepsDownThePeaks) {
 
 TEST(Markers, DeltaInThePlotsUnit) {
   const TDelta d = DeltaOf({150.0f, -23.5f}, {100.0f, -3.0f});
-  EXPECT_DOUBLE_EQ(d.Frequence, 50.0);
+  EXPECT_DOUBLE_EQ(d.Frequencies, 50.0);
   EXPECT_DOUBLE_EQ(d.Value, -20.5);
   EXPECT_TRUE(std::isnan(DeltaOf({1, NAN}, {0, 1}).Value));
 }

@@ -14,17 +14,17 @@ TData OnePort(std::initializer_list<Complex> samples, float rg) {
   TData d(1, rg);
   float f = 1.0f;
   for (const Complex& s : samples) {
-    d.Frequence.push_back({f++});
+    d.Frequencies.push_back({f++});
     d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
   }
-  d.CountFrequence = static_cast<std::int32_t>(d.Frequence.size());
+  d.CountFrequency = static_cast<std::int32_t>(d.Frequencies.size());
   return d;
 }
 
 TData TwoPortLine(const Matrix2& s, float rg) {
   TData d(4, rg);
-  d.AddFrequence(100.0f, s[0], s[1], s[2], s[3]);
-  d.CountFrequence = 1;
+  d.AddFrequency(100.0f, s[0], s[1], s[2], s[3]);
+  d.CountFrequency = 1;
   return d;
 }
 
@@ -44,7 +44,7 @@ TEST(FullRecalc, OnePortFrom50To75) {
     EXPECT_EQ(d.Matrix[0][i].X, expected[i].X);
     EXPECT_EQ(d.Matrix[0][i].Y, expected[i].Y);
   }
-  EXPECT_EQ(d.Frequence[4].X, 5.0f);
+  EXPECT_EQ(d.Frequencies[4].X, 5.0f);
   EXPECT_TRUE(d.Matrix[1].empty());
 }
 
@@ -106,13 +106,13 @@ TEST(FullRecalc, ThereAndBackRestoresRandomLines) {
   std::uniform_real_distribution<float> part(-0.7f, 0.7f);
   TData d(4, 75.0f);
   for (int i = 0; i < 200; ++i)
-    d.AddFrequence(static_cast<float>(i), Complex(part(rng), part(rng)), Complex(part(rng), part(rng)),
+    d.AddFrequency(static_cast<float>(i), Complex(part(rng), part(rng)), Complex(part(rng), part(rng)),
                    Complex(part(rng), part(rng)), Complex(part(rng), part(rng)));
-  d.CountFrequence = 200;
+  d.CountFrequency = 200;
   TData one(1, 75.0f);
-  one.Frequence = d.Frequence;
+  one.Frequencies = d.Frequencies;
   one.Matrix[0] = d.Matrix[0];
-  one.CountFrequence = 200;
+  one.CountFrequency = 200;
   const TData original = d, originalOne = one;
   FullRecalc(d, 50.0f);
   FullRecalc(one, 50.0f);
@@ -126,7 +126,7 @@ TEST(FullRecalc, ThereAndBackRestoresRandomLines) {
     }
     EXPECT_NEAR(one.Matrix[0][i].X, originalOne.Matrix[0][i].X, 1e-6) << i;
     EXPECT_NEAR(one.Matrix[0][i].Y, originalOne.Matrix[0][i].Y, 1e-6) << i;
-    EXPECT_EQ(d.Frequence[i], original.Frequence[i]);
+    EXPECT_EQ(d.Frequencies[i], original.Frequencies[i]);
   }
 }
 
@@ -144,7 +144,7 @@ TEST(FullRecalc, SameReferenceChangesOnlyTheLastDigits) {
 TEST(FullRecalc, EmptyDataSetAndOnePortReadFromFile) {
   TData empty(4, 75.0f);
   FullRecalc(empty, 50.0f);
-  EXPECT_TRUE(empty.Frequence.empty());
+  EXPECT_TRUE(empty.Frequencies.empty());
   for (const auto& list : empty.Matrix) EXPECT_TRUE(list.empty());
   // A one-port read back with element count 2: only element 0 is renormalised.
   TData two = OnePort({0.0}, 75.0f);

@@ -36,8 +36,8 @@ TMismatches Compare(const std::vector<TComplexPoint>& samples) {
   TMismatches out;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Complex e(samples[i].X, samples[i].Y);
-    const bool dbSame = Bits(db[i].Y) == Bits(static_cast<float>(DecibelOf(Modul(e))));
-    const bool degSame = Bits(deg[i].Y) == Bits(static_cast<float>(FaseGen(e)));
+    const bool dbSame = Bits(db[i].Y) == Bits(static_cast<float>(DecibelOf(Modulus(e))));
+    const bool degSame = Bits(deg[i].Y) == Bits(static_cast<float>(PhaseOf(e)));
     out.Decibels += !dbSame;
     out.Degrees += !degSame;
     if (!dbSame || !degSame)
@@ -130,7 +130,7 @@ TEST(SeriesQuantities, SamplesAtRoundingBoundariesGoTheOneSampleWay) {
     const float re = float(m * (1 - 0x1p-22));
     const float im = float(std::sqrt(std::max(0.0, m * m - double(re) * double(re))));
     decibels.push_back({re, im});
-    closeDb += !RoundsSurely(DecibelOf(Modul(Complex(re, im))) * 1.0);
+    closeDb += !RoundsSurely(DecibelOf(Modulus(Complex(re, im))) * 1.0);
     // A phase at the midpoint beside a random float angle: the direction as
     // a ratio of two whole numbers below 2²⁴, which floats hold exactly.
     const float p = phase(random);
@@ -141,7 +141,7 @@ TEST(SeriesQuantities, SamplesAtRoundingBoundariesGoTheOneSampleWay) {
     const float x = std::copysign(float(flat ? den : num), float(c));
     const float y = std::copysign(float(flat ? num : den), float(s));
     degrees.push_back({x, y});
-    closeDeg += !RoundsSurely(FaseGen(Complex(x, y)));
+    closeDeg += !RoundsSurely(PhaseOf(Complex(x, y)));
   }
   // The data reach the boundaries (otherwise this test would check nothing new) …
   EXPECT_GT(closeDb, 100);

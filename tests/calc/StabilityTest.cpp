@@ -46,7 +46,7 @@ const Matrix2 kConditionalFet{Polar(0.869, -159), Polar(0.031, -9), Polar(4.250,
 TEST(Stability, MatchedAttenuator) {
   const TStability st = StabilityOf({0.0, 0.5, 0.5, 0.0});
   EXPECT_DOUBLE_EQ(st.Delta.real(), -0.25);
-  EXPECT_DOUBLE_EQ(st.DeltaModul, 0.25);
+  EXPECT_DOUBLE_EQ(st.DeltaModulus, 0.25);
   EXPECT_DOUBLE_EQ(st.K, 2.125);
   EXPECT_DOUBLE_EQ(st.B1, 0.9375);
   EXPECT_DOUBLE_EQ(st.Mu, 4.0);
@@ -80,7 +80,7 @@ TEST(Stability, MatchedAttenuator) {
 TEST(Stability, UnilateralAmplifierIsInfiniteWhereTheFormulasSay) {
   const Matrix2 s{0.5, 0.0, 4.0, 0.6};
   const TStability st = StabilityOf(s);
-  EXPECT_DOUBLE_EQ(st.DeltaModul, 0.3);
+  EXPECT_DOUBLE_EQ(st.DeltaModulus, 0.3);
   EXPECT_EQ(st.K, kInf);
   EXPECT_DOUBLE_EQ(st.B1, 0.8);
   EXPECT_DOUBLE_EQ(st.Mu, 0.75 / 0.45);
@@ -113,7 +113,7 @@ TEST(Stability, LosslessReciprocalLine) {
   const Complex j(0.0, 1.0);
   const TStability st = StabilityOf({0.0, -j, -j, 0.0});
   EXPECT_DOUBLE_EQ(st.Delta.real(), 1.0);
-  EXPECT_DOUBLE_EQ(st.DeltaModul, 1.0);
+  EXPECT_DOUBLE_EQ(st.DeltaModulus, 1.0);
   EXPECT_DOUBLE_EQ(st.K, 1.0);
   EXPECT_DOUBLE_EQ(st.B1, 0.0);
   EXPECT_DOUBLE_EQ(st.Mu, 1.0);
@@ -157,7 +157,7 @@ TEST(Stability, ReflectionGainAboveOneGivesWhatTheFormulasGive) {
 TEST(Stability, DatasheetTransistorsAgainstScikitRf) {
   const TStability a = StabilityOf(kStableFet);
   EXPECT_NEAR(a.K, 1.19475926166, 1e-9);
-  EXPECT_NEAR(a.DeltaModul, 0.48752686574, 1e-9);
+  EXPECT_NEAR(a.DeltaModulus, 0.48752686574, 1e-9);
   EXPECT_NEAR(a.B1, 0.747817555181, 1e-9);
   EXPECT_NEAR(a.Mu, 1.04006842512, 1e-9);
   EXPECT_NEAR(a.MuPrime, 1.04166931013, 1e-9);
@@ -180,7 +180,7 @@ TEST(Stability, DatasheetTransistorsAgainstScikitRf) {
 
   const TStability b = StabilityOf(kConditionalFet);
   EXPECT_NEAR(b.K, 0.3825748332, 1e-9);
-  EXPECT_NEAR(b.DeltaModul, 0.336182195466, 1e-9);
+  EXPECT_NEAR(b.DeltaModulus, 0.336182195466, 1e-9);
   EXPECT_NEAR(b.B1, 1.38509353145, 1e-9);
   EXPECT_NEAR(b.Mu, 0.677950891669, 1e-9);
   EXPECT_NEAR(b.MuPrime, 0.889854169342, 1e-9);
@@ -248,9 +248,9 @@ TEST(Stability, DecibelOfPower) {
 // The columns of a data set are the single-line figures; a one-port has none.
 TEST(Stability, ColumnsOfADataSet) {
   TData d(4, 50.0f);
-  d.AddFrequence(100.0f, 0.0, 0.5, 0.5, 0.0);
-  d.AddFrequence(200.0f, 0.5, 0.0, 4.0, 0.6);
-  d.CountFrequence = 2;
+  d.AddFrequency(100.0f, 0.0, 0.5, 0.5, 0.0);
+  d.AddFrequency(200.0f, 0.5, 0.0, 4.0, 0.6);
+  d.CountFrequency = 2;
   const TStabilityColumns c = StabilityColumns(d);
   ASSERT_EQ(c.K.size(), 2u);
   EXPECT_DOUBLE_EQ(c.K[0], 2.125);
@@ -263,9 +263,9 @@ TEST(Stability, ColumnsOfADataSet) {
   EXPECT_NEAR(c.B1[1], 0.8, 1e-6);  // 0.6 stored as float
 
   TData one(1, 50.0f);
-  one.Frequence.push_back({100.0f});
+  one.Frequencies.push_back({100.0f});
   one.Matrix[0].push_back({0.5f, 0.0f});
-  one.CountFrequence = 1;
+  one.CountFrequency = 1;
   EXPECT_TRUE(StabilityColumns(one).K.empty());
 }
 
@@ -277,14 +277,14 @@ TEST(Stability, TransistorSampleIsConditionallyStableUpToAboutSixteenGigahertz) 
   ASSERT_TRUE(r) << r.Message;
   const TData& d = *r.Data;
   ASSERT_TRUE(d.IsTwoPort());
-  EXPECT_EQ(d.Frequence.front().X, 1000.0f);
-  EXPECT_EQ(d.Frequence.back().X, 24000.0f);
+  EXPECT_EQ(d.Frequencies.front().X, 1000.0f);
+  EXPECT_EQ(d.Frequencies.back().X, 24000.0f);
   const TStabilityColumns c = StabilityColumns(d);
   for (size_t i = 0; i < c.K.size(); ++i) {
     const bool unconditional = StabilityOf(TwoPortS(d, unsigned(i))).Unconditional;
     // μ > 1 and (K > 1, |Δ| < 1) are two tests of the same thing.
-    EXPECT_EQ(unconditional, c.Mu[i] > 1.0) << d.Frequence[i].X;
-    EXPECT_EQ(unconditional, d.Frequence[i].X > 16150.0f) << d.Frequence[i].X;
+    EXPECT_EQ(unconditional, c.Mu[i] > 1.0) << d.Frequencies[i].X;
+    EXPECT_EQ(unconditional, d.Frequencies[i].X > 16150.0f) << d.Frequencies[i].X;
     EXPECT_EQ(c.GmaxIsMag[i], unconditional ? 1 : 0);
   }
 }
@@ -296,10 +296,10 @@ TEST(Stability, ColumnsOfALongSweepMatchLineByLine) {
   const int lines = 300001;
   for (int i = 0; i < lines; ++i) {
     const double t = i * 1e-5;
-    d.AddFrequence(1000.0f + 0.1f * float(i), Polar(0.8, -40 - 100 * t), Polar(0.02 + 0.1 * t, 60),
+    d.AddFrequency(1000.0f + 0.1f * float(i), Polar(0.8, -40 - 100 * t), Polar(0.02 + 0.1 * t, 60),
                    Polar(4.0 - t, 150 - 80 * t), Polar(0.6, -30 - 50 * t));
   }
-  d.CountFrequence = lines;
+  d.CountFrequency = lines;
   const TStabilityColumns c = StabilityColumns(d);
   ASSERT_EQ(c.GmaxDb.size(), size_t(lines));
   for (int i = 0; i < lines; ++i) {

@@ -11,8 +11,8 @@ namespace {
 
 TData OnePort(std::vector<std::pair<float, Complex>> lines) {
   TData d(1, 50.0f);
-  for (auto& [f, s] : lines) d.AddFrequence(f, s, 0.0, 0.0, 0.0);
-  d.CountFrequence = std::int32_t(lines.size());
+  for (auto& [f, s] : lines) d.AddFrequency(f, s, 0.0, 0.0, 0.0);
+  d.CountFrequency = std::int32_t(lines.size());
   for (unsigned k = 1; k < 4; ++k) d.Matrix[k].clear();
   return d;
 }
@@ -31,7 +31,7 @@ TEST(TraceMaths, ReferenceResampledOnlyInsideItsBand) {
   const TData ref = OnePort({{105, {0.2, 0}}, {125, {0.6, 0.4}}});
   const TReferenceOnGrid grid = ReferenceOnGrid(data, ref, "ref.s1p");
   ASSERT_TRUE(grid.Data);
-  ASSERT_EQ(grid.Data->Frequence.size(), 4u);
+  ASSERT_EQ(grid.Data->Frequencies.size(), 4u);
   EXPECT_TRUE(None(grid.Data->S(0, 0)));
   ExpectNear(grid.Data->S(0, 1), {0.3, 0.1}, "110 MHz");
   ExpectNear(grid.Data->S(0, 2), {0.5, 0.3}, "120 MHz");
@@ -41,7 +41,7 @@ TEST(TraceMaths, ReferenceResampledOnlyInsideItsBand) {
   const auto diff = TraceData(data, ref, TTraceMode::Difference, "ref.s1p", reason);
   const auto ratio = TraceData(data, ref, TTraceMode::Ratio, "ref.s1p", reason);
   ASSERT_TRUE(diff && ratio);
-  EXPECT_EQ(diff->Frequence, data.Frequence);
+  EXPECT_EQ(diff->Frequencies, data.Frequencies);
   EXPECT_EQ(diff->Rg, data.Rg);
   // (0.5 + j0.1) − (0.3 + j0.1) = 0.2; (0.5 + j0.1)/(0.3 + j0.1) = 1.6 − j0.2.
   ExpectNear(diff->S(0, 1), {0.2, 0.0}, "difference");
@@ -66,9 +66,9 @@ TEST(TraceMaths, DecibelsOfTheRatioAreTheDifferenceOfDecibels) {
 TEST(TraceMaths, ElementsAndFaults) {
   // A two-port against a one-port reference: only S11 is compared.
   TData two(4, 50.0f);
-  two.AddFrequence(100, {0.5, 0}, {0.1, 0}, {0.9, 0}, {0.2, 0});
-  two.AddFrequence(200, {0.5, 0}, {0.1, 0}, {0.9, 0}, {0.2, 0});
-  two.CountFrequence = 2;
+  two.AddFrequency(100, {0.5, 0}, {0.1, 0}, {0.9, 0}, {0.2, 0});
+  two.AddFrequency(200, {0.5, 0}, {0.1, 0}, {0.9, 0}, {0.2, 0});
+  two.CountFrequency = 2;
   const TData one = OnePort({{100, {0.25, 0}}, {200, {0.25, 0}}});
   std::string reason;
   const auto diff = TraceData(two, one, TTraceMode::Difference, "one.s1p", reason);

@@ -48,9 +48,9 @@ mode_t Mode(const std::string& path) {
 
 TData OnePort() {
   TData d(1, 50.0f);
-  d.Frequence = {{100.0f}, {200.0f}};
+  d.Frequencies = {{100.0f}, {200.0f}};
   d.Matrix[0] = {{0.5f, 0.0f}, {0.25f, -0.5f}};
-  d.CountFrequence = 2;
+  d.CountFrequency = 2;
   return d;
 }
 

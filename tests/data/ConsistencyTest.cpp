@@ -16,8 +16,8 @@ using ::testing::HasSubstr;
 
 TData TwoPort(int lines) {
   TData d(4, 50.0f);
-  for (int i = 0; i < lines; ++i) d.AddFrequence(1.0f + i, {0.1 * i, 0}, {0.2, 0}, {0.3, 0}, {0.4, -0.1 * i});
-  d.CountFrequence = static_cast<std::int32_t>(lines);
+  for (int i = 0; i < lines; ++i) d.AddFrequency(1.0f + i, {0.1 * i, 0}, {0.2, 0}, {0.3, 0}, {0.4, -0.1 * i});
+  d.CountFrequency = static_cast<std::int32_t>(lines);
   return d;
 }
 
@@ -35,7 +35,7 @@ TEST(DataSetGuard, ConsistentSetsPass) {
     loaded.Data = std::make_unique<TData>(d);
     const TLoadResult checked = CheckLoadedDataSet(std::move(loaded), "/d/x.dev");
     ASSERT_TRUE(checked) << checked.Message;
-    EXPECT_EQ(checked.Data->Frequence, d.Frequence);
+    EXPECT_EQ(checked.Data->Frequencies, d.Frequencies);
   }
 }
 
@@ -48,15 +48,15 @@ TEST(DataSetGuard, EveryBreachIsRefusedWithItsReason) {
   } cases[] = {
       {"short S22", [](TData& d) { d.Matrix[3].pop_back(); }, "в списке S22 2 значения, а частот 3"},
       {"long S12", [](TData& d) { d.Matrix[1].push_back({}); }, "в списке S12 4 значения, а частот 3"},
-      {"short frequencies", [](TData& d) { d.Frequence.resize(1); }, "в списке частот 1 значение, а частот 3"},
-      {"count too high", [](TData& d) { d.CountFrequence = 5; }, "в списке частот 3 значения, а частот 5"},
-      {"negative count", [](TData& d) { d.CountFrequence = -1; }, "отрицательное число частот (-1)"},
+      {"short frequencies", [](TData& d) { d.Frequencies.resize(1); }, "в списке частот 1 значение, а частот 3"},
+      {"count too high", [](TData& d) { d.CountFrequency = 5; }, "в списке частот 3 значения, а частот 5"},
+      {"negative count", [](TData& d) { d.CountFrequency = -1; }, "отрицательное число частот (-1)"},
       {"one-port with S21", [](TData& d) { d.CountPlots = 1; d.Matrix[3].clear(); d.Matrix[1].clear(); },
        "в списке S21 3 значения, а у однополюсника этот список пуст"},
       {"no element lists", [](TData& d) { d.CountPlots = 0; }, "число элементов матрицы 0 вне пределов 1..4"},
       {"five element lists", [](TData& d) { d.CountPlots = 5; }, "число элементов матрицы 5 вне пределов 1..4"},
       {"NaN sample", [nan](TData& d) { d.Matrix[2][1].Y = nan; }, "значение S21 в строке 2 не является конечным числом"},
-      {"infinite frequency", [inf](TData& d) { d.Frequence[2].X = -inf; }, "частота в строке 3 не является конечным числом"},
+      {"infinite frequency", [inf](TData& d) { d.Frequencies[2].X = -inf; }, "частота в строке 3 не является конечным числом"},
       {"Rg zero", [](TData& d) { d.Rg = 0.0f; }, "нормировочное сопротивление должно быть > 0"},
       {"Rg negative", [](TData& d) { d.Rg = -50.0f; }, "нормировочное сопротивление должно быть > 0"},
       {"Rg NaN", [nan](TData& d) { d.Rg = nan; }, "нормировочное сопротивление должно быть > 0"},
@@ -95,12 +95,12 @@ TEST(DataSetGuardDeathTest, LineOperationsStayInsideTheLists) {
   EXPECT_EQ(d.InsertPosition(100.0f, 9), 3u);  // a count past the list stops at its end
 #ifdef NDEBUG
   // What is inside the lists is done; what is outside is left alone.
-  EXPECT_EQ(shortList.Frequence.size(), 2u);
+  EXPECT_EQ(shortList.Frequencies.size(), 2u);
   EXPECT_EQ(shortList.Matrix[0].size(), 2u);
   EXPECT_EQ(shortList.Matrix[3].size(), 1u);
-  EXPECT_EQ(shortList.CountFrequence, 2);
-  EXPECT_EQ(d.Frequence.size(), 3u);
-  EXPECT_EQ(d.CountFrequence, 3);
+  EXPECT_EQ(shortList.CountFrequency, 2);
+  EXPECT_EQ(d.Frequencies.size(), 3u);
+  EXPECT_EQ(d.CountFrequency, 3);
   EXPECT_EQ(d.Matrix[0][1].X, 0.1f);
 #endif
 }

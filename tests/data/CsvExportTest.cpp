@@ -78,13 +78,13 @@ float ParseFloat(const std::string& s) {
 // near-open one-port line whose Z is large.
 TData AwkwardTwoPort() {
   TData d(4, 50.0f);
-  d.AddFrequence(0.1f, {1.0 / 3.0, -2.0 / 7.0}, {1e-7, 3e-8}, {-0.70710678, 0.70710678}, {0.0, 0.0});
-  d.AddFrequence(1234.5677f, {0.999999, 1e-6}, {0.1, 0.2}, {0.3, -0.4}, {-0.5, 0.6});
-  d.AddFrequence(33333.332f, {-0.25, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {-0.25, 0.0});
+  d.AddFrequency(0.1f, {1.0 / 3.0, -2.0 / 7.0}, {1e-7, 3e-8}, {-0.70710678, 0.70710678}, {0.0, 0.0});
+  d.AddFrequency(1234.5677f, {0.999999, 1e-6}, {0.1, 0.2}, {0.3, -0.4}, {-0.5, 0.6});
+  d.AddFrequency(33333.332f, {-0.25, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {-0.25, 0.0});
   // A matched through line: neither Z nor Y exists; purely imaginary elements.
-  d.AddFrequence(40000.0f, {0.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {0.0, 0.0});
-  d.AddFrequence(50000.0f, {0.0, 0.5}, {0.0, -0.25}, {0.0, -0.25}, {-0.0, 0.5});
-  d.CountFrequence = 5;
+  d.AddFrequency(40000.0f, {0.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {0.0, 0.0});
+  d.AddFrequency(50000.0f, {0.0, 0.5}, {0.0, -0.25}, {0.0, -0.25}, {-0.0, 0.5});
+  d.CountFrequency = 5;
   return d;
 }
 
@@ -102,7 +102,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // atan2(im, re) in degrees (±90° for a purely imaginary S) and a Z or Y
 // that does not exist (open, short, singular matrix) is infinite instead of 0.
 std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
-  std::vector<float> v{d.Frequence[i].X};
+  std::vector<float> v{d.Frequencies[i].X};
   const auto pair = [&](Complex z) {
     v.push_back(Shown(z.real()));
     v.push_back(Shown(z.imag()));
@@ -111,7 +111,7 @@ std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
   if (view == 1) {
     for (unsigned k = 0; k < elements; ++k) {
       const Complex s = d.S(k, i);
-      v.push_back(Shown(Modul(s)));
+      v.push_back(Shown(Modulus(s)));
       v.push_back(Shown(std::atan2(s.imag(), s.real()) * 180.0 / 3.141592653589793));
     }
   } else if (d.IsTwoPort()) {
@@ -135,9 +135,9 @@ std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
 
 void CheckReadBack(const TData& d, unsigned view, const std::string& text, char sep) {
   const auto rows = ReadDelimited(text, sep);
-  ASSERT_EQ(rows.size(), d.Frequence.size() + 1);
+  ASSERT_EQ(rows.size(), d.Frequencies.size() + 1);
   EXPECT_EQ(rows[0], CsvHeader(d, view));
-  for (unsigned i = 0; i < d.Frequence.size(); ++i) {
+  for (unsigned i = 0; i < d.Frequencies.size(); ++i) {
     const std::vector<float> want = Expected(d, i, view);
     ASSERT_EQ(rows[i + 1].size(), want.size()) << "line " << i;
     for (size_t k = 0; k < want.size(); ++k)
@@ -151,11 +151,11 @@ void CheckReadBack(const TData& d, unsigned view, const std::string& text, char 
 TEST(CsvExport, EveryViewReadsBackBitForBit) {
   const TData two = AwkwardTwoPort();
   TData one(1, 75.0f);
-  one.AddFrequence(100.0f, {0.2, -0.3}, {}, {}, {});
-  one.AddFrequence(100.0f, {1.0, 0.0}, {}, {}, {});   // open: Z infinite (the table shows 0)
-  one.AddFrequence(150.5f, {-1.0, 0.0}, {}, {}, {});  // short: Y infinite
-  one.AddFrequence(151.0f, {0.0, 0.5}, {}, {}, {});   // arg S = 90 (the table shows 0)
-  one.CountFrequence = 4;
+  one.AddFrequency(100.0f, {0.2, -0.3}, {}, {}, {});
+  one.AddFrequency(100.0f, {1.0, 0.0}, {}, {}, {});   // open: Z infinite (the table shows 0)
+  one.AddFrequency(150.5f, {-1.0, 0.0}, {}, {}, {});  // short: Y infinite
+  one.AddFrequency(151.0f, {0.0, 0.5}, {}, {}, {});   // arg S = 90 (the table shows 0)
+  one.CountFrequency = 4;
   for (unsigned view : {1u, 2u, 3u}) {
     SCOPED_TRACE(view);
     CheckReadBack(two, view, CsvText(two, view), ',');
@@ -165,11 +165,11 @@ TEST(CsvExport, EveryViewReadsBackBitForBit) {
 
 TEST(CsvExport, PurelyImaginaryOpenAndShortReadAsTheyAre) {
   TData one(1, 50.0f);
-  one.AddFrequence(1.0f, {0.0, 0.5}, {}, {}, {});
-  one.AddFrequence(2.0f, {0.0, -0.5}, {}, {}, {});
-  one.AddFrequence(3.0f, {1.0, 0.0}, {}, {}, {});
-  one.AddFrequence(4.0f, {-1.0, 0.0}, {}, {}, {});
-  one.CountFrequence = 4;
+  one.AddFrequency(1.0f, {0.0, 0.5}, {}, {}, {});
+  one.AddFrequency(2.0f, {0.0, -0.5}, {}, {}, {});
+  one.AddFrequency(3.0f, {1.0, 0.0}, {}, {}, {});
+  one.AddFrequency(4.0f, {-1.0, 0.0}, {}, {}, {});
+  one.CountFrequency = 4;
   EXPECT_EQ(CsvText(one, 1), "f [MHz],|S11|,arg S11 [deg]\n1,0.5,90\n2,0.5,-90\n3,1,0\n4,1,180\n");
   EXPECT_EQ(CsvText(one, 2), "f [MHz],Re Z11 [Ohm],Im Z11 [Ohm]\n1,30,40\n2,30,-40\n3,inf,inf\n4,0,0\n");
   EXPECT_EQ(CsvText(one, 3), "f [MHz],Re Y11 [S],Im Y11 [S]\n1,0.0120000001,-0.0160000008\n"
@@ -186,8 +186,8 @@ TEST(CsvExport, HeaderNamesColumnsAndUnits) {
   TData fromFile(2, 50.0f);
   fromFile.Matrix[0] = {{0.5f, 0.5f}};
   fromFile.Matrix[1] = {{0.0f, 0.0f}};
-  fromFile.Frequence = {{10.0f}};
-  fromFile.CountFrequence = 1;
+  fromFile.Frequencies = {{10.0f}};
+  fromFile.CountFrequency = 1;
   EXPECT_EQ(CsvText(fromFile, 1), "f [MHz],|S11|,arg S11 [deg]\n10,0.707106769,45\n");
 }
 
@@ -252,18 +252,18 @@ TEST(CsvExport, WrittenAtomicallyAndAFailureKeepsTheOldFile) {
 // and "inf" where a figure is infinite; nothing for a one-port.
 TEST(CsvExport, GainFiguresOfATwoPort) {
   TData d(4, 50.0f);
-  d.AddFrequence(100.0f, 0.0, 0.5, 0.5, 0.0);   // 6 dB attenuator
-  d.AddFrequence(200.0f, 0.5, 0.0, 4.0, 0.5);   // unilateral: K = ∞, Gmax = U = 16/0.75² = 28.444 (14.5400 dB)
-  d.CountFrequence = 2;
+  d.AddFrequency(100.0f, 0.0, 0.5, 0.5, 0.0);   // 6 dB attenuator
+  d.AddFrequency(200.0f, 0.5, 0.0, 4.0, 0.5);   // unilateral: K = ∞, Gmax = U = 16/0.75² = 28.444 (14.5400 dB)
+  d.CountFrequency = 2;
   const std::string text = GainCsvText(d);
   EXPECT_EQ(text,
             "f [MHz],K,mu,mu',|Delta|,B1,Gmax [dB],U [dB]\n"
             "100,2.125,4,4,0.25,0.9375,-6.02059991,-inf\n"
             "200,inf,2,2,0.25,0.9375,14.5399746,14.5399746\n");
   TData one(1, 50.0f);
-  one.Frequence.push_back({100.0f});
+  one.Frequencies.push_back({100.0f});
   one.Matrix[0].push_back({0.5f, 0.0f});
-  one.CountFrequence = 1;
+  one.CountFrequency = 1;
   EXPECT_EQ(GainCsvText(one), "");
 }
 
@@ -274,8 +274,8 @@ TEST(CsvExport, GainFiguresOfATwoPort) {
 TEST(CsvExport, TimeDomainImpedanceOfAnOpenReadsInf) {
   TData open(1, 50.0f);
   for (int i = 0; i <= 100; ++i)
-    open.AddFrequence(10.0f * float(i), std::polar(1.0, -2 * M_PI * 10e6 * i * 1.25e-9), 0.0, 0.0, 0.0);
-  open.CountFrequence = 101;
+    open.AddFrequency(10.0f * float(i), std::polar(1.0, -2 * M_PI * 10e6 * i * 1.25e-9), 0.0, 0.0, 0.0);
+  open.CountFrequency = 101;
   TTimeOptions options;
   options.Window.Kind = TWindowKind::Rectangular;
   std::string fault;
@@ -305,9 +305,9 @@ TEST(CsvExport, TimeDomainImpedanceOfAnOpenReadsInf) {
 // A figure without a value is "nan", never "-nan" (the sign a NaN of 0/0 carries).
 TEST(CsvExport, GainFiguresWithoutAValueReadNan) {
   TData d(4, 50.0f);
-  d.AddFrequence(100.0f, 1.0, 0.0, 0.0, 0.0);  // |S11| = 1, no transmission: K = 0/0
-  d.AddFrequence(200.0f, std::complex<double>(0.0, 1.0), 0.0, 0.0, std::complex<double>(0.0, -1.0));
-  d.CountFrequence = 2;
+  d.AddFrequency(100.0f, 1.0, 0.0, 0.0, 0.0);  // |S11| = 1, no transmission: K = 0/0
+  d.AddFrequency(200.0f, std::complex<double>(0.0, 1.0), 0.0, 0.0, std::complex<double>(0.0, -1.0));
+  d.CountFrequency = 2;
   const std::string text = GainCsvText(d);
   EXPECT_EQ(text.find("-nan"), std::string::npos) << text;
   const auto rows = ReadDelimited(text, ',');
@@ -322,9 +322,9 @@ TEST(CsvExport, GainFiguresWithoutAValueReadNan) {
 TEST(CsvExport, LongExportsAreHandedOnInPieces) {
   TData d(4, 50.0f);
   for (int i = 0; i < 40000; ++i)
-    d.AddFrequence(100.0f + 0.001f * i, {0.1 * std::cos(i), 0.1 * std::sin(i)}, {0.9, -0.01 * i}, {0.9, 0.02},
+    d.AddFrequency(100.0f + 0.001f * i, {0.1 * std::cos(i), 0.1 * std::sin(i)}, {0.9, -0.01 * i}, {0.9, 0.02},
                    {-0.2, 0.3});
-  d.CountFrequence = 40000;
+  d.CountFrequency = 40000;
   std::vector<unsigned> every(40000);
   for (unsigned i = 0; i < every.size(); ++i) every[i] = i;
   for (const unsigned view : {1u, 2u, 3u, 4u}) {

@@ -50,18 +50,18 @@ class DataFileTest : public testing::Test {
 TData TwoPort(int lines) {
   TData d(4, 50.0f);
   for (int i = 0; i < lines; ++i)
-    d.AddFrequence(100.0f + 10.0f * i, {0.1 * i, -0.2}, {0.9, 0.01 * i}, {-0.3, 0.4}, {1.0 / (i + 3), 0.0});
-  d.CountFrequence = static_cast<std::int32_t>(lines);
+    d.AddFrequency(100.0f + 10.0f * i, {0.1 * i, -0.2}, {0.9, 0.01 * i}, {-0.3, 0.4}, {1.0 / (i + 3), 0.0});
+  d.CountFrequency = static_cast<std::int32_t>(lines);
   return d;
 }
 
 TData OnePort(int lines) {
   TData d(1, 75.0f);
   for (int i = 0; i < lines; ++i) {
-    d.Frequence.push_back({1.0f + i});
+    d.Frequencies.push_back({1.0f + i});
     d.Matrix[0].push_back({0.5f, -0.25f * i});
   }
-  d.CountFrequence = static_cast<std::int32_t>(lines);
+  d.CountFrequency = static_cast<std::int32_t>(lines);
   return d;
 }
 
@@ -102,8 +102,8 @@ TEST_F(DataFileTest, TwoPortRoundTripIsIdenticalByteForByte) {
   const TData& back = *r.Data;
   EXPECT_EQ(back.Rg, d.Rg);
   EXPECT_EQ(back.CountPlots, 4);
-  EXPECT_EQ(back.CountFrequence, 3);
-  EXPECT_EQ(back.Frequence, d.Frequence);
+  EXPECT_EQ(back.CountFrequency, 3);
+  EXPECT_EQ(back.Frequencies, d.Frequencies);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(back.Matrix[k], d.Matrix[k]) << k;
   ASSERT_TRUE(WriteDataFile(back, second));
   EXPECT_EQ(ReadBytes(second), bytes);
@@ -138,7 +138,7 @@ TEST_F(DataFileTest, EmptyDataSetAndElementCountOne) {
     ASSERT_TRUE(r) << r.Message;
     EXPECT_EQ(r.Data->Rg, 33.5f);
     EXPECT_EQ(r.Data->CountPlots, count == 1 ? 2 : 4);
-    EXPECT_EQ(r.Data->CountFrequence, 0);
+    EXPECT_EQ(r.Data->CountFrequency, 0);
   }
   // K = 1: a one-port with only element list 0.
   const TLoadResult r = DecodeDataFile(Framed(50.0f, 2, 1, {1.0f, 2.0f, 0.5f, 0.0f, -0.5f, 0.25f}), "k1.dev");
@@ -249,7 +249,7 @@ TEST_F(DataFileTest, FailedSavesReportAndKeepThePreviousFile) {
   ASSERT_TRUE(WriteDataFile(TwoPort(2), target));
   const std::string previous = ReadBytes(target);
   TData huge(4, 50.0f);
-  huge.Frequence.resize(32768);
+  huge.Frequencies.resize(32768);
   for (auto& list : huge.Matrix) list.resize(32768);
   const TSaveResult tooLong = WriteDataFile(huge, target);
   ExpectFailedSaveKeeps(dir, target, tooLong, previous);

@@ -12,28 +12,28 @@ namespace {
 // before the first line with a higher frequency, then count it.
 unsigned InsertLine(TData& d, float f, float s11) {
   d.AppendEmptyLine();
-  const unsigned n = static_cast<unsigned>(d.Frequence.size()) - 1;
-  EXPECT_EQ(n, static_cast<unsigned>(d.CountFrequence));
-  d.Frequence[n].X = f;
+  const unsigned n = static_cast<unsigned>(d.Frequencies.size()) - 1;
+  EXPECT_EQ(n, static_cast<unsigned>(d.CountFrequency));
+  d.Frequencies[n].X = f;
   d.Matrix[0][n] = {s11, -s11};
   if (d.IsTwoPort())
     for (unsigned k = 1; k < 4; ++k) d.Matrix[k][n] = {s11 + k, 0.0f};
-  const unsigned p = d.InsertPosition(f, static_cast<unsigned>(d.CountFrequence));
+  const unsigned p = d.InsertPosition(f, static_cast<unsigned>(d.CountFrequency));
   d.MoveLine(n, p);
-  ++d.CountFrequence;
+  ++d.CountFrequency;
   return p;
 }
 
 std::vector<float> Frequencies(const TData& d) {
   std::vector<float> f;
-  for (const auto& p : d.Frequence) f.push_back(p.X);
+  for (const auto& p : d.Frequencies) f.push_back(p.X);
   return f;
 }
 
 void ExpectAligned(const TData& d) {
-  ASSERT_EQ(d.Frequence.size(), static_cast<std::size_t>(d.CountFrequence));
+  ASSERT_EQ(d.Frequencies.size(), static_cast<std::size_t>(d.CountFrequency));
   for (unsigned k = 0; k < 4; ++k)
-    EXPECT_EQ(d.Matrix[k].size(), k < d.ElementLists() ? d.Frequence.size() : 0u) << "list " << k;
+    EXPECT_EQ(d.Matrix[k].size(), k < d.ElementLists() ? d.Frequencies.size() : 0u) << "list " << k;
 }
 
 TEST(TData, NewDataSetIsEmpty) {
@@ -41,7 +41,7 @@ TEST(TData, NewDataSetIsEmpty) {
     const TData d(count, 75.0f);
     EXPECT_EQ(d.Rg, 75.0f);
     EXPECT_EQ(d.CountPlots, count);
-    EXPECT_EQ(d.CountFrequence, 0);
+    EXPECT_EQ(d.CountFrequency, 0);
     ExpectAligned(d);
   }
 }
@@ -72,7 +72,7 @@ TEST(TData, RemoveLinesDownToEmpty) {
   ExpectAligned(d);
   d.RemoveLine(1);
   d.RemoveLine(0);
-  EXPECT_EQ(d.CountFrequence, 0);
+  EXPECT_EQ(d.CountFrequency, 0);
   ExpectAligned(d);
 }
 
@@ -103,15 +103,15 @@ TEST(TData, MoveLineToItsOwnPlaceChangesNothing) {
   EXPECT_EQ(d.Matrix[2], before.Matrix[2]);
 }
 
-TEST(TData, AddFrequenceFillsAllFourListsAndLeavesTheCount) {
+TEST(TData, AddFrequencyFillsAllFourListsAndLeavesTheCount) {
   TData d(4, 50.0f);
   for (float f : {1.0f, 2.0f, 3.0f}) InsertLine(d, f, 0.0f);
-  d.AddFrequence(0.5f, {0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}, {1.0 / 3.0, -2.0 / 3.0});
+  d.AddFrequency(0.5f, {0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}, {1.0 / 3.0, -2.0 / 3.0});
   for (const auto& list : d.Matrix) EXPECT_EQ(list.size(), 4u);
-  EXPECT_EQ(d.Frequence.size(), 4u);
-  EXPECT_EQ(d.CountFrequence, 3);
+  EXPECT_EQ(d.Frequencies.size(), 4u);
+  EXPECT_EQ(d.CountFrequency, 3);
   // Appended at the end, not in frequency order; values rounded to float.
-  EXPECT_EQ(d.Frequence[3].X, 0.5f);
+  EXPECT_EQ(d.Frequencies[3].X, 0.5f);
   EXPECT_EQ(d.Matrix[3][3], (TComplexPoint{1.0f / 3.0f, -2.0f / 3.0f}));
 }
 
@@ -126,18 +126,18 @@ TEST(TData, PrintDataWritesTheFrequencyAndFourRealParts) {
 TEST(PlotSeries, FreshRecordAndEquality) {
   TPlot p;
   EXPECT_EQ(p.IsShow, 1);
-  EXPECT_EQ(p.Koeff1, 0);
-  EXPECT_EQ(p.Koeff2, 0);
+  EXPECT_EQ(p.RowIndex, 0);
+  EXPECT_EQ(p.ColumnIndex, 0);
   EXPECT_EQ(p.PlotColor, 0u);
-  EXPECT_TRUE(p.PlotUniqe.empty());
+  EXPECT_TRUE(p.UniquePoints.empty());
   TPlot q;
-  q.Koeff1 = 1;
-  q.Koeff2 = 2;
+  q.RowIndex = 1;
+  q.ColumnIndex = 2;
   q.PlotColor = RGB(255, 0, 0);
-  q.PlotUniqe.push_back({1.0f, 2.0f});
+  q.UniquePoints.push_back({1.0f, 2.0f});
   TPlot r;
-  r.Koeff1 = 1;
-  r.Koeff2 = 2;
+  r.RowIndex = 1;
+  r.ColumnIndex = 2;
   EXPECT_EQ(q, r);  // the same element, whatever the points and colour
   EXPECT_FALSE(p == q);
   EXPECT_EQ(RGB(0x12, 0x34, 0x56), 0x00563412u);
@@ -145,8 +145,8 @@ TEST(PlotSeries, FreshRecordAndEquality) {
 }
 
 TEST(Globals, StartValues) {
-  ASSERT_NE(Machtab, nullptr);
-  EXPECT_EQ(sizeof(*Machtab), 40u);
+  ASSERT_NE(ScaleTexts, nullptr);
+  EXPECT_EQ(sizeof(*ScaleTexts), 40u);
 }
 
 }  // namespace

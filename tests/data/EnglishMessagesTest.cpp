@@ -24,10 +24,10 @@ class EnglishMessages : public ::testing::Test {
 TData OnePort(const std::vector<float>& frequencies) {
   TData d(1, 50.0f);
   for (float f : frequencies) {
-    d.Frequence.push_back({f});
+    d.Frequencies.push_back({f});
     d.Matrix[0].push_back({0.5f, 0.0f});
   }
-  d.CountFrequence = static_cast<std::int32_t>(frequencies.size());
+  d.CountFrequency = static_cast<std::int32_t>(frequencies.size());
   return d;
 }
 

@@ -30,11 +30,11 @@ TEST(SampleFiles, ReadableAscendingPassiveAndStable) {
     ASSERT_TRUE(r) << r.Message;
     const TData& d = *r.Data;
     EXPECT_EQ(d.Rg, 50.0f);
-    EXPECT_EQ(d.CountFrequence, s.lines);
+    EXPECT_EQ(d.CountFrequency, s.lines);
     EXPECT_EQ(d.CountPlots, s.countPlots);
-    EXPECT_EQ(d.Frequence.front().X, s.first);
-    EXPECT_EQ(d.Frequence.back().X, s.last);
-    for (int i = 1; i < s.lines; ++i) ASSERT_LT(d.Frequence[i - 1].X, d.Frequence[i].X) << i;
+    EXPECT_EQ(d.Frequencies.front().X, s.first);
+    EXPECT_EQ(d.Frequencies.back().X, s.last);
+    for (int i = 1; i < s.lines; ++i) ASSERT_LT(d.Frequencies[i - 1].X, d.Frequencies[i].X) << i;
     for (int i = 0; i < s.lines; ++i) {
       // A lossy passive circuit: the power reflected and transmitted from port 1 stays below 1.
       const double p1 = std::norm(d.S(0, i)) + (d.IsTwoPort() ? std::norm(d.S(2, i)) : 0.0);

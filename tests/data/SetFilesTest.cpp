@@ -39,11 +39,11 @@ Complex Deg(double magnitude, double degrees) { return std::polar(magnitude, deg
 // Z = 1/(jωC).
 void ExpectSeriesCapacitor(const TData& d, double c, const std::string& what) {
   ASSERT_EQ(d.CountPlots, 4) << what;
-  ASSERT_EQ(d.CountFrequence, 4) << what;
+  ASSERT_EQ(d.CountFrequency, 4) << what;
   EXPECT_EQ(d.Rg, 50.0f) << what;
   for (unsigned i = 0; i < 4; ++i) {
     const double f = 1e9 * (i + 1);
-    EXPECT_EQ(d.Frequence[i].X, static_cast<float>(f / 1e6)) << what;
+    EXPECT_EQ(d.Frequencies[i].X, static_cast<float>(f / 1e6)) << what;
     const Complex z = 1.0 / Complex(0.0, 2 * std::numbers::pi * f * c);
     const Complex s11 = z / (z + 100.0), s21 = 100.0 / (z + 100.0);
     ExpectNear(d.S(0, i), s11, 2e-7, what + " S11");
@@ -58,11 +58,11 @@ TEST(CitiFile, WrittenByHand) {
   ASSERT_TRUE(r) << r.Message;
   const TData& d = *r.Data;
   ASSERT_EQ(d.CountPlots, 4);
-  ASSERT_EQ(d.CountFrequence, 3);
+  ASSERT_EQ(d.CountFrequency, 3);
   EXPECT_EQ(d.Rg, 50.0f);
-  EXPECT_EQ(d.Frequence[0].X, 1000.0f);
-  EXPECT_EQ(d.Frequence[1].X, 2000.0f);
-  EXPECT_EQ(d.Frequence[2].X, 3000.0f);
+  EXPECT_EQ(d.Frequencies[0].X, 1000.0f);
+  EXPECT_EQ(d.Frequencies[1].X, 2000.0f);
+  EXPECT_EQ(d.Frequencies[2].X, 3000.0f);
   // S11 and S22 as written (RI).
   EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.15f, -0.25f}));
   EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{-0.15f, 0.03f}));
@@ -147,7 +147,7 @@ TEST(MdifFile, FormsUnitsAndReference) {
     ASSERT_TRUE(r) << r.Message;
     EXPECT_EQ(r.Data->CountPlots, 1);
     EXPECT_EQ(r.Data->Rg, 75.0f);
-    EXPECT_EQ(r.Data->Frequence, (std::vector<TFloatPoint>{{1.0f}, {2.0f}}));
+    EXPECT_EQ(r.Data->Frequencies, (std::vector<TFloatPoint>{{1.0f}, {2.0f}}));
     EXPECT_EQ(r.Data->Matrix[0], (std::vector<TComplexPoint>{{0.0f, 0.1f}, {-1.0f, 0.0f}}));
     EXPECT_THAT(r.Note, HasSubstr("параметрами Y"));
   }
@@ -156,7 +156,7 @@ TEST(MdifFile, FormsUnitsAndReference) {
       "100 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 12\nEND\n",
       "ri.mdif");
   ASSERT_TRUE(ri) << ri.Message;
-  EXPECT_EQ(ri.Data->Frequence[0].X, 100.0f);
+  EXPECT_EQ(ri.Data->Frequencies[0].X, 100.0f);
   // Columns by name: n21 is S21 (element 2), n12 S12 (element 1).
   EXPECT_EQ(ri.Data->Matrix[1][0], (TComplexPoint{0.5f, 0.6f}));
   EXPECT_EQ(ri.Data->Matrix[2][0], (TComplexPoint{0.3f, 0.4f}));
@@ -242,13 +242,13 @@ TEST(SetFiles, LoaderChoosesByNameAndContent) {
     std::ofstream(dir / name, std::ios::binary) << citi;
     const TLoadResult r = LoadDataFile(dir / name);
     ASSERT_TRUE(r) << name << ": " << r.Message;
-    EXPECT_EQ(r.Data->CountFrequence, 3) << name;
+    EXPECT_EQ(r.Data->CountFrequency, 3) << name;
   }
   for (const char* name : {"m.mdf", "m.MDIF", "m.data"}) {
     std::ofstream(dir / name, std::ios::binary) << mdif;
     const TLoadResult r = LoadDataFile(dir / name);
     ASSERT_TRUE(r) << name << ": " << r.Message;
-    EXPECT_EQ(r.Data->Frequence[0].X, 5.0f) << name;
+    EXPECT_EQ(r.Data->Frequencies[0].X, 5.0f) << name;
   }
   // A Touchstone or ".dev" file has one data set: any choice reads it.
   std::ofstream(dir / "t.s1p") << "# MHz S RI R 50\n1 0.5 0\n";

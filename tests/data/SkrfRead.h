@@ -58,8 +58,8 @@ inline std::string SkrfExpected(const TData& d, unsigned lists, float frequencyD
   };
   hex(d.Rg);
   expected += '\n';
-  for (int i = 0; i < d.CountFrequence; ++i) {
-    hex(d.Frequence[i].X / frequencyDivisor);
+  for (int i = 0; i < d.CountFrequency; ++i) {
+    hex(d.Frequencies[i].X / frequencyDivisor);
     for (unsigned k = 0; k < lists; ++k) {
       expected += ' ';
       hex(d.Matrix[k][i].X);

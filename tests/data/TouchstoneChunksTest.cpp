@@ -91,9 +91,9 @@ void ExpectSame(const TLoadResult& want, const TLoadResult& got, const std::stri
   const TData &a = *want.Data, &b = *got.Data;
   EXPECT_EQ(a.CountPlots, b.CountPlots) << what;
   EXPECT_EQ(std::memcmp(&a.Rg, &b.Rg, sizeof a.Rg), 0) << what;
-  EXPECT_EQ(a.CountFrequence, b.CountFrequence) << what;
-  ASSERT_EQ(a.Frequence.size(), b.Frequence.size()) << what;
-  EXPECT_TRUE(SameBytes(a.Frequence.data(), b.Frequence.data(), a.Frequence.size() * sizeof(TFloatPoint))) << what;
+  EXPECT_EQ(a.CountFrequency, b.CountFrequency) << what;
+  ASSERT_EQ(a.Frequencies.size(), b.Frequencies.size()) << what;
+  EXPECT_TRUE(SameBytes(a.Frequencies.data(), b.Frequencies.data(), a.Frequencies.size() * sizeof(TFloatPoint))) << what;
   for (int k = 0; k < 4; ++k) {
     ASSERT_EQ(a.Matrix[k].size(), b.Matrix[k].size()) << what;
     EXPECT_TRUE(SameBytes(a.Matrix[k].data(), b.Matrix[k].data(), a.Matrix[k].size() * sizeof(TComplexPoint)))
@@ -158,7 +158,7 @@ TEST(TouchstoneChunks, ALongSweepReadsTheSameOnAllCores) {
   std::string text = "! sweep\n# GHz S MA R 50\n" + TwoPortLines(0, 300000);
   const TLoadResult want = DecodeTouchstone(text, "sweep.s2p", 2, nullptr, OneThread());
   ASSERT_TRUE(want) << want.Message;
-  EXPECT_EQ(want.Data->CountFrequence, 300000);
+  EXPECT_EQ(want.Data->CountFrequency, 300000);
   ExpectSame(want, DecodeTouchstone(text, "sweep.s2p", 2), "default");
   TTouchstoneReading how;
   how.Threads = 4;

@@ -50,7 +50,7 @@ TEST(TouchstonePortReferences, EqualValuesGiveTheReference) {
     EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.1f, 0.2f})) << c.text;
     EXPECT_EQ(r.Data->Matrix[2][0], (TComplexPoint{0.3f, 0.4f})) << c.text;
     EXPECT_EQ(r.Data->Matrix[1][0], (TComplexPoint{0.5f, 0.6f})) << c.text;
-    EXPECT_EQ(r.Data->Frequence[0].X, 1000.0f) << c.text;
+    EXPECT_EQ(r.Data->Frequencies[0].X, 1000.0f) << c.text;
   }
 }
 

@@ -26,10 +26,10 @@ TData Sweep(int lines) {
   TData d(4, 50.0f);
   for (int i = 0; i < lines; ++i) {
     const double a = 0.001 * i;
-    d.AddFrequence(static_cast<float>(500.0 + i * 0.013), {0.9 * std::cos(a), -0.9 * std::sin(a)},
+    d.AddFrequency(static_cast<float>(500.0 + i * 0.013), {0.9 * std::cos(a), -0.9 * std::sin(a)},
                    {1e-3 * std::sin(a), 1e-5 * i}, {-0.25, 3e-7 * i}, {0.5 * std::cos(3 * a), 0.0});
   }
-  d.CountFrequence = lines;
+  d.CountFrequency = lines;
   return d;
 }
 

@@ -54,9 +54,9 @@ TEST(TouchstoneExamples, OnePortSingleFrequency) {
   auto r = ReadTouchstoneFile(kFixtures + "v1_oneport_s_single.s1p");
   ASSERT_TRUE(r) << r.Message;
   EXPECT_EQ(r.Data->CountPlots, 1);
-  EXPECT_EQ(r.Data->CountFrequence, 1);
+  EXPECT_EQ(r.Data->CountFrequency, 1);
   EXPECT_EQ(r.Data->Rg, 50.0f);
-  EXPECT_EQ(r.Data->Frequence[0].X, 2.0f);
+  EXPECT_EQ(r.Data->Frequencies[0].X, 2.0f);
   ExpectNear(r.Data->S(0, 0), Deg(0.894, -12.136), 1e-6, "S11");
   for (int k = 1; k < 4; ++k) EXPECT_TRUE(r.Data->Matrix[k].empty());
 }
@@ -75,9 +75,9 @@ TEST(TouchstoneExamples, OnePortZNormalisedAndNot) {
     ASSERT_TRUE(r) << r.Message;
     EXPECT_EQ(r.Data->CountPlots, 1) << c.file;
     EXPECT_EQ(r.Data->Rg, c.rg) << c.file;
-    ASSERT_EQ(r.Data->CountFrequence, 5) << c.file;
+    ASSERT_EQ(r.Data->CountFrequency, 5) << c.file;
     for (unsigned i = 0; i < 5; ++i) {
-      EXPECT_EQ(r.Data->Frequence[i].X, 100.0f * (i + 1)) << c.file;
+      EXPECT_EQ(r.Data->Frequencies[i].X, 100.0f * (i + 1)) << c.file;
       const Complex z = SToZ1(r.Data->S(0, i), r.Data->Rg);
       ExpectNear(z, Deg(mag[i] * 75.0, ang[i]), 1e-4 * 75.0, std::string(c.file) + " Z line " + std::to_string(i));
     }
@@ -89,9 +89,9 @@ TEST(TouchstoneExamples, TwoPortRealImaginary) {
   ASSERT_TRUE(r) << r.Message;
   const TData& d = *r.Data;
   EXPECT_EQ(d.CountPlots, 4);
-  ASSERT_EQ(d.CountFrequence, 3);
-  EXPECT_EQ(d.Frequence[0].X, 1000.0f);
-  EXPECT_EQ(d.Frequence[2].X, 10000.0f);
+  ASSERT_EQ(d.CountFrequency, 3);
+  EXPECT_EQ(d.Frequencies[0].X, 1000.0f);
+  EXPECT_EQ(d.Frequencies[2].X, 10000.0f);
   // RI values are taken as written, to the bit.
   EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.3517f, -0.3054f}));
   EXPECT_EQ(d.Matrix[2][1], (TComplexPoint{-0.0096f, -0.0298f}));  // S21
@@ -106,9 +106,9 @@ TEST(TouchstoneExamples, TwoPortWithNoiseData) {
   ASSERT_TRUE(r) << r.Message;
   const TData& d = *r.Data;
   EXPECT_EQ(d.Rg, 50.0f);
-  ASSERT_EQ(d.CountFrequence, 2);
-  EXPECT_EQ(d.Frequence[0].X, 2000.0f);
-  EXPECT_EQ(d.Frequence[1].X, 22000.0f);
+  ASSERT_EQ(d.CountFrequency, 2);
+  EXPECT_EQ(d.Frequencies[0].X, 2000.0f);
+  EXPECT_EQ(d.Frequencies[1].X, 22000.0f);
   ExpectNear(d.S(0, 0), Deg(0.95, -26), 1e-6, "S11");
   ExpectNear(d.S(2, 0), Deg(3.57, 157), 1e-6, "S21");
   ExpectNear(d.S(1, 0), Deg(0.04, 76), 1e-6, "S12");
@@ -136,7 +136,7 @@ TEST(TouchstoneExamples, TwoPortPerPortReferencesAndNoise) {
   ASSERT_TRUE(r) << r.Message;
   const TData& d = *r.Data;
   EXPECT_EQ(d.Rg, 50.0f);
-  ASSERT_EQ(d.CountFrequence, 2);
+  ASSERT_EQ(d.CountFrequency, 2);
   const Matrix2 file0{Deg(.95, -26), Deg(.04, 76), Deg(3.57, 157), Deg(.66, -14)};
   const Matrix2 want = RenormaliseThroughZ(file0, 50.0, 25.0);
   for (int k = 0; k < 4; ++k) ExpectNear(d.S(k, 0), want[k], 2e-6, "element " + std::to_string(k));
@@ -182,7 +182,7 @@ TEST(TouchstoneOptions, FrequencyUnits) {
   for (const auto& c : cases) {
     auto r = Parse(std::string("# ") + c.unit + " S RI R 50\n" + c.value + " 0.5 0\n", "u.s1p");
     ASSERT_TRUE(r) << c.unit << ": " << r.Message;
-    EXPECT_FLOAT_EQ(r.Data->Frequence[0].X, c.mhz) << c.unit;
+    EXPECT_FLOAT_EQ(r.Data->Frequencies[0].X, c.mhz) << c.unit;
   }
 }
 
@@ -215,7 +215,7 @@ TEST(TouchstoneOptions, DefaultsAndReference) {
   auto r = Parse("#\n1 0.5 0\n", "d.s1p");
   ASSERT_TRUE(r) << r.Message;
   EXPECT_EQ(r.Data->Rg, 50.0f);
-  EXPECT_EQ(r.Data->Frequence[0].X, 1000.0f);
+  EXPECT_EQ(r.Data->Frequencies[0].X, 1000.0f);
   // Order of the option words is free; R takes any positive value.
   auto s = Parse("# R 75.5 ri mhz s\n1 0.5 0\n", "d.s1p");
   ASSERT_TRUE(s) << s.Message;
@@ -225,7 +225,7 @@ TEST(TouchstoneOptions, DefaultsAndReference) {
   auto t = Parse("# MHz S RI R 60\n# GHz S MA R 10\n1 0.5 0\n", "d.s1p");
   ASSERT_TRUE(t) << t.Message;
   EXPECT_EQ(t.Data->Rg, 60.0f);
-  EXPECT_EQ(t.Data->Frequence[0].X, 1.0f);
+  EXPECT_EQ(t.Data->Frequencies[0].X, 1.0f);
 }
 
 // Z and Y in both versions, one-port and two-port: the S read back gives the
@@ -454,9 +454,9 @@ TEST(TouchstoneText, SweepsLongerThanADevFileReadUpToTheLimit) {
   for (int i = 0; i < 40000; ++i) text += std::to_string(i) + " 0.5 -0.25\n";
   auto ok = Parse(text, "long.s1p");
   ASSERT_TRUE(ok) << ok.Message;
-  EXPECT_EQ(ok.Data->CountFrequence, 40000);
+  EXPECT_EQ(ok.Data->CountFrequency, 40000);
   EXPECT_EQ(DataSetFault(*ok.Data), "");
-  EXPECT_EQ(ok.Data->Frequence.back().X, 39999.0f);
+  EXPECT_EQ(ok.Data->Frequencies.back().X, 39999.0f);
   EXPECT_EQ(ok.Data->S(0, 39999), Complex(0.5, -0.25));
   // One line more than a data set holds is refused at that line.
   std::string huge = "# MHz S RI R 50\n";
@@ -508,23 +508,23 @@ TData SampleData(std::uint16_t plots, int lines, unsigned seed) {
   };
   float f = 0.1f;
   for (int i = 0; i < lines; ++i) {
-    d.Frequence.push_back({f});
+    d.Frequencies.push_back({f});
     f = std::nextafter(f, 1e9f) * 1.01f;
     for (unsigned k = 0; k < d.ElementLists(); ++k) d.Matrix[k].push_back({odd(i + k), value(gen)});
   }
-  d.CountFrequence = static_cast<std::int32_t>(lines);
+  d.CountFrequency = static_cast<std::int32_t>(lines);
   d.Rg = 49.999996f;
   return d;
 }
 
 TEST(TouchstoneWriting, TextLayout) {
   TData d(4, 75.0f);
-  d.Frequence = {{1.5f}};
+  d.Frequencies = {{1.5f}};
   d.Matrix[0] = {{0.1f, 0.2f}};
   d.Matrix[1] = {{0.3f, 0.4f}};  // S12
   d.Matrix[2] = {{0.5f, 0.6f}};  // S21
   d.Matrix[3] = {{0.7f, -0.0f}};
-  d.CountFrequence = 1;
+  d.CountFrequency = 1;
   const std::string text = EncodeTouchstone(d);
   EXPECT_THAT(text, HasSubstr("\n# MHz S RI R 75\n1.5 0.1 0.2 0.5 0.6 0.3 0.4 0.7 -0\n"));
   d.CountPlots = 1;
@@ -550,7 +550,7 @@ TEST(TouchstoneWriting, RoundTripsBitExact) {
       auto back = LoadDataFile(ts);
       ASSERT_TRUE(back) << back.Message;
       EXPECT_EQ(back.Data->CountPlots, c.readBack);
-      EXPECT_EQ(back.Data->CountFrequence, lines);
+      EXPECT_EQ(back.Data->CountFrequency, lines);
       EXPECT_EQ(back.Data->Rg, d.Rg);
       // A one-port written with element count 2 keeps S11 only, so compare the
       // ".dev" records of one-ports made as new data.
@@ -730,7 +730,7 @@ TEST(TouchstoneText, EqualFrequenciesAreDataAndOnlyALowerOneStartsTheNoise) {
       continue;
     }
     ASSERT_TRUE(r) << c.name << ": " << r.Message;
-    EXPECT_EQ(r.Data->CountFrequence, c.lines) << c.name;
+    EXPECT_EQ(r.Data->CountFrequency, c.lines) << c.name;
   }
 }
 
@@ -753,7 +753,7 @@ TEST(TouchstoneText, WindowsByteOrderMarkAndEndOfFileByte) {
     WriteText(path, c.bytes);
     auto r = LoadDataFile(path);
     ASSERT_TRUE(r) << c.name << ": " << r.Message;
-    EXPECT_EQ(r.Data->CountFrequence, 1) << c.name;
+    EXPECT_EQ(r.Data->CountFrequency, 1) << c.name;
     EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f})) << c.name;
   }
 }
@@ -807,10 +807,10 @@ TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything
       if ((plots == 4) != (std::string(ext) == ".s2p") && std::string(ext) != ".ts") continue;
       for (const auto& c : cases) {
         TData d(plots, 50.0f);
-        for (float f : c.frequencies) d.AddFrequence(f, {0.5, 0.25}, {0.1, 0}, {0.9, 0}, {0.2, 0});
+        for (float f : c.frequencies) d.AddFrequency(f, {0.5, 0.25}, {0.1, 0}, {0.9, 0}, {0.2, 0});
         if (plots == 1)
           for (int k = 1; k < 4; ++k) d.Matrix[k].clear();
-        d.CountFrequence = static_cast<std::int32_t>(c.frequencies.size());
+        d.CountFrequency = static_cast<std::int32_t>(c.frequencies.size());
         const std::string path = dir / (std::string("w") + ext);
         WriteText(path, "previous contents");
         const TSaveResult saved = SaveDataFile(d, path);
@@ -820,8 +820,8 @@ TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything
           ASSERT_TRUE(saved) << saved.Message;
           auto back = LoadDataFile(path);
           ASSERT_TRUE(back) << back.Message;
-          EXPECT_EQ(back.Data->Frequence, d.Frequence);
-          EXPECT_EQ(std::signbit(back.Data->Frequence[0].X), std::signbit(d.Frequence[0].X));
+          EXPECT_EQ(back.Data->Frequencies, d.Frequencies);
+          EXPECT_EQ(std::signbit(back.Data->Frequencies[0].X), std::signbit(d.Frequencies[0].X));
           continue;
         }
         EXPECT_FALSE(saved) << ext;
@@ -839,12 +839,12 @@ TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything
 
 TEST(TouchstoneWriting, VersionTwoLayout) {
   TData d(4, 75.0f);
-  d.Frequence = {{1.5f}, {2.0f}};
+  d.Frequencies = {{1.5f}, {2.0f}};
   d.Matrix[0] = {{0.1f, 0.2f}, {1.0f, 0.0f}};
   d.Matrix[1] = {{0.3f, 0.4f}, {1.0f, 0.0f}};  // S12
   d.Matrix[2] = {{0.5f, 0.6f}, {1.0f, 0.0f}};  // S21
   d.Matrix[3] = {{0.7f, -0.0f}, {1.0f, 0.0f}};
-  d.CountFrequence = 2;
+  d.CountFrequency = 2;
   EXPECT_EQ(EncodeTouchstone(d, 2),
             "! KOLDRAN data set: two-port, S parameters\n"
             "[Version] 2.0\n# MHz S RI R 75\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
@@ -879,15 +879,15 @@ TEST(TouchstoneWriting, VersionTwoRoundTripsBitExact) {
   for (std::uint16_t plots : {1, 2, 4}) {
     for (int lines : {1, 2, 300}) {
       TData d = SampleData(plots, lines, 11u + lines + plots);
-      if (lines == 2) d.Frequence[1] = d.Frequence[0];  // equal frequencies stay
+      if (lines == 2) d.Frequencies[1] = d.Frequencies[0];  // equal frequencies stay
       const std::string path = dir / "r.ts";
       ASSERT_TRUE(SaveDataFile(d, path));
       auto back = LoadDataFile(path);
       ASSERT_TRUE(back) << back.Message;
       EXPECT_EQ(back.Data->CountPlots, plots == 4 ? 4 : 1);
-      EXPECT_EQ(back.Data->CountFrequence, lines);
+      EXPECT_EQ(back.Data->CountFrequency, lines);
       EXPECT_EQ(back.Data->Rg, d.Rg);
-      EXPECT_EQ(back.Data->Frequence, d.Frequence);
+      EXPECT_EQ(back.Data->Frequencies, d.Frequencies);
       for (unsigned k = 0; k < back.Data->ElementLists(); ++k)
         EXPECT_EQ(back.Data->Matrix[k], d.Matrix[k]) << "plots " << plots << " lines " << lines << " list " << k;
       EXPECT_EQ(EncodeTouchstone(*back.Data, 2), EncodeTouchstone(d, 2));

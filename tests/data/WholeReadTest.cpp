@@ -43,8 +43,8 @@ struct TTruncatingRead {
 TData TwoPort(int lines) {
   TData d(4, 50.0f);
   for (int i = 0; i < lines; ++i)
-    d.AddFrequence(100.0f + 10.0f * i, {0.1, -0.2}, {0.9, 0.01 * i}, {-0.3, 0.4}, {0.5, 0.0});
-  d.CountFrequence = lines;
+    d.AddFrequency(100.0f + 10.0f * i, {0.1, -0.2}, {0.9, 0.01 * i}, {-0.3, 0.4}, {0.5, 0.0});
+  d.CountFrequency = lines;
   return d;
 }
 

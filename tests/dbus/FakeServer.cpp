@@ -11,12 +11,12 @@ TFakeServer::TFakeServer(const QString& connection, const QString& answer)
 TFakeServer::~TFakeServer() { Quit(); }
 
 bool TFakeServer::Open() {
-  return Conn.registerObject(kDdeTopicPath, this, QDBusConnection::ExportAllSlots) &&
-         Conn.registerService(kDdeService);
+  return Conn.registerObject(kServerObjectPath, this, QDBusConnection::ExportAllSlots) &&
+         Conn.registerService(kServerService);
 }
 
 void TFakeServer::Announce(const QString& path, const QString& item) {
-  QDBusMessage signal = QDBusMessage::createSignal(kDdeTopicPath, kDdeTopicInterface, "AdviseData");
+  QDBusMessage signal = QDBusMessage::createSignal(kServerObjectPath, kServerInterface, "AdviseData");
   signal << item << path;
   Conn.send(signal);
 }
@@ -47,14 +47,14 @@ void TFakeServer::Quit() {
 
 QString TFakeServer::Request(const QString& item) {
   ++Requests;
-  if (Fail || item != QLatin1String(kDdeItem)) {
+  if (Fail || item != QLatin1String(kServerItem)) {
     sendErrorReply("org.koldran.Error.Failed", "calculation failed");
     return {};
   }
   return Answer;
 }
 
-bool TFakeServer::AdviseStart(const QString& item) { return item == QLatin1String(kDdeItem); }
+bool TFakeServer::AdviseStart(const QString& item) { return item == QLatin1String(kServerItem); }
 
 TStranger::TStranger()
     : Conn(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stranger")) {}
@@ -67,13 +67,13 @@ TStranger::~TStranger() {
 void TStranger::Forge(const QString& path, const QString& destination) {
   QDBusMessage signal =
       destination.isEmpty()
-          ? QDBusMessage::createSignal(kDdeTopicPath, kDdeTopicInterface, "AdviseData")
-          : QDBusMessage::createTargetedSignal(destination, kDdeTopicPath, kDdeTopicInterface,
+          ? QDBusMessage::createSignal(kServerObjectPath, kServerInterface, "AdviseData")
+          : QDBusMessage::createTargetedSignal(destination, kServerObjectPath, kServerInterface,
                                                "AdviseData");
-  signal << QString(kDdeItem) << path;
+  signal << QString(kServerItem) << path;
   Conn.send(signal);
   // A round trip through the bus daemon: the daemon has routed the signal
   // before it answers, so the signal reaches the client before anything
   // another connection sends later.
-  Conn.interface()->isServiceRegistered(kDdeService);
+  Conn.interface()->isServiceRegistered(kServerService);
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <ostream>
 
-#include "shell/DdeClient.h"
+#include "shell/ServerClient.h"
 
 // Readable failure messages for paths.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -27,7 +27,7 @@ class TFakeServer : public QObject, protected QDBusContext {
   // Exports /Circuit and takes the bus name.
   bool Open();
   // Emits AdviseData(item, path).
-  void Announce(const QString& path, const QString& item = kDdeItem);
+  void Announce(const QString& path, const QString& item = kServerItem);
   // Returns once the bus daemon has routed everything announced so far.
   void Flush();
   // Closes the connection: the bus name loses its owner.

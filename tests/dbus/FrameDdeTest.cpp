@@ -19,7 +19,7 @@
 #include "document/Document.h"
 #include "files/DataFile.h"
 #include "plots/BasePlot.h"
-#include "shell/DdeClient.h"
+#include "shell/ServerClient.h"
 #include "shell/Frame.h"
 #include "table/ChildTable.h"
 #include "shell/StatusLine.h"
@@ -35,8 +35,8 @@ const bool gBusStarted = (PrivateBus(), true);
 TData TwoPort(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
-    data.AddFrequence(10.0f * (i + 1), {rg / 150.0, 0.01 * i}, {0.1, 0.0}, {0.1, 0.0}, {0.3, -0.2});
-  data.CountFrequence = static_cast<std::int32_t>(lines);
+    data.AddFrequency(10.0f * (i + 1), {rg / 150.0, 0.01 * i}, {0.1, 0.0}, {0.1, 0.0}, {0.3, -0.2});
+  data.CountFrequency = static_cast<std::int32_t>(lines);
   return data;
 }
 
@@ -72,23 +72,23 @@ int TableRows(QWidget* table) {
 }
 
 // Every point of every curve of the open plot windows.
-std::vector<TPoint> Curves(const TMyMDIFrame& frame) {
+std::vector<TPoint> Curves(const TMainFrame& frame) {
   std::vector<TPoint> points;
   for (QWidget* window : frame.ChildWindows())
     if (auto* plot = dynamic_cast<TBasePlot*>(window))
       for (const TPlot& series : plot->Plots)
-        points.insert(points.end(), series.PlotUniqe.begin(), series.PlotUniqe.end());
+        points.insert(points.end(), series.UniquePoints.begin(), series.UniquePoints.end());
   return points;
 }
 
-int TableCount(const TMyMDIFrame& frame) {
+int TableCount(const TMainFrame& frame) {
   int tables = 0;
   for (QWidget* window : frame.ChildWindows())
     if (qobject_cast<TChildTable*>(window)) ++tables;
   return tables;
 }
 
-class FrameDde : public ::testing::Test {
+class FrameServer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gBusStarted && !PrivateBus().Address.empty());
@@ -113,29 +113,29 @@ class FrameDde : public ::testing::Test {
   QTemporaryDir Dir;
   QString Deep, First, Second;
   TBoxAnswerer Boxes;
-  TMyMDIFrame Frame;
+  TMainFrame Frame;
 };
 
-TEST_F(FrameDde, StartUpWithTheServerRunningOpensTheTableOnItsFile) {
+TEST_F(FrameServer, StartUpWithTheServerRunningOpensTheTableOnItsFile) {
   TFakeServer server("frame-server-a", First);
   ASSERT_TRUE(server.Open());
   StartWithData();
   EXPECT_TRUE(Frame.IsFull);
   ASSERT_TRUE(Frame.Doc->Data());
-  EXPECT_EQ(Frame.Doc->Data()->CountFrequence, 5);
+  EXPECT_EQ(Frame.Doc->Data()->CountFrequency, 5);
   EXPECT_EQ(Frame.PlotLine->GetText(), Status25(First, 50.0f));
   EXPECT_EQ(TableRows(Frame.GetTableHandle()), 5);
-  EXPECT_TRUE(Commands().IsEnabled(CM_SMODUL));  // data commands enabled
+  EXPECT_TRUE(Commands().IsEnabled(CM_SMODULUS));  // data commands enabled
   EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 
-TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
+TEST_F(FrameServer, ALaterAnnouncementRefreshesTheOpenWindows) {
   TFakeServer server("frame-server-b", First);
   ASSERT_TRUE(server.Open());
   StartWithData();
   QWidget* table = Frame.GetTableHandle();
-  Frame.Command(CM_SMODUL);
-  Frame.Command(CM_ZMODUL);
+  Frame.Command(CM_SMODULUS);
+  Frame.Command(CM_ZMODULUS);
   const QList<QWidget*> windows = Frame.ChildWindows();
   ASSERT_EQ(windows.size(), 3);
   const std::vector<TPoint> curves = Curves(Frame);
@@ -155,7 +155,7 @@ TEST_F(FrameDde, ALaterAnnouncementRefreshesTheOpenWindows) {
   EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 
-TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
+TEST_F(FrameServer, AMissingOrMalformedFileKeepsTheDataAndWindows) {
   TFakeServer server("frame-server-c", First);
   ASSERT_TRUE(server.Open());
   StartWithData();
@@ -173,7 +173,7 @@ TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
     server.Announce(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.Texts.size() > boxes; }, 5000)) << path.toStdString();
     EXPECT_EQ(Frame.Doc->Data(), before);
-    EXPECT_EQ(Frame.Doc->Data()->CountFrequence, 5);
+    EXPECT_EQ(Frame.Doc->Data()->CountFrequency, 5);
     EXPECT_EQ(Frame.PlotLine->GetText(), status);
     EXPECT_EQ(Frame.ChildWindows().size(), 1);
   }
@@ -182,14 +182,14 @@ TEST_F(FrameDde, AMissingOrMalformedFileKeepsTheDataAndWindows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame.Doc->Data() && Frame.Doc->Data()->Rg == 75.0f; }, 5000));
 }
 
-TEST_F(FrameDde, ABurstOfAnnouncementsLoadsOnlyTheNewestFileOnce) {
+TEST_F(FrameServer, ABurstOfAnnouncementsLoadsOnlyTheNewestFileOnce) {
   TFakeServer server("frame-server-e", First);
   ASSERT_TRUE(server.Open());
   StartWithData();
-  Frame.Command(CM_SMODUL);
-  auto* client = Frame.findChild<TDdeClient*>();
+  Frame.Command(CM_SMODULUS);
+  auto* client = Frame.findChild<TServerClient*>();
   ASSERT_NE(client, nullptr);
-  QSignalSpy loads(client, &TDdeClient::DataReceived);  // each one is a load of the frame
+  QSignalSpy loads(client, &TServerClient::DataReceived);  // each one is a load of the frame
 
   // 2000 announcements, the last one of the second file, all waiting at once.
   for (int i = 0; i < 2000; ++i) server.Announce(i % 2 ? Second : First);
@@ -203,14 +203,14 @@ TEST_F(FrameDde, ABurstOfAnnouncementsLoadsOnlyTheNewestFileOnce) {
   EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 
-TEST_F(FrameDde, TheServerQuittingIsToldOnceAndItsReturnConnectsAgain) {
+TEST_F(FrameServer, TheServerQuittingIsToldOnceAndItsReturnConnectsAgain) {
   auto first = std::make_unique<TFakeServer>("frame-server-d1", First);
   ASSERT_TRUE(first->Open());
   StartWithData();
   first->Quit();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Boxes.Texts.isEmpty(); }, 5000));
   EXPECT_EQ(Boxes.Texts, QStringList{"Disconnected."});
-  EXPECT_EQ(Frame.Doc->Data()->CountFrequence, 5);  // the data set and the table stay
+  EXPECT_EQ(Frame.Doc->Data()->CountFrequency, 5);  // the data set and the table stay
   EXPECT_NE(Frame.GetTableHandle(), nullptr);
 
   TFakeServer second("frame-server-d2", Second);

@@ -17,7 +17,7 @@
 
 #include "PrivateBus.h"
 #include "files/DataFile.h"
-#include "shell/DdeClient.h"
+#include "shell/ServerClient.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ const QString kServer = KOLDRAN_BINARY_DIR "/tools/qta-server/qta-server";
 std::string Sample(float rg, int lines) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
-    data.AddFrequence(100.0f + 10.0f * i, {0.1 * i, -0.2}, {0.9, 0.0}, {0.9, 0.0}, {0.2, 0.1});
-  data.CountFrequence = static_cast<std::int32_t>(lines);
+    data.AddFrequency(100.0f + 10.0f * i, {0.1 * i, -0.2}, {0.9, 0.0}, {0.9, 0.0}, {0.2, 0.1});
+  data.CountFrequency = static_cast<std::int32_t>(lines);
   return EncodeDataFile(data);
 }
 
@@ -40,7 +40,7 @@ bool WriteInPlace(const QString& path, const std::string& bytes) {
 }
 
 bool NameOwned() {
-  return QDBusConnection::sessionBus().interface()->isServiceRegistered(kDdeService);
+  return QDBusConnection::sessionBus().interface()->isServiceRegistered(kServerService);
 }
 
 // The members of the interface org.koldran.Circuit in an introspection
@@ -111,8 +111,8 @@ class QtaServer : public ::testing::Test {
 
 TEST_F(QtaServer, AnswersWithTheAbsolutePathAndAnnouncesEveryRewrite) {
   ASSERT_TRUE(StartServer());
-  TDdeClient client;
-  QSignalSpy data(&client, &TDdeClient::DataReceived);
+  TServerClient client;
+  QSignalSpy data(&client, &TServerClient::DataReceived);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(data.wait(5000));
   EXPECT_EQ(data.at(0).at(0).toString(), File);
@@ -120,9 +120,9 @@ TEST_F(QtaServer, AnswersWithTheAbsolutePathAndAnnouncesEveryRewrite) {
 
   // A writer that replaces the file by a rename, then one that rewrites it in place.
   TData next(4, 75.0f);
-  next.AddFrequence(1.0f, {}, {}, {}, {});
-  next.AddFrequence(2.0f, {}, {}, {}, {});
-  next.CountFrequence = 2;
+  next.AddFrequency(1.0f, {}, {}, {}, {});
+  next.AddFrequency(2.0f, {}, {}, {}, {});
+  next.CountFrequency = 2;
   ASSERT_TRUE(WriteDataFile(next, File.toStdString()));
   ASSERT_TRUE(data.wait(5000));
   ASSERT_TRUE(WriteInPlace(File, Sample(60.0f, 4)));
@@ -133,8 +133,8 @@ TEST_F(QtaServer, AnswersWithTheAbsolutePathAndAnnouncesEveryRewrite) {
 
 TEST_F(QtaServer, AnnouncesAFileOnlyOnceItIsComplete) {
   ASSERT_TRUE(StartServer());
-  TDdeClient client;
-  QSignalSpy data(&client, &TDdeClient::DataReceived);
+  TServerClient client;
+  QSignalSpy data(&client, &TServerClient::DataReceived);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(data.wait(5000));
 
@@ -156,7 +156,7 @@ TEST_F(QtaServer, ExportsExactlyTheDescribedInterface) {
   const QStringList expected = Members(QString::fromUtf8(described.readAll()));
   ASSERT_EQ(expected.size(), 4);
   QDBusMessage call = QDBusMessage::createMethodCall(
-      kDdeService, kDdeTopicPath, "org.freedesktop.DBus.Introspectable", "Introspect");
+      kServerService, kServerObjectPath, "org.freedesktop.DBus.Introspectable", "Introspect");
   QDBusReply<QString> exported = QDBusConnection::sessionBus().call(call);
   ASSERT_TRUE(exported.isValid());
   EXPECT_EQ(Members(exported.value()), expected);
@@ -165,7 +165,7 @@ TEST_F(QtaServer, ExportsExactlyTheDescribedInterface) {
 TEST_F(QtaServer, RefusesUnknownItemsAndASecondInstance) {
   ASSERT_TRUE(StartServer());
   QDBusMessage call =
-      QDBusMessage::createMethodCall(kDdeService, kDdeTopicPath, kDdeTopicInterface, "Request");
+      QDBusMessage::createMethodCall(kServerService, kServerObjectPath, kServerInterface, "Request");
   call << QString("Other");
   QDBusReply<QString> reply = QDBusConnection::sessionBus().call(call);
   EXPECT_EQ(reply.error().type(), QDBusError::InvalidArgs);
@@ -179,9 +179,9 @@ TEST_F(QtaServer, RefusesUnknownItemsAndASecondInstance) {
 
 TEST_F(QtaServer, EndsCleanlyOnSigtermAndTheClientSeesTheDisconnect) {
   ASSERT_TRUE(StartServer());
-  TDdeClient client;
-  QSignalSpy data(&client, &TDdeClient::DataReceived);
-  QSignalSpy disconnected(&client, &TDdeClient::Disconnected);
+  TServerClient client;
+  QSignalSpy data(&client, &TServerClient::DataReceived);
+  QSignalSpy disconnected(&client, &TServerClient::Disconnected);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(data.wait(5000));
 

@@ -23,7 +23,7 @@ using C = std::complex<double>;
 
 std::unique_ptr<TLineEditor> MakeEditor(TDocument& Doc, unsigned mode, unsigned line = 0) {
   if (Doc.Data()->CountPlots == 4) return std::make_unique<TEditLine>(nullptr, Doc.Data(), "EditLine", line, mode);
-  return std::make_unique<TEditTwo>(nullptr, Doc.Data(), "EditTwoPorts", line, mode);
+  return std::make_unique<TOnePortLineEditor>(nullptr, Doc.Data(), "EditTwoPorts", line, mode);
 }
 
 bool SameBits(const TComplexPoint& a, const TComplexPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -56,7 +56,7 @@ TEST(EditLine, CaptionsLabelsAndFieldsPerView) {
     EXPECT_EQ(labels.join(' '), QString::fromUtf8(c.Labels));
     EXPECT_EQ(editor->Inputs[0]->text().trimmed() + ' ' + editor->Inputs[1]->text().trimmed(),
               QString::fromUtf8(c.Fields).trimmed());
-    EXPECT_EQ(editor->PInputFrequence->text(), "123.2500");
+    EXPECT_EQ(editor->PInputFrequency->text(), "123.2500");
     EXPECT_EQ(editor->OkButton->text(), "&Внести");
     EXPECT_EQ(editor->CancelButton->text(), "&Отказ");
   }
@@ -71,11 +71,11 @@ TEST(EditLine, ControlsFollowTheDialogTemplate) {
   TEditLine two(nullptr, Doc.Data(), "EditLine", 0, 1);
   EXPECT_EQ(two.size(), MapDialogRect(QRect(0, 0, 164, 189), base).size());
   EXPECT_EQ(two.PInput42->geometry(), MapDialogRect(QRect(104, 148, 44, 12), base));
-  EXPECT_EQ(two.PInputFrequence->geometry(), MapDialogRect(QRect(102, 9, 45, 12), base));
+  EXPECT_EQ(two.PInputFrequency->geometry(), MapDialogRect(QRect(102, 9, 45, 12), base));
   EXPECT_EQ(two.OkButton->geometry(), MapDialogRect(QRect(12, 170, 58, 14), base));
   EXPECT_EQ(two.PEdit31->text(), "|S21|");
   Doc.Data()->CountPlots = 1;
-  TEditTwo one(nullptr, Doc.Data(), "EditTwoPorts", 0, 1);
+  TOnePortLineEditor one(nullptr, Doc.Data(), "EditTwoPorts", 0, 1);
   EXPECT_EQ(one.size(), MapDialogRect(QRect(0, 0, 159, 108), base).size());
   EXPECT_EQ(one.PInput12->geometry(), MapDialogRect(QRect(104, 48, 44, 12), base));
   EXPECT_EQ(one.CancelButton->geometry(), MapDialogRect(QRect(90, 85, 64, 14), base));
@@ -115,10 +115,10 @@ TEST(EditLine, TypedValuesAreStoredAsS) {
     auto editor = MakeEditor(Doc, c.Mode);
     ASSERT_EQ(editor->Inputs.size(), c.Typed.size()) << c.Name;
     for (size_t i = 0; i < c.Typed.size(); ++i) editor->Inputs[i]->setText(QString::fromUtf8(c.Typed[i]));
-    editor->PInputFrequence->setText("12.5");
+    editor->PInputFrequency->setText("12.5");
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted) << c.Name;
-    EXPECT_EQ(Doc.Data()->Frequence[0].X, 12.5f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 12.5f) << c.Name;
     for (size_t k = 0; k < c.Expected.size(); ++k) {
       EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].X, static_cast<float>(c.Expected[k].real())) << c.Name << " S" << k;
       EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].Y, static_cast<float>(c.Expected[k].imag())) << c.Name << " S" << k;
@@ -150,13 +150,13 @@ TEST(EditLine, ConfirmingUnchangedKeepsTheLineBitForBit) {
     auto editor = MakeEditor(Doc, c.Mode);
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted) << c.Name;
-    EXPECT_EQ(Doc.Data()->Frequence[0].X, before.Frequence[0].X) << c.Name;
+    EXPECT_EQ(Doc.Data()->Frequencies[0].X, before.Frequencies[0].X) << c.Name;
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
     // Only the frequency typed anew: S still kept exactly.
     auto again = MakeEditor(Doc, c.Mode);
-    again->PInputFrequence->setText("77");
+    again->PInputFrequency->setText("77");
     again->OkButton->click();
-    EXPECT_EQ(Doc.Data()->Frequence[0].X, 77.0f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 77.0f) << c.Name;
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
   }
 }
@@ -217,7 +217,7 @@ TEST(EditLine, CommaEmptyAndTextFieldsReadAsTheNumberBeforeThem) {
   TDocument Doc;
   struct Case {
     const char* Magnitude;
-    const char* Frequence;
+    const char* Frequencies;
     float ExpectedX, ExpectedF;
   } cases[] = {
       {"0,5", "1,5", 0.0f, 1.0f},  // the comma ends the number
@@ -230,12 +230,12 @@ TEST(EditLine, CommaEmptyAndTextFieldsReadAsTheNumberBeforeThem) {
     auto editor = MakeEditor(Doc, 1);
     editor->Inputs[0]->setText(c.Magnitude);
     editor->Inputs[1]->setText("0");
-    editor->PInputFrequence->setText(c.Frequence);
+    editor->PInputFrequency->setText(c.Frequencies);
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].X, c.ExpectedX) << c.Magnitude;
     EXPECT_EQ(Doc.Data()->Matrix[0][0].Y, 0.0f) << c.Magnitude;
-    EXPECT_EQ(Doc.Data()->Frequence[0].X, c.ExpectedF) << c.Frequence;
+    EXPECT_EQ(Doc.Data()->Frequencies[0].X, c.ExpectedF) << c.Frequencies;
   }
 }
 
@@ -264,7 +264,7 @@ TEST(EditLine, ValuesWithoutAFiniteSAreRefused) {
     auto editor = MakeEditor(Doc, c.Mode);
     for (size_t i = 0; i < c.Typed.size(); ++i)
       if (c.Typed[i]) editor->Inputs[i]->setText(c.Typed[i]);
-    editor->PInputFrequence->setText("20");
+    editor->PInputFrequency->setText("20");
     editor->show();
     TBoxSeen seen;
     AnswerBox(QMessageBox::Ok, &seen);
@@ -274,7 +274,7 @@ TEST(EditLine, ValuesWithoutAFiniteSAreRefused) {
     EXPECT_EQ(seen.Icon, QMessageBox::Warning);
     EXPECT_TRUE(editor->isVisible()) << c.Name;  // the dialog stays open
     EXPECT_NE(editor->result(), QDialog::Accepted);
-    EXPECT_EQ(Doc.Data()->Frequence[0].X, 10.0f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 10.0f) << c.Name;
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name;
   }
 }
@@ -286,13 +286,13 @@ TEST(EditLine, CancelAndTitleBarCloseLeaveTheLine) {
     const TData before = *Doc.Data();
     TEditLine editor(nullptr, Doc.Data(), "EditLine", 0, 2);
     for (QLineEdit* input : editor.Inputs) input->setText("1");
-    editor.PInputFrequence->setText("99");
+    editor.PInputFrequency->setText("99");
     OnModal([titleBar, &editor](QWidget*) {
       if (titleBar) editor.close();
       else editor.CancelButton->click();
     });
     EXPECT_EQ(editor.exec(), QDialog::Rejected);
-    EXPECT_EQ(Doc.Data()->Frequence[0].X, 10.0f);
+    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 10.0f);
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0]));
   }
 }

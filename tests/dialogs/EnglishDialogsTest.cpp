@@ -30,7 +30,7 @@
 #include "dialogs/EditLine.h"
 #include "dialogs/GridDialog.h"
 #include "dialogs/LimitDialog.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "dialogs/PictureDialog.h"
 #include "dialogs/PlotsDialog.h"
 #include "dialogs/PrintDialog.h"
@@ -154,7 +154,7 @@ class EnglishDialogs : public testing::Test {
 TEST_F(EnglishDialogs, ShowNoRussianAndFitTheirTexts) {
   // Plot windows the scale and plot-selection dialogs belong to: a plain one,
   // a dB plot (reference level row) and a group delay (aperture row).
-  TSModul modul(nullptr, Doc, QStringLiteral("| S |"));
+  TSModulusPlot modul(nullptr, Doc, QStringLiteral("| S |"));
   TSDecibel decibel(nullptr, Doc, QStringLiteral("| S | dB"));
   TGroupDelay delay(nullptr, Doc, QStringLiteral("GD"));
   for (QWidget* plot : std::initializer_list<QWidget*>{&modul, &decibel, &delay}) plot->setWindowTitle("Plot");
@@ -169,12 +169,12 @@ TEST_F(EnglishDialogs, ShowNoRussianAndFitTheirTexts) {
       {"edit S line", [&] { return new TEditLine(nullptr, Doc.Data(), "EditLine", 0, 1); }},
       {"edit Z line", [&] { return new TEditLine(nullptr, Doc.Data(), "EditLine", 0, 2); }},
       {"edit Y line", [&] { return new TEditLine(nullptr, Doc.Data(), "EditLine", 0, 3); }},
-      {"edit one-port line", [&] { return new TEditTwo(nullptr, Doc.Data(), "EditTwoPorts", 0, 2); }},
+      {"edit one-port line", [&] { return new TOnePortLineEditor(nullptr, Doc.Data(), "EditTwoPorts", 0, 2); }},
       {"grid", [] { return new TGridDialog(nullptr, 100, 200, 11); }},
       {"limit lines", [] { return new TLimitDialog(nullptr, TLimitQuantity::Decibel, 4, OneSegment()); }},
-      {"scale", [&] { return new TMachtabDlg(nullptr, &modul); }},
-      {"scale of a dB plot", [&] { return new TMachtabDlg(nullptr, &decibel); }},
-      {"scale with aperture", [&] { return new TMachtabDlg(nullptr, &delay); }},
+      {"scale", [&] { return new TScaleDialog(nullptr, &modul); }},
+      {"scale of a dB plot", [&] { return new TScaleDialog(nullptr, &decibel); }},
+      {"scale with aperture", [&] { return new TScaleDialog(nullptr, &delay); }},
       {"picture size", [] { return new TPictureSizeDlg(nullptr, {800, 600}, {1600, 1000}); }},
       {"plot selection", [&] { return new TPlotsDlg(&modul); }},
       {"print", [] { return new TPrint(nullptr); }},

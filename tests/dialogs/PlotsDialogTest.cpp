@@ -33,7 +33,7 @@ class PlotsDialogTest : public testing::Test {
   void SetUp() override {
     Commands().Reset();
     MakeTwoPort(Doc);
-    plot = std::make_unique<TSModul>(nullptr, Doc, "| S |");
+    plot = std::make_unique<TSModulusPlot>(nullptr, Doc, "| S |");
   }
   void TearDown() override {
     plot.reset();
@@ -43,7 +43,7 @@ class PlotsDialogTest : public testing::Test {
     for (TPlot& p : plot->Plots) p.IsShow = 0;
     for (int i : shown) plot->Plots[i].IsShow = 1;
   }
-  std::unique_ptr<TSModul> plot;
+  std::unique_ptr<TSModulusPlot> plot;
 };
 
 TEST_F(PlotsDialogTest, ListsEverySeriesAndTheDrawnOnes) {
@@ -59,7 +59,7 @@ TEST_F(PlotsDialogTest, ListsEverySeriesAndTheDrawnOnes) {
 
 TEST_F(PlotsDialogTest, OnePortListsOnlyItsElement) {
   MakeOnePort(Doc, {0.1, 0.2});
-  TSModul onePort(nullptr, Doc, "| S |");
+  TSModulusPlot onePort(nullptr, Doc, "| S |");
   TPlotsDlg dialog(&onePort);
   EXPECT_EQ(Items(dialog.PList1), QStringList{"1.1"});
 }

@@ -22,9 +22,9 @@ inline bool SameBits(const void* a, const void* b, std::size_t bytes) {
 inline std::string SameData(const TData& a, const TData& b) {
   if (a.CountPlots != b.CountPlots) return "port count changed";
   if (!SameBits(&a.Rg, &b.Rg, sizeof a.Rg)) return "Rg changed";
-  if (a.CountFrequence != b.CountFrequence || a.Frequence.size() != b.Frequence.size())
+  if (a.CountFrequency != b.CountFrequency || a.Frequencies.size() != b.Frequencies.size())
     return "line count changed";
-  if (!SameBits(a.Frequence.data(), b.Frequence.data(), a.Frequence.size() * sizeof(TFloatPoint)))
+  if (!SameBits(a.Frequencies.data(), b.Frequencies.data(), a.Frequencies.size() * sizeof(TFloatPoint)))
     return "frequencies changed";
   for (unsigned k = 0; k < 4; ++k)
     if (a.Matrix[k].size() != b.Matrix[k].size() ||
@@ -54,12 +54,12 @@ inline std::string CheckTouchstone(std::string_view bytes) {
     const TData& d = *r.Data;
     if (d.CountPlots != 1 && d.CountPlots != 4) return "port count is neither 1 nor 2" + as;
     if (const std::string fault = DataSetFault(d); !fault.empty()) return "inconsistent data set: " + fault + as;
-    for (std::size_t i = 0; i < d.Frequence.size(); ++i)
-      if (d.Frequence[i].X < 0.0f || (i > 0 && d.Frequence[i].X < d.Frequence[i - 1].X))
+    for (std::size_t i = 0; i < d.Frequencies.size(); ++i)
+      if (d.Frequencies[i].X < 0.0f || (i > 0 && d.Frequencies[i].X < d.Frequencies[i - 1].X))
         return "accepted a falling or negative frequency" + as;
     // Written and read again, as version 1 and as version 2, the bits stay.
     for (int version = 1; version <= 2; ++version) {
-      if (version == 2 && d.Frequence.empty()) continue;  // version 2 needs a frequency
+      if (version == 2 && d.Frequencies.empty()) continue;  // version 2 needs a frequency
       const std::string text = EncodeTouchstone(d, version);
       const int filePorts = version == 2 ? 0 : (d.CountPlots == 4 ? 2 : 1);
       const TLoadResult back = DecodeTouchstone(text, name, filePorts);

@@ -15,7 +15,7 @@
 #include "document/Document.h"
 #include "files/Loader.h"
 #include "plots/AmplifierCircles.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -100,13 +100,13 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   TLoadResult r = LoadDataFile(KOLDRAN_SOURCE_DIR "/resources/samples/fet.s2p");
   ASSERT_TRUE(r) << r.Message;
   Doc.SetData(std::move(r.Data));
-  auto chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  auto chart = std::make_unique<TSmithChart>(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->resize(800, 800);
-  chart->SetChartOption(TSmitPlot::TChartOption::StabilityCircles, true);
+  chart->SetChartOption(TSmithChart::TChartOption::StabilityCircles, true);
   chart->SetLabelMode();
   const auto lineAt = [&](float mhz) {
-    for (size_t i = 0; i < Doc.Data()->Frequence.size(); ++i)
-      if (Doc.Data()->Frequence[i].X == mhz) return int(i);
+    for (size_t i = 0; i < Doc.Data()->Frequencies.size(); ++i)
+      if (Doc.Data()->Frequencies[i].X == mhz) return int(i);
     return -1;
   };
   // The hatch colours inside the chart (|Γ| < 0.98), away from the curves' colours.
@@ -120,7 +120,7 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
       }
     return n;
   };
-  chart->ActiveFrequence = lineAt(5000.0f);
+  chart->ActiveFrequency = lineAt(5000.0f);
   chart->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_EQ(chart->AmplifierCircleLine(), lineAt(5000.0f));
   const QImage unstable = chart->Render(800, 800);
@@ -128,7 +128,7 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   EXPECT_GT(hatched(unstable), 200);
   EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("f = 5000.000 MHz")));
 
-  chart->ActiveFrequence = lineAt(20000.0f);
+  chart->ActiveFrequency = lineAt(20000.0f);
   chart->MoveHandling(TBasePlot::TMove::Stay);
   const QImage stable = chart->Render(800, 800);
   Save(stable, "circles-20GHz");
@@ -137,7 +137,7 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   // Gain circles and the optimum match appear with their switch.
   chart->SetGainCircleStep(20);
   EXPECT_EQ(chart->GainCircleStep, 2.0);
-  chart->SetChartOption(TSmitPlot::TChartOption::GainCircles, true);
+  chart->SetChartOption(TSmithChart::TChartOption::GainCircles, true);
   EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("Γs,opt")));
   Save(chart->Render(800, 800), "circles-gain-20GHz");
   chart.reset();
@@ -148,8 +148,8 @@ TEST(AmplifierCircles, OnePortChartHasNoCirclesAndGreysTheirCommands) {
   TDocument Doc;
   Commands().Reset();
   MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
-  TSmitPlot chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
-  chart.SetChartOption(TSmitPlot::TChartOption::StabilityCircles, true);
+  TSmithChart chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  chart.SetChartOption(TSmithChart::TChartOption::StabilityCircles, true);
   EXPECT_EQ(chart.AmplifierCircleLine(), -1);
   chart.Render(400, 400);
   chart.PublishCommands(true);

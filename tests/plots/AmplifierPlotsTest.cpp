@@ -33,10 +33,10 @@ std::complex<double> Polar(double modul, double degrees) {
 // FET (K = 0.38257, Gmax = MSG = 21.3703 dB).
 std::unique_ptr<TData> ThreeLines() {
   auto d = std::make_unique<TData>(4, 50.0f);
-  d->AddFrequence(100.0f, 0.0, 0.5, 0.5, 0.0);
-  d->AddFrequence(200.0f, 0.5, 0.0, 4.0, 0.6);
-  d->AddFrequence(300.0f, Polar(0.869, -159), Polar(0.031, -9), Polar(4.250, 61), Polar(0.507, -117));
-  d->CountFrequence = 3;
+  d->AddFrequency(100.0f, 0.0, 0.5, 0.5, 0.0);
+  d->AddFrequency(200.0f, 0.5, 0.0, 4.0, 0.6);
+  d->AddFrequency(300.0f, Polar(0.869, -159), Polar(0.031, -9), Polar(4.250, 61), Polar(0.507, -117));
+  d->CountFrequency = 3;
   return d;
 }
 
@@ -63,7 +63,7 @@ class AmplifierPlotsTest : public testing::Test {
 TEST_F(AmplifierPlotsTest, StabilityCurvesAndTheirInfinities) {
   auto plot = Open<TStabilityPlot>();
   ASSERT_EQ(plot->Plots.size(), 5u);
-  const auto y = [&](int n, int i) { return plot->Plots[n].PlotUniqe[i].Y; };
+  const auto y = [&](int n, int i) { return plot->Plots[n].UniquePoints[i].Y; };
   EXPECT_FLOAT_EQ(y(0, 0), 2.125f);
   EXPECT_EQ(y(0, 1), INFINITY);  // a gap of the curve
   EXPECT_NEAR(y(0, 2), 0.382575, 1e-6);
@@ -78,22 +78,22 @@ TEST_F(AmplifierPlotsTest, StabilityCurvesAndTheirInfinities) {
   EXPECT_EQ(plot->MarkerQuantity(2), "μ′");
 
   plot->SetLabelMode();
-  plot->ActiveFrequence = 1;
+  plot->ActiveFrequency = 1;
   plot->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_EQ(plot->Readout[0], QString::fromUtf8(" f = 200.000  MHz   K = ∞  "));
-  plot->ActiveFrequence = 0;
+  plot->ActiveFrequency = 0;
   plot->MoveHandling(TBasePlot::TMove::Stay);
   EXPECT_EQ(plot->Readout[0], QString::fromUtf8(" f = 100.000  MHz   K = 2.125  "));
   // The peak search steps over the infinite value.
   plot->ActivePlot = 0;
   EXPECT_TRUE(plot->MarkerToPeak(true));
-  EXPECT_EQ(plot->ActiveFrequence, 0);
+  EXPECT_EQ(plot->ActiveFrequency, 0);
 }
 
 TEST_F(AmplifierPlotsTest, GainCurvesSplitGmaxIntoMagAndMsg) {
   auto plot = Open<TGainPlot>();
   ASSERT_EQ(plot->Plots.size(), 4u);
-  const auto y = [&](int n, int i) { return plot->Plots[n].PlotUniqe[i].Y; };
+  const auto y = [&](int n, int i) { return plot->Plots[n].UniquePoints[i].Y; };
   EXPECT_NEAR(y(0, 0), -6.0206, 1e-4);   // MAG of the attenuator
   EXPECT_TRUE(std::isnan(y(1, 0)));      // no MSG there
   EXPECT_NEAR(y(0, 1), 15.2288, 1e-4);   // MAG of the unilateral amplifier
@@ -180,13 +180,13 @@ TEST_F(AmplifierPlotsTest, RendersTheLineAtOneAndTheCurves) {
   Doc.References().emplace_back("ref.s2p", ThreeLines());
   plot->ReferencesChanged();
   ASSERT_EQ(plot->KeptReferenceSeries(0).size(), 5u);
-  EXPECT_EQ(plot->KeptReferenceSeries(0)[0].PlotUniqe[0].Y, 2.125f);
+  EXPECT_EQ(plot->KeptReferenceSeries(0)[0].UniquePoints[0].Y, 2.125f);
 }
 
 TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
   auto plot = Open<TGainPlot>();
   plot->SetLabelMode();
-  plot->ActiveFrequence = 1;
+  plot->ActiveFrequency = 1;
   plot->MoveHandling(TBasePlot::TMove::Stay);
   const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
   ASSERT_EQ(cells.size(), 2u);
@@ -204,7 +204,7 @@ TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
 
   // The plots of elements keep their columns and gain the same four.
   MakeTwoPort(Doc);
-  auto chart = CreatePlotWindow(CM_SMODUL, Doc, QStringLiteral("|S|"));
+  auto chart = CreatePlotWindow(CM_SMODULUS, Doc, QStringLiteral("|S|"));
   auto* modul = dynamic_cast<TBasePlot*>(chart);
   modul->SetLabelMode();
   modul->MoveHandling(TBasePlot::TMove::Stay);

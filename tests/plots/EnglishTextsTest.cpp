@@ -22,7 +22,7 @@
 #include "plots/PlotFactory.h"
 #include "plots/PlotLimits.h"
 #include "plots/PolarPlot.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TimePlot.h"
 #include "plots/TracePlot.h"
 #include "text/Translate.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-using O = TSmitPlot::TChartOption;
+using O = TSmithChart::TChartOption;
 
 bool HasCyrillic(const QString& text) {
   for (QChar c : text)
@@ -100,9 +100,9 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
          LoadFilter(Doc);
          auto plot = Open<TSVswr>(Doc, "VSWR S");
          plot->ActivePlot = 0;
-         plot->MarkerAtFrequence(900.0);
+         plot->MarkerAtFrequency(900.0);
          plot->AddMarker();
-         plot->MarkerAtFrequence(1100.0);
+         plot->MarkerAtFrequency(1100.0);
          plot->Functions.Band = plot->Functions.Ripple = true;
          plot->FunctionsChanged();
          return std::unique_ptr<TBasePlot>(std::move(plot));
@@ -135,10 +135,10 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
       {"the Smith readout at S11 with its grids and VSWR circle",
        [this] {
          MakeTwoPort(Doc);
-         auto chart = Open<TSmitPlot>(Doc, "Smith Chart S");
+         auto chart = Open<TSmithChart>(Doc, "Smith Chart S");
          chart->SetLabelMode();
          chart->ActivePlot = 0;
-         chart->ActiveFrequence = 10;
+         chart->ActiveFrequency = 10;
          chart->MoveHandling(TBasePlot::TMove::Stay);
          for (auto option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr})
            chart->SetChartOption(option, true);
@@ -211,11 +211,11 @@ TEST_F(EnglishPlotsTest, StabilityAndGainCirclesAreDescribedInEnglish) {
 
 TEST_F(EnglishPlotsTest, MarkerTableHeadersAndCopyAreEnglish) {
   MakeTwoPort(Doc);
-  auto plot = Open<TSModul>(Doc, "Magnitude S");
+  auto plot = Open<TSModulusPlot>(Doc, "Magnitude S");
   plot->ActivePlot = 2;
-  plot->MarkerAtFrequence(120.0);
+  plot->MarkerAtFrequency(120.0);
   plot->AddMarker();
-  plot->MarkerAtFrequence(160.0);
+  plot->MarkerAtFrequency(160.0);
   const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0].mid(0, 7), (QStringList{"№", "f, MHz", "| S |[1.1]", "|S[1.1]|, dB", "arg S[1.1], °",

@@ -59,7 +59,7 @@ TEST(PlotCoordinates, CalculationWindowSnapsToDataFrequencies) {
   const std::vector<float> f = {10, 20, 30, 40, 50};
   struct Case {
     const char *typedMin, *typedMax;
-    TFrequenceWindow before;
+    TFrequencyWindow before;
     const char *textMin, *textMax;
     unsigned begin, count;
   } cases[] = {
@@ -73,20 +73,20 @@ TEST(PlotCoordinates, CalculationWindowSnapsToDataFrequencies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.typedMin << " .. " << c.typedMax);
-    MACHTAB m{};
+    TScaleTexts m{};
     std::strcpy(m.fFmin, c.typedMin);
     std::strcpy(m.fFmax, c.typedMax);
-    const TFrequenceWindow w = CalculationWindow(f, m, c.before);
+    const TFrequencyWindow w = CalculationWindow(f, m, c.before);
     EXPECT_STREQ(m.fFmin, c.textMin);
     EXPECT_STREQ(m.fFmax, c.textMax);
-    EXPECT_EQ(w.BeginFrequence, c.begin);
-    EXPECT_EQ(w.CountFrequence, c.count);
+    EXPECT_EQ(w.BeginFrequency, c.begin);
+    EXPECT_EQ(w.CountFrequency, c.count);
   }
 }
 
 TEST(PlotCoordinates, CalculationWindowWritesSixDigits) {
   const std::vector<float> f = {100.123456f, 200.987654f};
-  MACHTAB m{};
+  TScaleTexts m{};
   std::strcpy(m.fFmin, "150");
   std::strcpy(m.fFmax, "150");
   CalculationWindow(f, m, {0, 2});
@@ -257,25 +257,25 @@ TEST(SmithGeometry, LevelReadout) {
       {{0, 0}, " |S| = 0  ", " arg S = 0.000000"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SmithModulText("S", c.p, 100.0f), c.modul);
+    EXPECT_EQ(SmithModulusText("S", c.p, 100.0f), c.modul);
     EXPECT_EQ(SmithArgText("S", c.p), c.arg);
   }
   // Positions anywhere in a large window: squares taken without overflow.
-  EXPECT_EQ(SmithModulText("S", {30000, 40000}, 100.0f), " |S| = 500  ");
+  EXPECT_EQ(SmithModulusText("S", {30000, 40000}, 100.0f), " |S| = 500  ");
 }
 
 TEST(SmithGeometry, NearestGammaAmongShownSeriesInsideTheWindow) {
   std::vector<TPlot> plots(2);
   for (int i = 0; i <= 10; ++i) {
-    plots[0].PlotUniqe.push_back({0.1f * i, 0.0f});   // along the real axis
-    plots[1].PlotUniqe.push_back({0.0f, 0.1f * i});   // along the imaginary axis
+    plots[0].UniquePoints.push_back({0.1f * i, 0.0f});   // along the real axis
+    plots[1].UniquePoints.push_back({0.0f, 0.1f * i});   // along the imaginary axis
   }
-  EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Frequence, 6);
+  EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Frequencies, 6);
   EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Plot, 0);
   EXPECT_EQ(NearestGamma(plots, 0, 11, {2, 71}).Plot, 1);
-  EXPECT_EQ(NearestGamma(plots, 0, 11, {2, 71}).Frequence, 7);
+  EXPECT_EQ(NearestGamma(plots, 0, 11, {2, 71}).Frequencies, 7);
   // Only points of the window count.
-  EXPECT_EQ(NearestGamma(plots, 0, 4, {62, 3}).Frequence, 3);
+  EXPECT_EQ(NearestGamma(plots, 0, 4, {62, 3}).Frequencies, 3);
   plots[0].IsShow = 0;
   EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Plot, 1);
   plots[1].IsShow = 0;
@@ -329,12 +329,12 @@ TEST(FrequencyAxisForNewData, WholeStaysWholeNarrowedIsKeptWhileItOverlaps) {
     const TFrequencyAxis a = FrequencyAxisForNewData(ghz, c.current, c.whole);
     EXPECT_EQ(a.Fmin, c.expected.Fmin);
     EXPECT_EQ(a.Fmax, c.expected.Fmax);
-    EXPECT_EQ(a.BeginFrequence, c.expected.BeginFrequence);
-    EXPECT_EQ(a.CountFrequence, c.expected.CountFrequence);
+    EXPECT_EQ(a.BeginFrequency, c.expected.BeginFrequency);
+    EXPECT_EQ(a.CountFrequency, c.expected.CountFrequency);
   }
 }
 
-TEST(MachtabText, FixedThreeDecimalsUnlessThatLosesTheValue) {
+TEST(ScaleText, FixedThreeDecimalsUnlessThatLosesTheValue) {
   struct Case {
     float value;
     const char* text;
@@ -345,7 +345,7 @@ TEST(MachtabText, FixedThreeDecimalsUnlessThatLosesTheValue) {
       {0.0025f, "0.0025"},                          // "%6.3f" reads 0.003
       {-0.0125f, "-0.0125"},   {2e-6f, "2e-06"},    {1.5e9f, "1.5e+09"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MachtabText(c.value), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(ScaleText(c.value), c.text) << c.value;
 }
 
 }  // namespace

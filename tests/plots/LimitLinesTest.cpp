@@ -116,11 +116,11 @@ TEST_F(PlotLimitsTest, AnElementTheDataLackFailsAndPlotsWithoutAQuantityHaveNone
   EXPECT_EQ(PlotLimitQuantity(plot), TLimitQuantity::Decibel);
   EXPECT_EQ(PlotLimitQuantity(TSVswr(nullptr, Doc, "КСВ")), TLimitQuantity::Vswr);
   EXPECT_EQ(PlotLimitQuantity(TGroupDelay(nullptr, Doc, "τ")), TLimitQuantity::GroupDelay);
-  EXPECT_FALSE(PlotLimitQuantity(TModulResistance(nullptr, Doc, "|Z|")));
+  EXPECT_FALSE(PlotLimitQuantity(TZModulusPlot(nullptr, Doc, "|Z|")));
   EXPECT_FALSE(PlotLimitQuantity(TSReal(nullptr, Doc, "Re S")));
 
   // "Линии допуска ..." is there for the plots that have a quantity for it.
-  TModulResistance z(nullptr, Doc, "|Z|");
+  TZModulusPlot z(nullptr, Doc, "|Z|");
   plot.WMSetFocus();
   EXPECT_TRUE(Commands().IsEnabled(CM_LIMITLINES));
   z.WMSetFocus();

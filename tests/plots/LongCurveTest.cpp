@@ -15,7 +15,7 @@
 #include "PlotFixture.h"
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -120,8 +120,8 @@ class LongCurves : public testing::Test {
   void MakeCurveOnePort(const std::vector<TPoint>& curve, const std::vector<TPoint>& imaginary = {}) {
     auto data = std::make_unique<TData>(1, 50.0f);
     for (size_t i = 0; i < curve.size(); ++i)
-      data->AddFrequence(curve[i].X, {curve[i].Y, i < imaginary.size() ? imaginary[i].Y : 0.3}, 0.0, 0.0, 0.0);
-    data->CountFrequence = static_cast<std::int32_t>(curve.size());
+      data->AddFrequency(curve[i].X, {curve[i].Y, i < imaginary.size() ? imaginary[i].Y : 0.3}, 0.0, 0.0, 0.0);
+    data->CountFrequency = static_cast<std::int32_t>(curve.size());
     Doc.SetData(std::move(data));
   }
 };
@@ -163,7 +163,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
       QPainter dc(&full);
       dc.setPen(CurvePen(Qt::red));
       const TCurveMap map = TCurveMap::Make(TPlotCoordinates::Make(1200, 800), plot.fFmin, plot.fFmax, -0.2f, 1.2f);
-      for (const QLine& line : CurveSegments(CurvePath(plot.Plots[0].PlotUniqe.data(), curve.size(), map, false)))
+      for (const QLine& line : CurveSegments(CurvePath(plot.Plots[0].UniquePoints.data(), curve.size(), map, false)))
         dc.drawLine(line);
     }
     // Lines without antialiasing: a column's segments fill it from its lowest
@@ -173,7 +173,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
     EXPECT_EQ(Differing(decimated, full), 0);
     // A handful of vertices a column, however the gaps fall.
     const TCurveMap map = TCurveMap::Make(TPlotCoordinates::Make(1200, 800), plot.fFmin, plot.fFmax, -0.2f, 1.2f);
-    EXPECT_LE(CurvePath(plot.Plots[0].PlotUniqe.data(), curve.size(), map, true).Vertices.size(), 12u * 1000u);
+    EXPECT_LE(CurvePath(plot.Plots[0].UniquePoints.data(), curve.size(), map, true).Vertices.size(), 12u * 1000u);
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
   for (const auto& [count, squares] : {std::pair{101, true}, {201, true}, {401, false}, {5000, false}}) {
     SCOPED_TRACE(count);
     MakeBand(Doc, 500, 1500, count);
-    TSModul plot(nullptr, Doc, "| S |");
+    TSModulusPlot plot(nullptr, Doc, "| S |");
     plot.IsSmooth = 0;  // the plain pixel look
     plot.SetNames(false);
     const int white = CountColour(plot.Render(1200, 800), square, Qt::white);
@@ -263,8 +263,8 @@ TEST(ChartCurve, PointsGivenTogetherAsOneByOne) {
 
 // The chart with the curve hidden, and the full curve drawn over it as one
 // polyline through every point's pixel.
-QImage FullChart(TSmitPlot& chart, int w, int h) {
-  const std::vector<TPoint> points = chart.Plots[0].PlotUniqe;
+QImage FullChart(TSmithChart& chart, int w, int h) {
+  const std::vector<TPoint> points = chart.Plots[0].UniquePoints;
   chart.Plots[0].IsShow = 0;
   QImage image = chart.Render(w, h);
   chart.Plots[0].IsShow = 1;
@@ -287,7 +287,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
   std::vector<TPoint> imaginary = NoisyCurve(40000, 7, 0.004f);
   for (TPoint& p : imaginary) p.Y = -p.Y;
   MakeCurveOnePort(NoisyCurve(40000, 1, 0.004f), imaginary);
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   chart.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage drawn = chart.Render(800, 800);

@@ -54,8 +54,8 @@ int CountInRow(const QImage& image, int y, QColor colour, int x0, int x1) {
 template <class F>
 std::unique_ptr<TData> OnePort(F s, float first = 100.0f, int lines = 11) {
   auto data = std::make_unique<TData>(1, 50.0f);
-  for (int i = 0; i < lines; ++i) data->AddFrequence(first + 10.0f * i, s(i), 0.0, 0.0, 0.0);
-  data->CountFrequence = lines;
+  for (int i = 0; i < lines; ++i) data->AddFrequency(first + 10.0f * i, s(i), 0.0, 0.0, 0.0);
+  data->CountFrequency = lines;
   return data;
 }
 
@@ -68,7 +68,7 @@ TEST_F(MarkerFunctionsTest, BandOfTheFilterDrawnAndReadOut) {
   // Marker 1 on the top of |S21|.
   plot.ActivePlot = 2;
   ASSERT_TRUE(plot.MarkerToPeak(true));
-  ASSERT_EQ(plot.ActiveFrequence, 50);  // 1000 MHz
+  ASSERT_EQ(plot.ActiveFrequency, 50);  // 1000 MHz
   plot.Functions.Band = true;
   plot.Functions.BandLevel = 3.0;
   plot.FunctionsChanged();
@@ -117,21 +117,21 @@ TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
   ASSERT_EQ(before.LowerEdge, TEdge::Found);
   EXPECT_EQ(BandReading(plot).Result.Lower, before.Lower);  // read again
   // Transmission halved below the peak's line, in place, then the refresh every edit sends.
-  const int peak = plot.ActiveFrequence;
+  const int peak = plot.ActiveFrequency;
   for (int i = 0; i < peak; ++i)
     for (int j : {1, 2}) Doc.Data()->Matrix[j][i] = {0.5f * Doc.Data()->Matrix[j][i].X, 0.5f * Doc.Data()->Matrix[j][i].Y};
   plot.RefreshData();
   TSDecibel fresh(nullptr, Doc, "Модуль S, дБ");
   fresh.Functions.Band = true;
   fresh.ActivePlot = 2;
-  fresh.PutMarker(1, 2, plot.ActiveFrequence);
+  fresh.PutMarker(1, 2, plot.ActiveFrequency);
   const TBandResult edited = BandReading(plot).Result;
   EXPECT_NE(edited.Lower, before.Lower);
   EXPECT_EQ(edited.Lower, BandReading(fresh).Result.Lower);
   EXPECT_EQ(edited.Upper, BandReading(fresh).Result.Upper);
   // The marker one line on: read from there.
   plot.MoveHandling(TBasePlot::TMove::Right);
-  fresh.PutMarker(1, 2, plot.ActiveFrequence);
+  fresh.PutMarker(1, 2, plot.ActiveFrequency);
   EXPECT_EQ(BandReading(plot).Result.Start, BandReading(fresh).Result.Start);
   EXPECT_NE(BandReading(plot).Result.Start, edited.Start);
 }
@@ -158,7 +158,7 @@ TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
   EXPECT_TRUE(BandReading(plot).Result.Notch);
   EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("Полоса +3 дБ над минимумом [1.1]")));
   // Not a plot in dB: the command is grey there.
-  TSModul modul(nullptr, Doc, "Модуль S");
+  TSModulusPlot modul(nullptr, Doc, "Модуль S");
   EXPECT_FALSE(BandApplies(modul));
   EXPECT_TRUE(RippleApplies(modul));
   EXPECT_TRUE(BandApplies(plot));
@@ -171,12 +171,12 @@ TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
 TEST_F(MarkerFunctionsTest, RippleBetweenMarkerOneAndTheActiveMarkerFollowsNewData) {
   // |S11| = 0.1·(1 + i mod 3) on lines 100 … 200 MHz.
   Doc.SetData(OnePort([](int i) { return std::complex<double>(0.1 * (1 + i % 3), 0.0); }));
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.Functions.Ripple = true;
   EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("нужны две метки на кривой")));
-  ASSERT_TRUE(plot.MarkerAtFrequence(110.0));  // marker 1 on line 1
+  ASSERT_TRUE(plot.MarkerAtFrequency(110.0));  // marker 1 on line 1
   ASSERT_TRUE(plot.AddMarker());
-  ASSERT_TRUE(plot.MarkerAtFrequence(130.0));  // marker 2 on line 3
+  ASSERT_TRUE(plot.MarkerAtFrequency(130.0));  // marker 2 on line 3
   const TRippleReading r = RippleReading(plot);
   ASSERT_TRUE(r.Markers);
   EXPECT_EQ(r.From, 1);
@@ -205,12 +205,12 @@ TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   QString reason;
   ASSERT_TRUE(SetTraceMode(real, TTraceMode::Difference, reason));
   EXPECT_EQ(real.NamePlots, "Real (S − Sоп)");
-  EXPECT_FLOAT_EQ(real.Plots[0].PlotUniqe[1].Y, 0.25f);
-  EXPECT_TRUE(std::isnan(real.Plots[0].PlotUniqe[0].Y));   // 100 MHz: below the reference's band
-  EXPECT_TRUE(std::isnan(real.Plots[0].PlotUniqe[10].Y));  // 200 MHz: above it
+  EXPECT_FLOAT_EQ(real.Plots[0].UniquePoints[1].Y, 0.25f);
+  EXPECT_TRUE(std::isnan(real.Plots[0].UniquePoints[0].Y));   // 100 MHz: below the reference's band
+  EXPECT_TRUE(std::isnan(real.Plots[0].UniquePoints[10].Y));  // 200 MHz: above it
   EXPECT_DOUBLE_EQ(real.MarkerValue(0, 1), 0.25);
   ASSERT_TRUE(SetTraceMode(real, TTraceMode::Ratio, reason));
-  EXPECT_FLOAT_EQ(real.Plots[0].PlotUniqe[1].Y, 2.0f);
+  EXPECT_FLOAT_EQ(real.Plots[0].UniquePoints[1].Y, 2.0f);
   // In dB both modes give the difference of the dB values, read in double by the markers.
   for (TTraceMode mode : {TTraceMode::Difference, TTraceMode::Ratio}) {
     ASSERT_TRUE(SetTraceMode(db, mode, reason));
@@ -219,7 +219,7 @@ TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   }
   EXPECT_EQ(db.NamePlots, "| S / Sоп |");
   // The markers read the difference, the marker table too.
-  ASSERT_TRUE(db.MarkerAtFrequence(130.0));
+  ASSERT_TRUE(db.MarkerAtFrequency(130.0));
   EXPECT_NEAR(db.MarkerReadings().front().Value, 6.0206, 1e-4);
   // Off: the plain curves again.
   ASSERT_TRUE(SetTraceMode(db, TTraceMode::Plain, reason));
@@ -230,6 +230,6 @@ TEST_F(MarkerFunctionsTest, TraceMathsAgainstTheReferenceAndBackAgain) {
   Doc.References().clear();
   ReferencesChangedForTrace(real);
   EXPECT_EQ(TraceModeOf(real), TTraceMode::Plain);
-  EXPECT_FLOAT_EQ(real.Plots[0].PlotUniqe[0].Y, 0.5f);
+  EXPECT_FLOAT_EQ(real.Plots[0].UniquePoints[0].Y, 0.5f);
   EXPECT_FALSE(TraceApplies(real));
 }

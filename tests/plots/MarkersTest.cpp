@@ -15,11 +15,11 @@
 #include "CommandTable.h"
 #include "PlotFixture.h"
 #include "calc/Markers.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerTable.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 // Texts in failure messages.
@@ -35,8 +35,8 @@ namespace {
 void MakePeaks(TDocument& Doc) {
   const double s21[11] = {0.1, 0.3, 0.8, 0.2, 0.1, 0.4, 0.6, 0.3, 0.05, 0.5, 0.9};
   auto data = std::make_unique<TData>(4, 50.0f);
-  for (int i = 0; i <= 10; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.5, 0.5}, 0.0, s21[i], {0.0, -0.5});
-  data->CountFrequence = 11;
+  for (int i = 0; i <= 10; ++i) data->AddFrequency(100.0f + 10.0f * i, {0.5, 0.5}, 0.0, s21[i], {0.0, -0.5});
+  data->CountFrequency = 11;
   Doc.SetData(std::move(data));
 }
 
@@ -64,7 +64,7 @@ class MarkersTest : public testing::Test {
 };
 
 TEST_F(MarkersTest, NumbersComeAndGoUpToEight) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   for (int n = 2; n <= kMaxMarkers; ++n) {
     ASSERT_TRUE(plot->AddMarker());
     EXPECT_EQ(plot->ActiveMarker, n);
@@ -93,7 +93,7 @@ TEST_F(MarkersTest, NumbersComeAndGoUpToEight) {
 }
 
 TEST_F(MarkersTest, MarkerOneAloneKeepsItsReadoutAndDescription) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Right);
   const QStringList readout = plot->Readout;
@@ -115,17 +115,17 @@ TEST_F(MarkersTest, MarkerOneAloneKeepsItsReadoutAndDescription) {
 }
 
 TEST_F(MarkersTest, KeysMoveTheActiveMarkerAndTheTableFollows) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->SetLabelMode();
-  plot->ActiveFrequence = 2;
+  plot->ActiveFrequency = 2;
   Key(plot.get(), Qt::Key_Right);  // marker 1 on line 3
   ASSERT_TRUE(plot->AddMarker());
-  const int start = plot->Markers[0].Frequence;
+  const int start = plot->Markers[0].Frequencies;
   Key(plot.get(), Qt::Key_Right);
   Key(plot.get(), Qt::Key_Up);  // element 1.2
-  EXPECT_EQ(plot->Markers[0].Frequence, start + 1);
+  EXPECT_EQ(plot->Markers[0].Frequencies, start + 1);
   EXPECT_EQ(plot->Markers[0].Plot, 1);
-  EXPECT_EQ(plot->ActiveFrequence, 3);  // marker 1 stays
+  EXPECT_EQ(plot->ActiveFrequency, 3);  // marker 1 stays
   EXPECT_EQ(frame.Lines.back(), start + 1);
   EXPECT_EQ(plot->Readout.value(0),
             QString::asprintf(" 2: f = %.3f  MHz   | S |[1.2] = 0  ", 100.0 + 10.0 * (start + 1)));
@@ -135,30 +135,30 @@ TEST_F(MarkersTest, KeysMoveTheActiveMarkerAndTheTableFollows) {
 }
 
 TEST_F(MarkersTest, PeaksInsideANarrowedBand) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->ActivePlot = 2;  // S21
   ASSERT_TRUE(plot->MarkerToPeak(true));
   EXPECT_EQ(plot->ModeView, 1);  // marker 1 went onto the curve
-  EXPECT_EQ(plot->ActiveFrequence, 10);
+  EXPECT_EQ(plot->ActiveFrequency, 10);
   // Band 125 … 185 MHz (snaps to 120 … 190): the 0.8 at 120 MHz is in, 0.9 at 200 is out.
-  SetMachtabField(Machtab->fFmin, "125");
-  SetMachtabField(Machtab->fFmax, "185");
-  SetMachtabField(Machtab->fSmin, "0");
-  SetMachtabField(Machtab->fSmax, "1");
+  SetScaleField(ScaleTexts->fFmin, "125");
+  SetScaleField(ScaleTexts->fFmax, "185");
+  SetScaleField(ScaleTexts->fSmin, "0");
+  SetScaleField(ScaleTexts->fSmax, "1");
   plot->TakeScale();
   ASSERT_TRUE(plot->AddMarker());
   plot->Markers[0].Plot = 2;
   ASSERT_TRUE(plot->MarkerToPeak(true));
-  EXPECT_EQ(plot->Markers[0].Frequence, 2);
+  EXPECT_EQ(plot->Markers[0].Frequencies, 2);
   ASSERT_TRUE(plot->MarkerToNextPeak(true));
-  EXPECT_EQ(plot->Markers[0].Frequence, 6);  // 0.6 at 160 MHz
+  EXPECT_EQ(plot->Markers[0].Frequencies, 6);  // 0.6 at 160 MHz
   ASSERT_TRUE(plot->MarkerToNextPeak(true));
-  EXPECT_EQ(plot->Markers[0].Frequence, 9);  // 0.5 at 190 MHz, the band's end
+  EXPECT_EQ(plot->Markers[0].Frequencies, 9);  // 0.5 at 190 MHz, the band's end
   EXPECT_FALSE(plot->MarkerToNextPeak(true));
   ASSERT_TRUE(plot->MarkerToPeak(false));
-  EXPECT_EQ(plot->Markers[0].Frequence, 8);  // 0.05
+  EXPECT_EQ(plot->Markers[0].Frequencies, 8);  // 0.05
   ASSERT_TRUE(plot->MarkerToNextPeak(false));
-  EXPECT_EQ(plot->Markers[0].Frequence, 4);  // 0.1
+  EXPECT_EQ(plot->Markers[0].Frequencies, 4);  // 0.1
 }
 
 TEST_F(MarkersTest, DeltaReadsInDecibelsOnTheDecibelPlot) {
@@ -169,7 +169,7 @@ TEST_F(MarkersTest, DeltaReadsInDecibelsOnTheDecibelPlot) {
   EXPECT_FALSE((plot->SetActiveMarker(1), plot->ToggleDelta()));  // marker 1 is the reference
   plot->SetActiveMarker(2);
   plot->Markers[0].Plot = 2;
-  plot->MarkerAtFrequence(120.0);  // 0.8
+  plot->MarkerAtFrequency(120.0);  // 0.8
   ASSERT_TRUE(plot->ToggleDelta());
   // 20·log10(0.8 / 0.9) = −1.0231 dB, 80 MHz below marker 1.
   EXPECT_EQ(plot->MarkerLegend().value(1), QStringLiteral("Δ2: Δf = -80.000 MHz  Δ| S |[2.1] = -1.0231 дБ"));
@@ -179,48 +179,48 @@ TEST_F(MarkersTest, DeltaReadsInDecibelsOnTheDecibelPlot) {
 }
 
 TEST_F(MarkersTest, TypedFrequencyGoesToTheNearestPointAndReadsBetween) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->ActivePlot = 2;
-  ASSERT_TRUE(plot->MarkerAtFrequence(124.0));
-  EXPECT_EQ(plot->ActiveFrequence, 2);  // 120 MHz
+  ASSERT_TRUE(plot->MarkerAtFrequency(124.0));
+  EXPECT_EQ(plot->ActiveFrequency, 2);  // 120 MHz
   ASSERT_EQ(plot->Readout.size(), 2);
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 120.000  MHz   | S |[2.1] = 0.8  "));
   // 0.8 + 0.4·(0.2 − 0.8) = 0.56
   EXPECT_EQ(plot->Readout[1], QStringLiteral(" f = 124.000  MHz   | S |[2.1] ≈ 0.56  "));
   // A frequency beyond the data: the last line, no value between points.
-  ASSERT_TRUE(plot->MarkerAtFrequence(5000.0));
-  EXPECT_EQ(plot->ActiveFrequence, 10);
+  ASSERT_TRUE(plot->MarkerAtFrequency(5000.0));
+  EXPECT_EQ(plot->ActiveFrequency, 10);
   EXPECT_TRUE(plot->Readout.value(1).contains(QStringLiteral("≈ —")));
-  EXPECT_FALSE(plot->MarkerAtFrequence(std::nan("")));
+  EXPECT_FALSE(plot->MarkerAtFrequency(std::nan("")));
 }
 
 TEST_F(MarkersTest, MarkersFollowANewDataSet) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->ActivePlot = 2;
-  plot->MarkerAtFrequence(150.0);  // marker 1 on line 5
+  plot->MarkerAtFrequency(150.0);  // marker 1 on line 5
   ASSERT_TRUE(plot->AddMarker());
-  plot->MarkerAtFrequence(190.0);  // marker 2 on line 9
+  plot->MarkerAtFrequency(190.0);  // marker 2 on line 9
   // Lines 100, 110 and 120 MHz go: both keep their frequencies on new lines.
   for (int k = 0; k < 3; ++k) Doc.Data()->RemoveLine(0);
   plot->RefreshData();
-  EXPECT_EQ(plot->ActiveFrequence, 2);
-  EXPECT_EQ(plot->Markers[0].Frequence, 6);
+  EXPECT_EQ(plot->ActiveFrequency, 2);
+  EXPECT_EQ(plot->Markers[0].Frequencies, 6);
   EXPECT_FLOAT_EQ(plot->Markers[0].At, 190.0f);
   // Everything from 170 MHz up goes: the markers go to the nearest end.
   for (int k = 0; k < 4; ++k) Doc.Data()->RemoveLine(4);
   plot->RefreshData();
-  EXPECT_EQ(plot->ActiveFrequence, 2);
-  EXPECT_EQ(plot->Markers[0].Frequence, 3);  // 160 MHz, the last line
+  EXPECT_EQ(plot->ActiveFrequency, 2);
+  EXPECT_EQ(plot->Markers[0].Frequencies, 3);  // 160 MHz, the last line
 }
 
 TEST_F(MarkersTest, FlagsAndLegendArePartOfThePicture) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->ActivePlot = 2;
   plot->MarkerToPeak(true);
   const QImage before = plot->Render(1200, 800);
   ASSERT_TRUE(plot->AddMarker());
   plot->Markers[0].Plot = 2;
-  plot->MarkerAtFrequence(160.0);
+  plot->MarkerAtFrequency(160.0);
   const QImage after = plot->Render(1200, 800);
   ASSERT_NE(before, after);
   // The flag of marker 2 in S21's green just above its point.
@@ -237,40 +237,40 @@ TEST_F(MarkersTest, FlagsAndLegendArePartOfThePicture) {
 }
 
 TEST_F(MarkersTest, SmithChartMarkersReadTheReflection) {
-  auto chart = Open<TSmitPlot>();
+  auto chart = Open<TSmithChart>();
   ASSERT_TRUE(chart->AddMarker());
-  chart->MarkerAtFrequence(150.0);
+  chart->MarkerAtFrequency(150.0);
   ASSERT_EQ(chart->Markers.size(), 1u);
-  EXPECT_EQ(chart->Markers[0].Frequence, 5);
+  EXPECT_EQ(chart->Markers[0].Frequencies, 5);
   EXPECT_EQ(chart->Readout.value(0), QStringLiteral(" 2: f = 150.000  MHz   |S[1.1]| = 0.70711  "));
   EXPECT_EQ(chart->MarkerLegend().size(), 1);  // marker 1 was never placed on the chart
   EXPECT_NE(chart->Render(600, 600), QImage());
 }
 
 TEST_F(MarkersTest, MarkerOneOutsideANarrowedBandStaysWhenChosenOnTheChartToo) {
-  auto chart = Open<TSmitPlot>();
-  ASSERT_TRUE(chart->MarkerAtFrequence(110.0));  // marker 1 on line 1
-  ASSERT_EQ(chart->ActiveFrequence, 1);
+  auto chart = Open<TSmithChart>();
+  ASSERT_TRUE(chart->MarkerAtFrequency(110.0));  // marker 1 on line 1
+  ASSERT_EQ(chart->ActiveFrequency, 1);
   ASSERT_TRUE(chart->AddMarker());
   // Band 150 … 200 MHz.
-  SetMachtabField(Machtab->fFmin, "150");
-  SetMachtabField(Machtab->fFmax, "200");
+  SetScaleField(ScaleTexts->fFmin, "150");
+  SetScaleField(ScaleTexts->fFmax, "200");
   chart->TakeScale();
-  ASSERT_EQ(chart->BeginFrequence, 5u);
+  ASSERT_EQ(chart->BeginFrequency, 5u);
   ASSERT_TRUE(chart->SetActiveMarker(1));
-  EXPECT_EQ(chart->ActiveFrequence, 1);
+  EXPECT_EQ(chart->ActiveFrequency, 1);
   EXPECT_TRUE(chart->Readout.value(2).contains(QStringLiteral("f = 110.000"))) << chart->Readout.value(2).toStdString();
   // The keys still move it inside the band.
   Key(chart.get(), Qt::Key_Right);
-  EXPECT_EQ(chart->ActiveFrequence, 6);
+  EXPECT_EQ(chart->ActiveFrequency, 6);
 }
 
 TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->ActivePlot = 2;
-  plot->MarkerAtFrequence(120.0);
+  plot->MarkerAtFrequency(120.0);
   plot->AddMarker();
-  plot->MarkerAtFrequence(160.0);
+  plot->MarkerAtFrequency(160.0);
   const std::vector<QStringList> cells = MarkerTableCells(*plot, *Doc.Data());
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0].mid(0, 7), (QStringList{"№", "f, МГц", "| S |[1.1]", "|S[1.1]|, дБ", "arg S[1.1], °",
@@ -301,12 +301,12 @@ TEST_F(MarkersTest, TableListsEveryElementAndCopiesRows) {
   // A row made current makes its marker active; a marker move refills the list.
   table.PTable->setCurrentCell(0, 1);
   EXPECT_EQ(plot->ActiveMarker, 1);
-  plot->MarkerAtFrequence(200.0);
+  plot->MarkerAtFrequency(200.0);
   EXPECT_EQ(table.PTable->item(0, 1)->text(), QStringLiteral("200.000"));
   // Hidden, it is left as it was while the markers move; shown again, it
   // lists where they are now.
   table.hide();
-  plot->MarkerAtFrequence(120.0);
+  plot->MarkerAtFrequency(120.0);
   EXPECT_EQ(table.PTable->item(0, 1)->text(), QStringLiteral("200.000"));
   table.show();
   EXPECT_EQ(table.PTable->item(0, 1)->text(), QStringLiteral("120.000"));

@@ -16,7 +16,7 @@
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PictureExport.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "support/FileSizeLimit.h"
 #include "ui/Commands.h"
 
@@ -52,7 +52,7 @@ class PictureExportTest : public testing::Test {
   QString Path(const QString& name) const { return Dir.filePath(name); }
   // The |S| plot of the two-port with a level marker at logical (350, 650),
   // saved at W × H pixels as `name`; its path.
-  QString SaveMarkedPlot(TSModul& plot, const QString& name, TPictureFormat format) {
+  QString SaveMarkedPlot(TSModulusPlot& plot, const QString& name, TPictureFormat format) {
     plot.resize(W, H);
     plot.MoveHandling(TBasePlot::TMove::Pointer, Pixel(350, 650));
     QString why;
@@ -75,7 +75,7 @@ TEST(PictureFormat, ChosenByTheExtension) {
 }
 
 TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   // A marker in level mode belongs to the picture as well.
   const QString path = SaveMarkedPlot(plot, "smodul.png", TPictureFormat::Png);
@@ -92,7 +92,7 @@ TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
 }
 
 TEST_F(PictureExportTest, PngAtAnotherSizeScalesTheDrawing) {
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QByteArray bytes = PictureBytes(plot, TPictureFormat::Png, QSize(600, 700));
   QImage image;
@@ -189,7 +189,7 @@ bool ColourNear(const QImage& image, QPoint p, QColor colour) {
 }  // namespace
 
 TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QString path = SaveMarkedPlot(plot, "smodul.svg", TPictureFormat::Svg);
   const TSvgContent svg = ParseSvg(ReadAll(path));
@@ -214,7 +214,7 @@ TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
   // |S11| = 0.7071 and |S21| up to 1 lie above a scale of 0 … 0.6; in the SVG
   // no curve point lies outside the frame (100 … 1100, 260 … 1260) and in the
   // PNG no curve pixel lies above it.
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.resize(W, H);
   plot.fSmax = 0.6f;
   QString why;
@@ -238,7 +238,7 @@ TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
 }
 
 TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   QString why;
   const QString path = Path("smodul.pdf");
@@ -259,7 +259,7 @@ TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
 }
 
 TEST_F(PictureExportTest, SmithChartPictures) {
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   const QSize size(800, 600);
   const TSmithCoordinates c = TSmithCoordinates::Make(size.width(), size.height(), 100);
@@ -278,7 +278,7 @@ TEST_F(PictureExportTest, SmithChartPictures) {
 }
 
 TEST_F(PictureExportTest, AFailedSaveKeepsThePreviousFile) {
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QString target = Path("keep.png");
   {

@@ -19,8 +19,8 @@
 inline void MakeTwoPort(TDocument& doc) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i <= 10; ++i)
-    data->AddFrequence(100.0f + 10.0f * i, {0.5, 0.5}, {0.0, 0.0}, {0.1 * i, 0.0}, {0.0, -0.5});
-  data->CountFrequence = 11;
+    data->AddFrequency(100.0f + 10.0f * i, {0.5, 0.5}, {0.0, 0.0}, {0.1 * i, 0.0}, {0.0, -0.5});
+  data->CountFrequency = 11;
   doc.SetData(std::move(data));
 }
 
@@ -28,8 +28,8 @@ inline void MakeTwoPort(TDocument& doc) {
 inline void MakeOnePort(TDocument& doc, std::complex<double> s11, float rg = 50.0f, int count = 2,
                         std::uint16_t countPlots = 1) {
   auto data = std::make_unique<TData>(countPlots, rg);
-  for (int i = 0; i < count; ++i) data->AddFrequence(100.0f + 10.0f * i, s11, 0.0, 0.0, 0.0);
-  data->CountFrequence = static_cast<std::int32_t>(count);
+  for (int i = 0; i < count; ++i) data->AddFrequency(100.0f + 10.0f * i, s11, 0.0, 0.0, 0.0);
+  data->CountFrequency = static_cast<std::int32_t>(count);
   doc.SetData(std::move(data));
 }
 
@@ -50,9 +50,9 @@ inline void MakeBand(TDocument& doc, double fromMHz, double toMHz, int count, do
   for (int i = 0; i < count; ++i) {
     const double f = fromMHz + (toMHz - fromMHz) * i / (count - 1);
     const std::complex<double> s21 = std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * delayNs * 1e-9);
-    data->AddFrequence(static_cast<float>(f), {0.2, 0.1}, s21, s21, 0.0);
+    data->AddFrequency(static_cast<float>(f), {0.2, 0.1}, s21, s21, 0.0);
   }
-  data->CountFrequence = static_cast<std::int32_t>(count);
+  data->CountFrequency = static_cast<std::int32_t>(count);
   doc.SetData(std::move(data));
 }
 

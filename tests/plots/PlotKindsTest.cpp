@@ -16,7 +16,7 @@
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotKinds.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TimePlot.h"
 #include "ui/Commands.h"
 #include "ui/Translated.h"
@@ -62,11 +62,11 @@ TEST(PlotKinds, TheCommandLineListsItsKindsInItsOwnOrder) {
             QStringLiteral("s|sdb|phase|unwrapped|re|im|vswr|gd|smith|polar|stability|gain"));
   // The names of today's files and command lines, each to its plot command.
   const std::pair<const char*, int> names[] = {
-      {"s", CM_SMODUL},           {"s-modulus", CM_SMODUL},       {"sdb", CM_SDECIBEL},    {"s-db", CM_SDECIBEL},
-      {"phase", CM_SFASE},        {"s-phase", CM_SFASE},          {"unwrapped", CM_SUNWRAPPED},
-      {"s-phase-unwrapped", CM_SUNWRAPPED},                       {"re", CM_SREAL},        {"im", CM_SIMAGE},
-      {"gd", CM_GROUPDELAY},      {"group-delay", CM_GROUPDELAY}, {"z-imaginary", CM_ZIMAGE},
-      {"y-phase", CM_YFASE},      {"time-domain", CM_TIMEDOMAIN}, {"polar", CM_POLARPLOT}, {"gain", CM_GAINPLOT},
+      {"s", CM_SMODULUS},           {"s-modulus", CM_SMODULUS},       {"sdb", CM_SDECIBEL},    {"s-db", CM_SDECIBEL},
+      {"phase", CM_SPHASE},        {"s-phase", CM_SPHASE},          {"unwrapped", CM_SUNWRAPPED},
+      {"s-phase-unwrapped", CM_SUNWRAPPED},                       {"re", CM_SREAL},        {"im", CM_SIMAGINARY},
+      {"gd", CM_GROUPDELAY},      {"group-delay", CM_GROUPDELAY}, {"z-imaginary", CM_ZIMAGINARY},
+      {"y-phase", CM_YPHASE},      {"time-domain", CM_TIMEDOMAIN}, {"polar", CM_POLARPLOT}, {"gain", CM_GAINPLOT},
   };
   for (const auto& [name, command] : names) {
     const TPlotKind* kind = PlotKindNamed(QString::fromLatin1(name));
@@ -102,7 +102,7 @@ TEST_F(PlotKindsWindowTest, EveryRowMakesAWindowThatKnowsItsKind) {
     TWorkspaceWindow record;
     plot->SaveState(record);
     EXPECT_EQ(record.Kind, QLatin1String(kind.Name));
-    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TSmitPlot*>(plot) != nullptr) << kind.Name;
+    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TSmithChart*>(plot) != nullptr) << kind.Name;
     EXPECT_EQ(record.Time.has_value(), qobject_cast<TTimePlot*>(plot) != nullptr) << kind.Name;
     EXPECT_TRUE(qobject_cast<TBasePlot*>(made.get())->RestoreState(record).isEmpty()) << kind.Name;
     TWorkspaceWindow again;
@@ -147,8 +147,8 @@ TEST_F(PlotKindsWindowTest, TheDataDecideGreyingAndOpening) {
   for (const TCase& c : cases) {
     if (c.Ports == 2) {
       MakeTwoPort(Doc);
-      Doc.Data()->CountFrequence = c.Lines;
-      Doc.Data()->Frequence.resize(size_t(c.Lines));
+      Doc.Data()->CountFrequency = c.Lines;
+      Doc.Data()->Frequencies.resize(size_t(c.Lines));
     } else {
       MakeOnePort(Doc, {0.5, 0.0}, 50.0f, c.Lines);
     }

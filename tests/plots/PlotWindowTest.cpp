@@ -60,12 +60,12 @@ struct TKindCase {
   const TFrequencyPlotKind* kind;
 };
 const TKindCase kCases[] = {
-    {4200, &TSModul::KindOf},          {4201, &TSFase::KindOf},
-    {4203, &TSReal::KindOf},           {4204, &TSImage::KindOf},
-    {4100, &TModulResistance::KindOf}, {4101, &TFaseResistance::KindOf},
-    {4103, &TRealResistance::KindOf},  {4104, &TImageResistance::KindOf},
-    {4105, &TModulImpedance::KindOf},  {4106, &TFaseImpedance::KindOf},
-    {4107, &TRealImpedance::KindOf},   {4108, &TImageImpedance::KindOf},
+    {4200, &TSModulusPlot::KindOf},          {4201, &TSPhasePlot::KindOf},
+    {4203, &TSReal::KindOf},           {4204, &TSImaginaryPlot::KindOf},
+    {4100, &TZModulusPlot::KindOf}, {4101, &TZPhasePlot::KindOf},
+    {4103, &TZRealPlot::KindOf},  {4104, &TZImaginaryPlot::KindOf},
+    {4105, &TYModulusPlot::KindOf},  {4106, &TYPhasePlot::KindOf},
+    {4107, &TYRealPlot::KindOf},   {4108, &TYImaginaryPlot::KindOf},
 };
 
 TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
@@ -93,7 +93,7 @@ TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
     EXPECT_EQ(plot->fSmax, ranges[k][1]);
     EXPECT_EQ(plot->fFmin, 100.0f);
     EXPECT_EQ(plot->fFmax, 200.0f);
-    EXPECT_EQ(plot->CountFrequence, 11);
+    EXPECT_EQ(plot->CountFrequency, 11);
     EXPECT_EQ(plot->ModeView, 2);
     EXPECT_EQ(plot->First, 1);
     // Greyed while open, enabled again when the window closes.
@@ -110,19 +110,19 @@ TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
 }
 
 TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   ASSERT_EQ(plot->Plots.size(), 4u);
   const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
   const int rows[4] = {1, 1, 2, 2}, cols[4] = {1, 2, 1, 2};
   for (int j = 0; j < 4; ++j) {
     EXPECT_EQ(plot->Plots[j].PlotColor, colours[j]);
-    EXPECT_EQ(plot->Plots[j].Koeff1, rows[j]);
-    EXPECT_EQ(plot->Plots[j].Koeff2, cols[j]);
+    EXPECT_EQ(plot->Plots[j].RowIndex, rows[j]);
+    EXPECT_EQ(plot->Plots[j].ColumnIndex, cols[j]);
     EXPECT_EQ(plot->Plots[j].IsShow, 1);
-    ASSERT_EQ(plot->Plots[j].PlotUniqe.size(), 11u);
-    EXPECT_EQ(plot->Plots[j].PlotUniqe[3].X, 130.0f);
+    ASSERT_EQ(plot->Plots[j].UniquePoints.size(), 11u);
+    EXPECT_EQ(plot->Plots[j].UniquePoints[3].X, 130.0f);
   }
-  EXPECT_FLOAT_EQ(plot->Plots[2].PlotUniqe[3].Y, 0.3f);
+  EXPECT_FLOAT_EQ(plot->Plots[2].UniquePoints[3].Y, 0.3f);
   // One-port made as new data: one series; read back from a file: two.
   MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3, 1);
   EXPECT_EQ(Open<TSReal>()->Plots.size(), 1u);
@@ -131,30 +131,30 @@ TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
 }
 
 TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
-  auto plot = Open<TSModul>();
-  std::memset(Machtab, 'x', sizeof(MACHTAB));
+  auto plot = Open<TSModulusPlot>();
+  std::memset(ScaleTexts, 'x', sizeof(TScaleTexts));
   Commands().Enable(CM_SVIEW, true);
   plot->IsName = 0;
   plot->WMSetFocus();
-  EXPECT_STREQ(Machtab->fFmin, "100.000");
-  EXPECT_STREQ(Machtab->fFmax, "200.000");
-  EXPECT_STREQ(Machtab->fSmin, " 0.000");
-  EXPECT_STREQ(Machtab->fSmax, " 1.000");
+  EXPECT_STREQ(ScaleTexts->fFmin, "100.000");
+  EXPECT_STREQ(ScaleTexts->fFmax, "200.000");
+  EXPECT_STREQ(ScaleTexts->fSmin, " 0.000");
+  EXPECT_STREQ(ScaleTexts->fSmax, " 1.000");
   EXPECT_TRUE(Commands().IsChecked(CM_LINES));
   EXPECT_FALSE(Commands().IsChecked(CM_NAMES));
-  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+  for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
     EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) EXPECT_FALSE(Commands().IsEnabled(id)) << id;
-  EXPECT_FALSE(Commands().IsChecked(CM_MACHTAB));
+  EXPECT_FALSE(Commands().IsChecked(CM_SCALE));
   // A value beyond the record's field width is cut, never written past it.
   plot->fFmax = 123456789.0f;
   plot->WMSetFocus();
-  EXPECT_EQ(std::strlen(Machtab->fFmax), 9u);
-  EXPECT_STREQ(Machtab->fSmin, " 0.000");
+  EXPECT_EQ(std::strlen(ScaleTexts->fFmax), 9u);
+  EXPECT_STREQ(ScaleTexts->fSmin, " 0.000");
 }
 
 TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
-  auto plot = Open<TModulResistance>();
+  auto plot = Open<TZModulusPlot>();
   plot->First = 0;
   plot->SetGrid(false);
   EXPECT_EQ(plot->IsLine, 0);
@@ -178,22 +178,22 @@ TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
 }
 
 TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->First = 0;
-  std::strcpy(Machtab->fFmin, "125");
-  std::strcpy(Machtab->fFmax, "155");
-  std::strcpy(Machtab->fSmin, "-1");
-  std::strcpy(Machtab->fSmax, "2.5");
+  std::strcpy(ScaleTexts->fFmin, "125");
+  std::strcpy(ScaleTexts->fFmax, "155");
+  std::strcpy(ScaleTexts->fSmin, "-1");
+  std::strcpy(ScaleTexts->fSmax, "2.5");
   plot->TakeScale();
   EXPECT_EQ(plot->First, 1);
-  EXPECT_EQ(plot->BeginFrequence, 2);
-  EXPECT_EQ(plot->CountFrequence, 5);  // 120 … 160 MHz
+  EXPECT_EQ(plot->BeginFrequency, 2);
+  EXPECT_EQ(plot->CountFrequency, 5);  // 120 … 160 MHz
   EXPECT_EQ(plot->fFmin, 120.0f);
   EXPECT_EQ(plot->fFmax, 160.0f);
   EXPECT_EQ(plot->fSmin, -1.0f);
   EXPECT_EQ(plot->fSmax, 2.5f);
-  EXPECT_STREQ(Machtab->fFmin, "120");
-  EXPECT_STREQ(Machtab->fFmax, "160");
+  EXPECT_STREQ(ScaleTexts->fFmin, "120");
+  EXPECT_STREQ(ScaleTexts->fFmax, "160");
 }
 
 TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
@@ -202,23 +202,23 @@ TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   // A window the user narrowed to 120 … 150 MHz (data points 2 … 5).
   plot->fFmin = 120.0f;
   plot->fFmax = 150.0f;
-  plot->BeginFrequence = 2;
-  plot->CountFrequence = 4;
-  plot->ActiveFrequence = 3;
+  plot->BeginFrequency = 2;
+  plot->CountFrequency = 4;
+  plot->ActiveFrequency = 3;
   Doc.Data()->Matrix[0][0] = {0.25f, 0.0f};
   plot->RefreshData();
   ASSERT_EQ(plot->Plots.size(), 4u);
   EXPECT_EQ(plot->Plots[1].IsShow, 1);
-  EXPECT_EQ(plot->Plots[0].PlotUniqe[0].Y, 0.25f);
-  EXPECT_EQ(plot->BeginFrequence, 2);
-  EXPECT_EQ(plot->CountFrequence, 4);
+  EXPECT_EQ(plot->Plots[0].UniquePoints[0].Y, 0.25f);
+  EXPECT_EQ(plot->BeginFrequency, 2);
+  EXPECT_EQ(plot->CountFrequency, 4);
   EXPECT_EQ(plot->fFmin, 120.0f);
   EXPECT_EQ(plot->fFmax, 150.0f);
-  EXPECT_EQ(plot->ActiveFrequence, 3);
+  EXPECT_EQ(plot->ActiveFrequency, 3);
 }
 
 TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   QString title;
   QTimer::singleShot(0, TestScope(), [&] {
     if (auto* dialog = qobject_cast<TPlotsDlg*>(QApplication::activeModalWidget())) {
@@ -236,7 +236,7 @@ TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
 // ---- marker ----
 
 TEST_F(PlotWindowTest, LevelModeKeysMoveAndWrapTheCrosshair) {
-  auto plot = Open<TModulResistance>();
+  auto plot = Open<TZModulusPlot>();
   Key(plot.get(), Qt::Key_Right);
   EXPECT_EQ(plot->First, 0);
   EXPECT_EQ(plot->IsButton, 0);
@@ -262,7 +262,7 @@ TEST_F(PlotWindowTest, LevelModeKeysMoveAndWrapTheCrosshair) {
 }
 
 TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
-  auto plot = Open<TModulResistance>();
+  auto plot = Open<TZModulusPlot>();
   // |Z| plot, axes 100 … 200 MHz and −20 … 20, crosshair at (500, 760).
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(500, 760), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(plot->IsButton, 1);
@@ -291,14 +291,14 @@ TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
 }
 
 TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->SetLabelMode();
   struct Case {
     int x, expected;
   } cases[] = {{500, 5}, {999, 10}, {1000, 10}, {1090, 10}, {-50, 0}, {0, 0}, {95, 1}};
   for (const Case& c : cases) {
     Mouse(plot.get(), QEvent::MouseButtonPress, Device(c.x, 300), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(plot->ActiveFrequence, c.expected) << "x=" << c.x;
+    EXPECT_EQ(plot->ActiveFrequency, c.expected) << "x=" << c.x;
     EXPECT_EQ(frame.Lines.back(), c.expected);
     Mouse(plot.get(), QEvent::MouseButtonRelease, Device(c.x, 300), Qt::LeftButton, Qt::NoButton);
   }
@@ -310,17 +310,17 @@ TEST_F(PlotWindowTest, LabelModePointerPicksWindowPoints) {
 }
 
 TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->SetLabelMode();
-  plot->BeginFrequence = 2;
-  plot->CountFrequence = 5;  // window points are data points 2 … 6
-  plot->ActiveFrequence = 2;
+  plot->BeginFrequency = 2;
+  plot->CountFrequency = 5;  // window points are data points 2 … 6
+  plot->ActiveFrequency = 2;
   Key(plot.get(), Qt::Key_Left);
-  EXPECT_EQ(plot->ActiveFrequence, 6);
+  EXPECT_EQ(plot->ActiveFrequency, 6);
   Key(plot.get(), Qt::Key_Right);
-  EXPECT_EQ(plot->ActiveFrequence, 2);
+  EXPECT_EQ(plot->ActiveFrequency, 2);
   Key(plot.get(), Qt::Key_Right);
-  EXPECT_EQ(plot->ActiveFrequence, 3);
+  EXPECT_EQ(plot->ActiveFrequency, 3);
   EXPECT_EQ(frame.Lines, (std::vector<int>{6, 2, 3}));
   plot->Plots[1].IsShow = 0;
   Key(plot.get(), Qt::Key_Up);
@@ -341,33 +341,33 @@ TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
 }
 
 TEST_F(PlotWindowTest, LabelModeClampsToTheFrameAndReadsThePointsValue) {
-  auto plot = Open<TModulResistance>();  // −20 … 20, but |Z11| = 111.8
+  auto plot = Open<TZModulusPlot>();  // −20 … 20, but |Z11| = 111.8
   plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Right);
-  EXPECT_EQ(plot->ActiveFrequence, 1);
+  EXPECT_EQ(plot->ActiveFrequency, 1);
   EXPECT_EQ(plot->ActivePointLevel, QPoint(100, 1000));
   // The box stays on the frame; the readout gives the point's own |Z11| = 50·√5.
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 110.000  MHz   | Z |[1.1] = 111.8  "));
 }
 
 TEST_F(PlotWindowTest, LabelModeAfterARefreshWithFewerLines) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->SetLabelMode();
-  plot->ActiveFrequence = 9;
+  plot->ActiveFrequency = 9;
   Doc.Data()->RemoveLine(10);
   Doc.Data()->RemoveLine(9);
   Doc.Data()->RemoveLine(8);  // 8 lines left, 100 … 170 MHz
   plot->RefreshData();
   // The window showed the whole data set, so it shows the whole new one.
-  EXPECT_EQ(plot->CountFrequence, 8);
+  EXPECT_EQ(plot->CountFrequency, 8);
   EXPECT_EQ(plot->fFmax, 170.0f);
   Key(plot.get(), Qt::Key_Left);
-  EXPECT_EQ(plot->ActiveFrequence, 6);  // limited to the last line (7), then one step left
+  EXPECT_EQ(plot->ActiveFrequency, 6);  // limited to the last line (7), then one step left
   Key(plot.get(), Qt::Key_Right);
   Key(plot.get(), Qt::Key_Right);
-  EXPECT_EQ(plot->ActiveFrequence, 0);  // wraps at the last line that exists
+  EXPECT_EQ(plot->ActiveFrequency, 0);  // wraps at the last line that exists
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(990, 300), Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(plot->ActiveFrequence, 7);
+  EXPECT_EQ(plot->ActiveFrequency, 7);
   EXPECT_EQ(plot->ActivePointLevel.x(), 1000);  // 170 MHz, the right edge of the new axis
 }
 
@@ -383,8 +383,8 @@ TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
 
 TEST_F(PlotWindowTest, ZeroWidthRangesDoNotStopTheWindow) {
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 3);
-  for (TFloatPoint& f : Doc.Data()->Frequence) f.X = 150.0f;  // all lines at one frequency
-  auto plot = Open<TSModul>();
+  for (TFloatPoint& f : Doc.Data()->Frequencies) f.X = 150.0f;  // all lines at one frequency
+  auto plot = Open<TSModulusPlot>();
   plot->fSmin = plot->fSmax = 0.5f;
   plot->SetLabelMode();
   Key(plot.get(), Qt::Key_Right);

@@ -23,7 +23,7 @@
 
 namespace {
 
-using O = TSmitPlot::TChartOption;
+using O = TSmithChart::TChartOption;
 
 TEST(PolarGeometry, FullScaleIsTheNextValueOfTheOneTwoFiveSeries) {
   struct Case {
@@ -131,8 +131,8 @@ TEST_F(PolarPlotTest, CurvesLieWhereSIsOnTheGridOfItsScale) {
   // A larger S21 takes the scale up; hiding it brings the scale back.
   // (a new series, as a refresh of the data makes it)
   std::vector<TPoint> bigger;
-  for (size_t i = 0; i < Doc.Data()->Frequence.size(); ++i) bigger.push_back({0.4f * float(i), 0.0f});
-  plot->Plots[2].PlotUniqe = std::move(bigger);
+  for (size_t i = 0; i < Doc.Data()->Frequencies.size(); ++i) bigger.push_back({0.4f * float(i), 0.0f});
+  plot->Plots[2].UniquePoints = std::move(bigger);
   const QImage wide = plot->Render(800, 800);
   EXPECT_DOUBLE_EQ(plot->FullScale, 5.0);
   EXPECT_GT(Near(wide, Device(3.8), QColor(0, 255, 0)), 0);
@@ -145,7 +145,7 @@ TEST_F(PolarPlotTest, CurvesLieWhereSIsOnTheGridOfItsScale) {
 TEST_F(PolarPlotTest, MarkersReadModulusAngleAndParts) {
   plot->SetLabelMode();
   plot->ActivePlot = 0;
-  plot->ActiveFrequence = 3;
+  plot->ActiveFrequency = 3;
   plot->MoveHandling(TBasePlot::TMove::Stay);
   ASSERT_EQ(plot->Readout.size(), 5);
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" |S[1.1]| = 0.70711"));
@@ -156,7 +156,7 @@ TEST_F(PolarPlotTest, MarkersReadModulusAngleAndParts) {
   EXPECT_TRUE(plot->accessibleDescription().startsWith(plot->Readout.join('\n')));
   // A further marker reads |S| and gives its angle in the legend.
   ASSERT_TRUE(plot->AddMarker());
-  ASSERT_TRUE(plot->MarkerAtFrequence(150.0));
+  ASSERT_TRUE(plot->MarkerAtFrequency(150.0));
   const auto readings = plot->MarkerReadings();
   ASSERT_EQ(readings.size(), 2u);
   EXPECT_NEAR(readings[1].Value, std::sqrt(0.5), 1e-6);

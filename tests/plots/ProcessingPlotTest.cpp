@@ -17,10 +17,10 @@
 namespace {
 
 const TFrequencyPlotKind* const kKinds[12] = {
-    &TSModul::KindOf,          &TSFase::KindOf,           &TSReal::KindOf,
-    &TSImage::KindOf,          &TModulResistance::KindOf, &TFaseResistance::KindOf,
-    &TRealResistance::KindOf,  &TImageResistance::KindOf, &TModulImpedance::KindOf,
-    &TFaseImpedance::KindOf,   &TRealImpedance::KindOf,   &TImageImpedance::KindOf};
+    &TSModulusPlot::KindOf,          &TSPhasePlot::KindOf,           &TSReal::KindOf,
+    &TSImaginaryPlot::KindOf,          &TZModulusPlot::KindOf, &TZPhasePlot::KindOf,
+    &TZRealPlot::KindOf,  &TZImaginaryPlot::KindOf, &TYModulusPlot::KindOf,
+    &TYPhasePlot::KindOf,   &TYRealPlot::KindOf,   &TYImaginaryPlot::KindOf};
 
 float Value(TDocument& Doc, int kind, unsigned j = 0, unsigned i = 0) {
   return TFrequencyPlot::Value(*Doc.Data(), *kKinds[kind], i, j);
@@ -89,7 +89,7 @@ TEST(ProcessingPlot, TwoPortMatchesTheMatrixConversions) {
     for (int mat = 0; mat < 3; ++mat) {
       const Complex e = (*m[mat])[j];
       ExpectClose(Value(Doc, 4 * mat + 0, j, 4), std::abs(e), "modulus");
-      ExpectClose(Value(Doc, 4 * mat + 1, j, 4), FaseGen(e), "phase");
+      ExpectClose(Value(Doc, 4 * mat + 1, j, 4), PhaseOf(e), "phase");
       ExpectClose(Value(Doc, 4 * mat + 2, j, 4), e.real(), "real");
       ExpectClose(Value(Doc, 4 * mat + 3, j, 4), e.imag(), "imaginary");
     }
@@ -106,9 +106,9 @@ TEST(ProcessingPlot, SingularTwoPortGivesZeroImpedances) {
 }
 
 TEST(ProcessingPlot, FaseGenTestsTheImaginaryPart) {
-  EXPECT_EQ(TFrequencyPlot::FaseGen({-1.0, 0.0}), 0.0f);
-  EXPECT_EQ(TFrequencyPlot::FaseGen({0.0, 2.0}), 90.0f);
-  EXPECT_EQ(TFrequencyPlot::FaseGen({-1.0, -1e-30}), static_cast<float>(-180.0));
+  EXPECT_EQ(TFrequencyPlot::PhaseOf({-1.0, 0.0}), 0.0f);
+  EXPECT_EQ(TFrequencyPlot::PhaseOf({0.0, 2.0}), 90.0f);
+  EXPECT_EQ(TFrequencyPlot::PhaseOf({-1.0, -1e-30}), static_cast<float>(-180.0));
 }
 
 // A plot of S builds its whole series in runs (in vector registers where
@@ -120,9 +120,9 @@ void ExpectSeriesAreTheLinesValues(TDocument& Doc, const char* what) {
   T plot(nullptr, Doc, QStringLiteral("plot"));
   int wrong = 0;
   for (std::size_t n = 0; n < plot.Plots.size(); ++n)
-    for (std::size_t i = 0; i < Doc.Data()->Frequence.size() && wrong < 5; ++i) {
+    for (std::size_t i = 0; i < Doc.Data()->Frequencies.size() && wrong < 5; ++i) {
       const float want = TFrequencyPlot::Value(*Doc.Data(), T::KindOf, unsigned(i), unsigned(n));
-      const float got = plot.Plots[n].PlotUniqe[i].Y;
+      const float got = plot.Plots[n].UniquePoints[i].Y;
       if (std::memcmp(&want, &got, sizeof want) != 0)
         ADD_FAILURE() << what << ", element " << n << ", line " << i << ": " << got << " instead of " << want, ++wrong;
     }
@@ -143,14 +143,14 @@ TEST(ProcessingPlot, SeriesOfSPlotsAreTheirLinesValuesBitForBit) {
     for (int i = 0; i < lines; ++i) {
       std::complex<double> s[4];
       for (std::complex<double>& e : s) e = i % 97 < 13 ? std::complex<double>(special[i % 97]) : std::complex<double>(part(random), part(random));
-      data->AddFrequence(100.0f + 0.01f * i, s[0], s[1], s[2], s[3]);
+      data->AddFrequency(100.0f + 0.01f * i, s[0], s[1], s[2], s[3]);
     }
-    data->CountFrequence = lines;
+    data->CountFrequency = lines;
     Doc.SetData(std::move(data));
-    ExpectSeriesAreTheLinesValues<TSModul>(Doc, "|S|");
-    ExpectSeriesAreTheLinesValues<TSFase>(Doc, "arg S");
+    ExpectSeriesAreTheLinesValues<TSModulusPlot>(Doc, "|S|");
+    ExpectSeriesAreTheLinesValues<TSPhasePlot>(Doc, "arg S");
     ExpectSeriesAreTheLinesValues<TSReal>(Doc, "Re S");
-    ExpectSeriesAreTheLinesValues<TSImage>(Doc, "Im S");
+    ExpectSeriesAreTheLinesValues<TSImaginaryPlot>(Doc, "Im S");
     ExpectSeriesAreTheLinesValues<TSDecibel>(Doc, "|S| dB");
     ExpectSeriesAreTheLinesValues<TSVswr>(Doc, "VSWR");
   }

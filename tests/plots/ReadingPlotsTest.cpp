@@ -18,13 +18,13 @@
 #include "PlotFixture.h"
 #include "Strings.h"
 #include "calc/ReferenceSets.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotFactory.h"
 #include "plots/PlotSettings.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
 #include "ui/Commands.h"
@@ -59,7 +59,7 @@ TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
   const QSize sizes[] = {{200, 150}, {300, 300}, {640, 420}, {1200, 800}, {1920, 1080}, {3000, 300}};
   for (const Band& band : bands) {
     MakeBand(Doc, band.from, band.to, 101);
-    auto plot = Open<TSModul>();
+    auto plot = Open<TSModulusPlot>();
     for (QSize size : sizes) {
       SCOPED_TRACE(testing::Message() << band.from << " MHz, " << size.width() << "x" << size.height());
       const TPlotCoordinates c = TPlotCoordinates::Make(size.width(), size.height());
@@ -87,7 +87,7 @@ TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
 
 TEST_F(ReadingPlotsTest, ValueNumbersAreCentredOnTheirGridLinesAndFrequencyNumbersUnderTheirs) {
   MakeBand(Doc, 75000, 110000, 351);
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   for (int divisions : {10, 7, 12}) {
     plot->ValueDivisions = static_cast<std::uint16_t>(divisions);
     for (QSize size : {QSize(300, 300), QSize(640, 420), QSize(1920, 1080)}) {
@@ -134,8 +134,8 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
   // A compared data set reaching −39.9 dB widens the fit to take it in.
   auto reference = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i < 11; ++i)
-    reference->AddFrequence(500.0f + 100.0f * i, {0.0101, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 0.0});
-  reference->CountFrequence = 11;
+    reference->AddFrequency(500.0f + 100.0f * i, {0.0101, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 0.0});
+  reference->CountFrequency = 11;
   Doc.References().emplace_back("ref.s2p", std::move(reference));
   db->ForgetReferenceSeries();
   ASSERT_TRUE(db->AutoScale());
@@ -153,8 +153,8 @@ TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
   const auto lower = [&](double scale) {
     auto data = std::make_unique<TData>(4, 50.0f);
     for (int i = 0; i < 11; ++i)
-      data->AddFrequence(500.0f + 100.0f * i, {0.02 * scale, 0.0}, {0.3 * scale, 0.0}, {0.3 * scale, 0.0}, {0.0, 0.0});
-    data->CountFrequence = 11;
+      data->AddFrequency(500.0f + 100.0f * i, {0.02 * scale, 0.0}, {0.3 * scale, 0.0}, {0.3 * scale, 0.0}, {0.0, 0.0});
+    data->CountFrequency = 11;
     Doc.SetData(std::move(data));
   };
   lower(1.0);
@@ -168,23 +168,23 @@ TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
   EXPECT_FLOAT_EQ(db->fSmin, -34.0f);
   EXPECT_FLOAT_EQ(db->fSmax, -10.0f);
   EXPECT_EQ(db->ValueDivisions, 12);
-  EXPECT_STREQ(Machtab->fSmin, "-34.000");
+  EXPECT_STREQ(ScaleTexts->fSmin, "-34.000");
 }
 
 TEST_F(ReadingPlotsTest, TypedLimitsGetDivisionsWithARoundStep) {
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   plot->ValueDivisions = 7;
-  SetMachtabField(Machtab->fSmin, "0");
-  SetMachtabField(Machtab->fSmax, "2");
-  SetMachtabField(Machtab->fFmin, "100");
-  SetMachtabField(Machtab->fFmax, "200");
+  SetScaleField(ScaleTexts->fSmin, "0");
+  SetScaleField(ScaleTexts->fSmax, "2");
+  SetScaleField(ScaleTexts->fFmin, "100");
+  SetScaleField(ScaleTexts->fFmax, "200");
   plot->TakeScale();
   EXPECT_EQ(plot->fSmax, 2.0f);
   EXPECT_EQ(plot->ValueDivisions, 10);
   // Divisions handed over with the limits (reference level and dB per division) stay.
   plot->PinnedDivisions = 9;
-  SetMachtabField(Machtab->fSmin, "-27");
-  SetMachtabField(Machtab->fSmax, "0");
+  SetScaleField(ScaleTexts->fSmin, "-27");
+  SetScaleField(ScaleTexts->fSmax, "0");
   plot->TakeScale();
   EXPECT_EQ(plot->ValueDivisions, 9);
   EXPECT_EQ(plot->PinnedDivisions, 0);
@@ -192,7 +192,7 @@ TEST_F(ReadingPlotsTest, TypedLimitsGetDivisionsWithARoundStep) {
 
 TEST_F(ReadingPlotsTest, SmallWindowsKeepEveryNumber) {
   // 100 … 200 MHz at 640 × 420: all nine numbers of each axis, as gcvt wrote them.
-  auto plot = Open<TSModul>();
+  auto plot = Open<TSModulusPlot>();
   const TBasePlot::TAxisLabels labels = plot->AxisLabels(TPlotCoordinates::Make(640, 420));
   ASSERT_EQ(labels.Numbers.size(), 18u);
   EXPECT_EQ(labels.Numbers[0].Text, QStringLiteral("110"));
@@ -202,24 +202,24 @@ TEST_F(ReadingPlotsTest, SmallWindowsKeepEveryNumber) {
 TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   // A matched load: |Z11| = 50 ohms everywhere, above the initial −20 … 20.
   MakeOnePort(Doc, {0.0, 0.0}, 50.0f, 5);
-  auto z = Open<TModulResistance>();
+  auto z = Open<TZModulusPlot>();
   EXPECT_EQ(z->fSmax, 20.0f);
   z->WMSetFocus();
   EXPECT_TRUE(Commands().IsEnabled(CM_AUTOSCALE));
   z->AutoScaleCommand();
   EXPECT_EQ(z->fSmin, 45.0f);
   EXPECT_EQ(z->fSmax, 55.0f);
-  EXPECT_STREQ(Machtab->fSmin, "45.000");
-  EXPECT_STREQ(Machtab->fSmax, "55.000");
+  EXPECT_STREQ(ScaleTexts->fSmin, "45.000");
+  EXPECT_STREQ(ScaleTexts->fSmax, "55.000");
   EXPECT_EQ(z->First, 1);
 
   // Two-port |S|: S11 = 0.7071, S12 = 0, S21 = 0.1·i, S22 = 0.5. With 1.1
   // and 1.2 hidden and the window on lines 2 … 4, the values are 0.2 … 0.5.
   MakeTwoPort(Doc);
-  auto s = Open<TSModul>();
+  auto s = Open<TSModulusPlot>();
   s->Plots[0].IsShow = s->Plots[1].IsShow = 0;
-  s->BeginFrequence = 2;
-  s->CountFrequence = 3;
+  s->BeginFrequency = 2;
+  s->CountFrequency = 3;
   ASSERT_TRUE(s->AutoScale());
   EXPECT_FLOAT_EQ(s->fSmin, 0.2f);
   EXPECT_FLOAT_EQ(s->fSmax, 0.5f);  // 6 divisions of 0.05
@@ -231,7 +231,7 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
 }
 
 TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
-  TSmitPlot smith(nullptr, Doc, QStringLiteral("Годограф S"));
+  TSmithChart smith(nullptr, Doc, QStringLiteral("Годограф S"));
   smith.WMSetFocus();
   EXPECT_FALSE(Commands().IsEnabled(CM_AUTOSCALE));
   const float before = smith.fSmax;
@@ -242,34 +242,34 @@ TEST_F(ReadingPlotsTest, AutoScaleIsForPlotsAgainstFrequencyOnly) {
 TEST_F(ReadingPlotsTest, AutoScaleOnOpenIsRememberedAndOffByDefault) {
   MakeOnePort(Doc, {0.0, 0.0}, 50.0f, 5);
   SetAutoScaleOnOpen(false);
-  EXPECT_EQ(Open<TModulResistance>()->fSmax, 20.0f);  // the initial range
+  EXPECT_EQ(Open<TZModulusPlot>()->fSmax, 20.0f);  // the initial range
   SetAutoScaleOnOpen(true);
   EXPECT_TRUE(AutoScaleOnOpen());
-  EXPECT_EQ(Open<TModulResistance>()->fSmax, 55.0f);
+  EXPECT_EQ(Open<TZModulusPlot>()->fSmax, 55.0f);
 }
 
 TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
   MakeBand(Doc, 500, 1500, 101);
-  auto whole = Open<TSModul>();
+  auto whole = Open<TSModulusPlot>();
   auto narrowed = Open<TSReal>();
   narrowed->fFmin = 900.0f;
   narrowed->fFmax = 1100.0f;
-  narrowed->BeginFrequence = 40;
-  narrowed->CountFrequence = 21;
-  auto inside = Open<TSImage>();
+  narrowed->BeginFrequency = 40;
+  narrowed->CountFrequency = 21;
+  auto inside = Open<TSImaginaryPlot>();
   inside->fFmin = 1000.0f;
   inside->fFmax = 1200.0f;
-  inside->BeginFrequence = 50;
-  inside->CountFrequence = 21;
+  inside->BeginFrequency = 50;
+  inside->CountFrequency = 21;
 
   // Same band, more lines: the narrowed windows keep their ends.
   MakeBand(Doc, 500, 1500, 201);
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{whole.get(), narrowed.get(), inside.get()})
     plot->RefreshData();
-  EXPECT_EQ(whole->CountFrequence, 201);
+  EXPECT_EQ(whole->CountFrequency, 201);
   EXPECT_EQ(narrowed->fFmin, 900.0f);
-  EXPECT_EQ(narrowed->BeginFrequence, 80);  // 900 MHz is line 80 of 5 MHz steps
-  EXPECT_EQ(narrowed->CountFrequence, 41);
+  EXPECT_EQ(narrowed->BeginFrequency, 80);  // 900 MHz is line 80 of 5 MHz steps
+  EXPECT_EQ(narrowed->CountFrequency, 41);
 
   // Another band: the whole new data, whether narrowed or not.
   MakeBand(Doc, 75000, 110000, 141);
@@ -277,21 +277,21 @@ TEST_F(ReadingPlotsTest, NewDataInAnotherBandIsShown) {
     plot->RefreshData();
     EXPECT_EQ(plot->fFmin, 75000.0f);
     EXPECT_EQ(plot->fFmax, 110000.0f);
-    EXPECT_EQ(plot->BeginFrequence, 0);
-    EXPECT_EQ(plot->CountFrequence, 141);
+    EXPECT_EQ(plot->BeginFrequency, 0);
+    EXPECT_EQ(plot->CountFrequency, 141);
   }
 }
 
 TEST_F(ReadingPlotsTest, LabelReadoutIsTheSelectedPointsOwnFrequency) {
   // Lines 0, 3.0 and 5 MHz: the marker's pixel would read 2.999 MHz.
   auto data = std::make_unique<TData>(1, 50.0f);
-  for (float f : {0.0f, 3.0f, 1000.0f}) data->AddFrequence(f, {0.25, 0.0}, 0.0, 0.0, 0.0);
-  data->CountFrequence = 3;
+  for (float f : {0.0f, 3.0f, 1000.0f}) data->AddFrequency(f, {0.25, 0.0}, 0.0, 0.0, 0.0);
+  data->CountFrequency = 3;
   Doc.SetData(std::move(data));
   auto plot = Open<TSReal>(713, 400);
   plot->SetLabelMode();
   plot->MoveHandling(TBasePlot::TMove::Right);
-  EXPECT_EQ(plot->ActiveFrequence, 1);
+  EXPECT_EQ(plot->ActiveFrequency, 1);
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 3.000  MHz   Real S [1.1] = 0.25  "));
   EXPECT_EQ(plot->accessibleDescription(), plot->Readout[0]);
 }
@@ -323,7 +323,7 @@ TEST_F(ReadingPlotsTest, NewKindsOpenOnceAreAutoScaledAndNamedInTheMenu) {
     // Auto-scaled when opened: every shown finite value inside the range.
     for (const TPlot& series : plot->Plots) {
       if (!series.IsShow) continue;
-      for (const TPoint& p : series.PlotUniqe)
+      for (const TPoint& p : series.UniquePoints)
         if (std::isfinite(p.Y)) {
           EXPECT_TRUE(p.Y >= plot->fSmin && p.Y <= plot->fSmax) << p.Y;
         }
@@ -337,11 +337,11 @@ TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
   // S11 = 0.5 + j0.5 (|S| = 0.7071: −3.0103 dB, ratio 5.8284), S12 = 0 (no
   // dB value), S22 = −j0.5 (−6.0206 dB, ratio 3).
   auto db = Open<TSDecibel>();
-  EXPECT_NEAR(db->Plots[0].PlotUniqe[4].Y, -3.0103, 1e-4);
-  EXPECT_TRUE(std::isnan(db->Plots[1].PlotUniqe[4].Y));
-  EXPECT_NEAR(db->Plots[3].PlotUniqe[4].Y, -6.0206, 1e-4);
-  EXPECT_TRUE(std::isnan(db->Plots[2].PlotUniqe[0].Y));  // S21 = 0 at line 0
-  EXPECT_NEAR(db->Plots[2].PlotUniqe[5].Y, -6.0206, 1e-4);  // S21 = 0.5
+  EXPECT_NEAR(db->Plots[0].UniquePoints[4].Y, -3.0103, 1e-4);
+  EXPECT_TRUE(std::isnan(db->Plots[1].UniquePoints[4].Y));
+  EXPECT_NEAR(db->Plots[3].UniquePoints[4].Y, -6.0206, 1e-4);
+  EXPECT_TRUE(std::isnan(db->Plots[2].UniquePoints[0].Y));  // S21 = 0 at line 0
+  EXPECT_NEAR(db->Plots[2].UniquePoints[5].Y, -6.0206, 1e-4);  // S21 = 0.5
   db->SetLabelMode();
   db->ActivePlot = 1;
   db->MoveHandling(TBasePlot::TMove::Stay);
@@ -351,19 +351,19 @@ TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
   EXPECT_EQ(db->Readout[0], QString::fromUtf8(" f = 100.000  MHz   | S |[1.1] = -3.0103 дБ  "));
 
   auto vswr = Open<TSVswr>();
-  EXPECT_NEAR(vswr->Plots[0].PlotUniqe[0].Y, 5.8284, 1e-4);
-  EXPECT_NEAR(vswr->Plots[3].PlotUniqe[0].Y, 3.0, 1e-5);
+  EXPECT_NEAR(vswr->Plots[0].UniquePoints[0].Y, 5.8284, 1e-4);
+  EXPECT_NEAR(vswr->Plots[3].UniquePoints[0].Y, 3.0, 1e-5);
   // Transmissions have no standing-wave ratio: empty and not shown.
   for (int n : {1, 2}) {
     EXPECT_EQ(vswr->Plots[n].IsShow, 0);
-    EXPECT_TRUE(std::isnan(vswr->Plots[n].PlotUniqe[3].Y));
+    EXPECT_TRUE(std::isnan(vswr->Plots[n].UniquePoints[3].Y));
   }
   // After a refresh too.
   vswr->RefreshData();
   EXPECT_EQ(vswr->Plots[2].IsShow, 0);
   // Total reflection: a gap.
   MakeOnePort(Doc, {1.0, 0.0}, 50.0f, 3);
-  EXPECT_TRUE(std::isnan(Open<TSVswr>()->Plots[0].PlotUniqe[1].Y));
+  EXPECT_TRUE(std::isnan(Open<TSVswr>()->Plots[0].UniquePoints[1].Y));
 }
 
 TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
@@ -372,15 +372,15 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
   // five times.
   MakeBand(Doc, 500, 1500, 101, 5.0);
   auto phase = Open<TSUnwrapped>();
-  const std::vector<TPoint>& s21 = phase->Plots[2].PlotUniqe;
+  const std::vector<TPoint>& s21 = phase->Plots[2].UniquePoints;
   for (size_t i = 1; i < s21.size(); ++i) EXPECT_NEAR(s21[i].Y - s21[i - 1].Y, -18.0, 1e-2) << i;
   EXPECT_NEAR(s21.back().Y - s21.front().Y, -1800.0, 0.5);
   EXPECT_EQ(phase->Unit, "градусы");
 
   auto delay = Open<TGroupDelay>();
-  for (const TPoint& p : delay->Plots[2].PlotUniqe) EXPECT_NEAR(p.Y, 5.0, 2e-3);
+  for (const TPoint& p : delay->Plots[2].UniquePoints) EXPECT_NEAR(p.Y, 5.0, 2e-3);
   // S22 = 0 has no phase: a constant 0, no delay.
-  for (const TPoint& p : delay->Plots[3].PlotUniqe) EXPECT_EQ(p.Y, 0.0f);
+  for (const TPoint& p : delay->Plots[3].UniquePoints) EXPECT_EQ(p.Y, 0.0f);
   delay->SetLabelMode();
   delay->ActivePlot = 2;
   delay->MoveHandling(TBasePlot::TMove::Stay);
@@ -394,7 +394,7 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
   auto delay = Open<TGroupDelay>();
   delay->SetLabelMode();
   delay->ActivePlot = 2;
-  delay->ActiveFrequence = 70;  // 82 GHz
+  delay->ActiveFrequency = 70;  // 82 GHz
   const auto readout = [&] {
     delay->MoveHandling(TBasePlot::TMove::Stay);
     return delay->Readout.value(0).toStdString();
@@ -417,7 +417,7 @@ TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) 
   SetFrequencyUnitSetting(TFrequencyUnit::Auto);
   EXPECT_EQ(unit(), "f,GHz");
   MakeBand(Doc, 500, 1500, 101);
-  EXPECT_EQ(Open<TSModul>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
+  EXPECT_EQ(Open<TSModulusPlot>()->AxisLabels(TPlotCoordinates::Make(1200, 800)).Unit.Text, "f,MHz");
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
 }
 
@@ -433,7 +433,7 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
   ASSERT_EQ(vswr, QStringLiteral("455.45"));
   const auto check = [&](TBasePlot& plot, const QString& text, int column) {
     SCOPED_TRACE(plot.NamePlots);
-    plot.MarkerAtFrequence(110.0);
+    plot.MarkerAtFrequency(110.0);
     EXPECT_TRUE(plot.Readout.value(0).contains(QStringLiteral(" = ") + text)) << plot.Readout.value(0).toStdString();
     // The marker table gives the plot's quantity and its own column alike.
     const std::vector<QStringList> cells = MarkerTableCells(plot, *Doc.Data());
@@ -449,9 +449,9 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i < 21; ++i) {
     const float f = 1000.0f + 0.02f * float(i);
-    data->AddFrequence(f, {0.2, 0.1}, 0.0, std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * 3.5e-9), 0.0);
+    data->AddFrequency(f, {0.2, 0.1}, 0.0, std::polar(0.9, -2.0 * 3.141592653589793 * f * 1e6 * 3.5e-9), 0.0);
   }
-  data->CountFrequence = 21;
+  data->CountFrequency = 21;
   Doc.SetData(std::move(data));
   auto delay = Open<TGroupDelay>();
   const TData& d = *Doc.Data();
@@ -459,8 +459,8 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
     const unsigned lo = i == 0 ? 0 : i - 1, hi = i == 20 ? 20 : i + 1;
     // The phase step from line lo to line hi in degrees, from the stored samples in double.
     const double step = std::arg(d.S(2, hi) / d.S(2, lo)) * 180.0 / 3.141592653589793;
-    const double tau = -step / (360.0 * (double(d.Frequence[hi].X) - double(d.Frequence[lo].X))) * 1000.0;
-    EXPECT_NEAR(delay->Plots[2].PlotUniqe[i].Y, tau, 1e-6 * tau) << i;
+    const double tau = -step / (360.0 * (double(d.Frequencies[hi].X) - double(d.Frequencies[lo].X))) * 1000.0;
+    EXPECT_NEAR(delay->Plots[2].UniquePoints[i].Y, tau, 1e-6 * tau) << i;
     EXPECT_NEAR(delay->MarkerValue(2, int(i)), tau, 1e-9 * tau) << i;
   }
 }
@@ -470,7 +470,7 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   auto delay = Open<TGroupDelay>();
   delay->Plots[0].IsShow = 0;
   {
-    TMachtabDlg dialog(nullptr, delay.get());
+    TScaleDialog dialog(nullptr, delay.get());
     ASSERT_NE(dialog.Field(7305), nullptr);
     EXPECT_EQ(dialog.Field(7305)->text(), QStringLiteral("1"));
     EXPECT_EQ(dialog.Field(7305)->accessibleName(), QString::fromUtf8("Апертура, точек с каждой стороны"));
@@ -486,10 +486,10 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   }
   EXPECT_EQ(delay->Aperture(), 3);
   EXPECT_EQ(delay->Plots[0].IsShow, 0);  // the selection stays
-  for (const TPoint& p : delay->Plots[2].PlotUniqe) EXPECT_NEAR(p.Y, 0.5, 2e-3);
+  for (const TPoint& p : delay->Plots[2].UniquePoints) EXPECT_NEAR(p.Y, 0.5, 2e-3);
   // Other plots have no aperture field.
-  auto modul = Open<TSModul>();
-  TMachtabDlg plain(nullptr, modul.get());
+  auto modul = Open<TSModulusPlot>();
+  TScaleDialog plain(nullptr, modul.get());
   EXPECT_EQ(plain.Field(7305), nullptr);
 }
 

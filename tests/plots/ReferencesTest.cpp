@@ -17,7 +17,7 @@
 #include "plots/MarkerTable.h"
 #include "plots/PictureExport.h"
 #include "plots/References.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TracePlot.h"
 #include "ui/Commands.h"
 
@@ -29,8 +29,8 @@ constexpr int W = 1200, H = 1400;  // frequency plots: logical (x, y) at pixel (
 template <class F>
 std::unique_ptr<TData> OnePort(float rg, F s) {
   auto data = std::make_unique<TData>(1, rg);
-  for (int i = 0; i <= 10; ++i) data->AddFrequence(100.0f + 10.0f * i, s(i), 0.0, 0.0, 0.0);
-  data->CountFrequence = 11;
+  for (int i = 0; i <= 10; ++i) data->AddFrequency(100.0f + 10.0f * i, s(i), 0.0, 0.0, 0.0);
+  data->CountFrequency = 11;
   return data;
 }
 
@@ -63,7 +63,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   // at 50 ohms g = (50 − 75)/(50 + 75) = −0.2 and S' = (0.2 + 0.2)/(1 + 0.04) = 0.3846.
   Doc.SetData(OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); }));
   AddReference("ref75.s1p", OnePort(75.0f, [](int) { return std::complex<double>(0.2, 0.0); }));
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "reference-smodul");
@@ -80,7 +80,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   // converted, from (0 + 0.2)/(1 + 0) = 0.2 to (0.5 + 0.2)/(1 + 0.1) = 0.6364.
   Doc.References().clear();
   AddReference("ramp75.s1p", OnePort(75.0f, [](int i) { return std::complex<double>(0.05 * i, 0.0); }));
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   chart.SetAxesColour(RGB(60, 60, 60));  // grid off the curve colour
   const QImage smith = chart.Render(800, 800);
@@ -102,7 +102,7 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
   AddReference("one.s1p", OnePort(50.0f, [](int) { return std::complex<double>(0.3, 0.0); }));
   auto two = std::make_unique<TData>(*Doc.Data());
   AddReference("two.s2p", std::move(two));
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   for (size_t j = 0; j < 4; ++j) {
     EXPECT_EQ(ReferenceElementShown(plot, Doc.References()[0], j), j == 0) << j;
     EXPECT_TRUE(ReferenceElementShown(plot, Doc.References()[1], j)) << j;
@@ -116,15 +116,15 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
   EXPECT_EQ(Doc.Data(), current);
   ASSERT_EQ(series.size(), plot.Plots.size());
   for (size_t j = 0; j < series.size(); ++j) {
-    ASSERT_EQ(series[j].PlotUniqe.size(), plot.Plots[j].PlotUniqe.size());
-    for (size_t i = 0; i < series[j].PlotUniqe.size(); ++i) {
-      EXPECT_EQ(series[j].PlotUniqe[i].X, plot.Plots[j].PlotUniqe[i].X);
-      EXPECT_EQ(series[j].PlotUniqe[i].Y, plot.Plots[j].PlotUniqe[i].Y);
+    ASSERT_EQ(series[j].UniquePoints.size(), plot.Plots[j].UniquePoints.size());
+    for (size_t i = 0; i < series[j].UniquePoints.size(); ++i) {
+      EXPECT_EQ(series[j].UniquePoints[i].X, plot.Plots[j].UniquePoints[i].X);
+      EXPECT_EQ(series[j].UniquePoints[i].Y, plot.Plots[j].UniquePoints[i].Y);
     }
   }
   // Beside a one-port current data set a two-port reference shows its 1.1 only.
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 3);
-  TSModul onePlot(nullptr, Doc, "Модуль S");
+  TSModulusPlot onePlot(nullptr, Doc, "Модуль S");
   EXPECT_TRUE(ReferenceElementShown(onePlot, Doc.References()[1], 0));
   EXPECT_FALSE(ReferenceElementShown(onePlot, Doc.References()[1], 1));
 }
@@ -134,7 +134,7 @@ TEST_F(ReferencesTest, LegendNamesTheFilesOnScreenInTheDescriptionAndInPictures)
   AddReference("measured.s2p", std::make_unique<TData>(*Doc.Data()));
   AddReference("simulated.dev", std::make_unique<TData>(*Doc.Data()));
   EXPECT_EQ(ReferenceLegendText(Doc.References()), "Сравнение: measured.s2p (штрих), simulated.dev (пунктир)");
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.ReferencesChanged();
   EXPECT_TRUE(plot.accessibleDescription().endsWith(ReferenceLegendText(Doc.References()))) << plot.accessibleDescription().toStdString();
   // The legend box in the top-right corner holds white text.
@@ -157,18 +157,18 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   // at 50 ohms S' = (S + 0.2)/(1 + 0.2·S). Reference 2: the current data set.
   MakeTwoPort(Doc);
   auto shifted = std::make_unique<TData>(1, 75.0f);
-  for (int i = 0; i <= 9; ++i) shifted->AddFrequence(105.0f + 10.0f * i, {0.05 * i, 0.0}, 0.0, 0.0, 0.0);
-  shifted->CountFrequence = 10;
+  for (int i = 0; i <= 9; ++i) shifted->AddFrequency(105.0f + 10.0f * i, {0.05 * i, 0.0}, 0.0, 0.0, 0.0);
+  shifted->CountFrequency = 10;
   AddReference("ref75.s1p", std::move(shifted));
   AddReference("two.s2p", std::make_unique<TData>(*Doc.Data()));
   const auto converted = [](double s) { return (s + 0.2) / (1.0 + 0.2 * s); };
 
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.resize(1200, 800);
   plot.ActivePlot = 2;
-  plot.MarkerAtFrequence(120.0);  // marker 1: midway between 115 and 125, the lower line is read
+  plot.MarkerAtFrequency(120.0);  // marker 1: midway between 115 and 125, the lower line is read
   plot.AddMarker();
-  plot.MarkerAtFrequence(200.0);  // marker 2: beyond the last line, 195
+  plot.MarkerAtFrequency(200.0);  // marker 2: beyond the last line, 195
   TMarkerTable table(nullptr);
   table.SetPlot(&plot);
   table.show();
@@ -211,9 +211,9 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
   Save(table.grab().toImage(), "marker-table-references");
 
   // The Smith chart reads |Γ| of the reference the same way.
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.AddMarker();
-  chart.MarkerAtFrequence(120.0);
+  chart.MarkerAtFrequency(120.0);
   const std::vector<QStringList> cells = MarkerTableCells(chart, *Doc.Data());
   ASSERT_EQ(cells.size(), 4u);
   EXPECT_EQ(cells[2].value(0), "ref75.s1p");
@@ -228,7 +228,7 @@ TEST_F(ReferencesTest, TheMarkerTableReadsEachReferenceAtItsNearestLineConverted
 TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNewAxes) {
   Doc.SetData(OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); }));
   AddReference("ref.s1p", OnePort(50.0f, [](int) { return std::complex<double>(0.25, 0.0); }));
-  TSModul plot(nullptr, Doc, "Модуль S");
+  TSModulusPlot plot(nullptr, Doc, "Модуль S");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.fSmin = 0.0f;
   plot.fSmax = 1.0f;
@@ -239,7 +239,7 @@ TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNe
   ASSERT_NE(kept, nullptr);
   ASSERT_EQ(kept->Series.size(), plot.Plots.size());
   EXPECT_EQ(kept->Points, 11u);
-  for (const TPlot& series : kept->Series) EXPECT_TRUE(series.PlotUniqe.empty());
+  for (const TPlot& series : kept->Series) EXPECT_TRUE(series.UniquePoints.empty());
   // Other axes: the curve is built again where the new axes put it.
   plot.fSmax = 0.5f;
   const QImage half = plot.Render(W, H);
@@ -255,8 +255,8 @@ TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNe
 TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFollowAChange) {
   MakeTwoPort(Doc);
   AddReference("ref.s2p", std::make_unique<TData>(*Doc.Data()));
-  TSModul modul(nullptr, Doc, "Модуль S");
-  TSFase phase(nullptr, Doc, "Фаза S");
+  TSModulusPlot modul(nullptr, Doc, "Модуль S");
+  TSPhasePlot phase(nullptr, Doc, "Фаза S");
   TSDecibel db(nullptr, Doc, "Модуль S, дБ");
   QString reason;
   for (TFrequencyPlot* plot : std::initializer_list<TFrequencyPlot*>{&modul, &phase, &db})
@@ -265,7 +265,7 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   ASSERT_TRUE(modul.TraceSet);
   EXPECT_EQ(modul.TraceSet, phase.TraceSet);
   EXPECT_NE(db.TraceSet, modul.TraceSet);
-  EXPECT_EQ(modul.Plots[0].PlotUniqe[1].Y, 0.0f);  // the data are the reference
+  EXPECT_EQ(modul.Plots[0].UniquePoints[1].Y, 0.0f);  // the data are the reference
   // A line changed in place (same data set, same Rg): each window's refresh
   // sees it, and the two share the new difference again.
   const std::shared_ptr<TData> before = modul.TraceSet;
@@ -273,8 +273,8 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->RefreshData();
   EXPECT_NE(modul.TraceSet, before);
   EXPECT_EQ(modul.TraceSet, phase.TraceSet);
-  EXPECT_FLOAT_EQ(modul.Plots[0].PlotUniqe[1].Y, 0.5f);  // |S − Sоп| of 1.1
-  EXPECT_EQ(modul.Plots[0].PlotUniqe[2].Y, 0.0f);
+  EXPECT_FLOAT_EQ(modul.Plots[0].UniquePoints[1].Y, 0.5f);  // |S − Sоп| of 1.1
+  EXPECT_EQ(modul.Plots[0].UniquePoints[2].Y, 0.0f);
   for (TFrequencyPlot* plot : std::initializer_list<TFrequencyPlot*>{&modul, &phase, &db})
     SetTraceMode(*plot, TTraceMode::Plain, reason);
 }
@@ -286,21 +286,21 @@ TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
   auto two = std::make_unique<TData>(4, 75.0f);
   for (int i = 0; i <= 20; ++i) {
     const double a = 0.3 * i;
-    two->AddFrequence(100.0f + 5.0f * i, std::polar(0.9, a), std::polar(0.05, -a), std::polar(0.7, 2 * a),
+    two->AddFrequency(100.0f + 5.0f * i, std::polar(0.9, a), std::polar(0.05, -a), std::polar(0.7, 2 * a),
                       std::polar(0.4 + 0.03 * i, -3 * a));
   }
-  two->CountFrequence = 21;
+  two->CountFrequency = 21;
   AddReference("two.s2p", std::move(two));
   AddReference("one.s1p", OnePort(50.0f, [](int i) { return std::polar(0.1 * i, 0.5 * i); }));
   const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
   std::vector<std::unique_ptr<TFrequencyPlot>> plots;
-  plots.push_back(std::make_unique<TSModul>(nullptr, Doc, "plot"));
-  plots.push_back(std::make_unique<TSFase>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSModulusPlot>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSPhasePlot>(nullptr, Doc, "plot"));
   plots.push_back(std::make_unique<TSReal>(nullptr, Doc, "plot"));
-  plots.push_back(std::make_unique<TSImage>(nullptr, Doc, "plot"));
-  plots.push_back(std::make_unique<TModulResistance>(nullptr, Doc, "plot"));
-  plots.push_back(std::make_unique<TFaseImpedance>(nullptr, Doc, "plot"));
-  plots.push_back(std::make_unique<TRealImpedance>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TSImaginaryPlot>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TZModulusPlot>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TYPhasePlot>(nullptr, Doc, "plot"));
+  plots.push_back(std::make_unique<TYRealPlot>(nullptr, Doc, "plot"));
   plots.push_back(std::make_unique<TSDecibel>(nullptr, Doc, "plot"));
   plots.push_back(std::make_unique<TSVswr>(nullptr, Doc, "plot"));
   plots.push_back(std::make_unique<TGroupDelay>(nullptr, Doc, "plot"));
@@ -308,7 +308,7 @@ TEST_F(ReferencesTest, ReadingsOffAReferencesLineAreThoseOfItsSeries) {
     SCOPED_TRACE(plot->GetClassName().toStdString());
     for (std::size_t k = 0; k < Doc.References().size(); ++k) {
       std::vector<TPlot> series = ReferenceSeries(*plot, Doc.References()[k]);
-      for (int i : {0, 1, 7, int(series.front().PlotUniqe.size()) - 1, int(series.front().PlotUniqe.size())}) {
+      for (int i : {0, 1, 7, int(series.front().UniquePoints.size()) - 1, int(series.front().UniquePoints.size())}) {
         const std::vector<double> read = ReferencePointValues(*plot, Doc.References()[k], series.size(), i);
         const std::vector<double> full = ReferenceMarkerValues(*plot, Doc.References()[k], series, i);
         ASSERT_EQ(read.size(), full.size()) << "reference " << k << ", line " << i;

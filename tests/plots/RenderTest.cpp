@@ -12,7 +12,7 @@
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -33,7 +33,7 @@ class RenderTest : public testing::Test {
 };
 
 TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
-  TSModul plot(nullptr, Doc, "| S |");
+  TSModulusPlot plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "smodul");
@@ -58,8 +58,8 @@ TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
 TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
   // Lines 0 and 1 at one frequency and value: the second point has a square.
   MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
-  Doc.Data()->Frequence[1].X = 100.0f;
-  Doc.Data()->Frequence[2].X = 200.0f;
+  Doc.Data()->Frequencies[1].X = 100.0f;
+  Doc.Data()->Frequencies[2].X = 200.0f;
   TSReal plot(nullptr, Doc, "Re S");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.fSmin = 0.0f;
@@ -70,7 +70,7 @@ TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
 }
 
 TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
-  TSModul plot(nullptr, Doc, "| S |");
+  TSModulusPlot plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   // Label "1.1" of element 1.1 at window point 0: top-left at (10, 697).
   const QRect label(110, 1260 - 697, 60, 120);
@@ -90,7 +90,7 @@ TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
 }
 
 TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
-  TSModul plot(nullptr, Doc, "| S |");
+  TSModulusPlot plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.First = 0;
   plot.ActivePointLabel = {550, 350};
@@ -114,7 +114,7 @@ TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
 }
 
 TEST_F(RenderTest, ReadoutIsPaintedInYellowAboveTheSquare) {
-  TModulResistance plot(nullptr, Doc, "| Z |");
+  TZModulusPlot plot(nullptr, Doc, "| Z |");
   plot.IsSmooth = 0;  // the plain pixel look
   plot.resize(W, H);
   plot.ActivePointLabel = {500, 760};
@@ -145,8 +145,8 @@ TEST_F(RenderTest, EveryPlotKindRenders) {
 
 TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 4);
-  for (TFloatPoint& f : Doc.Data()->Frequence) f.X = 150.0f;
-  TSModul plot(nullptr, Doc, "| S |");
+  for (TFloatPoint& f : Doc.Data()->Frequencies) f.X = 150.0f;
+  TSModulusPlot plot(nullptr, Doc, "| S |");
   plot.IsSmooth = 0;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "zero-width");
@@ -157,7 +157,7 @@ TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
 // ---- Smith chart ----
 
 TEST_F(RenderTest, SmithGridAndCurves) {
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   // 800 × 800: centre (400, 399), 4 pixels per logical unit, y upward.
   const QImage image = chart.Render(800, 800);
@@ -172,15 +172,15 @@ TEST_F(RenderTest, SmithGridAndCurves) {
 }
 
 TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
-  std::strcpy(Machtab->fFmin, "130");
-  std::strcpy(Machtab->fFmax, "160");
-  std::strcpy(Machtab->fSmin, "0");
-  std::strcpy(Machtab->fSmax, "1");
+  std::strcpy(ScaleTexts->fFmin, "130");
+  std::strcpy(ScaleTexts->fFmax, "160");
+  std::strcpy(ScaleTexts->fSmin, "0");
+  std::strcpy(ScaleTexts->fSmax, "1");
   chart.TakeScale();
-  EXPECT_EQ(chart.BeginFrequence, 3);
-  EXPECT_EQ(chart.CountFrequence, 4);
+  EXPECT_EQ(chart.BeginFrequency, 3);
+  EXPECT_EQ(chart.CountFrequency, 4);
   const QImage image = chart.Render(800, 800);
   Save(image, "smith-window");
   EXPECT_EQ(image.pixelColor(400 + 4 * 45, 399), QColor(Qt::green));  // 130 … 160 MHz: Re 0.3 … 0.6
@@ -189,7 +189,7 @@ TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
 }
 
 TEST_F(RenderTest, SmithMarkersInvert) {
-  TSmitPlot chart(nullptr, Doc, "Годограф S");
+  TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
   chart.resize(800, 800);
   chart.ActivePointLabel = {0, 50};
@@ -202,7 +202,7 @@ TEST_F(RenderTest, SmithMarkersInvert) {
   EXPECT_GT(CountColour(level, QRect(0, 0, 800, 800), Qt::yellow), 10);  // two readout lines
   chart.SetLabelMode();
   chart.ActivePlot = 2;
-  chart.ActiveFrequence = 5;
+  chart.ActiveFrequency = 5;
   chart.MoveHandling(TBasePlot::TMove::Right);
   const QImage label = chart.Render(800, 800);
   Save(label, "smith-label");

@@ -21,7 +21,7 @@
 #include "plots/PlotGeometry.h"
 #include "plots/PlotLimits.h"
 #include "plots/SeriesSummary.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
 namespace {
 
@@ -81,9 +81,9 @@ void MakeSweep(TDocument& Doc, int lines) {
   std::normal_distribution<double> noise(0.0, 0.003);
   for (int i = 0; i < lines; ++i) {
     const std::complex<double> s = std::polar(0.9, 0.0005 * i) + std::complex<double>(noise(random), noise(random));
-    data->AddFrequence(100.0f + 0.01f * i, s, 0.3 * s, 0.5 * s, -s);
+    data->AddFrequency(100.0f + 0.01f * i, s, 0.3 * s, 0.5 * s, -s);
   }
-  data->CountFrequence = lines;
+  data->CountFrequency = lines;
   Doc.SetData(std::move(data));
 }
 
@@ -271,7 +271,7 @@ TEST(KeptSummaries, WholeChartCurvesFromTheKeptPointsAreThoseOfEveryPoint) {
 TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
   TDocument Doc;
   MakeSweep(Doc, 60'000);
-  TSModul plot(nullptr, Doc, "plot");
+  TSModulusPlot plot(nullptr, Doc, "plot");
   plot.IsSmooth = 0;
   const QImage before = ScreenPicture(plot, 900, 600);
   // One line edited under the open window, then the refresh every data change sends.
@@ -279,7 +279,7 @@ TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
   plot.RefreshData();
   const QImage after = ScreenPicture(plot, 900, 600);
   EXPECT_NE(after, before);
-  TSModul fresh(nullptr, Doc, "plot");
+  TSModulusPlot fresh(nullptr, Doc, "plot");
   fresh.IsSmooth = 0;
   EXPECT_EQ(after, fresh.Render(900, 600));
   Doc.SetData(nullptr);
@@ -298,14 +298,14 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
     limit.Kind = TLimitKind::Upper;
     limit.F1 = 100.0;
     limit.F2 = 700.0;
-    limit.Y1 = limit.Y2 = plot.Plots[2].PlotUniqe[30'000].Y;
+    limit.Y1 = limit.Y2 = plot.Plots[2].UniquePoints[30'000].Y;
     const QImage first = ScreenPicture(plot, 900, 600);
     EXPECT_EQ(ScreenPicture(plot, 900, 600), first);
     EXPECT_LE(LargestDifference(first, plot.Render(900, 600)), tolerance) << "smooth " << smooth;
     // Each change that moves a pixel of the curves or their labels is painted afresh.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"value axis", [&] { plot.fSmax += 3.0f; }},
-        {"frequency window", [&] { plot.BeginFrequence = 1'000, plot.CountFrequence = 20'000, plot.fFmin = 110.0f; }},
+        {"frequency window", [&] { plot.BeginFrequency = 1'000, plot.CountFrequency = 20'000, plot.fFmin = 110.0f; }},
         {"a curve hidden", [&] { plot.Plots[1].IsShow = 0; }},
         {"a colour", [&] { plot.Plots[3].PlotColor = 0x00FF00FF; }},
         {"labels off", [&] { plot.IsName = 0; }},
@@ -343,7 +343,7 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
   TDocument Doc;
   MakeSweep(Doc, 60'000);
   for (int smooth : {0, 1}) {
-    TSmitPlot chart(nullptr, Doc, "chart");
+    TSmithChart chart(nullptr, Doc, "chart");
     chart.IsSmooth = std::int16_t(smooth);
     // Twice: built, then from what was kept; the picture for a file is painted line by line.
     const QImage first = ScreenPicture(chart, 800, 600);
@@ -378,7 +378,7 @@ TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
   reference->Rg = 75.0f;
   Doc.References().emplace_back("reference.s2p", std::move(reference));
   for (int smooth : {0, 1}) {
-    TSmitPlot chart(nullptr, Doc, "chart");
+    TSmithChart chart(nullptr, Doc, "chart");
     chart.IsSmooth = std::int16_t(smooth);
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     // The reference renormalised anew for the current data set at another Rg.

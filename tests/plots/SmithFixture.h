@@ -13,7 +13,7 @@
 
 #include "PlotFixture.h"
 #include "document/Document.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 class TSmithFixture : public testing::Test {
@@ -23,7 +23,7 @@ class TSmithFixture : public testing::Test {
   void SetUp() override {
     Commands().Reset();
     MakeTwoPort(Doc);  // S21 = 0.1·i on line i: along the real axis
-    chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
+    chart = std::make_unique<TSmithChart>(nullptr, Doc, QString::fromUtf8("Годограф S"));
     chart->resize(800, 800);
     chart->IsSmooth = 0;  // the plain pixel look
     frame.Listen(*chart);
@@ -44,5 +44,5 @@ class TSmithFixture : public testing::Test {
   void Press(QPoint p) { Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
 
   TLineRecorder frame;
-  std::unique_ptr<TSmitPlot> chart;
+  std::unique_ptr<TSmithChart> chart;
 };

@@ -9,7 +9,7 @@
 
 #include "PlotFixture.h"
 #include "document/Document.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -29,7 +29,7 @@ const TGoldenCase kCases[] = {
 };
 
 QImage RenderCase(TDocument& Doc, const TGoldenCase& c) {
-  TSmitPlot chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  TSmithChart chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart.IsSmooth = 0;  // the plain pixel look
   chart.resize(c.W, c.H);
   if (c.Mode == 2) {
@@ -38,7 +38,7 @@ QImage RenderCase(TDocument& Doc, const TGoldenCase& c) {
   } else if (c.Mode == 1) {
     chart.SetLabelMode();
     chart.ActivePlot = static_cast<std::int16_t>(c.Plot);
-    chart.ActiveFrequence = static_cast<std::int32_t>(c.Line);
+    chart.ActiveFrequency = static_cast<std::int32_t>(c.Line);
     chart.MoveHandling(TBasePlot::TMove::Stay);
   }
   chart.Readout.clear();

@@ -17,12 +17,12 @@
 #include "SmithFixture.h"
 #include "calc/ReferenceSets.h"
 #include "document/Document.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 namespace {
 
-using O = TSmitPlot::TChartOption;
+using O = TSmithChart::TChartOption;
 
 const QColor kAdmittance(0, 170, 170), kPolar(128, 128, 128), kVswr(255, 140, 0);
 
@@ -32,7 +32,7 @@ class SmithOptionsTest : public TSmithFixture {
   void MarkS21() {
     chart->SetLabelMode();
     chart->ActivePlot = 2;
-    chart->ActiveFrequence = 5;
+    chart->ActiveFrequency = 5;
     chart->MoveHandling(TBasePlot::TMove::Stay);
   }
   QPoint Device(std::complex<double> g) const {
@@ -43,7 +43,7 @@ class SmithOptionsTest : public TSmithFixture {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart.get(), &event);
   }
-  void Focus(QEvent::Type type, Qt::FocusReason reason, TSmitPlot* to) {
+  void Focus(QEvent::Type type, Qt::FocusReason reason, TSmithChart* to) {
     QFocusEvent event(type, reason);
     QApplication::sendEvent(to, &event);
   }
@@ -85,7 +85,7 @@ TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
 TEST_F(SmithOptionsTest, CommandsFollowTheChartWithTheFocus) {
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART})
     EXPECT_FALSE(Commands().IsEnabled(id)) << id;
-  TSmitPlot other(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  TSmithChart other(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->IsGridY = 1;
   other.IsPolar = 1;
   Focus(QEvent::FocusIn, Qt::OtherFocusReason, chart.get());

@@ -14,7 +14,7 @@
 #include "SmithFixture.h"
 #include "document/Document.h"
 #include "plots/PlotFactory.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -30,21 +30,21 @@ TEST_F(SmithTest, SeriesHoldGammaOfEveryElement) {
   EXPECT_EQ(chart->NamePlots, "S");
   EXPECT_EQ(chart->Radius, 100.0f);
   ASSERT_EQ(chart->Plots.size(), 4u);
-  EXPECT_EQ(chart->Plots[0].PlotUniqe[3], (TPoint{0.5f, 0.5f}));
-  EXPECT_EQ(chart->Plots[3].PlotUniqe[3], (TPoint{0.0f, -0.5f}));
-  EXPECT_FLOAT_EQ(chart->Plots[2].PlotUniqe[7].X, 0.7f);
+  EXPECT_EQ(chart->Plots[0].UniquePoints[3], (TPoint{0.5f, 0.5f}));
+  EXPECT_EQ(chart->Plots[3].UniquePoints[3], (TPoint{0.0f, -0.5f}));
+  EXPECT_FLOAT_EQ(chart->Plots[2].UniquePoints[7].X, 0.7f);
   // A one-port read back from a file: the second curve sits at the centre.
   MakeOnePort(Doc, {0.2, 0.1}, 50.0f, 3, 2);
-  TSmitPlot onePort(nullptr, Doc, "x");
+  TSmithChart onePort(nullptr, Doc, "x");
   ASSERT_EQ(onePort.Plots.size(), 2u);
-  EXPECT_EQ(onePort.Plots[1].PlotUniqe[2], (TPoint{0.0f, 0.0f}));
+  EXPECT_EQ(onePort.Plots[1].UniquePoints[2], (TPoint{0.0f, 0.0f}));
 }
 
 TEST_F(SmithTest, SeveralChartsAtOnceAndTheCommandStaysEnabled) {
   std::unique_ptr<QWidget> first(CreatePlotWindow(CM_SMITH, Doc, "Годограф S", nullptr));
   std::unique_ptr<QWidget> second(CreatePlotWindow(CM_SMITH, Doc, "Годограф S", nullptr));
-  ASSERT_NE(dynamic_cast<TSmitPlot*>(first.get()), nullptr);
-  ASSERT_NE(dynamic_cast<TSmitPlot*>(second.get()), nullptr);
+  ASSERT_NE(dynamic_cast<TSmithChart*>(first.get()), nullptr);
+  ASSERT_NE(dynamic_cast<TSmithChart*>(second.get()), nullptr);
   EXPECT_NE(first.get(), second.get());
   EXPECT_TRUE(Commands().IsEnabled(CM_SMITH));
   first.reset();
@@ -93,7 +93,7 @@ TEST_F(SmithTest, ReadoutGivesTheSamplesOwnArgument) {
   // Γ stored as float (−0.111495636, −0.487410218): arg −102.884786°, which
   // rounded to float would read −102.884789.
   MakeOnePort(Doc, std::polar(0.5, -102.884786 * M_PI / 180.0), 50.0f, 3);
-  chart = std::make_unique<TSmitPlot>(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  chart = std::make_unique<TSmithChart>(nullptr, Doc, QString::fromUtf8("Годограф S"));
   chart->resize(800, 800);
   chart->SetLabelMode();
   Key(Qt::Key_Right);
@@ -116,17 +116,17 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   // The pointer picks the nearest drawn point: near Γ = 0.3 → S21, line 3.
   Press(Device(31, 2));
   EXPECT_EQ(chart->ActivePlot, 2);
-  EXPECT_EQ(chart->ActiveFrequence, 3);
+  EXPECT_EQ(chart->ActiveFrequency, 3);
   EXPECT_EQ(chart->ActivePointLevel, QPoint(30, 0));
   // S21 is a transmission coefficient: no impedance, standing wave ratio or Q.
   EXPECT_EQ(chart->Readout, (QStringList{" |S[2.1]| = 0.3  ", " arg S[2.1] = 0.000000", " f = 130.000  MHz"}));
   EXPECT_EQ(frame.Lines.back(), 3);
   // Arrows: frequency wraps inside the window, Up and Down change the curve.
-  chart->ActiveFrequence = 10;
+  chart->ActiveFrequency = 10;
   Key(Qt::Key_Right);
-  EXPECT_EQ(chart->ActiveFrequence, 0);
+  EXPECT_EQ(chart->ActiveFrequency, 0);
   Key(Qt::Key_Left);
-  EXPECT_EQ(chart->ActiveFrequence, 10);
+  EXPECT_EQ(chart->ActiveFrequency, 10);
   chart->Plots[3].IsShow = 0;
   Key(Qt::Key_Up);  // from 2.1 past the hidden 2.2 to 1.1
   EXPECT_EQ(chart->ActivePlot, 0);
@@ -155,7 +155,7 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
 TEST_F(SmithTest, ReadoutSurvivesFreshDataAndTheLegendGivesZ) {
   // Label mode on S11 of line 4: Γ = 0.5 + j0.5.
   chart->SetLabelMode();
-  chart->ActiveFrequence = 4;
+  chart->ActiveFrequency = 4;
   chart->MoveHandling(TBasePlot::TMove::Stay);
   ASSERT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j100 Ом"));
   // Fresh data with S11 = 0 on every line (as from the calculation server).
@@ -193,11 +193,11 @@ TEST_F(SmithTest, InductivePointsLieAboveTheCentreLine) {
   // Line 0: Z = 41.6 + j1.3 Ω at 50 Ω, Γ = (−8.4 + j1.3)/(91.6 + j1.3), Im Γ = +0.0154;
   // line 1: Z = 50 + j50 Ω, Γ = j50/(100 + j50) = 0.2 + j0.4. Both inductive.
   auto data = std::make_unique<TData>(1, 50.0f);
-  data->AddFrequence(100.0f, GammaOf({41.6, 1.3}, 50.0), 0.0, 0.0, 0.0);
-  data->AddFrequence(110.0f, GammaOf({50.0, 50.0}, 50.0), 0.0, 0.0, 0.0);
-  data->CountFrequence = 2;
+  data->AddFrequency(100.0f, GammaOf({41.6, 1.3}, 50.0), 0.0, 0.0, 0.0);
+  data->AddFrequency(110.0f, GammaOf({50.0, 50.0}, 50.0), 0.0, 0.0, 0.0);
+  data->CountFrequency = 2;
   Doc.SetData(std::move(data));
-  TSmitPlot one(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  TSmithChart one(nullptr, Doc, QString::fromUtf8("Годограф S"));
   one.resize(800, 800);
   one.IsSmooth = 0;
   one.AxesPen = RGB(0, 0, 255);  // only the curve is red
@@ -206,7 +206,7 @@ TEST_F(SmithTest, InductivePointsLieAboveTheCentreLine) {
   EXPECT_GT(CountColour(image, QRect(0, 0, 800, 399), Qt::red), 20);
   EXPECT_EQ(CountColour(image, QRect(0, 399, 800, 401), Qt::red), 0);
   const TSmithCoordinates c = TSmithCoordinates::Make(800, 800, 100);
-  const TPoint& g = one.Plots[0].PlotUniqe[0];
+  const TPoint& g = one.Plots[0].UniquePoints[0];
   EXPECT_LT(GammaPixel(c, one.View, g.X, g.Y).y(), 399);
   // The label-mode readout names the point as typed.
   one.SetLabelMode();

@@ -31,9 +31,9 @@ std::unique_ptr<TData> TwoSteps(float firstMHz = 0.0f) {
     const double w = 2 * std::numbers::pi * double(f) * 1e6;
     const std::complex<double> s =
         0.2 * std::exp(std::complex<double>(0, -w * 2e-9)) - 0.15 * std::exp(std::complex<double>(0, -w * 6e-9));
-    data->AddFrequence(f, s, 0.0, 0.0, 0.0);
+    data->AddFrequency(f, s, 0.0, 0.0, 0.0);
   }
-  data->CountFrequence = 1001;
+  data->CountFrequency = 1001;
   return data;
 }
 

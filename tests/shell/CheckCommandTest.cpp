@@ -19,9 +19,9 @@ void WriteFilter(const QString& path, const std::vector<double>& s21Db) {
   TData data(4, 50.0f);
   for (std::size_t i = 0; i < s21Db.size(); ++i) {
     const double m = std::pow(10.0, s21Db[i] / 20.0);
-    data.AddFrequence(float(900 + 50 * i), 0.1, m, m, 0.1);
+    data.AddFrequency(float(900 + 50 * i), 0.1, m, m, 0.1);
   }
-  data.CountFrequence = std::int32_t(s21Db.size());
+  data.CountFrequency = std::int32_t(s21Db.size());
   ASSERT_TRUE(SaveDataFile(data, path.toStdString()));
 }
 
@@ -95,9 +95,9 @@ TEST(CheckCommandLine, ErrorsExitWithOneAndTheReason) {
   WriteText(dir.filePath("empty.lim"), "koldran-limits 1\n");
   WriteFilter(dir.filePath("good.s2p"), {-0.5, -0.3, -0.2, -0.3, -0.5});
   TData onePort(1, 50.0f);
-  onePort.AddFrequence(900, 0.1, 0, 0, 0);
-  onePort.AddFrequence(1100, 0.1, 0, 0, 0);
-  onePort.CountFrequence = 2;
+  onePort.AddFrequency(900, 0.1, 0, 0, 0);
+  onePort.AddFrequency(1100, 0.1, 0, 0, 0);
+  onePort.CountFrequency = 2;
   ASSERT_TRUE(SaveDataFile(onePort, dir.filePath("load.s1p").toStdString()));
 
   struct TCase {

@@ -34,8 +34,8 @@ std::string ReadBytes(const fs::path& p) {
 
 TData TwoPort() {
   TData d(4, 50.0f);
-  for (int i = 0; i < 4; ++i) d.AddFrequence(100.0f + 100.0f * i, {0.1, 0.2}, {0.9, 0.0}, {0.9, 0.0}, {0.2, -0.1});
-  d.CountFrequence = 4;
+  for (int i = 0; i < 4; ++i) d.AddFrequency(100.0f + 100.0f * i, {0.1, 0.2}, {0.9, 0.0}, {0.9, 0.0}, {0.2, -0.1});
+  d.CountFrequency = 4;
   return d;
 }
 

@@ -30,11 +30,11 @@ std::unique_ptr<TData> Load(const QString& path) {
 
 // Same lines, same Rg and the same bits in every stored sample.
 void ExpectSameBits(const TData& a, const TData& b) {
-  ASSERT_EQ(a.CountFrequence, b.CountFrequence);
+  ASSERT_EQ(a.CountFrequency, b.CountFrequency);
   ASSERT_EQ(a.IsTwoPort(), b.IsTwoPort());
   EXPECT_EQ(0, std::memcmp(&a.Rg, &b.Rg, sizeof a.Rg));
-  const unsigned n = static_cast<unsigned>(a.CountFrequence);
-  EXPECT_EQ(0, std::memcmp(a.Frequence.data(), b.Frequence.data(), n * sizeof(TFloatPoint)));
+  const unsigned n = static_cast<unsigned>(a.CountFrequency);
+  EXPECT_EQ(0, std::memcmp(a.Frequencies.data(), b.Frequencies.data(), n * sizeof(TFloatPoint)));
   for (unsigned k = 0; k < a.ElementLists() && k < b.ElementLists(); ++k)
     EXPECT_EQ(0, std::memcmp(a.Matrix[k].data(), b.Matrix[k].data(), n * sizeof(TComplexPoint))) << "element " << k;
 }

@@ -60,7 +60,7 @@ TEST(DataSetCommandLine, ASweepIsRefusedWithItsSetsAndReadWithTheNumber) {
     const TLoadResult second = LoadDataSet(in.toStdString(), 2);
     ASSERT_TRUE(written) << written.Message;
     ASSERT_TRUE(second) << second.Message;
-    EXPECT_EQ(written.Data->Frequence, second.Data->Frequence);
+    EXPECT_EQ(written.Data->Frequencies, second.Data->Frequencies);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(written.Data->Matrix[k], second.Data->Matrix[k]) << k;
 
     const TRun past = RunKoldran({"--csv", "out.csv", "--dataset", "9", in}, dir.path());

@@ -40,8 +40,8 @@ namespace {
 TData TwoPort(int lines) {
   TData data(4, 50.0f);
   for (int i = 0; i < lines; ++i)
-    data.AddFrequence(100.0f + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
-  data.CountFrequence = static_cast<std::int32_t>(lines);
+    data.AddFrequency(100.0f + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
+  data.CountFrequency = static_cast<std::int32_t>(lines);
   return data;
 }
 
@@ -54,7 +54,7 @@ class ExportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    Frame = std::make_unique<TMyMDIFrame>();
+    Frame = std::make_unique<TMainFrame>();
     Frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
     const QString path = Dir.filePath("data.dev");
@@ -80,7 +80,7 @@ class ExportCommandTest : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
   TChildTable* Table = nullptr;
 };
 
@@ -108,7 +108,7 @@ TEST_F(ExportCommandTest, NewCommandsComeLastInTheirPopupAndClashWithNoKey) {
   EXPECT_FALSE(Commands().IsEnabled(CM_SAVEPICTURE));
   EXPECT_TRUE(Commands().IsEnabled(CM_EXPORTCSV));
   EXPECT_TRUE(Commands().IsEnabled(CM_COPY));
-  ASSERT_NE(OpenPlot(CM_SMODUL), nullptr);
+  ASSERT_NE(OpenPlot(CM_SMODULUS), nullptr);
   EXPECT_TRUE(Commands().IsEnabled(CM_SAVEPICTURE));
   Frame->ClientWnd->setActiveSubWindow(Frame->ClientWnd->subWindowList().first());
   EXPECT_FALSE(Commands().IsEnabled(CM_SAVEPICTURE));
@@ -135,7 +135,7 @@ TEST_F(ExportCommandTest, CsvOfTheTablesViewAndAFailureNamesTheFile) {
 }
 
 TEST_F(ExportCommandTest, PictureThroughTheFileAndSizeDialogs) {
-  TBasePlot* plot = OpenPlot(CM_SMODUL);
+  TBasePlot* plot = OpenPlot(CM_SMODULUS);
   ASSERT_NE(plot, nullptr);
   struct {
     const char* Filter;
@@ -186,7 +186,7 @@ TEST_F(ExportCommandTest, CtrlCCopiesTableRowsAsTextAndAPlotAsAPicture) {
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   Frame->Command(CM_YVIEW);
-  Table->SetFrequence(3);
+  Table->SetFrequency(3);
   Table->PTableBox->setFocus();
   QTest::keyClick(Table->PTableBox, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text().toStdString(), DelimitedText(*Frame->Doc->Data(), 3, {3}, '\t'));
@@ -224,7 +224,7 @@ TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
   EXPECT_EQ(plots.indexOf("Убрать сравнение"), plots.indexOf("Сравнить с ...") + 1);
   EXPECT_TRUE(Commands().IsEnabled(CM_COMPARE));
   EXPECT_FALSE(Commands().IsEnabled(CM_UNCOMPARE));
-  TBasePlot* plot = OpenPlot(CM_SMODUL);
+  TBasePlot* plot = OpenPlot(CM_SMODULUS);
   ASSERT_NE(plot, nullptr);
   TData other = TwoPort(7);
   other.Rg = 75.0f;
@@ -257,7 +257,7 @@ TEST_F(ExportCommandTest, ComparisonAddsReadableFilesOnlyAndIsRemovedAgain) {
   EXPECT_NE(plot->Render(600, 400), before);
   EXPECT_TRUE(plot->accessibleDescription().contains("Сравнение: other.dev")) << plot->accessibleDescription().toStdString();
   // The table, saving and the CSV concern the current data set only.
-  EXPECT_EQ(Frame->Doc->Data()->Frequence.size(), 5u);
+  EXPECT_EQ(Frame->Doc->Data()->Frequencies.size(), 5u);
   EXPECT_EQ(Table->PTableBox->model()->rowCount(), 5);
 
   // More than four references in all: a message, no change.

@@ -126,7 +126,7 @@ TEST_F(FileWatchFrameTest, ReloadsKeepingWindowsAsksOverChangesAndSkipsBrokenFil
   Rewrite(path, Version(0.1), false);
   ASSERT_TRUE(Frame->OpenFile(path));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
-  Frame->Command(CM_SMODUL);
+  Frame->Command(CM_SMODULUS);
   ASSERT_EQ(Frame->ChildWindows().size(), 2);
   EXPECT_TRUE(Commands().IsChecked(CM_WATCHFILE));
 

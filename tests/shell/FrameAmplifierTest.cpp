@@ -13,7 +13,7 @@
 #include "data/Data.h"
 #include "document/Document.h"
 #include "plots/AmplifierPlots.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "shell/Frame.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
@@ -22,8 +22,8 @@ namespace {
 
 void MakeData(TDocument& doc, std::uint16_t countPlots) {
   auto data = std::make_unique<TData>(countPlots, 50.0f);
-  for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.5, 0.1 * i}, 0.05, 3.0, 0.4);
-  data->CountFrequence = 5;
+  for (int i = 0; i < 5; ++i) data->AddFrequency(100.0f + 10.0f * i, {0.5, 0.1 * i}, 0.05, 3.0, 0.4);
+  data->CountFrequency = 5;
   doc.SetData(std::move(data));
 }
 
@@ -31,7 +31,7 @@ class FrameAmplifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(QSettings(QSettings::NativeFormat, QSettings::UserScope, "koldran", "koldran").fileName());
-    Frame = std::make_unique<TMyMDIFrame>();
+    Frame = std::make_unique<TMainFrame>();
     MakeData(*Frame->Doc, 4);
     Frame->show();
     Frame->activateWindow();
@@ -48,7 +48,7 @@ class FrameAmplifierTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window && window->hasFocus(); }));
     return window;
   }
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
 };
 
 TEST_F(FrameAmplifierTest, PlotsOpenOnceForTwoPortDataOnly) {
@@ -73,7 +73,7 @@ TEST_F(FrameAmplifierTest, PlotsOpenOnceForTwoPortDataOnly) {
 
 TEST_F(FrameAmplifierTest, ChartCircleSwitchesActOnTheActiveChart) {
   for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) EXPECT_FALSE(Commands().IsEnabled(id));
-  auto* chart = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
+  auto* chart = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(chart, nullptr);
   for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) EXPECT_TRUE(Commands().IsEnabled(id));
   Commands().Action(CM_STABILITYCIRCLES)->trigger();
@@ -88,13 +88,13 @@ TEST_F(FrameAmplifierTest, ChartCircleSwitchesActOnTheActiveChart) {
   EXPECT_FALSE(chart->SetGainCircleStep(0));  // no step: refused
   EXPECT_EQ(chart->GainCircleStep, 0.5);
   Settings::SetNumber(SettingKey::AmplifierGainStep, 25);
-  auto* next = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
+  auto* next = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GainCircleStep, 2.5);
   EXPECT_EQ(next->IsStabilityCircles, 0);
   EXPECT_FALSE(Commands().IsChecked(CM_STABILITYCIRCLES));
   // A frequency plot with the focus greys them.
-  Open(CM_SMODUL);
+  Open(CM_SMODULUS);
   EXPECT_FALSE(Commands().IsEnabled(CM_STABILITYCIRCLES));
 }
 

@@ -38,8 +38,8 @@ namespace {
 // The data set's every stored bit.
 std::string Bits(const TData& d) {
   std::string bits(reinterpret_cast<const char*>(&d.Rg), sizeof d.Rg);
-  bits.append(reinterpret_cast<const char*>(&d.CountFrequence), sizeof d.CountFrequence);
-  bits.append(reinterpret_cast<const char*>(d.Frequence.data()), d.Frequence.size() * sizeof(TFloatPoint));
+  bits.append(reinterpret_cast<const char*>(&d.CountFrequency), sizeof d.CountFrequency);
+  bits.append(reinterpret_cast<const char*>(d.Frequencies.data()), d.Frequencies.size() * sizeof(TFloatPoint));
   for (const auto& list : d.Matrix)
     bits.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(TComplexPoint)) += '|';
   return bits;
@@ -58,7 +58,7 @@ class FrameComfortTest : public TFrameFixture {
   // The program started again with the settings as they are.
   void Restart() {
     TearDown();
-    Frame = std::make_unique<TMyMDIFrame>();
+    Frame = std::make_unique<TMainFrame>();
     Frame->RestoreSettings();
     Frame->show();
   }
@@ -71,7 +71,7 @@ class FrameComfortTest : public TFrameFixture {
   void Change() {
     auto* table = qobject_cast<TChildTable*>(Frame->GetTableHandle());
     ASSERT_NE(table, nullptr);
-    table->SetFrequence(0);
+    table->SetFrequency(0);
     table->WMKeyDown(Qt::Key_Delete);
     ASSERT_TRUE(Frame->IsModified());
   }
@@ -113,15 +113,15 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   // 2. A line inserted at 125 MHz (placed second).
   driver.Then([](QWidget* m) {
     auto* editor = qobject_cast<TLineEditor*>(m);
-    editor->PInputFrequence->setText("125");
+    editor->PInputFrequency->setText("125");
     editor->Inputs[0]->setText("0.25");
     editor->OkButton->click();
   });
   table->WMKeyDown(Qt::Key_Insert);
-  EXPECT_EQ(Frame->Doc->Data()->Frequence[1].X, 125.0f);
+  EXPECT_EQ(Frame->Doc->Data()->Frequencies[1].X, 125.0f);
   states.push_back(Bits(*Frame->Doc->Data()));
   // 3. Line 0 deleted.
-  table->SetFrequence(0);
+  table->SetFrequency(0);
   table->WMKeyDown(Qt::Key_Delete);
   states.push_back(Bits(*Frame->Doc->Data()));
   // 4. Renormalised to 75 ohms.
@@ -142,7 +142,7 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
     EXPECT_EQ(ActionText(CM_UNDO), QStringLiteral("&Отменить «%1»").arg(names[i - 1]));
     Frame->Command(CM_UNDO);
     EXPECT_EQ(Bits(*Frame->Doc->Data()), states[i - 1]) << "undo to state " << i - 1;
-    EXPECT_EQ(table->PTableBox->model()->rowCount(), Frame->Doc->Data()->CountFrequence);
+    EXPECT_EQ(table->PTableBox->model()->rowCount(), Frame->Doc->Data()->CountFrequency);
     EXPECT_EQ(ActionText(CM_REDO), QStringLiteral("Повто&рить «%1»").arg(names[i - 1]));
   }
   EXPECT_FALSE(Commands().IsEnabled(CM_UNDO));
@@ -150,7 +150,7 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
   EXPECT_TRUE(Frame->PlotLine->GetText().contains("50.00"));
   // The table shows the restored rows: the undone edit's line is selected.
   EXPECT_EQ(table->SelectedRow(), 1);
-  EXPECT_TRUE(table->FrequenceRow(1).startsWith("150.00 "));
+  EXPECT_TRUE(table->FrequencyRow(1).startsWith("150.00 "));
   for (int i = 1; i <= 4; ++i) {
     Commands().Action(CM_REDO)->trigger();  // as the menu item or a key does
     EXPECT_EQ(Bits(*Frame->Doc->Data()), states[i]) << "redo to state " << i;
@@ -178,7 +178,7 @@ TEST_F(FrameComfortTest, OnLongSweepsTheUndoStepsAreFewerSoTheirCopiesStayBounde
   const QString path = Dir.filePath("long.s2p");
   ASSERT_TRUE(SaveDataFile(TwoPort(50.0f, 400001), path.toStdString()));
   Open(path);
-  ASSERT_EQ(Frame->Doc->Data()->CountFrequence, 400001);
+  ASSERT_EQ(Frame->Doc->Data()->CountFrequency, 400001);
   const std::size_t copy = 400001u * 4u * sizeof(TComplexPoint);
   EXPECT_LT(Frame->Doc->Undo()->undoLimit(), 100);
   EXPECT_GE(Frame->Doc->Undo()->undoLimit(), 4);
@@ -247,7 +247,7 @@ TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
           TModalDriver again;
           again.Answer(QMessageBox::Discard);
           EXPECT_TRUE(QTest::qWaitFor([&] { return again.Done(); }, 3000));
-          EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data()->CountFrequence == 7; }, 3000));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data()->CountFrequency == 7; }, 3000));
         }
         continue;
       }
@@ -256,11 +256,11 @@ TEST_F(FrameComfortTest, UnsavedChangesAskBeforeEveryWayOfGivingThemUp) {
       }
       switch (trigger) {
         case Quit: EXPECT_TRUE(closed); break;
-        case NewData: EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 0); break;
-        case OpenOther: EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5); break;
+        case NewData: EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 0); break;
+        case OpenOther: EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 5); break;
         case Announced:
           // The newest announcement follows once the question has closed.
-          EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data()->CountFrequence == 7; }, 3000));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->Data()->CountFrequency == 7; }, 3000));
           EXPECT_EQ(Frame->Doc->FileName(), newest);
           break;
       }
@@ -288,7 +288,7 @@ TEST_F(FrameComfortTest, SaveDialogCancelledKeepsTheChangedData) {
 
 TEST_F(FrameComfortTest, PlotSettingsAreRememberedForTheNextWindow) {
   Open(Write("a.dev", TwoPort(50.0f, 3)));
-  Frame->Command(CM_SMODUL);
+  Frame->Command(CM_SMODULUS);
   ASSERT_NE(qobject_cast<TBasePlot*>(Frame->ActiveChild()), nullptr);
   Frame->Command(CM_LINES);  // grid off
   Frame->Command(CM_NAMES);  // labels off
@@ -300,7 +300,7 @@ TEST_F(FrameComfortTest, PlotSettingsAreRememberedForTheNextWindow) {
 
   Restart();
   Open(Write("a.dev", TwoPort(50.0f, 3)));
-  Frame->Command(CM_ZFASE);
+  Frame->Command(CM_ZPHASE);
   auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->IsLine, 0);
@@ -314,7 +314,7 @@ TEST_F(FrameComfortTest, PlotSettingsAreRememberedForTheNextWindow) {
 TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
   const std::string defaults = [&] {
     Open(Write("a.dev", TwoPort(50.0f, 3)));
-    Frame->Command(CM_SMODUL);
+    Frame->Command(CM_SMODULUS);
     auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
     return std::to_string(plot->IsLine) + std::to_string(plot->IsName) + std::to_string(plot->ModeView) + "/" +
            std::to_string(plot->BackGroundBrush) + "/" + std::to_string(plot->AxesPen);
@@ -336,7 +336,7 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
     Restart();
     EXPECT_EQ(Frame->ReportMode, 0u);
     Open(Write("a.dev", TwoPort(50.0f, 3)));
-    Frame->Command(CM_SMODUL);
+    Frame->Command(CM_SMODULUS);
     auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(std::to_string(plot->IsLine) + std::to_string(plot->IsName) + std::to_string(plot->ModeView) + "/" +
@@ -419,7 +419,7 @@ TEST_F(FrameComfortTest, DroppedDataFilesOpenAfterTheQuestion) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == dropped; }, 3000));
     ASSERT_EQ(driver.Texts.size(), 1);
     EXPECT_EQ(driver.Texts[0], "Данные изменены. Записать их?");
-    EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 4);
+    EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 4);
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(FrameDataSetTest, TheSetChosenIsOpened) {
   const TLoadResult shown = LoadDataFile(saved.toStdString());
   const TLoadResult second = LoadDataSet(sweep.toStdString(), 2);
   ASSERT_TRUE(shown && second);
-  EXPECT_EQ(shown.Data->Frequence, second.Data->Frequence);
+  EXPECT_EQ(shown.Data->Frequencies, second.Data->Frequencies);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(shown.Data->Matrix[k], second.Data->Matrix[k]) << k;
 
   // "&Отказ": the data set shown stays.

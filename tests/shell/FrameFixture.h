@@ -16,8 +16,8 @@
 inline TData TwoPort(float rg, int lines, float first = 100.0f) {
   TData data(4, rg);
   for (int i = 0; i < lines; ++i)
-    data.AddFrequence(first + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
-  data.CountFrequence = lines;
+    data.AddFrequency(first + 50.0f * i, {0.1 * i, -0.2}, {0.5, 0.1}, {0.5, -0.1}, {0.3, 0.05 * i});
+  data.CountFrequency = lines;
   return data;
 }
 
@@ -25,7 +25,7 @@ class TFrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    Frame = std::make_unique<TMyMDIFrame>();
+    Frame = std::make_unique<TMainFrame>();
     Frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
   }
@@ -39,5 +39,5 @@ class TFrameFixture : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
 };

@@ -28,9 +28,9 @@ class FrameLimitsTest : public ::testing::Test {
     QFile::remove(QSettings(QSettings::NativeFormat, QSettings::UserScope, "koldran", "koldran").fileName());
     // A matched two-port at 50 ohms: S11 = S22 = 0, S21 = S12 = 0.5 (−6.02 dB).
     auto data = std::make_unique<TData>(4, 50.0f);
-    for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, 0.0, 0.5, 0.5, 0.0);
-    data->CountFrequence = 5;
-    Frame = std::make_unique<TMyMDIFrame>();
+    for (int i = 0; i < 5; ++i) data->AddFrequency(100.0f + 10.0f * i, 0.0, 0.5, 0.5, 0.0);
+    data->CountFrequency = 5;
+    Frame = std::make_unique<TMainFrame>();
     Frame->Doc->SetData(std::move(data));
     Frame->show();
     Frame->activateWindow();
@@ -39,7 +39,7 @@ class FrameLimitsTest : public ::testing::Test {
   void TearDown() override {
     Frame.reset();
   }
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
 };
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(FrameLoadTest, ALongReadShowsItsProgressAndDeliversTheDataSetAShortOneSho
   EXPECT_TRUE(loopRan);
   EXPECT_EQ(modalSeen, nullptr);
   EXPECT_FALSE(Frame->IsLoading());
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 3);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
 
   // 900 ms: "Чтение файла" appears after half a second and follows the reader;
@@ -126,7 +126,7 @@ TEST_F(FrameLoadTest, ALongReadShowsItsProgressAndDeliversTheDataSetAShortOneSho
   EXPECT_GT(value, 0);
   EXPECT_TRUE(sameDataMeanwhile);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the dialog is gone
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 7);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 7);
   EXPECT_EQ(Frame->Doc->Data()->Rg, 75.0f);
   EXPECT_EQ(Frame->Doc->FileName(), slow);
   EXPECT_TRUE(Reader.OnWorker);
@@ -141,7 +141,7 @@ TEST_F(FrameLoadTest, CancelKeepsTheDataSetTheWindowsAndTheStatusWithoutAMessage
   for (const bool viaServer : {false, true}) {
     SCOPED_TRACE(viaServer ? "server data, Esc" : "open command, Отмена");
     OpenNow(first);
-    Frame->OpenPlot(CM_SMODUL);
+    Frame->OpenPlot(CM_SMODULUS);
     const TData* data = Frame->Doc->Data();
     const QString status = Frame->PlotLine->GetText();
     const QList<QWidget*> windows = Frame->ChildWindows();
@@ -165,7 +165,7 @@ TEST_F(FrameLoadTest, CancelKeepsTheDataSetTheWindowsAndTheStatusWithoutAMessage
     QTest::qWait(50);
     EXPECT_TRUE(driver.Texts.isEmpty()) << driver.Texts.join('|').toStdString();
     EXPECT_EQ(Frame->Doc->Data(), data);
-    EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
+    EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 3);
     EXPECT_EQ(Frame->Doc->FileName(), first);
     EXPECT_EQ(Frame->PlotLine->GetText(), status);
     EXPECT_EQ(Frame->ChildWindows(), windows);
@@ -192,7 +192,7 @@ TEST_F(FrameLoadTest, RequestsDuringAReadWaitForItAndOnlyTheNewestOfEachKindFoll
   EXPECT_EQ(Frame->Doc->FileName(), first);
   Reader.DelayMs = 0;
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == newest; }));
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 5);
 
   // Opens asked for during a read (a drop, a recent file): the newest one
   // is opened after it.
@@ -205,7 +205,7 @@ TEST_F(FrameLoadTest, RequestsDuringAReadWaitForItAndOnlyTheNewestOfEachKindFoll
   EXPECT_EQ(Frame->Doc->FileName(), older);
   Reader.DelayMs = 0;
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == later; }));
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 8);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 8);
   QTest::qWait(150);
   // Never two reads at once, and nothing read twice or superseded.
   EXPECT_EQ(Reader.Read(), (std::vector<std::string>{first.toStdString(), newest.toStdString(),
@@ -247,7 +247,7 @@ TEST_F(FrameLoadTest, ClicksDuringAReadAreDroppedAndACloseCancelsItThenAsks) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done(); }));
   EXPECT_EQ(driver.Texts, QStringList{"Вы хотите закончить \n    работу ?"});
   EXPECT_TRUE(Frame->isVisible());
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 9);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 9);
 }
 
 }  // namespace

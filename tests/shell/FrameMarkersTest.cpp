@@ -11,7 +11,7 @@
 
 #include "CommandTable.h"
 #include "FrameFixture.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
@@ -33,7 +33,7 @@ class FrameMarkersTest : public TFrameFixture {
 TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
   ASSERT_TRUE(Frame->OpenFile(Write("two.dev", TwoPort(50.0f, 9))));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
-  TBasePlot* modul = OpenPlot(CM_SMODUL);
+  TBasePlot* modul = OpenPlot(CM_SMODULUS);
   ASSERT_NE(modul, nullptr);
   // The menu entries sit after the two marker modes, with their keys.
   QAction* add = Commands().Action(CM_ADDMARKER);
@@ -45,7 +45,7 @@ TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
   ASSERT_EQ(modul->Markers.size(), 2u);
   EXPECT_EQ(modul->ActiveMarker, 3);
   Frame->Command(CM_PEAKMAX);  // |S11| = 0.1·i grows: the last line
-  EXPECT_EQ(modul->Markers[1].Frequence, 8);
+  EXPECT_EQ(modul->Markers[1].Frequencies, 8);
 
   // A text that is not a frequency: a message, and the marker stays.
   {
@@ -62,9 +62,9 @@ TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
     ASSERT_EQ(driver.Texts.size(), 1);
     EXPECT_TRUE(driver.Texts[0].startsWith(QStringLiteral("\"2 ГГц\" не частота.")));
   }
-  EXPECT_EQ(modul->Markers[1].Frequence, 8);
-  EXPECT_TRUE(Frame->MarkerAtFrequenceText(modul, QStringLiteral(" 210,0 ")));
-  EXPECT_EQ(modul->Markers[1].Frequence, 2);  // 200 MHz
+  EXPECT_EQ(modul->Markers[1].Frequencies, 8);
+  EXPECT_TRUE(Frame->MarkerAtFrequencyText(modul, QStringLiteral(" 210,0 ")));
+  EXPECT_EQ(modul->Markers[1].Frequencies, 2);  // 200 MHz
 
   // The marker table lists this plot, then the next plot made active.
   Frame->Command(CM_MARKERTABLE);
@@ -72,7 +72,7 @@ TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->Plot(), modul);
   EXPECT_EQ(table->PTable->rowCount(), 2);  // marker 1 never placed
-  TBasePlot* fase = OpenPlot(CM_SFASE);
+  TBasePlot* fase = OpenPlot(CM_SPHASE);
   ASSERT_NE(fase, nullptr);
   EXPECT_EQ(table->Plot(), fase);
   EXPECT_EQ(table->PTable->rowCount(), 0);
@@ -87,18 +87,18 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
   TBasePlot* db = OpenPlot(CM_SDECIBEL);
   ASSERT_NE(db, nullptr);
-  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("80075")));
-  const int line = db->ActiveFrequence;
-  ASSERT_FLOAT_EQ(Frame->Doc->Data()->Frequence[line].X, 80100.0f);
+  ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("80075")));
+  const int line = db->ActiveFrequency;
+  ASSERT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[line].X, 80100.0f);
   Frame->Command(CM_ADDMARKER);
-  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("95000")));
+  ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("95000")));
   ASSERT_TRUE(db->ToggleDelta());
-  SetMachtabField(Machtab->fFmin, "88000");
-  SetMachtabField(Machtab->fFmax, "105000");
-  SetMachtabField(Machtab->fSmin, "-40");
-  SetMachtabField(Machtab->fSmax, "0");
+  SetScaleField(ScaleTexts->fFmin, "88000");
+  SetScaleField(ScaleTexts->fFmax, "105000");
+  SetScaleField(ScaleTexts->fSmin, "-40");
+  SetScaleField(ScaleTexts->fSmax, "0");
   db->TakeScale();
-  ASSERT_GT(db->BeginFrequence, unsigned(line));
+  ASSERT_GT(db->BeginFrequency, unsigned(line));
   const auto deltaF = [&] { return db->MarkerReadings().back().DeltaF; };
   EXPECT_DOUBLE_EQ(deltaF(), 14900.0);
 
@@ -107,7 +107,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
   QTest::keyClick(db, Qt::Key_F6);
   ASSERT_EQ(db->ActiveMarker, 1);
-  EXPECT_EQ(db->ActiveFrequence, line);
+  EXPECT_EQ(db->ActiveFrequency, line);
   EXPECT_DOUBLE_EQ(deltaF(), 14900.0);
   EXPECT_TRUE(db->Readout.value(0).startsWith(QStringLiteral(" f = 80100.000  MHz"))) << db->Readout.value(0).toStdString();
 
@@ -118,15 +118,15 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   db->SetActiveMarker(2);
   table->PTable->setCurrentCell(0, 1);
   ASSERT_EQ(db->ActiveMarker, 1);
-  EXPECT_EQ(db->ActiveFrequence, line);
+  EXPECT_EQ(db->ActiveFrequency, line);
   EXPECT_EQ(table->PTable->item(0, 1)->text(), QStringLiteral("80100.000"));
   EXPECT_DOUBLE_EQ(deltaF(), 14900.0);
 
   // A typed frequency outside the band stays where it was typed, as for marker 2.
-  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("76000")));
-  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequence[db->ActiveFrequence].X, 76000.0f);
+  ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("76000")));
+  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[db->ActiveFrequency].X, 76000.0f);
   db->SetActiveMarker(2);
-  ASSERT_TRUE(Frame->MarkerAtFrequenceText(db, QStringLiteral("109000")));
+  ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("109000")));
   EXPECT_FLOAT_EQ(db->Markers[0].At, 109000.0f);
   EXPECT_DOUBLE_EQ(deltaF(), 33000.0);
 }
@@ -134,7 +134,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
 TEST_F(FrameMarkersTest, EscapeClosesTheMarkerTableAndAsksNothing) {
   ASSERT_TRUE(Frame->OpenFile(Write("two.dev", TwoPort(50.0f, 9))));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
-  TBasePlot* modul = OpenPlot(CM_SMODUL);
+  TBasePlot* modul = OpenPlot(CM_SMODULUS);
   ASSERT_NE(modul, nullptr);
   Frame->Command(CM_ADDMARKER);
   Frame->Command(CM_MARKERTABLE);
@@ -185,7 +185,7 @@ TEST_F(FrameMarkersTest, MarkerFrequencyIsAskedInTheUnitThePlotShows) {
     EXPECT_EQ(label, QString::fromUtf8(c.label));
   }
   // 90.07 GHz lands on the 90 100 MHz line, not on a line near 90 MHz.
-  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequence[db->ActiveFrequence].X, 90100.0f);
+  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[db->ActiveFrequency].X, 90100.0f);
   Frame->SetFrequencyUnit(TFrequencyUnit::MHz);
 }
 

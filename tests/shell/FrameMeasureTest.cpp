@@ -49,7 +49,7 @@ TEST_F(FrameMeasureTest, BandOfTheSampleFilterFollowsTheData) {
   EXPECT_TRUE(Commands().IsEnabled(CM_BANDLEVEL));
   EXPECT_FALSE(Commands().IsChecked(CM_BANDLEVEL));
   EXPECT_FALSE(Commands().IsEnabled(CM_TRACEDIFF));  // nothing compared yet
-  EXPECT_DOUBLE_EQ(TMyMDIFrame::RememberedBandLevel(), 3.0);
+  EXPECT_DOUBLE_EQ(TMainFrame::RememberedBandLevel(), 3.0);
 
   {
     TModalDriver driver;
@@ -65,7 +65,7 @@ TEST_F(FrameMeasureTest, BandOfTheSampleFilterFollowsTheData) {
     EXPECT_TRUE(driver.Done());
   }
   EXPECT_TRUE(Commands().IsChecked(CM_BANDLEVEL));
-  EXPECT_DOUBLE_EQ(TMyMDIFrame::RememberedBandLevel(), 6.0);
+  EXPECT_DOUBLE_EQ(TMainFrame::RememberedBandLevel(), 6.0);
   EXPECT_TRUE(Legend(plot).contains(QStringLiteral("Полоса −6 дБ [2.1]"))) << Legend(plot).toStdString();
   // Ticked: the command takes it away; chosen again, 3 dB typed.
   Frame->Command(CM_BANDLEVEL);

@@ -15,7 +15,7 @@
 #include "CommandTable.h"
 #include "data/Data.h"
 #include "document/Document.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "shell/Frame.h"
 #include "ui/Commands.h"
 #include "ui/Settings.h"
@@ -29,9 +29,9 @@ class FrameSmithTest : public ::testing::Test {
   void SetUp() override {
     QFile::remove(QSettings(QSettings::NativeFormat, QSettings::UserScope, "koldran", "koldran").fileName());
     auto data = std::make_unique<TData>(1, 50.0f);
-    for (int i = 0; i < 5; ++i) data->AddFrequence(100.0f + 10.0f * i, {0.1 * i, 0.2}, 0.0, 0.0, 0.0);
-    data->CountFrequence = 5;
-    Frame = std::make_unique<TMyMDIFrame>();
+    for (int i = 0; i < 5; ++i) data->AddFrequency(100.0f + 10.0f * i, {0.1 * i, 0.2}, 0.0, 0.0, 0.0);
+    data->CountFrequency = 5;
+    Frame = std::make_unique<TMainFrame>();
     Frame->Doc->SetData(std::move(data));
     Frame->show();
     Frame->activateWindow();
@@ -52,7 +52,7 @@ class FrameSmithTest : public ::testing::Test {
     Frame->ClientWnd->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->hasFocus(); }));
   }
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
 };
 
 TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
@@ -81,7 +81,7 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
 }
 
 TEST_F(FrameSmithTest, EachChartKeepsItsOwnOptions) {
-  auto* first = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
+  auto* first = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(first, nullptr);
   for (int id : kChartCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   Commands().Action(CM_GRIDY)->trigger();
@@ -92,7 +92,7 @@ TEST_F(FrameSmithTest, EachChartKeepsItsOwnOptions) {
   first->View = {4.0, 0.1, 0.0};
 
   // A new chart starts with the switches last chosen, then keeps its own.
-  auto* second = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
+  auto* second = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->IsGridY, 1);
   EXPECT_EQ(second->IsVswr, 1);
@@ -122,7 +122,7 @@ TEST_F(FrameSmithTest, EachChartKeepsItsOwnOptions) {
   EXPECT_TRUE(first->View.IsWhole());
 
   // A frequency plot with the focus greys the chart's commands.
-  Open(CM_SMODUL);
+  Open(CM_SMODULUS);
   for (int id : kChartCommands) EXPECT_FALSE(Commands().IsEnabled(id)) << id;
   Activate(second);
   EXPECT_TRUE(Commands().IsEnabled(CM_POLAR));

@@ -31,7 +31,7 @@
 #include "files/DataFile.h"
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
-#include "shell/DdeClient.h"
+#include "shell/ServerClient.h"
 #include "shell/Frame.h"
 #include "shell/FrameFixture.h"
 #include "shell/FrameGeometry.h"
@@ -49,8 +49,8 @@ class TPlainWindow : public QWidget {
   explicit TPlainWindow(const QString& title) { setWindowTitle(title); }
 };
 
-const std::vector<int> DataCommands = {CM_SMODUL, CM_SFASE, CM_SREAL,  CM_SIMAGE, CM_ZMODUL, CM_ZFASE,
-                                       CM_ZREAL,  CM_ZIMAGE, CM_YMODUL, CM_YFASE, CM_YREAL,  CM_YIMAGE,
+const std::vector<int> DataCommands = {CM_SMODULUS, CM_SPHASE, CM_SREAL,  CM_SIMAGINARY, CM_ZMODULUS, CM_ZPHASE,
+                                       CM_ZREAL,  CM_ZIMAGINARY, CM_YMODULUS, CM_YPHASE, CM_YREAL,  CM_YIMAGINARY,
                                        CM_FILESAVE, CM_FILEPRINT, CM_CHANGEBASE, CM_REFRESH};
 
 class FrameTest : public TFrameFixture {
@@ -166,7 +166,7 @@ TEST_F(FrameTest, NewDataGivesAnEmptyTableWithTheFullHeader) {
     }
     ASSERT_NE(Frame->Doc->Data(), nullptr);
     EXPECT_EQ(Frame->Doc->Data()->CountPlots, c.CountPlots);
-    EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 0);
+    EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 0);
     EXPECT_EQ(Frame->Doc->Data()->Rg, 75.0f);
     EXPECT_EQ(Frame->Doc->FileName(), "untitled.dev");
     // The status line names the new data set's file.
@@ -203,7 +203,7 @@ TEST_F(FrameTest, OpenThroughTheDialogShowsRowsAndStatus) {
   EXPECT_TRUE(StatusText().contains("50.00 Ом"));
   EXPECT_EQ(Frame->GetChildCount(), 2u);
   ASSERT_NE(Frame->Doc->Data(), nullptr);
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 3);
   auto rows = Rows(Frame->GetTableHandle());
   ASSERT_EQ(rows["FrequenceBox"].size(), 3);
   ASSERT_EQ(rows["TableBox"].size(), 3);
@@ -283,7 +283,7 @@ TEST_F(FrameTest, ViewCommandsSwitchTheTableWithCrossedMessages) {
 TEST_F(FrameTest, CommandsReachTheActiveChild) {
   auto* table = qobject_cast<TChildTable*>(Open(Write("a.dev", TwoPort(50.0f, 11))));
   ASSERT_NE(table, nullptr);
-  Frame->Command(CM_SMODUL);
+  Frame->Command(CM_SMODULUS);
   auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(Frame->ActivePlot(), plot);
@@ -339,7 +339,7 @@ TEST_F(FrameTest, CommandsReachTheActiveChild) {
   EXPECT_EQ(plot->BackGroundBrush, background);
   // A plot's marker step goes to the table window, wherever the focus is.
   Frame->Command(CM_LABEL);
-  plot->ActiveFrequence = 6;
+  plot->ActiveFrequency = 6;
   plot->MoveHandling(TBasePlot::TMove::Right);
   EXPECT_EQ(table->SelectedRow(), 7);
   // Refreshed: the plot makes its series again, the table refills at row 0.
@@ -384,7 +384,7 @@ TEST_F(FrameTest, PlotCommandsNeedTwoLines) {
     TearDown();
     SetUp();
     if (lines >= 0) Open(Write("a.dev", TwoPort(50.0f, lines)));
-    for (int id : {CM_SMITH, CM_SMODUL, CM_YIMAGE}) {
+    for (int id : {CM_SMITH, CM_SMODULUS, CM_YIMAGINARY}) {
       TModalDriver driver;
       driver.Answer(QMessageBox::Ok);
       const unsigned before = Frame->GetChildCount();
@@ -400,7 +400,7 @@ TEST_F(FrameTest, PlotCommandsNeedTwoLines) {
   TearDown();
   SetUp();
   Open(Write("two.dev", TwoPort(50.0f, 2)));
-  for (auto [id, title] : {std::pair{CM_SMODUL, "Модуль S"}, {CM_YIMAGE, "Мнимая часть Y"}, {CM_SMITH, "Годограф S"}}) {
+  for (auto [id, title] : {std::pair{CM_SMODULUS, "Модуль S"}, {CM_YIMAGINARY, "Мнимая часть Y"}, {CM_SMITH, "Годограф S"}}) {
     const unsigned before = Frame->GetChildCount();
     Frame->Command(id);
     EXPECT_EQ(Frame->GetChildCount(), before + 1) << title;
@@ -607,20 +607,20 @@ TEST_F(FrameTest, ServerDataOpensTheTableThenReplacesTheDataSetInPlace) {
   EXPECT_EQ(StatusText(), Expected(25, first, 50.0));
   for (int id : DataCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   QWidget* table = Frame->GetTableHandle();
-  Frame->Command(CM_SMODUL);
+  Frame->Command(CM_SMODULUS);
   auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
   ASSERT_NE(plot, nullptr);
-  ASSERT_EQ(plot->Plots.front().PlotUniqe.size(), 3u);
+  ASSERT_EQ(plot->Plots.front().UniquePoints.size(), 3u);
 
   Frame->ReceivedData(second);  // a path longer than 127 characters is taken whole
   QTest::qWait(50);
   EXPECT_EQ(Frame->GetTableHandle(), table);
   EXPECT_EQ(Frame->GetChildCount(), 3u);
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 5);
   EXPECT_EQ(Frame->Doc->FileName(), second);
   EXPECT_EQ(StatusText(), Expected(25, second, 75.0));
   // The plot shows the new data set.
-  EXPECT_EQ(plot->Plots.front().PlotUniqe.size(), 5u);
+  EXPECT_EQ(plot->Plots.front().UniquePoints.size(), 5u);
   for (const auto& [name, list] : Rows(table)) EXPECT_EQ(list.size(), 5) << name.toStdString();
 }
 
@@ -640,7 +640,7 @@ TEST_F(FrameTest, ServerDataWaitsForAnOpenDialogAndKeepsOnlyTheNewest) {
   Frame->Command(CM_CHANGEBASE);
   EXPECT_EQ(Frame->Doc->Data(), data);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->Doc->FileName() == newest; }));
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 5);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 5);
   EXPECT_EQ(StatusText(), Expected(25, newest, 75.0));
 }
 
@@ -650,11 +650,11 @@ TEST_F(FrameTest, ServerClientStartAndItsSignalsReachTheUser) {
   TModalDriver driver;
   driver.Answer(QMessageBox::Ok);
   Frame->SetupWindow();
-  ASSERT_NE(Frame->Dde, nullptr);
+  ASSERT_NE(Frame->ServerClient, nullptr);
   driver.Answer(QMessageBox::Ok);
-  emit Frame->Dde->Disconnected();
+  emit Frame->ServerClient->Disconnected();
   driver.Answer(QMessageBox::Ok);
-  emit Frame->Dde->Error();
+  emit Frame->ServerClient->Error();
   ASSERT_EQ(driver.Texts, QStringList({QString::fromUtf8(LoadString(9)), "Disconnected.", "DDE error"}));
   EXPECT_EQ(driver.Captions, QStringList(3, AppTitle()));
   EXPECT_EQ(driver.Icons, QList<QMessageBox::Icon>({QMessageBox::Critical, QMessageBox::Information,
@@ -662,7 +662,7 @@ TEST_F(FrameTest, ServerClientStartAndItsSignalsReachTheUser) {
   EXPECT_TRUE(Frame->isVisible());
 
   const QString path = Write("served.dev", TwoPort(50.0f, 3));
-  emit Frame->Dde->DataReceived(path);
+  emit Frame->ServerClient->DataReceived(path);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
   EXPECT_EQ(StatusText(), Expected(25, path, 50.0));
 }

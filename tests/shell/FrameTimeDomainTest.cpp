@@ -31,10 +31,10 @@ TData TwoReflections() {
   for (int i = 0; i <= 900; ++i) {
     const float f = 1000.0f + 10.0f * float(i);
     const double w = 2 * std::numbers::pi * double(f) * 1e6;
-    data.AddFrequence(f, 0.2 * std::exp(std::complex<double>(0, -w * 2e-9)) + 0.3 * std::exp(std::complex<double>(0, -w * 6e-9)),
+    data.AddFrequency(f, 0.2 * std::exp(std::complex<double>(0, -w * 2e-9)) + 0.3 * std::exp(std::complex<double>(0, -w * 6e-9)),
                       0.0, 0.0, 0.0);
   }
-  data.CountFrequence = 901;
+  data.CountFrequency = 901;
   return data;
 }
 
@@ -71,9 +71,9 @@ TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
   plot->SetOptions(options);
   ASSERT_TRUE(Frame->CMApplyGate());
   // |S11| flat near 0.2 in the band's middle, the grid as it was.
-  ASSERT_EQ(Frame->Doc->Data()->CountFrequence, 901);
+  ASSERT_EQ(Frame->Doc->Data()->CountFrequency, 901);
   for (int i = 200; i <= 700; ++i) {
-    EXPECT_EQ(Frame->Doc->Data()->Frequence[i].X, original.Frequence[i].X);
+    EXPECT_EQ(Frame->Doc->Data()->Frequencies[i].X, original.Frequencies[i].X);
     EXPECT_NEAR(std::abs(Frame->Doc->Data()->S(0, i)), 0.2, 0.006) << i;
   }
   EXPECT_TRUE(Frame->PlotLine->GetText().contains(QStringLiteral("Стробировано")));
@@ -92,9 +92,9 @@ TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
 TEST_F(FrameTimeDomainTest, ATransformBeyondTheBoundIsRefusedInThePlotAndNothingIsLost) {
   // Two lines one float step apart: a low-pass grid from DC of 8.4 million lines.
   TData close(1, 50.0f);
-  close.AddFrequence(15.9999981f, std::complex<double>(0.1, 0.2), 0.0, 0.0, 0.0);
-  close.AddFrequence(15.999999f, std::complex<double>(0.1, 0.21), 0.0, 0.0, 0.0);
-  close.CountFrequence = 2;
+  close.AddFrequency(15.9999981f, std::complex<double>(0.1, 0.2), 0.0, 0.0, 0.0);
+  close.AddFrequency(15.999999f, std::complex<double>(0.1, 0.21), 0.0, 0.0, 0.0);
+  close.CountFrequency = 2;
   ASSERT_TRUE(Frame->OpenFile(Write("close.dev", close)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
   TTimePlot::LastOptions() = {};
@@ -106,7 +106,7 @@ TEST_F(FrameTimeDomainTest, ATransformBeyondTheBoundIsRefusedInThePlotAndNothing
   EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("полосовой режим"))) << plot->PlotNote().toStdString();
   // The data set and the table stay; the same plot in band-pass shows the response.
   ASSERT_TRUE(Frame->Doc->Data());
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 2);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 2);
   EXPECT_NE(Frame->GetTableHandle(), nullptr);
   TTimePlotOptions options = plot->Options();
   options.Transform.Mode = TTimeMode::BandPassImpulse;

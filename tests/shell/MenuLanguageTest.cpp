@@ -49,7 +49,7 @@ class MenuLanguage : public ::testing::Test {
   void Open(TLanguage language) {
     SetLanguage(language);
     Commands().Reset();  // the actions' texts in the new language
-    Frame = std::make_unique<TMyMDIFrame>();
+    Frame = std::make_unique<TMainFrame>();
     Frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
   }
@@ -102,7 +102,7 @@ class MenuLanguage : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<TMyMDIFrame> Frame;
+  std::unique_ptr<TMainFrame> Frame;
 };
 
 }  // namespace

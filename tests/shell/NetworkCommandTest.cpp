@@ -42,8 +42,8 @@ std::unique_ptr<TData> Load(const QString& path) {
 // Every stored bit of the data set: Rg, the line count, frequencies, samples.
 std::string Bits(const TData& d) {
   std::string bits(reinterpret_cast<const char*>(&d.Rg), sizeof d.Rg);
-  bits += std::to_string(d.CountPlots) + "/" + std::to_string(d.CountFrequence) + "/";
-  bits.append(reinterpret_cast<const char*>(d.Frequence.data()), d.Frequence.size() * sizeof(TFloatPoint));
+  bits += std::to_string(d.CountPlots) + "/" + std::to_string(d.CountFrequency) + "/";
+  bits.append(reinterpret_cast<const char*>(d.Frequencies.data()), d.Frequencies.size() * sizeof(TFloatPoint));
   for (const auto& list : d.Matrix)
     bits.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(TComplexPoint));
   return bits;
@@ -110,9 +110,9 @@ TEST(NetworkCommandLine, WritesWhatTheCoreComputes) {
   }
   // The chain matrix as CSV; a line without one reads "inf".
   TData open(4, 50.0f);
-  open.AddFrequence(100.0f, 1.0, 0.0, 0.0, 1.0);
-  open.AddFrequence(200.0f, 0.0, 1.0, 1.0, 0.0);
-  open.CountFrequence = 2;
+  open.AddFrequency(100.0f, 1.0, 0.0, 0.0, 1.0);
+  open.AddFrequency(200.0f, 0.0, 1.0, 1.0, 0.0);
+  open.CountFrequency = 2;
   ASSERT_TRUE(SaveDataFile(open, dir.filePath("open.s2p").toStdString()));
   const TRun csv = RunKoldran({"--csv", "a.csv", "--view", "a", "open.s2p"}, dir.path());
   ASSERT_EQ(csv.Status, 0) << csv.Err.toStdString();
@@ -199,7 +199,7 @@ TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
 
   ASSERT_TRUE(Frame->FlipPorts());
   ASSERT_TRUE(Frame->ResampleTo({1000.0f, 1250.0f, 1500.0f}, "сетка"));
-  EXPECT_EQ(Frame->Doc->Data()->CountFrequence, 3);
+  EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 3);
   EXPECT_EQ(table->PTableBox->model()->rowCount(), 3);
   EXPECT_EQ(Frame->Doc->Undo()->count(), 3);
 

@@ -123,7 +123,7 @@ class PlotReportPdf : public testing::Test {
         ASSERT_TRUE(plot->AddMarker());
       }
       firstMarker = false;
-      ASSERT_TRUE(plot->MarkerAtFrequence(f));
+      ASSERT_TRUE(plot->MarkerAtFrequency(f));
     }
   }
   TReportHeader Header() {
@@ -186,8 +186,8 @@ TEST_F(PlotReportPdf, RowsBeyondTheFirstPageContinueUnderTheRepeatedHeader) {
 TEST(TableReportHeader, EveryPageCarriesFileRgDateAndPageNumber) {
   TDocument Doc;
   auto data = std::make_unique<TData>(1, 75.0f);
-  for (int i = 1; i <= 100; ++i) data->AddFrequence(float(i), {0.5, 0.0}, 0.0, 0.0, 0.0);
-  data->CountFrequence = 100;
+  for (int i = 1; i <= 100; ++i) data->AddFrequency(float(i), {0.5, 0.0}, 0.0, 0.0, 0.0);
+  data->CountFrequency = 100;
   Doc.SetData(std::move(data));
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("vswr.pdf"));

@@ -55,9 +55,9 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
   ASSERT_EQ(GetPrinterDC(), nullptr);
 
   Doc.SetData(std::make_unique<TData>(1, 50.0f));
-  Doc.Data()->Frequence = {{5.0f}, {6.0f}};
+  Doc.Data()->Frequencies = {{5.0f}, {6.0f}};
   Doc.Data()->Matrix[0] = {{0.5f, 0.0f}, {0.0f, 0.0f}};
-  Doc.Data()->CountFrequence = 2;
+  Doc.Data()->CountFrequency = 2;
 
   // Cancel in the dialog: no message follows.
   bool otherModal = false;

@@ -32,10 +32,10 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
   TDocument Doc;
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_CUPS")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
   Doc.SetData(std::make_unique<TData>(4, 50.0f));
-  Doc.Data()->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
-  Doc.Data()->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
-  Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
-  Doc.Data()->CountFrequence = 3;
+  Doc.Data()->AddFrequency(1.0f, 0.0, 0.0, 0.0, 0.0);
+  Doc.Data()->AddFrequency(2.0f, 0.0, 0.5, 0.5, 0.0);
+  Doc.Data()->AddFrequency(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  Doc.Data()->CountFrequency = 3;
   unsigned ReportMode = unsigned(qEnvironmentVariableIntValue("KOLDRAN_PRINT_MODE"));
   // The report in English when the script asks for it; Russian again afterwards.
   const bool english = qEnvironmentVariable("KOLDRAN_PRINT_LANGUAGE") == QLatin1String("en");
@@ -56,9 +56,9 @@ TEST(PrintOnDefaultPrinter, SampleTwoPortReport) {
     plot->resize(800, 500);
     plot->SetLabelMode();
     plot->ActivePlot = 2;
-    plot->MarkerAtFrequence(2.0);
+    plot->MarkerAtFrequency(2.0);
     plot->AddMarker();
-    plot->MarkerAtFrequence(3.0);
+    plot->MarkerAtFrequency(3.0);
     printed = PrintPlotReport(*printer, PlotReportContent(*plot, CurrentReportHeader(Doc.Data(), QStringLiteral("sample.dev"), plot->Shown())),
                               &why);
   } else {
@@ -82,10 +82,10 @@ TEST(PrintOnDefaultPrinter, PrintCommandSendsTheFinishedReport) {
   TDocument Doc;
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
   Doc.SetData(std::make_unique<TData>(4, 50.0f));
-  Doc.Data()->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
-  Doc.Data()->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
-  Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
-  Doc.Data()->CountFrequence = 3;
+  Doc.Data()->AddFrequency(1.0f, 0.0, 0.0, 0.0, 0.0);
+  Doc.Data()->AddFrequency(2.0f, 0.0, 0.5, 0.5, 0.0);
+  Doc.Data()->AddFrequency(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  Doc.Data()->CountFrequency = 3;
   unsigned ReportMode = 1;
   bool other = false;
   std::function<void()> answer = [&] {
@@ -116,16 +116,16 @@ TEST(PrintOnDefaultPrinter, PlotReportThroughThePrintCommand) {
   TDocument Doc;
   if (qEnvironmentVariableIsEmpty("KOLDRAN_PRINT_COMMAND_PLOT")) GTEST_SKIP() << "prints only under tests/e2e/print_cups.sh";
   Doc.SetData(std::make_unique<TData>(4, 50.0f));
-  Doc.Data()->AddFrequence(1.0f, 0.0, 0.0, 0.0, 0.0);
-  Doc.Data()->AddFrequence(2.0f, 0.0, 0.5, 0.5, 0.0);
-  Doc.Data()->AddFrequence(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
-  Doc.Data()->CountFrequence = 3;
+  Doc.Data()->AddFrequency(1.0f, 0.0, 0.0, 0.0, 0.0);
+  Doc.Data()->AddFrequency(2.0f, 0.0, 0.5, 0.5, 0.0);
+  Doc.Data()->AddFrequency(3.0f, 0.5, {0.0005, 0.5}, -1.0, {0.3, 0.4});
+  Doc.Data()->CountFrequency = 3;
   SetFrequencyUnitSetting(TFrequencyUnit::MHz);
   std::unique_ptr<TBasePlot> plot(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, PlotKindTitle(*PlotKindOf(CM_POLARPLOT)))));
   ASSERT_NE(plot, nullptr);
   plot->resize(600, 600);
   plot->SetLabelMode();
-  plot->MarkerAtFrequence(3.0);
+  plot->MarkerAtFrequency(3.0);
   bool other = false;
   std::function<void()> answer = [&] {
     if (auto* dialog = qobject_cast<TPrint*>(QApplication::activeModalWidget())) {

@@ -32,8 +32,8 @@ namespace {
 
 TData OnePort(int lines) {
   TData d(1, 50.0f);
-  for (int i = 0; i < lines; ++i) d.AddFrequence(1.0f + i, {0.5 * std::cos(0.01 * i), 0.1}, 0.0, 0.0, 0.0);
-  d.CountFrequence = lines;
+  for (int i = 0; i < lines; ++i) d.AddFrequency(1.0f + i, {0.5 * std::cos(0.01 * i), 0.1}, 0.0, 0.0, 0.0);
+  d.CountFrequency = lines;
   return d;
 }
 

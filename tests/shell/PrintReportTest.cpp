@@ -34,10 +34,10 @@ namespace {
 
 // Adds line f with the given samples to `data` (element lists 0 .. CountPlots-1).
 void AddLine(TData& data, float f, std::initializer_list<std::complex<double>> s) {
-  data.Frequence.push_back({f});
+  data.Frequencies.push_back({f});
   unsigned k = 0;
   for (const auto& v : s) data.Matrix[k++].push_back({static_cast<float>(v.real()), static_cast<float>(v.imag())});
-  ++data.CountFrequence;
+  ++data.CountFrequency;
 }
 
 // Rg = 50 Ω two-port: all zero; a matched line with S12 = S21 = 0.5; and a
@@ -140,9 +140,9 @@ TEST(MakePrintData, FrequencyColumnTellsEveryLineApart) {
   // 75 … 110 GHz lines 100 MHz apart (three significant digits read
   // "+1.02e+05" on eleven lines running), and two lines 1 kHz apart.
   auto data = std::make_unique<TData>(4, 50.0f);
-  for (int i = 0; i <= 350; ++i) data->AddFrequence(75000.0f + 100.0f * i, 0.5, 0.0, 0.0, 0.5);
-  data->AddFrequence(110000.5f, 0.5, 0.0, 0.0, 0.5);
-  data->CountFrequence = 352;
+  for (int i = 0; i <= 350; ++i) data->AddFrequency(75000.0f + 100.0f * i, 0.5, 0.0, 0.0, 0.5);
+  data->AddFrequency(110000.5f, 0.5, 0.0, 0.0, 0.5);
+  data->CountFrequency = 352;
   Doc.SetData(std::move(data));
   const TFixedMeasure measure;
   const auto frequency = [&](unsigned i) {

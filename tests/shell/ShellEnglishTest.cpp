@@ -59,8 +59,8 @@ QString PdfPageText(const QString& pdf, int page) {
 
 TData OnePort(int lines, float rg = 50.0f) {
   TData d(1, rg);
-  for (int i = 0; i < lines; ++i) d.AddFrequence(1.0f + i, {0.5 * std::cos(0.01 * i), 0.1}, 0.0, 0.0, 0.0);
-  d.CountFrequence = lines;
+  for (int i = 0; i < lines; ++i) d.AddFrequency(1.0f + i, {0.5 * std::cos(0.01 * i), 0.1}, 0.0, 0.0, 0.0);
+  d.CountFrequency = lines;
   return d;
 }
 

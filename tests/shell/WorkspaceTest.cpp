@@ -23,7 +23,7 @@
 #include "plots/MarkerTable.h"
 #include "plots/PlotKinds.h"
 #include "plots/PlotLimits.h"
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 #include "plots/TimePlot.h"
 #include "plots/TracePlot.h"
 #include "shell/ModalDriver.h"
@@ -254,7 +254,7 @@ class WorkspaceFrameTest : public TFrameFixture {
   // The program ends; a new one opens the workspace `path`.
   void Reopen(const QString& path) {
     Frame.reset();
-    Frame = std::make_unique<TMyMDIFrame>();
+    Frame = std::make_unique<TMainFrame>();
     Frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
     ASSERT_TRUE(Frame->OpenFile(path));
@@ -289,7 +289,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   SetPlotLimits(*db, {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 200.0, -8.0, 900.0, -7.0},
                       {0, TLimitQuantity::Decibel, TLimitKind::Upper, 100.0, 0.0, 1100.0, 5.0}});
 
-  auto* smith = qobject_cast<TSmitPlot*>(Open(CM_SMITH));
+  auto* smith = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(smith, nullptr);
   Frame->Command(CM_POLAR);
   Frame->Command(CM_ADDMARKER);
@@ -308,9 +308,9 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   time->SetOptions(options);
   Frame->Command(CM_ADDMARKER);
 
-  auto* phase = qobject_cast<TBasePlot*>(Open(CM_SFASE));
+  auto* phase = qobject_cast<TBasePlot*>(Open(CM_SPHASE));
   ASSERT_NE(phase, nullptr);
-  phase->MarkerAtFrequence(300.0);  // marker 1 in label mode
+  phase->MarkerAtFrequency(300.0);  // marker 1 in label mode
   phase->BackGroundBrush = RGB(250, 250, 210);
   QString reason;
   ASSERT_TRUE(SetTraceMode(*phase, TTraceMode::Difference, reason)) << reason.toStdString();
@@ -344,7 +344,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
     if (!plot || plot->windowTitle() != dbTitle) continue;
     ++found;
     ASSERT_EQ(plot->Markers.size(), 2u);
-    EXPECT_EQ(plot->Markers[0].Frequence, 20);
+    EXPECT_EQ(plot->Markers[0].Frequencies, 20);
     EXPECT_TRUE(plot->Markers[1].Delta);
     EXPECT_EQ(plot->fSmin, -42.5f);
     EXPECT_EQ(plot->ValueDivisions, 5);
@@ -381,7 +381,7 @@ TEST_F(WorkspaceFrameTest, AWindowOfEveryPlotKindComesBackAsItsKind) {
 
 TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
   ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("p.dev"), 11));
-  auto* polar = qobject_cast<TSmitPlot*>(Open(CM_POLARPLOT));
+  auto* polar = qobject_cast<TSmithChart*>(Open(CM_POLARPLOT));
   ASSERT_NE(polar, nullptr);
   Frame->Command(CM_ADDMARKER);
   polar->View = {2.0, 0.125, 0.25};
@@ -432,7 +432,7 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
 
 TEST_F(WorkspaceFrameTest, GeometryFromAnotherScreenIsHeldOnThisOne) {
   OpenTwoPort(QStringLiteral("a.dev"), 5);
-  Open(CM_SMODUL);
+  Open(CM_SMODULUS);
   const QString path = Dir.filePath(QStringLiteral("w.kws"));
   ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
   QFile file(path);
@@ -477,7 +477,7 @@ TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
   ASSERT_TRUE(Frame->OpenFile(data));
   ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
   ASSERT_TRUE(Frame->AddReferences({reference}));
-  Open(CM_SMODUL);
+  Open(CM_SMODULUS);
   const QString path = Dir.filePath(QStringLiteral("w.kws"));
   ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
   const QString other = Write(QStringLiteral("b.dev"), TwoPort(75.0f, 7));

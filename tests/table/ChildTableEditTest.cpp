@@ -24,9 +24,9 @@ std::unique_ptr<TData> OneTwoThree() {
   return MakeData(1, 50.0f, {{1.0f, {C(0.1, 0)}}, {2.0f, {C(0.2, 0)}}, {3.0f, {C(0.3, 0)}}});
 }
 
-std::vector<float> Frequences(TDocument& Doc) {
+std::vector<float> FrequencyTexts(TDocument& Doc) {
   std::vector<float> f;
-  for (const TFloatPoint& p : Doc.Data()->Frequence) f.push_back(p.X);
+  for (const TFloatPoint& p : Doc.Data()->Frequencies) f.push_back(p.X);
   return f;
 }
 
@@ -36,7 +36,7 @@ void AnswerEditor(const char* frequence, const char* magnitude, bool confirm, QS
     auto* editor = qobject_cast<TLineEditor*>(w);
     if (!editor) return;
     if (seenTitle) *seenTitle = editor->objectName() + ":" + QString::number(editor->nIndex);
-    if (frequence) editor->PInputFrequence->setText(frequence);
+    if (frequence) editor->PInputFrequency->setText(frequence);
     if (magnitude) editor->Inputs[0]->setText(magnitude);
     (confirm ? editor->OkButton : editor->CancelButton)->click();
   });
@@ -58,22 +58,22 @@ TEST(TableEdit, InsertPlacesTheNewLineByFrequency) {
   for (const Case& c : cases) {
     TDataScope scope(Doc, OneTwoThree());
     TChildTable table(Doc);
-    table.SetFrequence(1);
+    table.SetFrequency(1);
     AnswerEditor(c.Typed, c.Typed ? "0.75" : nullptr, c.Typed != nullptr);
     QTest::keyClick(table.PTableBox, Qt::Key_Insert);
-    EXPECT_EQ(Frequences(Doc), c.Order) << (c.Typed ? c.Typed : "cancel");
-    EXPECT_EQ(Doc.Data()->CountFrequence, 4);
+    EXPECT_EQ(FrequencyTexts(Doc), c.Order) << (c.Typed ? c.Typed : "cancel");
+    EXPECT_EQ(Doc.Data()->CountFrequency, 4);
     EXPECT_EQ(Doc.Data()->Matrix[0].size(), 4u);
     EXPECT_EQ(table.PTableBox->model()->rowCount(), 4);
     EXPECT_EQ(table.SelectedRow(), c.Row);
-    EXPECT_EQ(table.SelectedFrequenceRow(), c.Row);
+    EXPECT_EQ(table.SelectedFrequencyRow(), c.Row);
     EXPECT_EQ(table.IsRefresh, 1);
     // Rows and lines agree after the move.
     const float expectedS = c.Typed ? 0.75f : 0.0f;
     EXPECT_EQ(Doc.Data()->Matrix[0][c.Row].X, expectedS);
     EXPECT_TRUE(table.TableRow(c.Row).simplified().startsWith(c.Typed ? "0.750 " : "0.000 "));
     for (int i = 0; i < 4; ++i)
-      EXPECT_TRUE(table.FrequenceRow(i).startsWith(QString::asprintf("%.2f ", c.Order[i]))) << i;
+      EXPECT_TRUE(table.FrequencyRow(i).startsWith(QString::asprintf("%.2f ", c.Order[i]))) << i;
     EXPECT_EQ(table.TableRow(c.Row == 0 ? 1 : 0).simplified(), "0.100 0.000");
   }
 }
@@ -84,8 +84,8 @@ TEST(TableEdit, InsertIntoAnEmptyTwoPort) {
   TChildTable table(Doc);
   AnswerEditor("100", "0.5", true);
   QTest::keyClick(table.PTableBox, Qt::Key_Insert);
-  EXPECT_EQ(Doc.Data()->CountFrequence, 1);
-  EXPECT_EQ(table.FrequenceRow(0), "100.00      0.33");
+  EXPECT_EQ(Doc.Data()->CountFrequency, 1);
+  EXPECT_EQ(table.FrequencyRow(0), "100.00      0.33");
   EXPECT_EQ(table.SelectedRow(), 0);
 }
 
@@ -94,7 +94,7 @@ TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
   for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
     TDataScope scope(Doc, OneTwoThree());
     TChildTable table(Doc);
-    table.SetFrequence(1);
+    table.SetFrequency(1);
     TBoxSeen seen;
     AnswerBox(answer, &seen);
     QTest::keyClick(table.PTableBox, Qt::Key_Delete);
@@ -105,20 +105,20 @@ TEST(TableEdit, DeleteAsksAndRemovesOnYes) {
     EXPECT_EQ(seen.Buttons, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::No) {
       EXPECT_EQ(table.IsRefresh, 0);
-      EXPECT_EQ(Frequences(Doc), (std::vector<float>{1, 2, 3}));
-      EXPECT_EQ(Doc.Data()->CountFrequence, 3);
+      EXPECT_EQ(FrequencyTexts(Doc), (std::vector<float>{1, 2, 3}));
+      EXPECT_EQ(Doc.Data()->CountFrequency, 3);
       EXPECT_EQ(table.SelectedRow(), 1);
     } else {
-      EXPECT_EQ(Frequences(Doc), (std::vector<float>{1, 3}));
-      EXPECT_EQ(Doc.Data()->CountFrequence, 2);
+      EXPECT_EQ(FrequencyTexts(Doc), (std::vector<float>{1, 3}));
+      EXPECT_EQ(Doc.Data()->CountFrequency, 2);
       EXPECT_EQ(table.PTableBox->model()->rowCount(), 2);
       EXPECT_EQ(table.SelectedRow(), 0);
-      EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+      EXPECT_EQ(table.SelectedFrequencyRow(), 0);
       EXPECT_EQ(table.TableRow(1).simplified(), "0.300 0.000");
       // The plots are refreshed when the table loses the focus, as after an edit.
       EXPECT_EQ(table.IsRefresh, 1);
       table.ReShow();
-      EXPECT_EQ(table.FrequenceRow(1).left(4), "3.00");
+      EXPECT_EQ(table.FrequencyRow(1).left(4), "3.00");
     }
   }
 }
@@ -130,7 +130,7 @@ TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
   table.resize(500, 300);
   table.show();
   table.SetZDefinition();
-  table.SetFrequence(2);
+  table.SetFrequency(2);
   QString seen;
   AnswerEditor(nullptr, "100", true, &seen);
   QTest::keyClick(table.PTableBox, Qt::Key_Return);
@@ -148,7 +148,7 @@ TEST(TableEdit, EnterAndDoubleClickEditTheSelectedLine) {
   QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, {}, row1.center());
   QTest::mouseDClick(table.PTableBox->viewport(), Qt::LeftButton, {}, row1.center());
   EXPECT_EQ(seen, "EditLine:1");
-  EXPECT_EQ(table.SelectedFrequenceRow(), 1);
+  EXPECT_EQ(table.SelectedFrequencyRow(), 1);
   EXPECT_EQ(table.IsRefresh, 1);
 
   // A one-port gets the one-port editor.
@@ -207,7 +207,7 @@ TEST(TableEdit, MenuShortcutsWorkWhileTheListHasTheKeyboard) {
   } keys[] = {{CM_FILEOPEN, Qt::Key_F3, {}},
               {CM_FILESAVE, Qt::Key_F2, {}},
               {CM_EXIT, Qt::Key_Escape, {}},
-              {CM_ZMODUL, Qt::Key_F5, Qt::ShiftModifier},
+              {CM_ZMODULUS, Qt::Key_F5, Qt::ShiftModifier},
               {CM_STANDARD, Qt::Key_F9, {}}};
   for (const Key& k : keys) {
     for (QAction* a : Commands().Actions(k.Id)) window.addAction(a);

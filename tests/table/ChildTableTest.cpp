@@ -65,7 +65,7 @@ TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
       table.SetYDefinition();
     else
       table.SetZDefinition();
-    table.SetFrequence(2);
+    table.SetFrequency(2);
     ASSERT_EQ(table.SelectedRow(), 2);
     (table.*c.View)();
     EXPECT_EQ(table.ModeView, c.Mode);
@@ -74,7 +74,7 @@ TEST(ChildTable, ViewsGiveTitlesHeadersAndRowsAndSelectRowZero) {
     EXPECT_EQ(Simple(table.TableRow(0)), c.Row0) << c.Title;
     EXPECT_EQ(table.TableRow(0).left(1), " ");
     EXPECT_EQ(table.SelectedRow(), 0);
-    EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+    EXPECT_EQ(table.SelectedFrequencyRow(), 0);
     EXPECT_EQ(table.PTableBox->model()->rowCount(), 3);
   }
 }
@@ -106,24 +106,24 @@ TEST(ChildTable, CellsAreWidenedInTheListFont) {
   EXPECT_EQ(table.HorizontalExtent(), 9 * QFontMetrics(font).horizontalAdvance(QStringLiteral("000000000")));
 }
 
-TEST(ChildTable, FrequenceRowsAndEmptyDataSet) {
+TEST(ChildTable, FrequencyRowsAndEmptyDataSet) {
   TDocument Doc;
   {
     TDataScope scope(Doc, OnePort());
     TChildTable table(Doc);
-    EXPECT_EQ(table.FrequenceRow(0), "2.50      0.33");
-    EXPECT_EQ(table.FrequenceRow(2), "7.50      0.00");
+    EXPECT_EQ(table.FrequencyRow(0), "2.50      0.33");
+    EXPECT_EQ(table.FrequencyRow(2), "7.50      0.00");
     EXPECT_EQ(table.PText1->text(), " F,МГц   КБВ       ");
   }
   {
     TDataScope scope(Doc, MakeData(4, 50.0f, {}));
     TChildTable table(Doc);
     EXPECT_EQ(table.PTableBox->model()->rowCount(), 0);
-    EXPECT_EQ(table.PTFrequenceBox->model()->rowCount(), 0);
+    EXPECT_EQ(table.PTFrequencyBox->model()->rowCount(), 0);
     EXPECT_EQ(table.SelectedRow(), -1);
     EXPECT_EQ(Simple(table.PText2->BaseString),
               "|S1.1| arg(S1.1) |S1.2| arg(S1.2) |S2.1| arg(S2.1) |S2.2| arg(S2.2)");
-    table.SetFrequence(0);  // nothing to select
+    table.SetFrequency(0);  // nothing to select
     EXPECT_EQ(table.SelectedRow(), -1);
   }
 }
@@ -132,28 +132,28 @@ TEST(ChildTable, ReShowRereadsDataAndSelectsRowZero) {
   TDocument Doc;
   TDataScope scope(Doc, TwoPort());
   TChildTable table(Doc);
-  table.SetFrequence(1);
+  table.SetFrequency(1);
   Doc.Data()->Matrix[0][1] = {0.25f, 0.0f};
-  Doc.Data()->Frequence[1].X = 150.0f;
+  Doc.Data()->Frequencies[1].X = 150.0f;
   table.ReShow();
   EXPECT_EQ(Simple(table.TableRow(1)), "0.250 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
-  EXPECT_EQ(table.FrequenceRow(1), "150.00      0.60");
+  EXPECT_EQ(table.FrequencyRow(1), "150.00      0.60");
   EXPECT_EQ(table.SelectedRow(), 0);
-  EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+  EXPECT_EQ(table.SelectedFrequencyRow(), 0);
 }
 
-TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
+TEST(ChildTable, StepFrequencyAndSelectionSyncBothWays) {
   TDocument Doc;
   TDataScope scope(Doc, TwoPort());
   TChildTable table(Doc);
-  table.SetFrequence(2);
+  table.SetFrequency(2);
   EXPECT_EQ(table.SelectedRow(), 2);
-  EXPECT_EQ(table.SelectedFrequenceRow(), 2);
-  table.SetFrequence(3);  // outside the rows: ignored
+  EXPECT_EQ(table.SelectedFrequencyRow(), 2);
+  table.SetFrequency(3);  // outside the rows: ignored
   EXPECT_EQ(table.SelectedRow(), 2);
   table.PTableBox->setCurrentIndex(table.PTableBox->model()->index(1, 0));
-  EXPECT_EQ(table.SelectedFrequenceRow(), 1);
-  table.PTFrequenceBox->setCurrentIndex(table.PTFrequenceBox->model()->index(0, 0));
+  EXPECT_EQ(table.SelectedFrequencyRow(), 1);
+  table.PTFrequencyBox->setCurrentIndex(table.PTFrequencyBox->model()->index(0, 0));
   EXPECT_EQ(table.SelectedRow(), 0);
   // Clicks below the last row or Ctrl+clicks on the selected row keep the selection.
   table.resize(500, 300);
@@ -161,27 +161,27 @@ TEST(ChildTable, StepFrequenceAndSelectionSyncBothWays) {
   QApplication::processEvents();
   const QPoint below(50, table.PTableBox->viewport()->height() - 5);
   QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, {}, below);
-  QTest::mouseClick(table.PTFrequenceBox->viewport(), Qt::LeftButton, {}, below);
+  QTest::mouseClick(table.PTFrequencyBox->viewport(), Qt::LeftButton, {}, below);
   const QPoint row0 = table.PTableBox->visualRect(table.PTableBox->model()->index(0, 0)).center();
   QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, Qt::ControlModifier, row0);
   EXPECT_EQ(table.SelectedRow(), 0);
-  EXPECT_EQ(table.SelectedFrequenceRow(), 0);
+  EXPECT_EQ(table.SelectedFrequencyRow(), 0);
   const QPoint row2 = table.PTableBox->visualRect(table.PTableBox->model()->index(2, 0)).center();
   QTest::mouseClick(table.PTableBox->viewport(), Qt::LeftButton, {}, row2);
-  EXPECT_EQ(table.SelectedFrequenceRow(), 2);
+  EXPECT_EQ(table.SelectedFrequencyRow(), 2);
 }
 
-TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequenceRow) {
+TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequencyRow) {
   TDocument Doc;
   TDataScope scope(Doc, TwoPort());
   TChildTable table(Doc);
   table.SetZDefinition();
   Doc.Data()->Matrix[0][2] = {0.0f, 0.0f};
-  Doc.Data()->Frequence[2].X = 310.0f;
+  Doc.Data()->Frequencies[2].X = 310.0f;
   table.FreshLine(2);
   EXPECT_EQ(Simple(table.TableRow(2)), "50.000 0.000 0.000 0.000 0.000 0.000 50.000 0.000");
-  EXPECT_EQ(table.FrequenceRow(2), "310.00      1.00");
-  EXPECT_EQ(table.SelectedFrequenceRow(), 2);
+  EXPECT_EQ(table.FrequencyRow(2), "310.00      1.00");
+  EXPECT_EQ(table.SelectedFrequencyRow(), 2);
 }
 
 TEST(Caption, LineStepsMoveTwoCharactersOthersNot) {
@@ -246,8 +246,8 @@ TEST(ChildTable, ListsEndOnTheSameLine) {
     const int h = table.PText1->height();
     EXPECT_EQ(table.PText2->geometry(), QRect(110, 0, size.width(), h));
     EXPECT_EQ(table.PTableBox->x(), 110);
-    EXPECT_EQ(table.PTFrequenceBox->geometry().topLeft(), QPoint(0, h));
-    EXPECT_EQ(table.PTFrequenceBox->viewport()->height(), table.PTableBox->viewport()->height());
+    EXPECT_EQ(table.PTFrequencyBox->geometry().topLeft(), QPoint(0, h));
+    EXPECT_EQ(table.PTFrequencyBox->viewport()->height(), table.PTableBox->viewport()->height());
   }
 }
 
@@ -287,13 +287,13 @@ TEST(ChildTable, FocusGreysPlotCommandsAndTheShownView) {
   for (const Case& c : cases) {
     other->setFocus();
     (table->*c.View)();
-    for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+    for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
       Commands().Enable(id, true);
     for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) Commands().Enable(id, id != c.Grey);
     Commands().Enable(c.Grey, true);
     table->setFocus();  // the window gains the focus
     EXPECT_EQ(QApplication::focusWidget(), table->PTableBox);
-    for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_MACHTAB, CM_AXISCOLOR, CM_BACKCOLOR})
+    for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
       EXPECT_FALSE(Commands().IsEnabled(id)) << id;
     for (int id : {CM_SVIEW, CM_ZVIEW, CM_YVIEW}) EXPECT_EQ(Commands().IsEnabled(id), id != c.Grey) << id;
   }
@@ -306,7 +306,7 @@ TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
   TChildTable table(Doc);
   table.resize(600, 400);
   auto* model = static_cast<TRowModel*>(table.PTableBox->model());
-  auto* frequences = static_cast<TRowModel*>(table.PTFrequenceBox->model());
+  auto* frequences = static_cast<TRowModel*>(table.PTFrequencyBox->model());
   EXPECT_EQ(model->rowCount(), 32767);
   QImage image(table.size(), QImage::Format_ARGB32);
   table.render(&image);
@@ -315,10 +315,10 @@ TEST(ChildTable, RowsAreFormattedOnlyWhenShown) {
   EXPECT_LT(model->TextCalls, 200);
   EXPECT_LT(frequences->TextCalls, 200);
   // The last row is there and reads from the last line.
-  EXPECT_EQ(table.FrequenceRow(32766).left(14), "32767.00      ");
-  table.SetFrequence(32766);
+  EXPECT_EQ(table.FrequencyRow(32766).left(14), "32767.00      ");
+  table.SetFrequency(32766);
   EXPECT_EQ(table.SelectedRow(), 32766);
-  EXPECT_EQ(table.SelectedFrequenceRow(), 32766);
+  EXPECT_EQ(table.SelectedFrequencyRow(), 32766);
   Doc.Data()->Matrix[0][32766] = {0.0f, 0.0f};
   table.FreshLine(32766);
   EXPECT_EQ(Simple(table.TableRow(32766)).left(11), "0.000 0.000");
@@ -344,16 +344,16 @@ TEST(ChildTable, ALongTableShowsAtOnceAndScrollsToItsLastRowBeforeAllRowsArePlac
   EXPECT_EQ(model->rowCount(), lines);
   EXPECT_LT(model->TextCalls, 200);
   // The last line selected (as a marker on a plot does): both lists show it.
-  table.SetFrequence(lines - 1);
+  table.SetFrequency(lines - 1);
   EXPECT_EQ(table.SelectedRow(), lines - 1);
-  EXPECT_EQ(table.SelectedFrequenceRow(), lines - 1);
-  for (QListView* list : {static_cast<QListView*>(table.PTableBox), table.PTFrequenceBox}) {
+  EXPECT_EQ(table.SelectedFrequencyRow(), lines - 1);
+  for (QListView* list : {static_cast<QListView*>(table.PTableBox), table.PTFrequencyBox}) {
     const QRect last = list->visualRect(list->model()->index(lines - 1, 0));
     EXPECT_TRUE(last.isValid()) << list->objectName().toStdString();
     EXPECT_TRUE(list->viewport()->rect().intersects(last)) << list->objectName().toStdString();
   }
   table.render(&image);
   EXPECT_LT(model->TextCalls, 400);
-  EXPECT_EQ(table.FrequenceRow(lines - 1).left(14), "300001.00     ");
+  EXPECT_EQ(table.FrequencyRow(lines - 1).left(14), "300001.00     ");
 }
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 
 std::unique_ptr<TData> Lines(int count) {
   auto data = std::make_unique<TData>(4, 50.0f);
-  for (int i = 0; i < count; ++i) data->AddFrequence(100.0f + i, 0.1, 0.2, 0.3, 0.4);
-  data->CountFrequence = count;
+  for (int i = 0; i < count; ++i) data->AddFrequency(100.0f + i, 0.1, 0.2, 0.3, 0.4);
+  data->CountFrequency = count;
   return data;
 }
 

@@ -57,7 +57,7 @@ TEST_F(EnglishTableTest, TitlesHeadersAndNamesAreEnglish) {
     QWidget* Widget;
     const char* Name;
   } parts[] = {{table.PTableBox, "Matrix"},
-               {table.PTFrequenceBox, "Frequencies and 1/VSWR"},
+               {table.PTFrequencyBox, "Frequencies and 1/VSWR"},
                {table.PText1, "Frequency header"},
                {table.PText2, "Matrix header"}};
   for (const auto& p : parts) EXPECT_EQ(p.Widget->accessibleName(), QString::fromUtf8(p.Name));
@@ -72,7 +72,7 @@ TEST_F(EnglishTableTest, TitlesHeadersAndNamesAreEnglish) {
 
 TEST_F(EnglishTableTest, DeleteAsksInEnglish) {
   TChildTable table(Doc);
-  table.SetFrequence(1);
+  table.SetFrequency(1);
   QString title, text, yes, no;
   OnModal([&](QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
@@ -88,5 +88,5 @@ TEST_F(EnglishTableTest, DeleteAsksInEnglish) {
   EXPECT_EQ(text, "Delete the line?");
   EXPECT_EQ(yes, "&Yes");
   EXPECT_EQ(no, "&No");
-  EXPECT_EQ(Doc.Data()->CountFrequence, 3);
+  EXPECT_EQ(Doc.Data()->CountFrequency, 3);
 }

@@ -20,17 +20,17 @@ namespace {
 
 using C = std::complex<double>;
 
-TEST(WidestFrequenceRow, MostCharactersWin) {
+TEST(WidestFrequencyRow, MostCharactersWin) {
   // 75000.00 has 8 characters, 110000.00 has 9; a negative КБВ (|S11| > 1) adds one.
   auto ghz = MakeData(1, 50.0f, {{75000.0f, {C(0.5, 0)}}, {110000.0f, {C(0.5, 0)}}, {99999.0f, {C(0, 0)}}});
-  EXPECT_EQ(WidestFrequenceRow(*ghz), 1u);
+  EXPECT_EQ(WidestFrequencyRow(*ghz), 1u);
   auto kbv = MakeData(1, 50.0f, {{100.0f, {C(0.5, 0)}}, {100.0f, {C(2.0, 0)}}});
-  EXPECT_EQ(FrequenceRowText(*kbv, 1), "100.00      -0.33");
-  EXPECT_EQ(WidestFrequenceRow(*kbv), 1u);
+  EXPECT_EQ(FrequencyRowText(*kbv, 1), "100.00      -0.33");
+  EXPECT_EQ(WidestFrequencyRow(*kbv), 1u);
   // Rounding carries into another digit: 9.996 prints as 10.00.
   auto carry = MakeData(1, 50.0f, {{9.0f, {C(0, 0)}}, {9.996f, {C(0, 0)}}});
-  EXPECT_EQ(WidestFrequenceRow(*carry), 1u);
-  EXPECT_EQ(WidestFrequenceRow(*MakeData(1, 50.0f, {})), 0u);
+  EXPECT_EQ(WidestFrequencyRow(*carry), 1u);
+  EXPECT_EQ(WidestFrequencyRow(*MakeData(1, 50.0f, {})), 0u);
 }
 
 // The widest row by its definition: one division by 10 per digit and КБВ
@@ -38,8 +38,8 @@ TEST(WidestFrequenceRow, MostCharactersWin) {
 unsigned WidestByDivision(const TData& data) {
   unsigned best = 0;
   int bestLength = -1;
-  for (unsigned i = 0; i < data.Frequence.size(); ++i) {
-    const double f = data.Frequence[i].X;
+  for (unsigned i = 0; i < data.Frequencies.size(); ++i) {
+    const double f = data.Frequencies[i].X;
     const double kbv = Kbv(data.S(0, i));
     int length = 1000;
     if (std::isfinite(f) && std::isfinite(kbv)) {
@@ -54,7 +54,7 @@ unsigned WidestByDivision(const TData& data) {
   return best;
 }
 
-TEST(WidestFrequenceRow, AgreesWithTheDefinitionAtDigitAndSignBoundaries) {
+TEST(WidestFrequencyRow, AgreesWithTheDefinitionAtDigitAndSignBoundaries) {
   // Frequencies on both sides of every carry into another digit, negative
   // ones, float extremes; |S11| on both sides of 1 (КБВ changes sign there).
   std::vector<float> f = {0.0f, 1.0f, -1.0f, 1e-30f, std::numeric_limits<float>::max(),
@@ -71,12 +71,12 @@ TEST(WidestFrequenceRow, AgreesWithTheDefinitionAtDigitAndSignBoundaries) {
     auto data = std::make_unique<TData>(1, 50.0f);
     const int lines = 1 + set % 6;
     for (int i = 0; i < lines; ++i) {
-      data->Frequence.push_back({f[random() % f.size()]});
+      data->Frequencies.push_back({f[random() % f.size()]});
       const C v = s[random() % s.size()];
       data->Matrix[0].push_back({static_cast<float>(v.real()), static_cast<float>(v.imag())});
     }
-    data->CountFrequence = lines;
-    ASSERT_EQ(WidestFrequenceRow(*data), WidestByDivision(*data)) << "set " << set;
+    data->CountFrequency = lines;
+    ASSERT_EQ(WidestFrequencyRow(*data), WidestByDivision(*data)) << "set " << set;
   }
 }
 
@@ -86,18 +86,18 @@ TEST(ReadingTable, FrequencyListFitsItsWidestRowAndKeepsItsPlace) {
                                        {110000.0f, {C(0.5, 0), C(0, 0), C(0.9, 0), C(0, 0)}}}));
   TChildTable table(Doc);
   table.resize(500, 300);
-  const QFontMetrics fm(table.PTFrequenceBox->font());
-  const int text = fm.horizontalAdvance(QString::fromStdString(FrequenceRowText(*Doc.Data(), 1)));
-  EXPECT_GT(table.PTFrequenceBox->width(), text);  // КБВ stays in view
-  EXPECT_GT(table.PTFrequenceBox->width(), 110);
+  const QFontMetrics fm(table.PTFrequencyBox->font());
+  const int text = fm.horizontalAdvance(QString::fromStdString(FrequencyRowText(*Doc.Data(), 1)));
+  EXPECT_GT(table.PTFrequencyBox->width(), text);  // КБВ stays in view
+  EXPECT_GT(table.PTFrequencyBox->width(), 110);
   // The table list starts where the frequency list ends.
-  EXPECT_EQ(table.PTableBox->x(), table.PTFrequenceBox->width());
-  EXPECT_EQ(table.PText1->width(), table.PTFrequenceBox->width());
+  EXPECT_EQ(table.PTableBox->x(), table.PTFrequencyBox->width());
+  EXPECT_EQ(table.PText1->width(), table.PTFrequencyBox->width());
 
   // Data in MHz with short rows keeps the 110 pixels.
   Doc.SetData(MakeData(1, 50.0f, {{2.5f, {C(0.5, 0)}}, {5.0f, {C(0, 0)}}}));
   table.ReShow();
-  EXPECT_EQ(table.PTFrequenceBox->width(), 110);
+  EXPECT_EQ(table.PTFrequencyBox->width(), 110);
 }
 
 TEST(ReadingTable, ViewCommandsFollowTheViewAtOnce) {

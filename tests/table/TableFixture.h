@@ -13,11 +13,11 @@ struct TLine {
   std::complex<double> S[4];
 };
 
-// A data set with the given lines; CountFrequence is the number of lines.
+// A data set with the given lines; CountFrequency is the number of lines.
 inline std::unique_ptr<TData> MakeData(unsigned countPlots, float rg, std::initializer_list<TLine> lines) {
   auto data = std::make_unique<TData>(static_cast<std::uint16_t>(countPlots), rg);
-  for (const TLine& l : lines) data->AddFrequence(l.F, l.S[0], l.S[1], l.S[2], l.S[3]);
-  data->CountFrequence = static_cast<std::int32_t>(data->Frequence.size());
+  for (const TLine& l : lines) data->AddFrequency(l.F, l.S[0], l.S[1], l.S[2], l.S[3]);
+  data->CountFrequency = static_cast<std::int32_t>(data->Frequencies.size());
   return data;
 }
 
@@ -26,10 +26,10 @@ inline std::unique_ptr<TData> MakeLongData(int count) {
   auto data = std::make_unique<TData>(4, 50.0f);
   for (int i = 0; i < count; ++i) {
     const double t = i * 0.001;
-    data->AddFrequence(1.0f + i, {0.1 + 0.5 * std::sin(t), 0.2 * std::cos(t)}, {0.9, -0.1}, {0.9, 0.1},
+    data->AddFrequency(1.0f + i, {0.1 + 0.5 * std::sin(t), 0.2 * std::cos(t)}, {0.9, -0.1}, {0.9, 0.1},
                        {-0.2, 0.3 * std::sin(t)});
   }
-  data->CountFrequence = static_cast<std::int32_t>(count);
+  data->CountFrequency = static_cast<std::int32_t>(count);
   return data;
 }
 

@@ -67,18 +67,18 @@ TEST(TableRows, RowTextsPerView) {
   }
 }
 
-TEST(TableRows, FrequenceRowHasFrequencyAndKbv) {
+TEST(TableRows, FrequencyRowHasFrequencyAndKbv) {
   auto data = MakeData(1, 50.0f, {{100.0f, {{0.5, 0}}}, {2.5f, {{0, 0}}}, {0.0f, {{2, 0}}}});
-  EXPECT_EQ(FrequenceRowText(*data, 0), "100.00      0.33");
-  EXPECT_EQ(FrequenceRowText(*data, 1), "2.50      1.00");
-  EXPECT_EQ(FrequenceRowText(*data, 2), "0.00      -0.33");
+  EXPECT_EQ(FrequencyRowText(*data, 0), "100.00      0.33");
+  EXPECT_EQ(FrequencyRowText(*data, 1), "2.50      1.00");
+  EXPECT_EQ(FrequencyRowText(*data, 2), "0.00      -0.33");
 }
 
 TEST(TableLayout, PlacesHeadersAndLists) {
   struct Case {
     int HeaderClient, W, H, Bar;
     TTableLayout Expected;
-    int FrequenceWidth = 110;
+    int FrequencyWidth = 110;
   } cases[] = {
       // h = 18 + 2 = 20; frequency list 300 − 18 − 16 high; table list 300 − 18 high.
       {18, 500, 300, 16, {{0, 0, 110, 20}, {110, 0, 500, 20}, {0, 20, 110, 266}, {110, 20, 390, 282}}},
@@ -89,10 +89,10 @@ TEST(TableLayout, PlacesHeadersAndLists) {
       {18, 500, 300, 16, {{0, 0, 150, 20}, {150, 0, 500, 20}, {0, 20, 150, 266}, {150, 20, 350, 282}}, 150},
   };
   for (const Case& c : cases) {
-    const TTableLayout l = TableLayout(c.HeaderClient, c.W, c.H, c.Bar, c.FrequenceWidth);
+    const TTableLayout l = TableLayout(c.HeaderClient, c.W, c.H, c.Bar, c.FrequencyWidth);
     EXPECT_EQ(l.FixedHeader, c.Expected.FixedHeader);
     EXPECT_EQ(l.Caption, c.Expected.Caption);
-    EXPECT_EQ(l.FrequenceBox, c.Expected.FrequenceBox);
+    EXPECT_EQ(l.FrequencyBox, c.Expected.FrequencyBox);
     EXPECT_EQ(l.TableBox, c.Expected.TableBox);
   }
 }

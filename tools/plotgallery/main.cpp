@@ -19,7 +19,7 @@
 #include "data/Data.h"
 #include "document/Document.h"
 #include "files/Loader.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PictureExport.h"
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
       Doc.References().emplace_back(option.substr(8), std::move(reference.Data));
     }
   }
-  MACHTAB scale{};
-  Machtab = &scale;
+  TScaleTexts scale{};
+  ScaleTexts = &scale;
   for (const TPlotKind& kind : PlotKinds()) {
     auto* plot = qobject_cast<TBasePlot*>(MakePlotWindow(kind, Doc, PlotKindTitle(kind)));
     if (!plot) continue;
@@ -72,14 +72,14 @@ int main(int argc, char** argv) {
     if (fit && plot->CanAutoScale()) plot->AutoScale();
     if (label) {
       plot->SetLabelMode();
-      plot->ActiveFrequence = static_cast<std::int16_t>(Doc.Data()->Frequence.size() / 2);
+      plot->ActiveFrequency = static_cast<std::int16_t>(Doc.Data()->Frequencies.size() / 2);
       plot->MoveHandling(TBasePlot::TMove::Stay);
     }
     if (markers) {
-      const float lo = Doc.Data()->Frequence.front().X, hi = Doc.Data()->Frequence.back().X;
+      const float lo = Doc.Data()->Frequencies.front().X, hi = Doc.Data()->Frequencies.back().X;
       plot->PublishScale();
-      SetMachtabField(Machtab->fFmin, MachtabText(lo + (hi - lo) / 4));
-      SetMachtabField(Machtab->fFmax, MachtabText(hi - (hi - lo) / 4));
+      SetScaleField(ScaleTexts->fFmin, ScaleText(lo + (hi - lo) / 4));
+      SetScaleField(ScaleTexts->fFmax, ScaleText(hi - (hi - lo) / 4));
       plot->TakeScale();
       if (plot->CanAutoScale()) plot->AutoScale();
       plot->ActivePlot = static_cast<std::int16_t>(plot->Plots.size() - 1);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
       plot->AddMarker();
       plot->MarkerToPeak(false);
       plot->AddMarker();
-      plot->MarkerAtFrequence((lo + hi) / 2);
+      plot->MarkerAtFrequency((lo + hi) / 2);
       plot->ToggleDelta();
       TMarkerTable table(nullptr);
       table.SetPlot(plot);

@@ -25,8 +25,8 @@ TData DemoTwoPort(int variant) {
     const cd det = b11 * b11 - z12 * z12;
     const cd s11 = (a11 * b11 - z12 * z12) / det;
     const cd s12 = (z12 * b11 - a11 * z12) / det;
-    data.AddFrequence(static_cast<float>(fMHz), s11, s12, s12, s11);
+    data.AddFrequency(static_cast<float>(fMHz), s11, s12, s12, s11);
   }
-  data.CountFrequence = lines;
+  data.CountFrequency = lines;
   return data;
 }

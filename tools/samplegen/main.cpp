@@ -72,9 +72,9 @@ TData TwoPort(int lines, double fromMHz, double toMHz, double centreMHz = 1000.0
   for (int i = 0; i < lines; ++i) {
     const double f = fromMHz + (toMHz - fromMHz) * i / (lines - 1);
     const Matrix2 s = Filter(f, centreMHz, fractional, q);
-    d.AddFrequence(static_cast<float>(f), s[0], s[1], s[2], s[3]);
+    d.AddFrequency(static_cast<float>(f), s[0], s[1], s[2], s[3]);
   }
-  d.CountFrequence = static_cast<std::int32_t>(lines);
+  d.CountFrequency = static_cast<std::int32_t>(lines);
   return d;
 }
 
@@ -107,9 +107,9 @@ TData TransistorData(int lines) {
   for (int i = 0; i < lines; ++i) {
     const double f = 1000.0 + 23000.0 * i / (lines - 1);
     const Matrix2 s = Transistor(f);
-    d.AddFrequence(static_cast<float>(f), s[0], s[1], s[2], s[3]);
+    d.AddFrequency(static_cast<float>(f), s[0], s[1], s[2], s[3]);
   }
-  d.CountFrequence = static_cast<std::int32_t>(lines);
+  d.CountFrequency = static_cast<std::int32_t>(lines);
   return d;
 }
 
@@ -122,10 +122,10 @@ TData OnePort() {
     const Complex z(r, w * l - 1.0 / (w * c));
     Complex s;
     ZToS1(z, kRg, s);
-    d.Frequence.push_back({static_cast<float>(f)});
+    d.Frequencies.push_back({static_cast<float>(f)});
     d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
   }
-  d.CountFrequence = 51;
+  d.CountFrequency = 51;
   return d;
 }
 
@@ -135,7 +135,7 @@ bool Save(const TData& d, const std::string& path) {
     std::fprintf(stderr, "samplegen: %s\n", r.Message.c_str());
     return false;
   }
-  std::printf("%s: %d lines\n", path.c_str(), d.CountFrequence);
+  std::printf("%s: %d lines\n", path.c_str(), d.CountFrequency);
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The scale dialog "Ввод пределов для графика": the four axis limits of the
-// active plot, exchanged through the Machtab record.
+// active plot, exchanged through the ScaleTexts record.
 #pragma once
 
 #include <QDialog>
@@ -32,13 +32,13 @@ class TScaleOptions {
   virtual void KeepValueDivisions(int divisions) = 0;
 };
 
-class TMachtabDlg : public QDialog {
+class TScaleDialog : public QDialog {
   Q_OBJECT
  public:
   // `activeChild` is the plot window the limits belong to (its title goes
   // into the caption; LimitsTaken tells when valid limits were accepted).
-  // The fields start with the texts of the Machtab record.
-  TMachtabDlg(QWidget* parent, QWidget* activeChild);
+  // The fields start with the texts of the ScaleTexts record.
+  TScaleDialog(QWidget* parent, QWidget* activeChild);
 
   // Typed texts, 10 bytes each (9 characters and the terminator).
   char Smax[10] = {};
@@ -46,7 +46,7 @@ class TMachtabDlg : public QDialog {
   char Fmax[10] = {};
   char Fmin[10] = {};
 
-  // Field texts into the buffers and on into the Machtab record.
+  // Field texts into the buffers and on into the ScaleTexts record.
   void FillBuffers();
   // Upper limits above lower limits on both axes.
   bool Valid() const;
@@ -56,7 +56,7 @@ class TMachtabDlg : public QDialog {
   void accept() override;
 
  signals:
-  // Valid limits went into the Machtab record: the plot is to take them.
+  // Valid limits went into the ScaleTexts record: the plot is to take them.
   void LimitsTaken();
 
  public:

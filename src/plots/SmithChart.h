@@ -15,11 +15,11 @@
 
 struct TChartSummaries;
 
-class TSmitPlot : public TBasePlot {
+class TSmithChart : public TBasePlot {
   Q_OBJECT
  public:
-  TSmitPlot(QWidget* AParent, TDocument& document, const QString& cName);
-  ~TSmitPlot() override;
+  TSmithChart(QWidget* AParent, TDocument& document, const QString& cName);
+  ~TSmithChart() override;
 
   float Radius = 100.0f;  // outer circle (|Γ| = 1), logical units
   // Options of this window, all off in a new one.
@@ -62,7 +62,7 @@ class TSmitPlot : public TBasePlot {
   // The ticks of the chart's switches from this window's options.
   void TickCommands() const;
   // |Γ| at the marker, or −1 when no marker is on the screen.
-  double MarkerModul() const;
+  double MarkerModulus() const;
   // What the options and the magnification add to the picture, one line
   // each, for readers that cannot see it (empty with everything off).
   virtual QStringList ChartDescription() const;

@@ -1,4 +1,4 @@
-// The scale dialog: caption, fields bound to the Machtab record, accepting
+// The scale dialog: caption, fields bound to the ScaleTexts record, accepting
 // valid limits and refusing the others.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "data/Data.h"
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 #include "plots/PlotFixture.h"
 #include "support/TestScope.h"
 
@@ -22,8 +22,8 @@ namespace {
 class TChildRecorder : public QWidget {
  public:
   int Taken = 0;
-  void Watch(TMachtabDlg& dialog) {
-    QObject::connect(&dialog, &TMachtabDlg::LimitsTaken, this, [this] { ++Taken; });
+  void Watch(TScaleDialog& dialog) {
+    QObject::connect(&dialog, &TScaleDialog::LimitsTaken, this, [this] { ++Taken; });
   }
 };
 
@@ -41,21 +41,21 @@ struct TBoxCatcher {
   }
 };
 
-void Type(TMachtabDlg& dialog, const char* top, const char* bottom, const char* left, const char* right) {
+void Type(TScaleDialog& dialog, const char* top, const char* bottom, const char* left, const char* right) {
   dialog.Field(7302)->setText(QString::fromUtf8(top));
   dialog.Field(7300)->setText(QString::fromUtf8(bottom));
   dialog.Field(7301)->setText(QString::fromUtf8(left));
   dialog.Field(7304)->setText(QString::fromUtf8(right));
 }
 
-TEST(MachtabDialog, CaptionAndFieldsFromTheRecord) {
-  std::strcpy(Machtab->fSmax, " 1.000");
-  std::strcpy(Machtab->fSmin, " 0.000");
-  std::strcpy(Machtab->fFmin, "100.000");
-  std::strcpy(Machtab->fFmax, "200.000");
+TEST(ScaleDialog, CaptionAndFieldsFromTheRecord) {
+  std::strcpy(ScaleTexts->fSmax, " 1.000");
+  std::strcpy(ScaleTexts->fSmin, " 0.000");
+  std::strcpy(ScaleTexts->fFmin, "100.000");
+  std::strcpy(ScaleTexts->fFmax, "200.000");
   TChildRecorder child;
   child.setWindowTitle(QString::fromUtf8("Модуль S"));
-  TMachtabDlg dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'Модуль S' "));
   EXPECT_EQ(dialog.Field(7302)->text(), QStringLiteral(" 1.000"));
   EXPECT_EQ(dialog.Field(7300)->text(), QStringLiteral(" 0.000"));
@@ -66,21 +66,21 @@ TEST(MachtabDialog, CaptionAndFieldsFromTheRecord) {
     dialog.grab().save(dir + "/machtab-dialog.png");
 }
 
-TEST(MachtabDialog, ValidLimitsReachThePlotAndTheRecord) {
+TEST(ScaleDialog, ValidLimitsReachThePlotAndTheRecord) {
   TChildRecorder child;
-  TMachtabDlg dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child);
   child.Watch(dialog);
   Type(dialog, "1", "0", "10", "100");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(child.Taken, 1);
-  EXPECT_STREQ(Machtab->fSmax, "1");
-  EXPECT_STREQ(Machtab->fSmin, "0");
-  EXPECT_STREQ(Machtab->fFmin, "10");
-  EXPECT_STREQ(Machtab->fFmax, "100");
+  EXPECT_STREQ(ScaleTexts->fSmax, "1");
+  EXPECT_STREQ(ScaleTexts->fSmin, "0");
+  EXPECT_STREQ(ScaleTexts->fFmin, "10");
+  EXPECT_STREQ(ScaleTexts->fFmax, "100");
 }
 
-TEST(MachtabDialog, InvalidLimitsAreRefused) {
+TEST(ScaleDialog, InvalidLimitsAreRefused) {
   struct Case {
     const char *top, *bottom, *left, *right;
   } cases[] = {
@@ -94,7 +94,7 @@ TEST(MachtabDialog, InvalidLimitsAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.top << " / " << c.bottom << " / " << c.left << " / " << c.right);
     TChildRecorder child;
-    TMachtabDlg dialog(nullptr, &child);
+    TScaleDialog dialog(nullptr, &child);
     child.Watch(dialog);
     Type(dialog, c.top, c.bottom, c.left, c.right);
     TBoxCatcher box;
@@ -107,12 +107,12 @@ TEST(MachtabDialog, InvalidLimitsAreRefused) {
     EXPECT_EQ(box.Text, QString::fromUtf8("Данные не корректны !"));
     EXPECT_EQ(child.Taken, 0);
     // The record keeps the refused texts.
-    EXPECT_STREQ(Machtab->fSmax, c.top);
-    EXPECT_STREQ(Machtab->fFmax, c.right);
+    EXPECT_STREQ(ScaleTexts->fSmax, c.top);
+    EXPECT_STREQ(ScaleTexts->fFmax, c.right);
   }
 }
 
-TEST(MachtabDialog, MdiSubWindowNamesItsPlot) {
+TEST(ScaleDialog, MdiSubWindowNamesItsPlot) {
   // When the frame hands over the sub-window, the caption names its plot widget.
   QWidget frame;
   auto* child = new TChildRecorder;
@@ -121,7 +121,7 @@ TEST(MachtabDialog, MdiSubWindowNamesItsPlot) {
   {
     QMdiArea area;
     sub = area.addSubWindow(child);
-    TMachtabDlg dialog(nullptr, sub);
+    TScaleDialog dialog(nullptr, sub);
     child->Watch(dialog);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'T' "));
     Type(dialog, "2", "1", "1", "2");
@@ -146,18 +146,18 @@ class TScaledChild : public TChildRecorder, public TScaleOptions {
 };
 
 void Record(const char* top, const char* bottom, const char* left, const char* right) {
-  std::strcpy(Machtab->fSmax, top);
-  std::strcpy(Machtab->fSmin, bottom);
-  std::strcpy(Machtab->fFmin, left);
-  std::strcpy(Machtab->fFmax, right);
+  std::strcpy(ScaleTexts->fSmax, top);
+  std::strcpy(ScaleTexts->fSmin, bottom);
+  std::strcpy(ScaleTexts->fFmin, left);
+  std::strcpy(ScaleTexts->fFmax, right);
 }
 
 }  // namespace
 
-TEST(MachtabDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
+TEST(ScaleDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
   Record("0.000", "-40.000", "75000.000", "110000.00");
   TScaledChild child;
-  TMachtabDlg dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child);
   child.Watch(dialog);
   ASSERT_NE(dialog.PReference, nullptr);
   // Shown from the limits: top 0 dB, 40 dB over 8 divisions.
@@ -176,18 +176,18 @@ TEST(MachtabDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
   dialog.Field(7304)->setText("100.5");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_STREQ(Machtab->fSmax, "10");
-  EXPECT_STREQ(Machtab->fSmin, "-6");
-  EXPECT_STREQ(Machtab->fFmin, "75000");
-  EXPECT_STREQ(Machtab->fFmax, "100500");
+  EXPECT_STREQ(ScaleTexts->fSmax, "10");
+  EXPECT_STREQ(ScaleTexts->fSmin, "-6");
+  EXPECT_STREQ(ScaleTexts->fFmin, "75000");
+  EXPECT_STREQ(ScaleTexts->fFmax, "100500");
   EXPECT_EQ(child.Kept, 8);
   EXPECT_EQ(child.Taken, 1);
 }
 
-TEST(MachtabDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
+TEST(ScaleDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
   Record("0.000", "-40.000", "100.000", "200.000");
   TScaledChild child;
-  TMachtabDlg dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child);
   dialog.Field(7300)->setText("-20");
   emit dialog.Field(7300)->textEdited("-20");
   EXPECT_EQ(dialog.PPerDivision->text(), "2.5");
@@ -195,10 +195,10 @@ TEST(MachtabDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
   EXPECT_EQ(child.Kept, 0);
 }
 
-TEST(MachtabDialog, FieldsShowTheWidestLimitWhole) {
+TEST(ScaleDialog, FieldsShowTheWidestLimitWhole) {
   Record("0.000", "-40.000", "110000.00", "110000.00");
   TChildRecorder child;
-  TMachtabDlg dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child);
   // No level fields for a plot that is not in dB.
   EXPECT_EQ(dialog.PReference, nullptr);
   for (int id : {7302, 7300, 7301, 7304}) {

@@ -8,17 +8,17 @@
 
 #include "FakeServer.h"
 #include "PrivateBus.h"
-#include "shell/DdeClient.h"
+#include "shell/ServerClient.h"
 
 namespace {
 
 const bool gBusStarted = (PrivateBus(), true);
 
 struct TClientSpies {
-  explicit TClientSpies(TDdeClient& client)
-      : Data(&client, &TDdeClient::DataReceived),
-        Disconnected(&client, &TDdeClient::Disconnected),
-        Errors(&client, &TDdeClient::Error) {}
+  explicit TClientSpies(TServerClient& client)
+      : Data(&client, &TServerClient::DataReceived),
+        Disconnected(&client, &TServerClient::Disconnected),
+        Errors(&client, &TServerClient::Error) {}
   QStringList Paths() const {
     QStringList paths;
     for (const auto& args : Data) paths << args.at(0).toString();
@@ -33,16 +33,16 @@ struct TClientSpies {
 
 QString ClientName() { return QDBusConnection::sessionBus().baseService(); }
 
-TEST(DdeClient, StartFailsWhenTheBusCannotBeReached) {
+TEST(ServerClient, StartFailsWhenTheBusCannotBeReached) {
   QDBusConnection dead =
       QDBusConnection::connectToBus("unix:path=/nonexistent/koldran-bus", "dead");
-  TDdeClient client(dead);
+  TServerClient client(dead);
   EXPECT_FALSE(client.Start());
   EXPECT_FALSE(client.IsConnected());
   QDBusConnection::disconnectFromBus("dead");
 }
 
-TEST(DdeClient, RequestsAtStartThenTakesEveryAnnouncedPathWhole) {
+TEST(ServerClient, RequestsAtStartThenTakesEveryAnnouncedPathWhole) {
   ASSERT_TRUE(gBusStarted && !PrivateBus().Address.empty());
   // A path far beyond 127 characters, with Cyrillic letters and blanks.
   const QString longPath = "/tmp/" + QString("каталог с расчётами/").repeated(12) + "итог.dev";
@@ -50,7 +50,7 @@ TEST(DdeClient, RequestsAtStartThenTakesEveryAnnouncedPathWhole) {
   TFakeServer server("server-a", longPath);
   ASSERT_TRUE(server.Open());
 
-  TDdeClient client;
+  TServerClient client;
   TClientSpies spies(client);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(spies.WaitForPaths(1));
@@ -69,10 +69,10 @@ TEST(DdeClient, RequestsAtStartThenTakesEveryAnnouncedPathWhole) {
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 
-TEST(DdeClient, IgnoresAdviseDataFromOtherConnectionsAndOtherItems) {
+TEST(ServerClient, IgnoresAdviseDataFromOtherConnectionsAndOtherItems) {
   TFakeServer server("server-b", "/tmp/first.dev");
   ASSERT_TRUE(server.Open());
-  TDdeClient client;
+  TServerClient client;
   TClientSpies spies(client);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(spies.WaitForPaths(1));
@@ -86,8 +86,8 @@ TEST(DdeClient, IgnoresAdviseDataFromOtherConnectionsAndOtherItems) {
   EXPECT_EQ(spies.Paths(), (QStringList{"/tmp/first.dev", "/tmp/genuine.dev"}));
 }
 
-TEST(DdeClient, ConnectsWhenTheServerAppearsAndAgainAfterItQuit) {
-  TDdeClient client;
+TEST(ServerClient, ConnectsWhenTheServerAppearsAndAgainAfterItQuit) {
+  TServerClient client;
   TClientSpies spies(client);
   ASSERT_TRUE(client.Start());  // no server yet: silent
   EXPECT_FALSE(client.IsConnected());
@@ -115,10 +115,10 @@ TEST(DdeClient, ConnectsWhenTheServerAppearsAndAgainAfterItQuit) {
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 
-TEST(DdeClient, AnEmptyValueMeansNoResultsYet) {
+TEST(ServerClient, AnEmptyValueMeansNoResultsYet) {
   TFakeServer server("server-e", "");
   ASSERT_TRUE(server.Open());
-  TDdeClient client;
+  TServerClient client;
   TClientSpies spies(client);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(QTest::qWaitFor([&] { return client.IsLooping(); }, 5000));
@@ -129,10 +129,10 @@ TEST(DdeClient, AnEmptyValueMeansNoResultsYet) {
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 
-TEST(DdeClient, AFloodOfAnnouncementsPassesOnOnlyTheNewestPath) {
+TEST(ServerClient, AFloodOfAnnouncementsPassesOnOnlyTheNewestPath) {
   TFakeServer server("server-f", "/tmp/start.dev");
   ASSERT_TRUE(server.Open());
-  TDdeClient client;
+  TServerClient client;
   TClientSpies spies(client);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(spies.WaitForPaths(1));
@@ -152,11 +152,11 @@ TEST(DdeClient, AFloodOfAnnouncementsPassesOnOnlyTheNewestPath) {
   EXPECT_EQ(spies.Errors.count(), 0);
 }
 
-TEST(DdeClient, AnErrorAnswerIsReportedAndDeliversNothing) {
+TEST(ServerClient, AnErrorAnswerIsReportedAndDeliversNothing) {
   TFakeServer server("server-d", "/tmp/never.dev");
   server.Fail = true;
   ASSERT_TRUE(server.Open());
-  TDdeClient client;
+  TServerClient client;
   TClientSpies spies(client);
   ASSERT_TRUE(client.Start());
   ASSERT_TRUE(spies.Errors.wait(5000));

@@ -1,4 +1,4 @@
-#include "shell/DdeClient.h"
+#include "shell/ServerClient.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -23,31 +23,31 @@ QDBusMessage BusCall(const char* method) {
 
 }  // namespace
 
-TDdeClient::TDdeClient(QObject* parent) : QObject(parent), Bus(QString()) {}
+TServerClient::TServerClient(QObject* parent) : QObject(parent), Bus(QString()) {}
 
-TDdeClient::TDdeClient(const QDBusConnection& bus, QObject* parent)
+TServerClient::TServerClient(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), Bus(bus) {}
 
-TDdeClient::~TDdeClient() {
+TServerClient::~TServerClient() {
   // The program's end closes the conversation; the server needs no call.
   if (IsConnected())
-    Bus.disconnect(hConv, kDdeTopicPath, kDdeTopicInterface, "AdviseData", this,
+    Bus.disconnect(hConv, kServerObjectPath, kServerInterface, "AdviseData", this,
                    SLOT(OnAdviseData(QString, QString)));
 }
 
-bool TDdeClient::Start() {
+bool TServerClient::Start() {
   if (Watcher) return true;  // already started
   if (Bus.name().isEmpty()) Bus = QDBusConnection::sessionBus();
   if (!Bus.isConnected()) return false;
 
   // Watch first, so that an owner arriving while the current one is looked up
   // is not missed.
-  Watcher = new QDBusServiceWatcher(kDdeService, Bus, QDBusServiceWatcher::WatchForOwnerChange,
+  Watcher = new QDBusServiceWatcher(kServerService, Bus, QDBusServiceWatcher::WatchForOwnerChange,
                                     this);
-  connect(Watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TDdeClient::OnOwnerChanged);
+  connect(Watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TServerClient::OnOwnerChanged);
 
   QDBusMessage ask = BusCall("GetNameOwner");
-  ask << QString(kDdeService);
+  ask << QString(kServerService);
   auto* pending = new QDBusPendingCallWatcher(Bus.asyncCall(ask), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
     QDBusPendingReply<QString> reply = *w;
@@ -58,13 +58,13 @@ bool TDdeClient::Start() {
   return true;
 }
 
-void TDdeClient::OnOwnerChanged(const QString&, const QString& oldOwner,
+void TServerClient::OnOwnerChanged(const QString&, const QString& oldOwner,
                                 const QString& newOwner) {
   if (IsConnected() && oldOwner == hConv) LoseServer();
   if (!newOwner.isEmpty()) CMUConnect(newOwner);
 }
 
-void TDdeClient::CMUConnect(const QString& owner) {
+void TServerClient::CMUConnect(const QString& owner) {
   if (owner.isEmpty() || owner == hConv) return;
   if (IsConnected()) LoseServer();  // the name changed hands
   hConv = owner;
@@ -72,20 +72,20 @@ void TDdeClient::CMUConnect(const QString& owner) {
   // Subscribe before asking, so that no advise data is lost between the two.
   // The subscription names the owner's unique name: another connection
   // sending the same signal does not reach OnAdviseData (checked again there).
-  Bus.connect(hConv, kDdeTopicPath, kDdeTopicInterface, "AdviseData", this,
+  Bus.connect(hConv, kServerObjectPath, kServerInterface, "AdviseData", this,
               SLOT(OnAdviseData(QString, QString)));
   CMURequest();
   CMUAdvise();
 }
 
-QDBusMessage TDdeClient::TopicCall(const QString& owner, const char* method) const {
-  QDBusMessage call = QDBusMessage::createMethodCall(owner, kDdeTopicPath, kDdeTopicInterface,
+QDBusMessage TServerClient::TopicCall(const QString& owner, const char* method) const {
+  QDBusMessage call = QDBusMessage::createMethodCall(owner, kServerObjectPath, kServerInterface,
                                                      method);
-  call << QString(kDdeItem);
+  call << QString(kServerItem);
   return call;
 }
 
-void TDdeClient::CMURequest() {
+void TServerClient::CMURequest() {
   const QString owner = hConv;
   auto* pending = new QDBusPendingCallWatcher(Bus.asyncCall(TopicCall(owner, "Request")), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this,
@@ -100,7 +100,7 @@ void TDdeClient::CMURequest() {
           });
 }
 
-void TDdeClient::CMUAdvise() {
+void TServerClient::CMUAdvise() {
   const QString owner = hConv;
   // The acknowledgement is awaited for at most 1000 ms.
   auto* pending =
@@ -117,7 +117,7 @@ void TDdeClient::CMUAdvise() {
           });
 }
 
-void TDdeClient::CMUPoke() {
+void TServerClient::CMUPoke() {
   if (!IsConnected()) return;
   QDBusMessage call = TopicCall(hConv, "Poke");
   call << QStringLiteral("OK");
@@ -130,35 +130,35 @@ void TDdeClient::CMUPoke() {
           });
 }
 
-void TDdeClient::OnAdviseData(const QString& item, const QString& value) {
+void TServerClient::OnAdviseData(const QString& item, const QString& value) {
   // Only the connection the conversation is with may announce data.
   if (!IsConnected() || !calledFromDBus() || message().service() != hConv) return;
-  if (item != QLatin1String(kDdeItem) || value.isEmpty()) return;
+  if (item != QLatin1String(kServerItem) || value.isEmpty()) return;
   Receive(value);  // the whole path, whatever its length
 }
 
-void TDdeClient::Receive(const QString& path) {
+void TServerClient::Receive(const QString& path) {
   const bool waiting = !Newest.isEmpty();
   Newest = path;
   // A queued call runs in the next pass: the events of this pass (more
   // announcements among them) are all handled first.
-  if (!waiting) QMetaObject::invokeMethod(this, &TDdeClient::PassOnNewest, Qt::QueuedConnection);
+  if (!waiting) QMetaObject::invokeMethod(this, &TServerClient::PassOnNewest, Qt::QueuedConnection);
 }
 
-void TDdeClient::PassOnNewest() {
+void TServerClient::PassOnNewest() {
   const QString path = std::exchange(Newest, QString());
   if (!path.isEmpty()) emit DataReceived(path);
 }
 
-void TDdeClient::LoseServer() {
-  Bus.disconnect(hConv, kDdeTopicPath, kDdeTopicInterface, "AdviseData", this,
+void TServerClient::LoseServer() {
+  Bus.disconnect(hConv, kServerObjectPath, kServerInterface, "AdviseData", this,
                  SLOT(OnAdviseData(QString, QString)));
   hConv.clear();
   tfLoop = false;
   emit Disconnected();
 }
 
-void TDdeClient::ReplyError(const QString& owner, const QDBusError& error) {
+void TServerClient::ReplyError(const QString& owner, const QDBusError& error) {
   if (ServerVanished(error)) return;
   if (error.type() != QDBusError::NoReply) {
     emit Error();
@@ -168,7 +168,7 @@ void TDdeClient::ReplyError(const QString& owner, const QDBusError& error) {
   // the disconnect) or it did not answer in time (an error). Ask who owns
   // the name now to tell the two apart.
   QDBusMessage ask = BusCall("GetNameOwner");
-  ask << QString(kDdeService);
+  ask << QString(kServerService);
   auto* pending = new QDBusPendingCallWatcher(Bus.asyncCall(ask), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this,
           [this, owner](QDBusPendingCallWatcher* w) {

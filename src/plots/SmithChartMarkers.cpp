@@ -1,6 +1,6 @@
-// TSmitPlot: marker 1 and its readout on the chart, and the further markers
+// TSmithChart: marker 1 and its readout on the chart, and the further markers
 // on the Γ of their data points.
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -30,7 +30,7 @@ constexpr double kRadToDeg = 57.29577951308232;
 
 // ---- marker ----
 
-void TSmitPlot::MoveHandling(TMove move, QPoint device) {
+void TSmithChart::MoveHandling(TMove move, QPoint device) {
   if (ActiveMarker != 1) return TBasePlot::MoveHandling(move, device);
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
@@ -62,62 +62,62 @@ void TSmitPlot::MoveHandling(TMove move, QPoint device) {
     ActivePointLabel = p.toPoint();
     SetChartReadout();
     // The table follows the data point nearest to the marker.
-    const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
-    if (nearest.Frequence >= 0) emit LineChosen(nearest.Frequence);
+    const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, p);
+    if (nearest.Frequencies >= 0) emit LineChosen(nearest.Frequencies);
   } else {
     // The window's points, limited to the data a refresh may have shortened.
-    const int points = Plots.empty() ? 0 : int(Plots.front().PlotUniqe.size());
-    const int last = std::max(0, std::min<int>(BeginFrequence + std::max<int>(CountFrequence, 1), points) - 1);
-    const int first = std::min<int>(BeginFrequence, last);
+    const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
+    const int last = std::max(0, std::min<int>(BeginFrequency + std::max<int>(CountFrequency, 1), points) - 1);
+    const int first = std::min<int>(BeginFrequency, last);
     // Staying (the marker made active, placed on a typed frequency) keeps
     // a point outside the frequency window, as the further markers do.
-    const bool keep = move == TMove::Stay && ActiveFrequence >= 0 && ActiveFrequence < points;
-    int active = keep ? int(ActiveFrequence) : std::clamp<int>(ActiveFrequence, first, last);
+    const bool keep = move == TMove::Stay && ActiveFrequency >= 0 && ActiveFrequency < points;
+    int active = keep ? int(ActiveFrequency) : std::clamp<int>(ActiveFrequency, first, last);
     switch (move) {
       case TMove::Pointer: {
         // The data point nearest to the pointer among the shown curves.
-        const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, pointer());
+        const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, pointer());
         if (nearest.Plot >= 0) {
           ActivePlot = static_cast<std::int16_t>(nearest.Plot);
-          active = nearest.Frequence;
+          active = nearest.Frequencies;
         }
         break;
       }
-      case TMove::Left: active = ActiveFrequence <= first ? last : active - 1; break;
-      case TMove::Right: active = ActiveFrequence >= last ? first : active + 1; break;
+      case TMove::Left: active = ActiveFrequency <= first ? last : active - 1; break;
+      case TMove::Right: active = ActiveFrequency >= last ? first : active + 1; break;
       case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
       case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
       case TMove::Stay: break;
     }
-    ActiveFrequence = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
+    ActiveFrequency = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
     SetChartReadout();
-    emit LineChosen(ActiveFrequence);
+    emit LineChosen(ActiveFrequency);
   }
   ShowMarker();
   Describe();
 }
 
-const TPoint* TSmitPlot::ActiveChartPoint(std::string& element) {
-  const int active = ActiveFrequence;
+const TPoint* TSmithChart::ActiveChartPoint(std::string& element) {
+  const int active = ActiveFrequency;
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
-      size_t(active) >= Plots[ActivePlot].PlotUniqe.size())
+      size_t(active) >= Plots[ActivePlot].UniquePoints.size())
     return nullptr;
   const TPlot& plot = Plots[ActivePlot];
-  const TPoint& g = plot.PlotUniqe[active];
+  const TPoint& g = plot.UniquePoints[active];
   ActivePointLevel = GammaToLogical(g.X, g.Y);
   ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
-  element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.Koeff1, plot.Koeff2);
+  element = Sprintf("%s[%d.%d]", NamePlots.c_str(), plot.RowIndex, plot.ColumnIndex);
   return &g;
 }
 
-void TSmitPlot::SetChartReadout() {
+void TSmithChart::SetChartReadout() {
   if (ModeView == 2) {
-    Readout = QStringList{QString::fromStdString(SmithModulText(NamePlots, ExactLevelPoint, Radius)),
+    Readout = QStringList{QString::fromStdString(SmithModulusText(NamePlots, ExactLevelPoint, Radius)),
                           QString::fromStdString(SmithArgText(NamePlots, ExactLevelPoint))};
     return;
   }
   Readout.clear();
-  const int active = ActiveFrequence;
+  const int active = ActiveFrequency;
   std::string element;
   const TPoint* point = ActiveChartPoint(element);
   if (!point) return;
@@ -125,7 +125,7 @@ void TSmitPlot::SetChartReadout() {
   const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
   // The stored sample's own argument: rounded to float its sixth decimal would be false.
   const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
-  const float f = Data() && size_t(active) < Data()->Frequence.size() ? Data()->Frequence[active].X : 0.0f;
+  const float f = Data() && size_t(active) < Data()->Frequencies.size() ? Data()->Frequencies[active].X : 0.0f;
   Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
           << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
           << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
@@ -136,71 +136,71 @@ void TSmitPlot::SetChartReadout() {
   for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f)) Readout << QString::fromStdString(line);
 }
 
-bool TSmitPlot::IsReflection(int plot) const {
+bool TSmithChart::IsReflection(int plot) const {
   // 1.1, and 2.2 of a two-port (as the marker table counts them).
   return plot == 0 || (plot == 3 && Data() && Data()->IsTwoPort());
 }
 
-void TSmitPlot::RefreshReadout() {
+void TSmithChart::RefreshReadout() {
   if (ActiveMarker == 1)
     SetChartReadout();
   else
     TBasePlot::RefreshReadout();
 }
 
-std::string TSmitPlot::MarkerLegendTail(const TMarkerReading& r) const {
+std::string TSmithChart::MarkerLegendTail(const TMarkerReading& r) const {
   // Every reflection marker gives the impedance of its point.
-  if (r.Frequence < 0 || !IsReflection(r.Plot) || size_t(r.Plot) >= Plots.size() ||
-      size_t(r.Frequence) >= Plots[r.Plot].PlotUniqe.size())
+  if (r.Frequencies < 0 || !IsReflection(r.Plot) || size_t(r.Plot) >= Plots.size() ||
+      size_t(r.Frequencies) >= Plots[r.Plot].UniquePoints.size())
     return {};
-  const TPoint& g = Plots[r.Plot].PlotUniqe[r.Frequence];
+  const TPoint& g = Plots[r.Plot].UniquePoints[r.Frequencies];
   const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, Data() ? Data()->Rg : 0.0, r.F);
   return lines.empty() ? std::string() : " " + lines.front();
 }
 
 // ---- further markers: on the Γ of their data point, reading |Γ| ----
 
-std::string TSmitPlot::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
+std::string TSmithChart::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
 
-double TSmitPlot::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
-  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].PlotUniqe.size())
+double TSmithChart::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
+  if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].UniquePoints.size())
     return std::nan("");
-  const TPoint& g = series[plot].PlotUniqe[i];
+  const TPoint& g = series[plot].UniquePoints[i];
   return std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
 }
 
-const TPointArray& TSmitPlot::MarkerPoints(int plot, TPointArray& scratch) const {
+const TPointArray& TSmithChart::MarkerPoints(int plot, TPointArray& scratch) const {
   scratch.clear();
   if (!Data() || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
-  const size_t count = std::min(Data()->Frequence.size(), Plots[plot].PlotUniqe.size());
+  const size_t count = std::min(Data()->Frequencies.size(), Plots[plot].UniquePoints.size());
   scratch.reserve(count);
-  for (size_t i = 0; i < count; ++i) scratch.push_back({Data()->Frequence[i].X, float(MarkerValue(plot, int(i)))});
+  for (size_t i = 0; i < count; ++i) scratch.push_back({Data()->Frequencies[i].X, float(MarkerValue(plot, int(i)))});
   return scratch;
 }
 
-int TSmitPlot::PointAtDevice(QPoint device, int& plot) const {
+int TSmithChart::PointAtDevice(QPoint device, int& plot) const {
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
   const QPointF p = SmithTransform(c, View).inverted().map(QPointF(device));
-  const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, p);
+  const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, p);
   if (nearest.Plot < 0) return -1;
   plot = nearest.Plot;
-  return nearest.Frequence;
+  return nearest.Frequencies;
 }
 
-void TSmitPlot::FollowMarkerOne(int i) {
-  ActiveFrequence = static_cast<std::int32_t>(i);
-  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].PlotUniqe.size()) return;
-  const TPoint& g = Plots[ActivePlot].PlotUniqe[i];
+void TSmithChart::FollowMarkerOne(int i) {
+  ActiveFrequency = static_cast<std::int32_t>(i);
+  if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].UniquePoints.size()) return;
+  const TPoint& g = Plots[ActivePlot].UniquePoints[i];
   ActivePointLevel = GammaToLogical(g.X, g.Y);
   ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
 }
 
-bool TSmitPlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
-  if (i < int(BeginFrequence) || i >= int(BeginFrequence) + int(CountFrequence)) return false;
-  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].PlotUniqe.size()) return false;
-  const TPoint& g = Plots[plot].PlotUniqe[i];
+bool TSmithChart::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
+  if (i < int(BeginFrequency) || i >= int(BeginFrequency) + int(CountFrequency)) return false;
+  if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].UniquePoints.size()) return false;
+  const TPoint& g = Plots[plot].UniquePoints[i];
   device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y, IsSmooth != 0);
   return true;
 }
 
-QRect TSmitPlot::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }
+QRect TSmithChart::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }

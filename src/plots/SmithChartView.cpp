@@ -1,6 +1,6 @@
-// TSmitPlot: the options, the magnification and the commands of the chart,
+// TSmithChart: the options, the magnification and the commands of the chart,
 // focus, keys, pointer and wheel.
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -32,7 +32,7 @@ const int kChartCommands[] = {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM
 
 // ---- options, magnification, commands ----
 
-void TSmitPlot::SetChartOption(TChartOption option, bool on) {
+void TSmithChart::SetChartOption(TChartOption option, bool on) {
   const std::int16_t value = on ? 1 : 0;
   switch (option) {
     case TChartOption::AdmittanceGrid: IsGridY = value; break;
@@ -45,26 +45,26 @@ void TSmitPlot::SetChartOption(TChartOption option, bool on) {
   OptionsChanged();
 }
 
-bool TSmitPlot::SetGainCircleStep(int tenths) {
+bool TSmithChart::SetGainCircleStep(int tenths) {
   if (tenths < 1 || tenths > 100) return false;
   GainCircleStep = tenths / 10.0;
   OptionsChanged();
   return true;
 }
 
-void TSmitPlot::WholeChart() {
+void TSmithChart::WholeChart() {
   View = {};
   OptionsChanged();
 }
 
-void TSmitPlot::OptionsChanged() {
+void TSmithChart::OptionsChanged() {
   // The options change only what is drawn: the marker and its readout stay.
   TickCommands();
   Describe();
   update();
 }
 
-void TSmitPlot::PublishCommands(bool active) const {
+void TSmithChart::PublishCommands(bool active) const {
   for (int id : kChartCommands) Commands().Enable(id, active);
   // The amplifier circles need a two-port.
   const bool twoPort = active && Data() && Data()->IsTwoPort();
@@ -72,7 +72,7 @@ void TSmitPlot::PublishCommands(bool active) const {
   if (active) TickCommands();
 }
 
-void TSmitPlot::TickCommands() const {
+void TSmithChart::TickCommands() const {
   TCommands& commands = Commands();
   commands.Check(CM_GRIDY, IsGridY == 1);
   commands.Check(CM_CAPTIONS, IsCaption == 1);
@@ -82,7 +82,7 @@ void TSmitPlot::TickCommands() const {
   commands.Check(CM_GAINCIRCLES, IsGainCircles == 1);
 }
 
-QStringList TSmitPlot::ChartDescription() const {
+QStringList TSmithChart::ChartDescription() const {
   QStringList lines;
   if (!View.IsWhole())
     lines << QString::fromStdString(Sprintf(Tr("Увеличение %s, в центре Γ = %s %s j%s"), Gcvt(View.Zoom, 4).c_str(),
@@ -95,16 +95,16 @@ QStringList TSmitPlot::ChartDescription() const {
     for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) texts << caption.Text;
     lines << TrQ("Подписи: ") + texts.join(QLatin1Char(' '));
   }
-  if (IsVswr && MarkerModul() >= 0.0) lines << VswrText(MarkerModul());
+  if (IsVswr && MarkerModulus() >= 0.0) lines << VswrText(MarkerModulus());
   const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
   if (line >= 0)
     lines << AmplifierCircleLines(TwoPortS(*Data(), unsigned(line)),
                                   {IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep},
-                                  Data()->Frequence[line].X);
+                                  Data()->Frequencies[line].X);
   return lines;
 }
 
-void TSmitPlot::Describe() {
+void TSmithChart::Describe() {
   QStringList lines;
   lines << (Readout.isEmpty() ? AxesDescription() : Readout.join(QLatin1Char('\n')));
   lines << ChartDescription();
@@ -112,7 +112,7 @@ void TSmitPlot::Describe() {
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
-void TSmitPlot::SetView(const TSmithView& given) {
+void TSmithChart::SetView(const TSmithView& given) {
   TSmithView view = given;
   view.Re = std::clamp(view.Re, -kMaxSmithCentre, kMaxSmithCentre);
   view.Im = std::clamp(view.Im, -kMaxSmithCentre, kMaxSmithCentre);
@@ -122,7 +122,7 @@ void TSmitPlot::SetView(const TSmithView& given) {
   update();
 }
 
-void TSmitPlot::focusInEvent(QFocusEvent* event) {
+void TSmithChart::focusInEvent(QFocusEvent* event) {
   // A closing menu hands the focus back: the chart never lost it for the
   // user, so the marker's readout stays (the chart's commands are chosen from
   // the menu while it is shown).
@@ -136,7 +136,7 @@ void TSmitPlot::focusInEvent(QFocusEvent* event) {
   Describe();
 }
 
-void TSmitPlot::focusOutEvent(QFocusEvent* event) {
+void TSmithChart::focusOutEvent(QFocusEvent* event) {
   TBasePlot::focusOutEvent(event);
   // Opening a menu takes the focus only for a moment: the chart's commands
   // stay usable for it. Another window taking the focus greys them.
@@ -144,12 +144,12 @@ void TSmitPlot::focusOutEvent(QFocusEvent* event) {
     PublishCommands(false);
 }
 
-void TSmitPlot::resizeEvent(QResizeEvent* event) {
+void TSmithChart::resizeEvent(QResizeEvent* event) {
   TBasePlot::resizeEvent(event);
   Describe();
 }
 
-void TSmitPlot::keyPressEvent(QKeyEvent* event) {
+void TSmithChart::keyPressEvent(QKeyEvent* event) {
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
   const QPointF centre(width() / 2, height() / 2);
   switch (event->key()) {
@@ -161,7 +161,7 @@ void TSmitPlot::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void TSmitPlot::mousePressEvent(QMouseEvent* event) {
+void TSmithChart::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   // Ctrl + left button drags a rectangle to zoom into; a plain or Shift drag
   // moves the marker as before.
@@ -181,7 +181,7 @@ void TSmitPlot::mousePressEvent(QMouseEvent* event) {
   TBasePlot::mousePressEvent(event);
 }
 
-void TSmitPlot::mouseMoveEvent(QMouseEvent* event) {
+void TSmithChart::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (Banding) {
     ZoomBand = QRect(BandStart, p).normalized();
@@ -197,7 +197,7 @@ void TSmitPlot::mouseMoveEvent(QMouseEvent* event) {
   TBasePlot::mouseMoveEvent(event);
 }
 
-void TSmitPlot::mouseReleaseEvent(QMouseEvent* event) {
+void TSmithChart::mouseReleaseEvent(QMouseEvent* event) {
   if (Banding && event->button() == Qt::LeftButton) {
     Banding = false;
     ZoomBand = QRect();
@@ -215,7 +215,7 @@ void TSmitPlot::mouseReleaseEvent(QMouseEvent* event) {
   TBasePlot::mouseReleaseEvent(event);
 }
 
-void TSmitPlot::wheelEvent(QWheelEvent* event) {
+void TSmithChart::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return TBasePlot::wheelEvent(event);
   // One notch (120) is one step; smooth wheels and touchpads give parts of it.

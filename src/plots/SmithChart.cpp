@@ -1,4 +1,4 @@
-#include "plots/SmitPlot.h"
+#include "plots/SmithChart.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -123,32 +123,32 @@ QTransform SmoothShift(bool smooth) {
   return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform();
 }
 
-TSmitPlot::TSmitPlot(QWidget* AParent, TDocument& document, const QString& cName)
+TSmithChart::TSmithChart(QWidget* AParent, TDocument& document, const QString& cName)
     : TBasePlot(AParent, document, cName) {
   SetupWindow();
 }
 
-TSmitPlot::~TSmitPlot() {
+TSmithChart::~TSmithChart() {
   // A chart closed while it had the focus leaves its commands greyed.
   if (hasFocus()) PublishCommands(false);
 }
 
-QString TSmitPlot::GetClassName() const { return QStringLiteral("SmitPlot"); }
+QString TSmithChart::GetClassName() const { return QStringLiteral("SmitPlot"); }
 
-void TSmitPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
+void TSmithChart::AddSeries(const TData& data, std::vector<TPlot>& series) {
   const unsigned elements = data.ElementLists();
-  const unsigned count = static_cast<unsigned>(data.Frequence.size());
+  const unsigned count = static_cast<unsigned>(data.Frequencies.size());
   for (unsigned j = 0; j < elements; ++j) {
     TPlot plot;
     plot.IsShow = 1;
-    plot.Koeff1 = static_cast<std::uint16_t>(j / 2 + 1);
-    plot.Koeff2 = static_cast<std::uint16_t>(j % 2 + 1);
+    plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
+    plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
     plot.PlotColor = kColours[j];
-    plot.PlotUniqe = TakeSpareSeries();
-    plot.PlotUniqe.resize(count);
+    plot.UniquePoints = TakeSpareSeries();
+    plot.UniquePoints.resize(count);
     const auto& list = data.Matrix[j];
     const std::size_t stored = std::min<std::size_t>(count, list.size());
-    TPoint* points = plot.PlotUniqe.data();
+    TPoint* points = plot.UniquePoints.data();
     for (std::size_t i = 0; i < stored; ++i) points[i] = {list[i].X, list[i].Y};
     std::fill(points + stored, points + count, TPoint{});
     series.push_back(std::move(plot));
@@ -157,7 +157,7 @@ void TSmitPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
 
 // ---- painting ----
 
-void TSmitPlot::Paint(QPainter& dc, int w, int h) {
+void TSmithChart::Paint(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   dc.save();
   PaintBackground(dc, w, h);
@@ -175,7 +175,7 @@ void TSmitPlot::Paint(QPainter& dc, int w, int h) {
   dc.restore();
 }
 
-void TSmitPlot::PaintZoomBand(QPainter& dc) {
+void TSmithChart::PaintZoomBand(QPainter& dc) {
   if (ZoomBand.isNull()) return;
   // The rectangle being dragged, inverted so that it shows on any colour.
   dc.save();
@@ -187,7 +187,7 @@ void TSmitPlot::PaintZoomBand(QPainter& dc) {
   dc.restore();
 }
 
-void TSmitPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
+void TSmithChart::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
   const QPaintDevice* device = dc.device();
   const bool raster = device && (device->devType() == QInternal::Image || device->devType() == QInternal::Widget ||
                                  device->devType() == QInternal::Pixmap);
@@ -206,7 +206,7 @@ void TSmitPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
   dc.drawImage(0, 0, layer.mirrored(false, true));
 }
 
-void TSmitPlot::PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCoordinates& c) {
+void TSmithChart::PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCoordinates& c) {
   // Smooth, the whole chart too gets the exact circles.
   const bool whole = View.IsWhole() && !IsSmooth;
   dc.setTransform(t);
@@ -226,7 +226,7 @@ void TSmitPlot::PaintGridLines(QPainter& dc, const QTransform& t, const TSmithCo
   }
 }
 
-void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
+void TSmithChart::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   dc.resetTransform();
   const QFont font = TextFont(c.w, c.h, kGridNumberScale);
   dc.setFont(font);
@@ -259,7 +259,7 @@ void TSmitPlot::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   }
 }
 
-void TSmitPlot::Plot(QPainter& dc, int w, int h) {
+void TSmithChart::Plot(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   const bool smooth = IsSmooth != 0;
   dc.setTransform(SmoothShift(smooth));
@@ -284,25 +284,25 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   Summaries->Series.resize(Plots.size());
   for (size_t n = 0; n < Plots.size(); ++n) {
     TChartCurveKey& key = keys[n];
-    key.Series = TSeriesStamp::Of(Plots[n].PlotUniqe, SeriesGeneration);
+    key.Series = TSeriesStamp::Of(Plots[n].UniquePoints, SeriesGeneration);
     key.View = View;
     key.W = w;
     key.H = h;
     key.R = c.R;
     key.Smooth = smooth;
-    key.Begin = BeginFrequence;
-    key.Count = CountFrequence;
+    key.Begin = BeginFrequency;
+    key.Count = CountFrequency;
     key.Kept = passed;
     if (Plots[n].IsShow != 0 && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
   }
   const auto build = [&](size_t n) {
     const TPlot& plot = Plots[n];
-    const size_t end = std::min<size_t>(plot.PlotUniqe.size(), size_t(BeginFrequence) + CountFrequence);
+    const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
     TChartCurve curve(map, QRect(0, 0, w, h), smooth);
     if (passed)
-      curve.AddPassed(Summaries->Series[n].For(plot.PlotUniqe, SeriesGeneration, BeginFrequence, CountFrequence));
-    else if (end > BeginFrequence)
-      curve.AddPoints(plot.PlotUniqe.data() + BeginFrequence, end - BeginFrequence);
+      curve.AddPassed(Summaries->Series[n].For(plot.UniquePoints, SeriesGeneration, BeginFrequency, CountFrequency));
+    else if (end > BeginFrequency)
+      curve.AddPoints(plot.UniquePoints.data() + BeginFrequency, end - BeginFrequency);
     curve.Finish();
     return TakeLines(curve);
   };
@@ -345,14 +345,14 @@ void TSmitPlot::Plot(QPainter& dc, int w, int h) {
   if (IsVswr && First == 0) PaintVswrCircle(dc, c);
 }
 
-double TSmitPlot::MarkerModul() const {
+double TSmithChart::MarkerModulus() const {
   if (First != 0) return -1.0;
   if (ModeView == 2) return std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y()) / Radius;
   return std::hypot(ExactLabelPoint.x(), ExactLabelPoint.y()) / kGammaUnits;
 }
 
-void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
-  const double modul = MarkerModul();
+void TSmithChart::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
+  const double modul = MarkerModulus();
   if (modul < 0.0) return;
   dc.save();
   const QTransform t = SmithTransform(c, View) * SmoothShift(IsSmooth);
@@ -387,7 +387,7 @@ void TSmitPlot::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   dc.restore();
 }
 
-void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
+void TSmithChart::DrawMarker(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   // Smooth curves run through the exact Γ: so does the label-mode box.
   const bool whole = View.IsWhole() && !IsSmooth;
@@ -435,7 +435,7 @@ void TSmitPlot::DrawMarker(QPainter& dc, int w, int h) {
   }
 }
 
-void TSmitPlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
+void TSmithChart::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
   // In the chart's upper-left corner, whatever the magnification: the two
   // lines of the level mode at (1 − R, R − 1) and (1 − R, R − 20); the longer
   // readout of the label mode from (1 − R, R − 1) a text line apart.
@@ -459,19 +459,19 @@ const QColor kSourceColour(0, 200, 255);  // source plane: stability and availab
 const QColor kLoadColour(255, 90, 255);   // load plane: stability and operating power gain
 }  // namespace
 
-int TSmitPlot::AmplifierCircleLine() const {
-  if (!Data() || !Data()->IsTwoPort() || Data()->Frequence.empty()) return -1;
-  const int last = int(Data()->Frequence.size()) - 1;
+int TSmithChart::AmplifierCircleLine() const {
+  if (!Data() || !Data()->IsTwoPort() || Data()->Frequencies.empty()) return -1;
+  const int last = int(Data()->Frequencies.size()) - 1;
   int plot = 0, i = -1;
   if (ActivePoint(plot, i)) return std::clamp(i, 0, last);
   if (MarkerOnePlaced && ModeView == 2) {
-    const TNearest nearest = NearestGamma(Plots, BeginFrequence, CountFrequence, ExactLevelPoint);
-    if (nearest.Frequence >= 0) return std::min(nearest.Frequence, last);
+    const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, ExactLevelPoint);
+    if (nearest.Frequencies >= 0) return std::min(nearest.Frequencies, last);
   }
-  return std::min(int(BeginFrequence), last);
+  return std::min(int(BeginFrequency), last);
 }
 
-void TSmitPlot::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) {
+void TSmithChart::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) {
   const int line = AmplifierCircleLine();
   if (line < 0) return;
   const Matrix2 s = TwoPortS(*Data(), unsigned(line));
@@ -511,7 +511,7 @@ void TSmitPlot::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c) 
                                                                                             : QStringLiteral("ΓL,opt"));
   }
   // What the circles show, in the lower left corner.
-  QStringList lines = AmplifierCircleLines(s, options, Data()->Frequence[line].X);
+  QStringList lines = AmplifierCircleLines(s, options, Data()->Frequencies[line].X);
   lines.prepend(TrQ("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBackgroundMode(Qt::OpaqueMode);

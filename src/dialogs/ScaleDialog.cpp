@@ -1,4 +1,4 @@
-#include "dialogs/MachtabDialog.h"
+#include "dialogs/ScaleDialog.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,7 +35,7 @@ QFrame* Bar(QWidget* parent, const QRect& r) {
 }
 }  // namespace
 
-TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
+TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild)
     : QDialog(parent), ActiveChild(activeChild) {
   setObjectName(QStringLiteral("Machtab"));
   setFont(HelvDialogFont());
@@ -114,11 +114,11 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   ok->setObjectName(QStringLiteral("1"));
   ok->setGeometry(du(27, 116 + extra, 74, 14));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &TMachtabDlg::accept);
+  connect(ok, &QPushButton::clicked, this, &TScaleDialog::accept);
   auto* cancel = new QPushButton(TrQ("Возврат"), this);
   cancel->setObjectName(QStringLiteral("2"));
   cancel->setGeometry(du(134, 116 + extra, 83, 14));
-  connect(cancel, &QPushButton::clicked, this, &TMachtabDlg::reject);
+  connect(cancel, &QPushButton::clicked, this, &TScaleDialog::reject);
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("108"));
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -131,11 +131,11 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   setWindowTitle(caption);
   setAccessibleName(caption);
 
-  if (Machtab) {
-    PSmax->setText(QString::fromUtf8(Machtab->fSmax, int(strnlen(Machtab->fSmax, 10))));
-    PSmin->setText(QString::fromUtf8(Machtab->fSmin, int(strnlen(Machtab->fSmin, 10))));
-    PFmin->setText(FrequencyShown(Machtab->fFmin));
-    PFmax->setText(FrequencyShown(Machtab->fFmax));
+  if (ScaleTexts) {
+    PSmax->setText(QString::fromUtf8(ScaleTexts->fSmax, int(strnlen(ScaleTexts->fSmax, 10))));
+    PSmin->setText(QString::fromUtf8(ScaleTexts->fSmin, int(strnlen(ScaleTexts->fSmin, 10))));
+    PFmin->setText(FrequencyShown(ScaleTexts->fFmin));
+    PFmax->setText(FrequencyShown(ScaleTexts->fFmax));
   }
   if (Options && Options->FrequencyPerUnit() != 1.0) {
     // Frequencies in another unit than the record's MHz: the fields say which.
@@ -150,19 +150,19 @@ TMachtabDlg::TMachtabDlg(QWidget* parent, QWidget* activeChild)
   for (QLineEdit* edit : {PSmax, PSmin, PFmin, PFmax}) edit->setCursorPosition(0);
 }
 
-QString TMachtabDlg::FrequencyShown(const char* recordMHz) const {
+QString TScaleDialog::FrequencyShown(const char* recordMHz) const {
   const QString text = QString::fromUtf8(recordMHz, int(strnlen(recordMHz, 10)));
   if (!Options || Options->FrequencyPerUnit() == 1.0) return text;
   return QString::fromStdString(ShortNumber(ReadNumber(recordMHz) / Options->FrequencyPerUnit(), 9));
 }
 
-QString TMachtabDlg::FrequencyRecord(const QString& shown) const {
+QString TScaleDialog::FrequencyRecord(const QString& shown) const {
   if (!Options || Options->FrequencyPerUnit() == 1.0) return shown;
   const QByteArray bytes = shown.toUtf8();
   return QString::fromStdString(ShortNumber(ReadNumber(bytes.constData()) * Options->FrequencyPerUnit(), 9));
 }
 
-void TMachtabDlg::LevelToLimits() {
+void TScaleDialog::LevelToLimits() {
   if (!Options) return;
   // Top = reference level, bottom = reference − divisions × dB per division.
   const double top = ReadNumber(PReference->text().toUtf8().constData());
@@ -172,7 +172,7 @@ void TMachtabDlg::LevelToLimits() {
   LevelTyped = true;
 }
 
-void TMachtabDlg::LimitsToLevel() {
+void TScaleDialog::LimitsToLevel() {
   if (!Options || !PReference) return;
   const double top = ReadNumber(PSmax->text().toUtf8().constData());
   const double bottom = ReadNumber(PSmin->text().toUtf8().constData());
@@ -182,7 +182,7 @@ void TMachtabDlg::LimitsToLevel() {
   LevelTyped = false;
 }
 
-QLineEdit* TMachtabDlg::Field(int id) const {
+QLineEdit* TScaleDialog::Field(int id) const {
   switch (id) {
     case 7302: return PSmax;
     case 7300: return PSmin;
@@ -195,19 +195,19 @@ QLineEdit* TMachtabDlg::Field(int id) const {
   }
 }
 
-void TMachtabDlg::FillBuffers() {
+void TScaleDialog::FillBuffers() {
   CopyField(Smax, PSmax->text());
   CopyField(Smin, PSmin->text());
   CopyField(Fmax, FrequencyRecord(PFmax->text()));
   CopyField(Fmin, FrequencyRecord(PFmin->text()));
-  if (!Machtab) return;
-  std::memcpy(Machtab->fFmax, Fmax, 10);
-  std::memcpy(Machtab->fFmin, Fmin, 10);
-  std::memcpy(Machtab->fSmax, Smax, 10);
-  std::memcpy(Machtab->fSmin, Smin, 10);
+  if (!ScaleTexts) return;
+  std::memcpy(ScaleTexts->fFmax, Fmax, 10);
+  std::memcpy(ScaleTexts->fFmin, Fmin, 10);
+  std::memcpy(ScaleTexts->fSmax, Smax, 10);
+  std::memcpy(ScaleTexts->fSmin, Smin, 10);
 }
 
-bool TMachtabDlg::Valid() const {
+bool TScaleDialog::Valid() const {
   const float smax = static_cast<float>(ReadNumber(Smax));
   const float smin = static_cast<float>(ReadNumber(Smin));
   const float fmax = static_cast<float>(ReadNumber(Fmax));
@@ -215,14 +215,14 @@ bool TMachtabDlg::Valid() const {
   return smax > smin && fmax > fmin;
 }
 
-int TMachtabDlg::TypedAperture() const {
+int TScaleDialog::TypedAperture() const {
   if (!PAperture) return 0;
   bool ok = false;
   const int k = PAperture->text().trimmed().toInt(&ok);
   return ok && k >= 1 && k <= kMaxAperture ? k : 0;
 }
 
-bool TMachtabDlg::CanClose() {
+bool TScaleDialog::CanClose() {
   FillBuffers();
   if (Valid() && (!PAperture || TypedAperture() > 0)) {
     if (ApertureOf) ApertureOf->SetAperture(TypedAperture());
@@ -236,7 +236,7 @@ bool TMachtabDlg::CanClose() {
   return false;
 }
 
-void TMachtabDlg::accept() {
+void TScaleDialog::accept() {
   if (!CanClose()) return;
   // The confirmed fields go into the record once more before closing.
   FillBuffers();

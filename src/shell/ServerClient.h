@@ -21,20 +21,20 @@ class QDBusError;
 class QDBusServiceWatcher;
 
 // The conversation's names: service, topic (object path and interface), item.
-inline constexpr char kDdeService[] = "org.koldran.QTA_Server";
-inline constexpr char kDdeTopicPath[] = "/Circuit";
-inline constexpr char kDdeTopicInterface[] = "org.koldran.Circuit";
-inline constexpr char kDdeItem[] = "Refresh";
+inline constexpr char kServerService[] = "org.koldran.QTA_Server";
+inline constexpr char kServerObjectPath[] = "/Circuit";
+inline constexpr char kServerInterface[] = "org.koldran.Circuit";
+inline constexpr char kServerItem[] = "Refresh";
 
-class TDdeClient : public QObject, protected QDBusContext {
+class TServerClient : public QObject, protected QDBusContext {
   Q_OBJECT
  public:
   // Talks over the user's session bus.
-  explicit TDdeClient(QObject* parent = nullptr);
+  explicit TServerClient(QObject* parent = nullptr);
   // Talks over the given connection (a private bus, or one that is not
   // connected at all).
-  TDdeClient(const QDBusConnection& bus, QObject* parent = nullptr);
-  ~TDdeClient() override;
+  TServerClient(const QDBusConnection& bus, QObject* parent = nullptr);
+  ~TServerClient() override;
 
   // Watches the server's name, then connects, requests the item "Refresh" and
   // starts the advise loop, in this order, if a server is running. No server
