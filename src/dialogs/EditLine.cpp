@@ -115,7 +115,8 @@ void TLineEditor::Build(const TTemplate& t) {
 
 void TLineEditor::SetupWindow() {
   const bool twoPort = Elements == 4;
-  const unsigned caption = (ModeView == 2 ? 2u : ModeView == 3 ? 3u : 1u) + (twoPort ? 0u : 3u);
+  // S, Z, Y of a two-port, then the same of a one-port.
+  const unsigned caption = (twoPort ? kEditSMatrixCaption : kEditSParametersCaption) + (ModeView == 2 ? 1u : ModeView == 3 ? 2u : 0u);
   setWindowTitle(QString::fromUtf8(LoadString(caption)).left(29));
 
   const TData* data = Data;

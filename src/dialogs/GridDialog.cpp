@@ -33,19 +33,19 @@ QString Shortest(double value) { return QString::number(value, 'g', 9); }
 
 TGridDialog::TGridDialog(QWidget* parent, double start, double stop, long long points) : QDialog(parent) {
   setObjectName(QStringLiteral("GridDialog"));
-  setWindowTitle(Text(9509));
+  setWindowTitle(Text(kGridCaption));
   setAccessibleName(windowTitle());
   setFont(HelvDialogFont());
 
-  PFromFile = new QRadioButton(Text(9510), this);
+  PFromFile = new QRadioButton(Text(kGridFromFile), this);
   PFromFile->setObjectName(QStringLiteral("FromFile"));
   PFile = new QLineEdit(this);
   PFile->setObjectName(QStringLiteral("File"));
   PFile->setAccessibleName(TrQ("Файл сетки"));
   PFile->setMinimumWidth(DialogUnitsOf(QFontMetrics(font())).X(120));
-  auto* browse = new QPushButton(Text(9515), this);
+  auto* browse = new QPushButton(Text(kBrowse), this);
   browse->setObjectName(QStringLiteral("Browse"));
-  PLinear = new QRadioButton(Text(9511), this);
+  PLinear = new QRadioButton(Text(kGridLinear), this);
   PLinear->setObjectName(QStringLiteral("Linear"));
   PStart = new QLineEdit(Shortest(start), this);
   PStop = new QLineEdit(Shortest(stop), this);
@@ -62,7 +62,7 @@ TGridDialog::TGridDialog(QWidget* parent, double start, double stop, long long p
   layout->addWidget(PFile, 1, 0, 1, 2);
   layout->addWidget(browse, 1, 2);
   layout->addWidget(PLinear, 2, 0, 1, 3);
-  const unsigned labels[3] = {9512, 9513, 9514};
+  const unsigned labels[3] = {kGridStart, kGridStop, kGridPoints};
   QLineEdit* fields[3] = {PStart, PStop, PPoints};
   for (int r = 0; r < 3; ++r) {
     auto* label = new QLabel(Text(labels[r]), this);
@@ -100,19 +100,19 @@ bool TGridDialog::UsesFile() const { return PFromFile->isChecked(); }
 QString TGridDialog::FilePath() const { return PFile->text().trimmed(); }
 
 QString TGridDialog::GridText() const {
-  return Text(9506).arg(PStart->text().trimmed(), PStop->text().trimmed(), PPoints->text().trimmed());
+  return Text(kStepLinearGrid).arg(PStart->text().trimmed(), PStop->text().trimmed(), PPoints->text().trimmed());
 }
 
 bool TGridDialog::CanClose() {
   QString fault;
   if (UsesFile()) {
-    if (FilePath().isEmpty()) fault = Text(9517);
+    if (FilePath().isEmpty()) fault = Text(kNoGridFile);
   } else {
     const double start = FieldNumber(PStart), stop = FieldNumber(PStop), points = FieldNumber(PPoints);
     QLineEdit* wrong = std::isnan(start) ? PStart : std::isnan(stop) ? PStop : std::isnan(points) ? PPoints : nullptr;
     if (!wrong && points != std::floor(points)) wrong = PPoints;
     if (wrong) {
-      fault = Text(9516).arg(wrong->text());
+      fault = Text(kNotANumber).arg(wrong->text());
       wrong->setFocus();
       wrong->selectAll();
     } else {

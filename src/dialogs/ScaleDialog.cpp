@@ -230,7 +230,7 @@ bool TScaleDialog::CanClose() {
     emit LimitsTaken();
     return true;
   }
-  QMessageBox box(QMessageBox::Information, TrQ("Масштаб"), QString::fromUtf8(LoadString(7)),
+  QMessageBox box(QMessageBox::Information, TrQ("Масштаб"), QString::fromUtf8(LoadString(kDataNotValid)),
                   QMessageBox::Ok, this);
   box.exec();
   return false;

@@ -110,7 +110,7 @@ TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& p
       // (O_NONBLOCK) instead of waiting for a reader.
       const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd < 0) {
-        if (errno == ENXIO && S_ISFIFO(st.st_mode)) return refuse(TFileError::WriteFailed, LoadString(9701));
+        if (errno == ENXIO && S_ISFIFO(st.st_mode)) return refuse(TFileError::WriteFailed, LoadString(kNobodyReadsThePipe));
         return fail(N_("нельзя открыть файл"), errno);
       }
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -124,7 +124,7 @@ TSaveResult WriteFileAtomically(const TByteSource& produce, const std::string& p
     // The mode bits, not access(): root may write anything, yet a file
     // marked read-only is meant to stay as it is unless the user says so.
     if (!replaceReadOnly && IsReadOnlyFile(target))
-      return refuse(TFileError::ReadOnly, LoadString(9702));
+      return refuse(TFileError::ReadOnly, LoadString(kFileReadOnly));
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

@@ -314,7 +314,7 @@ bool TCitiParser::BlockLine(std::string_view s, int line) {
   if (!std::isfinite(stored.X) || !std::isfinite(stored.Y))
     return Fail(line, Tr("значение вне диапазона чисел одинарной точности."));
   // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
-  if (!MagnitudeFitsFloat(stored)) return Fail(line, LoadString(9700));
+  if (!MagnitudeFitsFloat(stored)) return Fail(line, LoadString(kMagnitudeBeyondFloat));
   if (index / lines_ == chosen_) kept_[d.Element].push_back(sample);
   return true;
 }

@@ -193,7 +193,7 @@ std::size_t FirstTooLarge(const TData& data) {
 TLoadResult Checked(std::unique_ptr<TData> data, bool finite, const std::string& name) {
   if (!finite) return NotFinite(name);
   if (const std::size_t line = FirstTooLarge(*data))
-    return Fail(TFileError::Malformed, name, Sprintf(Tr("частотная точка %zu: %s"), line, LoadString(9700)));
+    return Fail(TFileError::Malformed, name, Sprintf(Tr("частотная точка %zu: %s"), line, LoadString(kMagnitudeBeyondFloat)));
   TLoadResult r;
   r.Data = std::move(data);
   return r;
@@ -256,8 +256,8 @@ std::string FileErrorCause(int err) {
     case EROFS: return Tr("файловая система только для чтения");
     case EDQUOT: return Tr("превышена квота");
     case EFBIG: return Tr("файл слишком велик");
-    case ELOOP: return LoadString(9703);
-    case ENAMETOOLONG: return LoadString(9704);
+    case ELOOP: return LoadString(kTooManyLinks);
+    case ENAMETOOLONG: return LoadString(kNameTooLong);
     default: return std::strerror(err);
   }
 }

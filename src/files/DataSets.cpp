@@ -87,7 +87,7 @@ std::string TSetLines::Add(double hertz, const std::complex<double>* s, std::str
     p[k] = {static_cast<float>(s[k].real()), static_cast<float>(s[k].imag())};
     if (!std::isfinite(p[k].X) || !std::isfinite(p[k].Y)) return Tr("значение вне диапазона чисел одинарной точности.");
     // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
-    if (!MagnitudeFitsFloat(p[k])) return LoadString(9700);
+    if (!MagnitudeFitsFloat(p[k])) return LoadString(kMagnitudeBeyondFloat);
   }
   for (int k = 0; k < elements; ++k) Matrix[k].push_back(p[k]);
   Frequencies.push_back({mhz});

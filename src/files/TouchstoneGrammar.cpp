@@ -429,7 +429,7 @@ bool TParser::FinishSet() {
     for (int k = 0; k < elements; ++k) {
       p[k] = {static_cast<float>(values_[1 + 2 * pair[k]]), static_cast<float>(values_[2 + 2 * pair[k]])};
       // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
-      if (!MagnitudeFitsFloat(p[k])) return Fail(setLine_, LoadString(9700));
+      if (!MagnitudeFitsFloat(p[k])) return Fail(setLine_, LoadString(kMagnitudeBeyondFloat));
     }
     for (int k = 0; k < elements; ++k) out_->Matrix[k].push_back(p[k]);
     out_->Frequencies.push_back({static_cast<float>(values_[0])});
@@ -495,7 +495,7 @@ bool TParser::FinishSet() {
     if (!std::isfinite(p.X) || !std::isfinite(p.Y))
       return Fail(setLine_, Tr("значение вне диапазона чисел одинарной точности."));
     // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
-    if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(9700));
+    if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(kMagnitudeBeyondFloat));
     out_->Matrix[k].push_back(p);
   }
   out_->Frequencies.push_back({static_cast<float>(values_[0])});

@@ -1,3 +1,4 @@
+#include "Strings.h"
 #include "plots/AmplifierPlots.h"
 
 #include <QFontMetrics>
@@ -20,8 +21,8 @@
 
 using A = TAmplifierPlotKind;
 // clang-format off
-const A TStabilityPlot::KindOf {"StabilityPlot", 9400, CM_STABILITYPLOT, A::Stability, 0.0f, 3.0f, "K, μ", "", false};
-const A TGainPlot::KindOf      {"GainPlot",      9401, CM_GAINPLOT,      A::Gain,    -10.0f, 30.0f, "G", N_("дБ"), true};
+const A TStabilityPlot::KindOf {"StabilityPlot", kTitleStability, CM_STABILITYPLOT, A::Stability, 0.0f, 3.0f, "K, μ", "", false};
+const A TGainPlot::KindOf      {"GainPlot",      kTitleGain, CM_GAINPLOT,      A::Gain,    -10.0f, 30.0f, "G", N_("дБ"), true};
 // clang-format on
 
 namespace {

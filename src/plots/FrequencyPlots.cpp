@@ -1,3 +1,4 @@
+#include "Strings.h"
 #include "plots/FrequencyPlots.h"
 
 #include <algorithm>
@@ -14,22 +15,22 @@
 
 using K = TFrequencyPlotKind;
 // clang-format off
-const K TSModulusPlot::KindOf          {"SModulPlot",          13, 4200, K::S, K::Modulus,   0.0f,   1.0f, "| S |"};
-const K TSPhasePlot::KindOf           {"SFasePlot",           14, 4201, K::S, K::Phase, -360.0f, 360.0f, "arg S "};
-const K TSReal::KindOf           {"SRealPlot",           15, 4203, K::S, K::Real,  -20.0f,  20.0f, "Real S "};
-const K TSImaginaryPlot::KindOf          {"SImagePlot",          16, 4204, K::S, K::Imaginary, -20.0f,  20.0f, "Image S"};
-const K TZModulusPlot::KindOf {"ModulResistancePlot", 17, 4100, K::Z, K::Modulus, -20.0f,  20.0f, "| Z |"};
-const K TZPhasePlot::KindOf  {"FaseResistancePlot",  18, 4101, K::Z, K::Phase, -360.0f, 360.0f, "arg Z"};
-const K TZRealPlot::KindOf  {"RealResistancePlot",  19, 4103, K::Z, K::Real,  -20.0f,  20.0f, "Real Z"};
-const K TZImaginaryPlot::KindOf {"ImageResistancePlot", 20, 4104, K::Z, K::Imaginary, -20.0f,  20.0f, "Image Z"};
-const K TYModulusPlot::KindOf  {"ModulImpedancePlot",  21, 4105, K::Y, K::Modulus, -20.0f,  20.0f, "| Y |"};
-const K TYPhasePlot::KindOf   {"FaseImpedancePlot",   22, 4106, K::Y, K::Phase, -360.0f, 360.0f, "arg Y"};
-const K TYRealPlot::KindOf   {"RealImpedancePlot",   23, 4107, K::Y, K::Real,  -20.0f,  20.0f, "Real Y"};
-const K TYImaginaryPlot::KindOf  {"ImageImpedancePlot",  24, 4108, K::Y, K::Imaginary, -20.0f,  20.0f, "Image Y"};
-const K TSDecibel::KindOf        {"SDecibelPlot",        26, 4220, K::S, K::Decibel,  -40.0f,   0.0f, "| S |", N_("дБ"), true};
-const K TSVswr::KindOf           {"SVswrPlot",           27, 4221, K::S, K::Vswr,       1.0f,  11.0f, N_("КСВ"), "", true};
-const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      28, 4222, K::S, K::Unwrapped, -360.0f, 360.0f, "arg S", N_("градусы"), true};
-const K TGroupDelay::KindOf      {"GroupDelayPlot",      29, 4223, K::S, K::GroupDelay,  0.0f,  10.0f, "τ", N_("нс"), true};
+const K TSModulusPlot::KindOf          {"SModulPlot",          kTitleSModulus, 4200, K::S, K::Modulus,   0.0f,   1.0f, "| S |"};
+const K TSPhasePlot::KindOf           {"SFasePlot",           kTitleSPhase, 4201, K::S, K::Phase, -360.0f, 360.0f, "arg S "};
+const K TSReal::KindOf           {"SRealPlot",           kTitleSReal, 4203, K::S, K::Real,  -20.0f,  20.0f, "Real S "};
+const K TSImaginaryPlot::KindOf          {"SImagePlot",          kTitleSImaginary, 4204, K::S, K::Imaginary, -20.0f,  20.0f, "Image S"};
+const K TZModulusPlot::KindOf {"ModulResistancePlot", kTitleZModulus, 4100, K::Z, K::Modulus, -20.0f,  20.0f, "| Z |"};
+const K TZPhasePlot::KindOf  {"FaseResistancePlot",  kTitleZPhase, 4101, K::Z, K::Phase, -360.0f, 360.0f, "arg Z"};
+const K TZRealPlot::KindOf  {"RealResistancePlot",  kTitleZReal, 4103, K::Z, K::Real,  -20.0f,  20.0f, "Real Z"};
+const K TZImaginaryPlot::KindOf {"ImageResistancePlot", kTitleZImaginary, 4104, K::Z, K::Imaginary, -20.0f,  20.0f, "Image Z"};
+const K TYModulusPlot::KindOf  {"ModulImpedancePlot",  kTitleYModulus, 4105, K::Y, K::Modulus, -20.0f,  20.0f, "| Y |"};
+const K TYPhasePlot::KindOf   {"FaseImpedancePlot",   kTitleYPhase, 4106, K::Y, K::Phase, -360.0f, 360.0f, "arg Y"};
+const K TYRealPlot::KindOf   {"RealImpedancePlot",   kTitleYReal, 4107, K::Y, K::Real,  -20.0f,  20.0f, "Real Y"};
+const K TYImaginaryPlot::KindOf  {"ImageImpedancePlot",  kTitleYImaginary, 4108, K::Y, K::Imaginary, -20.0f,  20.0f, "Image Y"};
+const K TSDecibel::KindOf        {"SDecibelPlot",        kTitleSDecibel, 4220, K::S, K::Decibel,  -40.0f,   0.0f, "| S |", N_("дБ"), true};
+const K TSVswr::KindOf           {"SVswrPlot",           kTitleVswr, 4221, K::S, K::Vswr,       1.0f,  11.0f, N_("КСВ"), "", true};
+const K TSUnwrapped::KindOf      {"SUnwrappedPlot",      kTitleSUnwrappedPhase, 4222, K::S, K::Unwrapped, -360.0f, 360.0f, "arg S", N_("градусы"), true};
+const K TGroupDelay::KindOf      {"GroupDelayPlot",      kTitleGroupDelay, 4223, K::S, K::GroupDelay,  0.0f,  10.0f, "τ", N_("нс"), true};
 // clang-format on
 
 TFrequencyPlot::TFrequencyPlot(QWidget* AParent, TDocument& document, const QString& cName,

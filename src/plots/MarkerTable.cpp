@@ -185,7 +185,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
 }
 
 TMarkerTable::TMarkerTable(QWidget* parent) : QWidget(parent, Qt::Tool) {
-  const QString title = QString::fromUtf8(LoadString(9205));
+  const QString title = QString::fromUtf8(LoadString(kMarkerTableTitle));
   setWindowTitle(title);
   setAccessibleName(title);
   setObjectName(QStringLiteral("MarkerTable"));
@@ -291,8 +291,8 @@ void TMarkerTable::Fill() {
     selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     selection->setCurrentIndex(PTable->model()->index(activeRows.front(), 0), QItemSelectionModel::NoUpdate);
   }
-  setWindowTitle(PPlot ? QString::fromUtf8(LoadString(9205)) + QStringLiteral(" — ") + PPlot->windowTitle()
-                       : QString::fromUtf8(LoadString(9205)));
+  setWindowTitle(PPlot ? QString::fromUtf8(LoadString(kMarkerTableTitle)) + QStringLiteral(" — ") + PPlot->windowTitle()
+                       : QString::fromUtf8(LoadString(kMarkerTableTitle)));
   Filling = false;
 }
 

@@ -143,7 +143,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   if (!w.Trace.isEmpty()) {
     QString reason;
     if (!SetTraceMode(*this, w.Trace == QLatin1String("ratio") ? TTraceMode::Ratio : TTraceMode::Difference, reason))
-      notes << Text(9968).arg(windowTitle(), reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
+      notes << Text(kWorkspaceNoReference).arg(windowTitle(), reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
   }
   for (const TWorkspaceSeries& s : w.Series)
     for (TPlot& p : Plots)
@@ -206,7 +206,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   if (!SetActiveMarker(w.ActiveMarker)) SetActiveMarker(1);
   emit MarkersChanged();
   update();
-  if (dropped) notes << Text(9964).arg(windowTitle()).arg(dropped);
+  if (dropped) notes << Text(kWorkspaceLimitsDropped).arg(windowTitle()).arg(dropped);
   return notes;
 }
 

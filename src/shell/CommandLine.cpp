@@ -66,7 +66,7 @@ QString FromCore(const std::string& text) { return FileNameFromBytes(QByteArray:
 // file: writing it would destroy the data before (or while) it is read.
 bool IsTheInput(const QString& in, const QString& out, QString& error) {
   if (!SameFile(LocalName(in), LocalName(out))) return false;
-  error = FromCore(Sprintf(LoadString(9705), LocalName(out).c_str()));
+  error = FromCore(Sprintf(LoadString(kOutputIsInput), LocalName(out).c_str()));
   return true;
 }
 

@@ -167,7 +167,7 @@ void TMainFrame::SetupWindow() {
     box.exec();
   });
   if (!ServerClient->Start()) {
-    QMessageBox box(QMessageBox::Critical, windowTitle(), Text(9), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, windowTitle(), Text(kStartFailed), QMessageBox::Ok, this);
     box.exec();
   }
 }
@@ -327,7 +327,7 @@ void TMainFrame::OpenPlot(int id) {
   if (!kind) return;
   const TPlotRefusal refusal = PlotKindRefusal(*kind, Doc->Data());
   if (refusal != TPlotRefusal::None) {
-    const QString text = Text(refusal == TPlotRefusal::NeedsTwoPort ? 9404 : 4200);
+    const QString text = Text(refusal == TPlotRefusal::NeedsTwoPort ? kAmplifierNeedsTwoPort : kNoFrequencyLines);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Koldran"), text, QMessageBox::Ok, this);
     box.exec();
     return;
@@ -504,8 +504,8 @@ void TMainFrame::Command(int id) {
 
 void TMainFrame::CMGainCircleStep() {
   QInputDialog dialog(this);
-  dialog.setWindowTitle(Text(9402));
-  dialog.setLabelText(Text(9403));
+  dialog.setWindowTitle(Text(kGainCircleStepCaption));
+  dialog.setLabelText(Text(kGainCircleStepPrompt));
   dialog.setInputMode(QInputDialog::DoubleInput);
   dialog.setDoubleRange(0.1, 10.0);
   dialog.setDoubleDecimals(1);

@@ -47,7 +47,7 @@ bool AllowWrite(QWidget* parent, const QString& caption, const QString& path, bo
   replaceReadOnly = false;
   if (!IsReadOnlyFile(LocalPath(path))) return true;
   QMessageBox box(QMessageBox::Question, caption,
-                  FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9708), LocalPath(path).c_str()))),
+                  FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(kAskReplaceReadOnly), LocalPath(path).c_str()))),
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::No);
   replaceReadOnly = box.exec() == QMessageBox::Yes;
@@ -83,7 +83,7 @@ void TMainFrame::IDNew() {
   DataSetNumber = 0;
   IsFull = true;
   // The status line names the new data set's file.
-  SetStatus(12);
+  SetStatus(kStatusFileAndRg);
   WatchCurrentFile();
 }
 
@@ -116,7 +116,7 @@ void TMainFrame::ShowLoadFailure(const TLoadResult& result, const QString& path)
   const bool controls = std::any_of(local.begin(), local.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   const bool missing = result.Error == TFileError::CannotOpen && ::lstat(local.c_str(), &st) != 0 &&
                        (errno == ENOENT || errno == ENOTDIR) && !controls;
-  QString text = missing || result.Message.empty() ? Text(11) : FileNameFromBytes(QByteArray::fromStdString(result.Message));
+  QString text = missing || result.Message.empty() ? Text(kNoSuchFile) : FileNameFromBytes(QByteArray::fromStdString(result.Message));
   if (!missing && (controls || local.size() > 200))
     text.replace(path, FileNameFromBytes(QByteArray::fromStdString(VisibleText(local, 120))));
   QMessageBox box(QMessageBox::Critical, TrQ("Загрузка данных"), text, QMessageBox::Ok, this);
@@ -179,7 +179,7 @@ bool TMainFrame::OpenFile(const QString& path, int dataset) {
   Doc->SetData(std::move(result.Data));
   Doc->SetFileName(AbsoluteFileName(path));
   DataSetNumber = set;
-  SetStatus(12);
+  SetStatus(kStatusFileAndRg);
   ShowLoadNote(PlotLine, result.Note);
   OpenTableLater();
   SetInitState();
@@ -222,7 +222,7 @@ void TMainFrame::CMFileSave() {
   if (SaveFile(path)) {
     Doc->SetFileName(AbsoluteFileName(path));
     DataSetNumber = 0;
-    SetStatus(12);  // the status line names the file just written
+    SetStatus(kStatusFileAndRg);  // the status line names the file just written
     WatchCurrentFile(true);  // what was just written is no change to read back
   }
 }
@@ -254,7 +254,7 @@ void TMainFrame::CMChangeBase() {
     Doc->Undo()->push(new TRenormStep(*Doc, std::move(before), Doc->Data()->Rg));
     Doc->NotifyDataChanged();
   }
-  SetStatus(25);
+  SetStatus(kStatusServerFileAndRg);
 }
 
 void TMainFrame::CMQuit() { close(); }
@@ -310,7 +310,7 @@ void TMainFrame::ApplyReceivedData(const QString& path) {
   if (!path.startsWith(QLatin1Char('/'))) {
     const std::string shown = VisibleText(LocalPath(path), 120);
     QMessageBox box(QMessageBox::Critical, TrQ("Загрузка данных"),
-                    FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9707), shown.c_str()))),
+                    FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(kServerPathNotAbsolute), shown.c_str()))),
                     QMessageBox::Ok, this);
     box.exec();
     return;
@@ -334,7 +334,7 @@ void TMainFrame::AdoptDataSet(std::unique_ptr<TData> data, const QString& path) 
   Doc->SetData(std::move(data));
   ClearUndo();
   Doc->SetFileName(AbsoluteFileName(path));
-  SetStatus(25);
+  SetStatus(kStatusServerFileAndRg);
   if (!IsFull) {
     OpenTableLater();
     SetInitState();

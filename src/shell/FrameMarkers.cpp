@@ -20,10 +20,6 @@
 #include "ui/Translated.h"
 
 namespace {
-constexpr unsigned kMarkerAtCaption = 9201;
-constexpr unsigned kMarkerAtPrompt = 9202;
-constexpr unsigned kNotAFrequency = 9203;
-constexpr unsigned kTooManyMarkers = 9204;
 }  // namespace
 
 TMarkerTable* TMainFrame::MarkerTable() {

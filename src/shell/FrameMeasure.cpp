@@ -17,10 +17,6 @@
 #include "ui/Translated.h"
 
 namespace {
-constexpr unsigned kBandCaption = 9800;
-constexpr unsigned kBandPrompt = 9801;
-constexpr unsigned kTraceCaption = 9802;
-constexpr unsigned kTraceFailed = 9803;
 // The level offered first, dB, and the range typed.
 constexpr double kBandDefault = 3.0, kBandMin = 0.01, kBandMax = 100.0;
 }  // namespace

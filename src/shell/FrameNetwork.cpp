@@ -27,11 +27,11 @@ namespace {
 // The undo step's name of each operation with a file, "%1" the file's name.
 unsigned StepTextId(int id) {
   switch (id) {
-    case CM_NETCASCADE: return 9501;
-    case CM_NETDEEMBEDIN: return 9502;
-    case CM_NETDEEMBEDOUT: return 9503;
-    case CM_NETFLIP: return 9504;
-    default: return 9505;
+    case CM_NETCASCADE: return kStepCascade;
+    case CM_NETDEEMBEDIN: return kStepDeembedInput;
+    case CM_NETDEEMBEDOUT: return kStepDeembedOutput;
+    case CM_NETFLIP: return kStepSwapPorts;
+    default: return kStepGridFromFile;
   }
 }
 
@@ -147,18 +147,18 @@ void TMainFrame::ApplyNetworkResult(std::unique_ptr<TData> result, const QString
   std::swap(*Doc->Data(), *result);
   Doc->Undo()->push(new TNetworkStep(*Doc, std::move(*result), what));
   RefreshAll();
-  NetworkStatus(9507, what);
+  NetworkStatus(kActionDone, what);
 }
 
 void TMainFrame::NetworkStatus(unsigned textId, const QString& what) {
-  SetStatus(25);
+  SetStatus(kStatusServerFileAndRg);
   PlotLine->SetText(PlotLine->GetText() + QStringLiteral("   ") + Text(textId).arg(what));
 }
 
 void TMainFrame::ShowNetworkRefusal(int id, const QString& what, const std::string& reason) {
   QString why = QString::fromStdString(reason);
   if (!why.isEmpty()) why[0] = why[0].toUpper();
-  QMessageBox box(QMessageBox::Warning, CommandCaption(id), Text(9508).arg(what, why), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, CommandCaption(id), Text(kActionFailed).arg(what, why), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("NetworkRefusal"));
   box.exec();
 }

@@ -120,7 +120,7 @@ void TMainFrame::OpenRecentFile(const QString& path) {
   FillRecentMenu();
   const QByteArray name = LocalPath(path).c_str();
   QMessageBox box(QMessageBox::Information, TrQ("Загрузка данных"),
-                  FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(9106), name.constData()))), QMessageBox::Ok, this);
+                  FileNameFromBytes(QByteArray::fromStdString(Sprintf(LoadString(kRecentFileGone), name.constData()))), QMessageBox::Ok, this);
   box.exec();
 }
 

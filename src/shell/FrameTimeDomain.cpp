@@ -25,7 +25,7 @@ TTimePlot* TMainFrame::TimePlotWindow() const {
 void TMainFrame::CMTimeSettings() {
   TTimePlot* plot = TimePlotWindow();
   if (!plot || !Doc->Data()) {
-    QMessageBox box(QMessageBox::Information, Text(9600), Text(9603), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, Text(kTimeDomainTitle), Text(kOpenTimeDomainFirst), QMessageBox::Ok, this);
     box.exec();
     return;
   }
@@ -36,17 +36,17 @@ void TMainFrame::CMTimeSettings() {
 bool TMainFrame::CMApplyGate() {
   TTimePlot* plot = TimePlotWindow();
   const auto refuse = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Information, Text(9602), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, Text(kGatingCaption), text, QMessageBox::Ok, this);
     box.exec();
     return false;
   };
-  if (!plot || !Doc->Data()) return refuse(Text(9603));
+  if (!plot || !Doc->Data()) return refuse(Text(kOpenTimeDomainFirst));
   const TTimePlotOptions& options = plot->Options();
-  if (!options.GateOn) return refuse(Text(9604));
+  if (!options.GateOn) return refuse(Text(kGateNotOn));
   // The gated element is worked out on a copy: a fault leaves the data set as it was.
   TData gated = *Doc->Data();
   const std::string fault = GateElement(gated, options.Element, options.Transform, options.Gate);
-  if (!fault.empty()) return refuse(QString::fromStdString(Sprintf(LoadString(9605), fault.c_str())));
+  if (!fault.empty()) return refuse(QString::fromStdString(Sprintf(LoadString(kGatingFailed), fault.c_str())));
   TSamples before = ReadSamples(*Doc->Data());
   TSamples after = ReadSamples(gated);
   WriteSamples(*Doc->Data(), after);
@@ -66,5 +66,5 @@ void TMainFrame::ShowDataStatus() {
   const bool gated = DataGated();
   if (gated == StatusGated) return;
   StatusGated = gated;
-  SetStatus(gated ? 9601 : 25);
+  SetStatus(gated ? kStatusFileRgGated : kStatusServerFileAndRg);
 }

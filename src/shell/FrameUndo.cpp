@@ -41,8 +41,8 @@ void TMainFrame::UndoTexts() {
   const bool canRedo = Doc->Undo()->canRedo();
   Commands().Enable(CM_UNDO, canUndo);
   Commands().Enable(CM_REDO, canRedo);
-  const QString undoText = StepText(9107, canUndo ? Doc->Undo()->undoText() : QString());
-  const QString redoText = StepText(9108, canRedo ? Doc->Undo()->redoText() : QString());
+  const QString undoText = StepText(kUndoMenuItem, canUndo ? Doc->Undo()->undoText() : QString());
+  const QString redoText = StepText(kRedoMenuItem, canRedo ? Doc->Undo()->redoText() : QString());
   for (QAction* action : Commands().Actions(CM_UNDO)) action->setText(undoText);
   for (QAction* action : Commands().Actions(CM_REDO)) action->setText(redoText);
 }
@@ -57,7 +57,7 @@ void TMainFrame::CMUndo() {
   const QString network = dynamic_cast<const TNetworkStep*>(step) ? step->text() : QString();
   Doc->Undo()->undo();
   AfterUndoStep(line, oldRg);
-  if (!network.isEmpty()) NetworkStatus(9518, network);
+  if (!network.isEmpty()) NetworkStatus(kActionCancelled, network);
 }
 
 void TMainFrame::CMRedo() {
@@ -68,23 +68,23 @@ void TMainFrame::CMRedo() {
   const QString network = dynamic_cast<const TNetworkStep*>(step) ? step->text() : QString();
   Doc->Undo()->redo();
   AfterUndoStep(line, oldRg);
-  if (!network.isEmpty()) NetworkStatus(9507, network);
+  if (!network.isEmpty()) NetworkStatus(kActionDone, network);
 }
 
 void TMainFrame::AfterUndoStep(int line, float oldRg) {
   // Every window shows the data set anew; the table selects the line of the step.
   RefreshAll();
   if (line >= 0) StepTable(line);
-  if (Doc->Data()->Rg != oldRg) SetStatus(25);
+  if (Doc->Data()->Rg != oldRg) SetStatus(kStatusServerFileAndRg);
   ShowDataStatus();
 }
 
 bool TMainFrame::SaveChanges() {
   if (!IsModified()) return true;
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Koldran"), Text(9101),
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Koldran"), Text(kAskSaveChanges),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("SaveChangesQuestion"));
-  box.setAccessibleName(Text(9101));
+  box.setAccessibleName(Text(kAskSaveChanges));
   box.button(QMessageBox::Save)->setText(TrQ("&Записать"));
   box.button(QMessageBox::Discard)->setText(TrQ("&Не записывать"));
   box.button(QMessageBox::Cancel)->setText(TrQ("&Отказ"));

@@ -64,11 +64,11 @@ void TMainFrame::WatchedFileChanged(const QString& path) {
   }
   const QString name = QFileInfo(path).fileName();
   if (IsModified() && WatchDeclined) {
-    PlotLine->SetText(Text(9967).arg(name));
+    PlotLine->SetText(Text(kWatchedFileKeptEdits).arg(name));
     return;
   }
   if (IsModified()) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Koldran"), Text(9966).arg(name),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Koldran"), Text(kAskReloadWatchedFile).arg(name),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("ReloadQuestion"));
     box.setDefaultButton(QMessageBox::No);
@@ -76,7 +76,7 @@ void TMainFrame::WatchedFileChanged(const QString& path) {
     WatchRetry->stop();  // a change during the question is part of this answer
     if (!reload) {
       WatchDeclined = true;
-      PlotLine->SetText(Text(9967).arg(name));
+      PlotLine->SetText(Text(kWatchedFileKeptEdits).arg(name));
       return;
     }
   }
@@ -90,7 +90,7 @@ void TMainFrame::WatchedFileChanged(const QString& path) {
       const std::string local = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), LocalPath(path).c_str(), "");
       const QString head = FileNameFromBytes(QByteArray::fromStdString(local));
       if (reason.startsWith(head)) reason = reason.mid(head.size());
-      PlotLine->SetText(Text(9965).arg(name, reason));
+      PlotLine->SetText(Text(kWatchedFileNotRead).arg(name, reason));
     }
     DebugDump();
     return;

@@ -65,7 +65,7 @@ QRect ScreenArea(const QRect& r) {
 
 constexpr qint64 kMaxWorkspaceBytes = 16 << 20;
 
-QString Caption() { return Text(9950).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")); }
+QString Caption() { return Text(kSaveWorkspaceItem).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")); }
 
 QString StateOf(const QMdiSubWindow* sub) {
   return sub->isMaximized() ? QStringLiteral("maximized")
@@ -128,7 +128,7 @@ bool TMainFrame::SaveWorkspaceFile(const QString& path) {
     box.exec();
     return false;
   }
-  PlotLine->SetText(Text(9953).arg(QFileInfo(path).fileName()));
+  PlotLine->SetText(Text(kWorkspaceSaved).arg(QFileInfo(path).fileName()));
   return true;
 }
 
@@ -137,13 +137,13 @@ void TMainFrame::CMSaveWorkspace() {
   // The workspace names the data file: changed or new data is written first.
   if (IsModified() && !SaveChanges()) return;
   if (!QFileInfo(Doc->FileName()).isAbsolute() || !QFileInfo::exists(Doc->FileName())) {
-    QMessageBox box(QMessageBox::Information, Caption(), Text(9954), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, Caption(), Text(kWorkspaceNeedsDataFile), QMessageBox::Ok, this);
     box.exec();
     return;
   }
   QFileDialog dialog(this, Caption());
   SaveFileDialog(dialog);
-  dialog.setNameFilters({Text(9952)});
+  dialog.setNameFilters({Text(kWorkspaceFilter)});
   dialog.setDefaultSuffix(QLatin1String(kWorkspaceSuffix));
   const QFileInfo data(Doc->FileName());
   Settings::OfferFile(dialog, SettingKey::WorkspaceFolder, Doc->FileName(),
@@ -154,12 +154,12 @@ void TMainFrame::CMSaveWorkspace() {
 }
 
 void TMainFrame::CMOpenWorkspace() {
-  QFileDialog dialog(this, Text(9951).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")));
+  QFileDialog dialog(this, Text(kOpenWorkspaceItem).remove(QLatin1Char('&')).remove(QStringLiteral(" ...")));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   LabelFileDialog(dialog, TrQ("&Загрузить"));
-  dialog.setNameFilters({Text(9952), TrQ("Все файлы (*)")});
+  dialog.setNameFilters({Text(kWorkspaceFilter), TrQ("Все файлы (*)")});
   if (const QString folder = Settings::Folder(SettingKey::WorkspaceFolder); !folder.isEmpty())
     dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -173,7 +173,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     PendingOpen = path;
     return false;
   }
-  const QString caption = Text(9951).remove(QLatin1Char('&')).remove(QStringLiteral(" ..."));
+  const QString caption = Text(kOpenWorkspaceItem).remove(QLatin1Char('&')).remove(QStringLiteral(" ..."));
   const auto refuse = [&](const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
     box.exec();
@@ -183,8 +183,8 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   QFile file(path);
   const QFileInfo info(path);
   if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-    return refuse(Text(9955).arg(path, info.exists() ? file.errorString() : Text(9956)));
-  if (file.size() > kMaxWorkspaceBytes) return refuse(Text(9955).arg(path, Text(9957)));
+    return refuse(Text(kWorkspaceNotRead).arg(path, info.exists() ? file.errorString() : Text(kNoFile)));
+  if (file.size() > kMaxWorkspaceBytes) return refuse(Text(kWorkspaceNotRead).arg(path, Text(kWorkspaceTooLarge)));
   const TWorkspaceRead read = ParseWorkspace(file.readAll(), info.absoluteFilePath());
   if (!read.Workspace) return refuse(read.Error);
   const TWorkspace& ws = *read.Workspace;
@@ -193,10 +193,10 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   QStringList notes;
   const QString dataPath = ResolveWorkspaceFile(ws.Data, info.absoluteFilePath());
   const QFileInfo data(dataPath);
-  if (!data.exists()) return refuse(Text(9958).arg(dataPath));
+  if (!data.exists()) return refuse(Text(kWorkspaceDataMissing).arg(dataPath));
   if ((ws.DataSize >= 0 && data.size() != ws.DataSize) ||
       (ws.DataModified >= 0 && ModifiedMs(data) != ws.DataModified))
-    notes << Text(9959).arg(dataPath);
+    notes << Text(kWorkspaceDataChanged).arg(dataPath);
   int set = ws.Data.DataSet;
   TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath), &set);
   if (!loaded) {
@@ -210,13 +210,13 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     const QString refPath = ResolveWorkspaceFile(r, info.absoluteFilePath());
     if (references.size() >= kMaxReferences) break;
     if (!QFileInfo::exists(refPath)) {
-      notes << Text(9960).arg(refPath);
+      notes << Text(kWorkspaceReferenceMissing).arg(refPath);
       continue;
     }
     TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath));
     if (!ref) {
       if (ref.Error == TFileError::Cancelled) return false;
-      notes << Text(9961).arg(refPath, FileNameFromBytes(QByteArray::fromStdString(ref.Message)));
+      notes << Text(kWorkspaceReferenceNotRead).arg(refPath, FileNameFromBytes(QByteArray::fromStdString(ref.Message)));
       continue;
     }
     references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
@@ -226,7 +226,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   for (const TWorkspaceWindow& w : ws.Windows) {
     const TPlotKind* kind = PlotKindNamed(w.Kind);
     if (kind && PlotKindRefusal(*kind, loaded.Data.get()) != TPlotRefusal::None)
-      notes << Text(9962).arg(w.Title.isEmpty() ? w.Kind : w.Title);
+      notes << Text(kWorkspaceWindowRefused).arg(w.Title.isEmpty() ? w.Kind : w.Title);
   }
 
   // 4. Unsaved changes are given up only when the user says so.
@@ -310,7 +310,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   EnablePlotCommands();
   AddRecentFile(info.absoluteFilePath());
   WatchCurrentFile();
-  PlotLine->SetText(Text(9963).arg(info.fileName(), QFileInfo(Doc->FileName()).fileName()));
+  PlotLine->SetText(Text(kWorkspaceOpened).arg(info.fileName(), QFileInfo(Doc->FileName()).fileName()));
   if (!notes.isEmpty()) {
     QMessageBox box(QMessageBox::Information, caption, notes.join(QLatin1Char('\n')), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("WorkspaceNotes"));

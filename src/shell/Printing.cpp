@@ -116,9 +116,9 @@ TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::st
   TReportTexts texts;
   const double first = data.Frequencies[0].X;
   const double last = data.Frequencies[lines - 1].X;
-  texts.Caption = Sprintf(LoadString(776 + kind), first, last) + " " + fileName + ".";
-  texts.Header = LoadString((data.IsTwoPort() ? 4999 : 7999) + kind);
-  texts.Rule = LoadString(6000);
+  texts.Caption = Sprintf(LoadString(kReportCaptionS - 1 + kind), first, last) + " " + fileName + ".";
+  texts.Header = LoadString((data.IsTwoPort() ? kReportHeaderTwoPortS : kReportHeaderOnePortS) - 1 + kind);
+  texts.Rule = LoadString(kReportRule);
   return texts;
 }
 

@@ -6,7 +6,7 @@
 #include "shell/FrameGeometry.h"
 #include "ui/Translated.h"
 
-TStatusLine::TStatusLine(QWidget* parent) : QWidget(parent), Text(QString::fromUtf8(LoadString(8))) {
+TStatusLine::TStatusLine(QWidget* parent) : QWidget(parent), Text(QString::fromUtf8(LoadString(kUntitledFile))) {
   setObjectName(QStringLiteral("StatusLine"));
   setAccessibleName(TrQ("Строка состояния"));
   setAccessibleDescription(Text);

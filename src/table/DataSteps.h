@@ -8,18 +8,19 @@
 #include <array>
 #include <vector>
 
+#include "Strings.h"
 #include "data/Data.h"
 
 class TDocument;
 
 // Step names shown after "Отменить" and "Повторить" (string-table texts).
 enum TStepName : unsigned {
-  STEP_EDITLINE = 9102,
-  STEP_INSERTLINE = 9103,
-  STEP_DELETELINE = 9104,
-  STEP_RENORMALISE = 9105,
-  STEP_GATE = 9602,
-  STEP_NETWORK = 9500,  // network arithmetic; the step is named by what was done
+  STEP_EDITLINE = kStepEditLine,
+  STEP_INSERTLINE = kStepInsertLine,
+  STEP_DELETELINE = kStepDeleteLine,
+  STEP_RENORMALISE = kStepRenormalise,
+  STEP_GATE = kGatingCaption,
+  STEP_NETWORK = kStepNetworkAction,  // network arithmetic; the step is named by what was done
 };
 
 // One frequency line: its frequency and a sample of each element list.

@@ -34,7 +34,7 @@ std::unique_ptr<QSettings> Store() {
   if (::stat(bytes.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
     static bool told = false;
     if (!told) {
-      std::fprintf(stderr, "koldran: %s\n", Sprintf(LoadString(9706), bytes.constData()).c_str());
+      std::fprintf(stderr, "koldran: %s\n", Sprintf(LoadString(kSettingsNotRegular), bytes.constData()).c_str());
       told = true;
     }
     return nullptr;

@@ -61,7 +61,7 @@ class TBoxAnswerer {
 
 // String 25 for `path` and `rg`, as the status line shows it.
 QString Status25(const QString& path, float rg) {
-  return QString::fromStdString(Sprintf(LoadString(25), path.toUtf8().constData(), double(rg)));
+  return QString::fromStdString(Sprintf(LoadString(kStatusServerFileAndRg), path.toUtf8().constData(), double(rg)));
 }
 
 int TableRows(QWidget* table) {

@@ -110,7 +110,7 @@ TEST_F(FrameFiles, FailedReadsGiveTheirOwnReason) {
   OpenData("data.dev");
   const TData* before = Frame->Doc->Data();
   const QString status = Frame->PlotLine->GetText();
-  const QString missingText = QString::fromUtf8(LoadString(11));
+  const QString missingText = QString::fromUtf8(LoadString(kNoSuchFile));
   struct TCase {
     QString Path;
     const char* Reason;  // part of the message; the missing-file text is never it

@@ -226,7 +226,7 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
   ASSERT_TRUE(QDir().mkdir(folder));
   const QString pipe = Dir.filePath("pipe.s2p");
   ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  const QString eleven = QString::fromUtf8(LoadString(11));
+  const QString eleven = QString::fromUtf8(LoadString(kNoSuchFile));
   struct {
     QString Path;
     QString Shown;  // the whole text for a missing file, else a part of the reader's message
@@ -390,7 +390,7 @@ TEST_F(FrameTest, PlotCommandsNeedTwoLines) {
       const unsigned before = Frame->GetChildCount();
       Frame->Command(id);
       ASSERT_EQ(driver.Texts.size(), 1) << id;
-      EXPECT_EQ(driver.Texts[0], QString::fromUtf8(LoadString(4200)));
+      EXPECT_EQ(driver.Texts[0], QString::fromUtf8(LoadString(kNoFrequencyLines)));
       EXPECT_EQ(driver.Captions[0], "Koldran");
       EXPECT_EQ(driver.Icons[0], QMessageBox::Information);
       EXPECT_EQ(Frame->GetChildCount(), before);
@@ -655,7 +655,7 @@ TEST_F(FrameTest, ServerClientStartAndItsSignalsReachTheUser) {
   emit Frame->ServerClient->Disconnected();
   driver.Answer(QMessageBox::Ok);
   emit Frame->ServerClient->Error();
-  ASSERT_EQ(driver.Texts, QStringList({QString::fromUtf8(LoadString(9)), "Disconnected.", "DDE error"}));
+  ASSERT_EQ(driver.Texts, QStringList({QString::fromUtf8(LoadString(kStartFailed)), "Disconnected.", "DDE error"}));
   EXPECT_EQ(driver.Captions, QStringList(3, AppTitle()));
   EXPECT_EQ(driver.Icons, QList<QMessageBox::Icon>({QMessageBox::Critical, QMessageBox::Information,
                                                     QMessageBox::Information}));
