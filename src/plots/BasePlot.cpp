@@ -34,7 +34,6 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
     : QWidget(AParent),
       BackGroundBrush(RGB(0, 0, 0)),
       AxesPen(RGB(255, 0, 0)),
-      PlotPen(RGB(255, 255, 0)),
       lColor(RGB(255, 255, 255)),
       Doc(document) {
   setWindowTitle(cName);

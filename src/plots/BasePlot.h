@@ -64,7 +64,6 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // ---- state, in the program's own names ----
   std::uint32_t BackGroundBrush;  // background of the whole client area
   std::uint32_t AxesPen;          // plot frame, axis numbers, Smith chart grid
-  std::uint32_t PlotPen;          // kept for completeness; nothing draws with it
   float fFmax = 0.0f;             // MHz at the right edge of the plot square
   float fFmin = 0.0f;             // MHz at the left edge
   float fSmax = 1.0f;             // value at the top edge

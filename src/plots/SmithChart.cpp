@@ -80,11 +80,6 @@ void DrawChartArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, in
   DrawArc(dc, arc, t, w, h, whole);
 }
 
-void DrawChartCurve(QPainter& dc, const TChartCurve& curve) {
-  for (const std::vector<QPoint>& line : curve.Polylines) dc.drawPolyline(line.data(), int(line.size()));
-  for (const std::vector<QPointF>& line : curve.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
-}
-
 void DrawChartLines(QPainter& dc, const TChartLines& lines) {
   for (const std::vector<QPoint>& line : lines.Polylines) dc.drawPolyline(line.data(), int(line.size()));
   for (const std::vector<QPointF>& line : lines.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));

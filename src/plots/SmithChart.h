@@ -133,8 +133,6 @@ class TSmithChart : public TBasePlot {
   bool Panning = false;
 };
 
-// Draws a chart curve with the painter's pen.
-void DrawChartCurve(QPainter& dc, const TChartCurve& curve);
 void DrawChartLines(QPainter& dc, const TChartLines& lines);
 // Draws a grid arc (logical units) through the painter's transform `t`, the
 // chart's view in a w × h picture: a circle too large for the painter's own

@@ -117,19 +117,6 @@ void TServerClient::CMUAdvise() {
           });
 }
 
-void TServerClient::CMUPoke() {
-  if (!IsConnected()) return;
-  QDBusMessage call = TopicCall(hConv, "Poke");
-  call << QStringLiteral("OK");
-  const QString owner = hConv;
-  auto* pending = new QDBusPendingCallWatcher(Bus.asyncCall(call, 1000), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this,
-          [this, owner](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            if (owner == hConv && w->isError()) ReplyError(owner, w->error());
-          });
-}
-
 void TServerClient::OnAdviseData(const QString& item, const QString& value) {
   // Only the connection the conversation is with may announce data.
   if (!IsConnected() || !calledFromDBus() || message().service() != hConv) return;

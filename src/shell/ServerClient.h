@@ -42,9 +42,6 @@ class TServerClient : public QObject, protected QDBusContext {
   // be reached; the program then runs on without a server.
   bool Start();
 
-  // Pokes "OK" into the item "Refresh". Nothing in the program calls it.
-  void CMUPoke();
-
   // A conversation with a server is open (the unique bus name of its owner).
   bool IsConnected() const { return !hConv.isEmpty(); }
   QString Server() const { return hConv; }

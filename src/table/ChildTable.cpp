@@ -268,7 +268,6 @@ void TChildTable::FillTable() {
   LayoutControls();
 }
 
-void TChildTable::FillValue(unsigned) { TableModel->AppendRow(); }
 
 void TChildTable::FillCaption() {
   const unsigned countPlots = Doc.Data() ? Doc.Data()->CountPlots : 0;

@@ -118,8 +118,6 @@ class TChildTable : public QWidget, public TWorkspaceState {
   void SetupWindow();
   // Header, then one frequency row and one matrix row per line.
   void FillTable();
-  // Appends the matrix row of line i (the caller appends its frequency row).
-  void FillValue(unsigned i);
   // Builds the header of the matrix list for ModeView.
   void FillCaption();
   // Empties both lists; the headers stay.

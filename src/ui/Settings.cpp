@@ -115,7 +115,6 @@ std::uint32_t ToColorRef(const QColor& c) {
          (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
-QColor FromColorRef(std::uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 QString Folder(const char* key) {
   const QString folder = Text(key);

@@ -65,7 +65,6 @@ void SetBytes(const char* key, const QByteArray& value);
 
 // Colours as the plot messages carry them: 0x00BBGGRR.
 std::uint32_t ToColorRef(const QColor& c);
-QColor FromColorRef(std::uint32_t rgb);
 
 // The folder where the file dialog of `key` was last confirmed, if it still exists.
 QString Folder(const char* key);
