@@ -54,18 +54,18 @@ TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild)
   Bar(this, du(40, 94, 168, 3));
   Bar(this, du(204, 13, 4, 81));
 
-  auto makeEdit = [&](int id, const QRect& r, const char* name) {
+  auto makeEdit = [&](const char* objectName, const QRect& r, const char* name) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::number(id));
+    edit->setObjectName(QLatin1String(objectName));
     edit->setAccessibleName(TrQ(name));
     edit->setMaxLength(9);
     edit->setGeometry(r);
     return edit;
   };
-  PSmax = makeEdit(7302, du(93, 13, 44, 12), N_("Верхний предел"));
-  PSmin = makeEdit(7300, du(95, 79, 39, 12), N_("Нижний предел"));
-  PFmin = makeEdit(7301, du(43, 44, 30, 12), N_("Начальная частота"));
-  PFmax = makeEdit(7304, du(155, 45, 38, 12), N_("Конечная частота"));
+  PSmax = makeEdit("valueMax", du(93, 13, 44, 12), N_("Верхний предел"));
+  PSmin = makeEdit("valueMin", du(95, 79, 39, 12), N_("Нижний предел"));
+  PFmin = makeEdit("frequencyMin", du(43, 44, 30, 12), N_("Начальная частота"));
+  PFmax = makeEdit("frequencyMax", du(155, 45, 38, 12), N_("Конечная частота"));
 
   // The fields hold any limit whole ("110000.000"); a field narrower than
   // that grows about its middle.
@@ -90,11 +90,11 @@ TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild)
   if (level) {
     auto* reference = new QLabel(TrQ("Опорный уровень:"), this);
     reference->setGeometry(du(8, 108, 62, 10));
-    PReference = makeEdit(7306, du(70, 107, 40, 12), N_("Опорный уровень, дБ"));
+    PReference = makeEdit("referenceLevel", du(70, 107, 40, 12), N_("Опорный уровень, дБ"));
     reference->setBuddy(PReference);
     auto* perDivision = new QLabel(TrQ("дБ на деление:"), this);
     perDivision->setGeometry(du(120, 108, 60, 10));
-    PPerDivision = makeEdit(7307, du(180, 107, 40, 12), N_("дБ на деление"));
+    PPerDivision = makeEdit("perDivision", du(180, 107, 40, 12), N_("дБ на деление"));
     perDivision->setBuddy(PPerDivision);
     connect(PReference, &QLineEdit::textEdited, this, [this] { LevelToLimits(); });
     connect(PPerDivision, &QLineEdit::textEdited, this, [this] { LevelToLimits(); });
@@ -104,7 +104,7 @@ TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild)
   if (ApertureOf) {
     auto* label = new QLabel(TrQ("Апертура, точек с каждой стороны:"), this);
     label->setGeometry(du(10, 108, 150, 10));
-    PAperture = makeEdit(7305, du(165, 107, 30, 12), N_("Апертура, точек с каждой стороны"));
+    PAperture = makeEdit("aperture", du(165, 107, 30, 12), N_("Апертура, точек с каждой стороны"));
     label->setBuddy(PAperture);
     PAperture->setMaxLength(4);
     PAperture->setText(QString::number(ApertureOf->Aperture()));
@@ -182,17 +182,17 @@ void TScaleDialog::LimitsToLevel() {
   LevelTyped = false;
 }
 
-QLineEdit* TScaleDialog::Field(int id) const {
-  switch (id) {
-    case 7302: return PSmax;
-    case 7300: return PSmin;
-    case 7301: return PFmin;
-    case 7304: return PFmax;
-    case 7305: return PAperture;
-    case 7306: return PReference;
-    case 7307: return PPerDivision;
-    default: return nullptr;
+QLineEdit* TScaleDialog::Field(TScaleField field) const {
+  switch (field) {
+    case TScaleField::ValueMax: return PSmax;
+    case TScaleField::ValueMin: return PSmin;
+    case TScaleField::FrequencyMin: return PFmin;
+    case TScaleField::FrequencyMax: return PFmax;
+    case TScaleField::Aperture: return PAperture;
+    case TScaleField::ReferenceLevel: return PReference;
+    case TScaleField::PerDivision: return PPerDivision;
   }
+  return nullptr;
 }
 
 void TScaleDialog::FillBuffers() {

@@ -32,6 +32,9 @@ class TScaleOptions {
   virtual void KeepValueDivisions(int divisions) = 0;
 };
 
+// The scale dialog's edit fields.
+enum class TScaleField { ValueMax, ValueMin, FrequencyMin, FrequencyMax, Aperture, ReferenceLevel, PerDivision };
+
 class TScaleDialog : public QDialog {
   Q_OBJECT
  public:
@@ -61,12 +64,11 @@ class TScaleDialog : public QDialog {
 
  public:
 
-  // The edit field of a control id: 7302 value maximum, 7300 value minimum,
-  // 7301 frequency minimum, 7304 frequency maximum, 7305 the aperture (only
-  // for a plot that has one).
-  QLineEdit* Field(int id) const;
-  // The reference level and dB per division of a dB plot (7306, 7307;
-  // null for other plots). Typing either rewrites the two value limits, and
+  // The edit field of `field`; null for the aperture of a plot without one and
+  // for the reference level and dB per division of a plot other than dB.
+  QLineEdit* Field(TScaleField field) const;
+  // The reference level and dB per division of a dB plot (null for other
+  // plots). Typing either rewrites the two value limits, and
   // typing a limit rewrites them.
   QLineEdit* PReference = nullptr;
   QLineEdit* PPerDivision = nullptr;

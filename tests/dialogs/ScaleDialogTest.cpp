@@ -42,10 +42,10 @@ struct TBoxCatcher {
 };
 
 void Type(TScaleDialog& dialog, const char* top, const char* bottom, const char* left, const char* right) {
-  dialog.Field(7302)->setText(QString::fromUtf8(top));
-  dialog.Field(7300)->setText(QString::fromUtf8(bottom));
-  dialog.Field(7301)->setText(QString::fromUtf8(left));
-  dialog.Field(7304)->setText(QString::fromUtf8(right));
+  dialog.Field(TScaleField::ValueMax)->setText(QString::fromUtf8(top));
+  dialog.Field(TScaleField::ValueMin)->setText(QString::fromUtf8(bottom));
+  dialog.Field(TScaleField::FrequencyMin)->setText(QString::fromUtf8(left));
+  dialog.Field(TScaleField::FrequencyMax)->setText(QString::fromUtf8(right));
 }
 
 TEST(ScaleDialog, CaptionAndFieldsFromTheRecord) {
@@ -57,11 +57,11 @@ TEST(ScaleDialog, CaptionAndFieldsFromTheRecord) {
   child.setWindowTitle(QString::fromUtf8("Модуль S"));
   TScaleDialog dialog(nullptr, &child);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'Модуль S' "));
-  EXPECT_EQ(dialog.Field(7302)->text(), QStringLiteral(" 1.000"));
-  EXPECT_EQ(dialog.Field(7300)->text(), QStringLiteral(" 0.000"));
-  EXPECT_EQ(dialog.Field(7301)->text(), QStringLiteral("100.000"));
-  EXPECT_EQ(dialog.Field(7304)->text(), QStringLiteral("200.000"));
-  EXPECT_EQ(dialog.Field(7302)->maxLength(), 9);
+  EXPECT_EQ(dialog.Field(TScaleField::ValueMax)->text(), QStringLiteral(" 1.000"));
+  EXPECT_EQ(dialog.Field(TScaleField::ValueMin)->text(), QStringLiteral(" 0.000"));
+  EXPECT_EQ(dialog.Field(TScaleField::FrequencyMin)->text(), QStringLiteral("100.000"));
+  EXPECT_EQ(dialog.Field(TScaleField::FrequencyMax)->text(), QStringLiteral("200.000"));
+  EXPECT_EQ(dialog.Field(TScaleField::ValueMax)->maxLength(), 9);
   if (const QString dir = qEnvironmentVariable("KOLDRAN_SHOTS"); !dir.isEmpty())
     dialog.grab().save(dir + "/machtab-dialog.png");
 }
@@ -164,16 +164,16 @@ TEST(ScaleDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
   EXPECT_EQ(dialog.PReference->text(), "0");
   EXPECT_EQ(dialog.PPerDivision->text(), "5");
   // Frequencies in GHz; the record stays in MHz.
-  EXPECT_EQ(dialog.Field(7301)->text(), "75");
-  EXPECT_EQ(dialog.Field(7304)->text(), "110");
+  EXPECT_EQ(dialog.Field(TScaleField::FrequencyMin)->text(), "75");
+  EXPECT_EQ(dialog.Field(TScaleField::FrequencyMax)->text(), "110");
   // Reference level 10 dB and 2 dB per division: 10 … −6 dB in the same 8 divisions.
   dialog.PReference->setText("10");
   emit dialog.PReference->textEdited("10");
   dialog.PPerDivision->setText("2");
   emit dialog.PPerDivision->textEdited("2");
-  EXPECT_EQ(dialog.Field(7302)->text(), "10");
-  EXPECT_EQ(dialog.Field(7300)->text(), "-6");
-  dialog.Field(7304)->setText("100.5");
+  EXPECT_EQ(dialog.Field(TScaleField::ValueMax)->text(), "10");
+  EXPECT_EQ(dialog.Field(TScaleField::ValueMin)->text(), "-6");
+  dialog.Field(TScaleField::FrequencyMax)->setText("100.5");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_STREQ(ScaleTexts->fSmax, "10");
@@ -188,8 +188,8 @@ TEST(ScaleDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
   Record("0.000", "-40.000", "100.000", "200.000");
   TScaledChild child;
   TScaleDialog dialog(nullptr, &child);
-  dialog.Field(7300)->setText("-20");
-  emit dialog.Field(7300)->textEdited("-20");
+  dialog.Field(TScaleField::ValueMin)->setText("-20");
+  emit dialog.Field(TScaleField::ValueMin)->textEdited("-20");
   EXPECT_EQ(dialog.PPerDivision->text(), "2.5");
   dialog.accept();
   EXPECT_EQ(child.Kept, 0);

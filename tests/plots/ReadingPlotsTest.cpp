@@ -471,17 +471,17 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   delay->Plots[0].IsShow = 0;
   {
     TScaleDialog dialog(nullptr, delay.get());
-    ASSERT_NE(dialog.Field(7305), nullptr);
-    EXPECT_EQ(dialog.Field(7305)->text(), QStringLiteral("1"));
-    EXPECT_EQ(dialog.Field(7305)->accessibleName(), QString::fromUtf8("Апертура, точек с каждой стороны"));
+    ASSERT_NE(dialog.Field(TScaleField::Aperture), nullptr);
+    EXPECT_EQ(dialog.Field(TScaleField::Aperture)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.Field(TScaleField::Aperture)->accessibleName(), QString::fromUtf8("Апертура, точек с каждой стороны"));
     // Not a number of points: refused, the aperture stays.
-    dialog.Field(7305)->setText(QStringLiteral("0"));
+    dialog.Field(TScaleField::Aperture)->setText(QStringLiteral("0"));
     QTimer::singleShot(0, TestScope(), [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
     });
     EXPECT_FALSE(dialog.CanClose());
     EXPECT_EQ(delay->Aperture(), 1);
-    dialog.Field(7305)->setText(QStringLiteral("3"));
+    dialog.Field(TScaleField::Aperture)->setText(QStringLiteral("3"));
     EXPECT_TRUE(dialog.CanClose());
   }
   EXPECT_EQ(delay->Aperture(), 3);
@@ -490,7 +490,7 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   // Other plots have no aperture field.
   auto modul = Open<TSModulusPlot>();
   TScaleDialog plain(nullptr, modul.get());
-  EXPECT_EQ(plain.Field(7305), nullptr);
+  EXPECT_EQ(plain.Field(TScaleField::Aperture), nullptr);
 }
 
 }  // namespace
