@@ -50,8 +50,8 @@ void SeriesOfS(const TData& data, TLineQuantity quantity, unsigned j, TPointArra
       TPoint* values = points.data() + from;
       switch (quantity) {
         case Q::Decibel: DecibelsOf(samples, end - from, values); break;
-        case Q::Fase: DegreesOf(samples, end - from, values); break;
-        case Q::Modul: ModuliOf(samples, end - from, values); break;
+        case Q::Phase: DegreesOf(samples, end - from, values); break;
+        case Q::Modulus: ModuliOf(samples, end - from, values); break;
         case Q::Vswr: VswrsOf(samples, end - from, values); break;
         default:
           for (std::size_t i = from; i < end; ++i)
@@ -82,14 +82,14 @@ Complex ElementAt(const TData& data, TElementMatrix matrix, unsigned i, unsigned
 double LineQuantity(Complex e, TLineQuantity quantity, bool reflection) {
   using Q = TLineQuantity;
   switch (quantity) {
-    case Q::Modul: return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
+    case Q::Modulus: return static_cast<float>(std::sqrt(static_cast<float>(e.real() * e.real() + e.imag() * e.imag())));
     case Q::Decibel: return DecibelOf(Modulus(e));
     case Q::Vswr: return reflection ? VswrOf(Modulus(e)) : std::numeric_limits<double>::quiet_NaN();
     case Q::Unwrapped:
     case Q::GroupDelay: return ArgDegrees(e);
-    case Q::Fase: return PhaseOf(e);
+    case Q::Phase: return PhaseOf(e);
     case Q::Real: return e.real();
-    case Q::Image: return e.imag();
+    case Q::Imaginary: return e.imag();
   }
   return 0.0;
 }

@@ -63,10 +63,10 @@ TEST(FrequencyQuantities, WholeSeriesAreTheLinesValuesBitForBit) {
   struct Case {
     M matrix;
     Q quantity;
-  } cases[] = {{M::S, Q::Modul},   {M::S, Q::Fase},      {M::S, Q::Real},      {M::S, Q::Image},
+  } cases[] = {{M::S, Q::Modulus},   {M::S, Q::Phase},      {M::S, Q::Real},      {M::S, Q::Imaginary},
                {M::S, Q::Decibel}, {M::S, Q::Vswr},      {M::S, Q::Unwrapped}, {M::S, Q::GroupDelay},
-               {M::Z, Q::Modul},   {M::Z, Q::Real},      {M::Z, Q::Decibel},   {M::Y, Q::Fase},
-               {M::Y, Q::Image},   {M::Y, Q::Unwrapped}};
+               {M::Z, Q::Modulus},   {M::Z, Q::Real},      {M::Z, Q::Decibel},   {M::Y, Q::Phase},
+               {M::Y, Q::Imaginary},   {M::Y, Q::Unwrapped}};
   // Longer than two cores' stretches, and not a whole number of pieces.
   for (const std::uint16_t ports : {4, 1}) {
     const TData data = SpecialData(ports, 140'001);
@@ -87,7 +87,7 @@ TEST(FrequencyQuantities, LinesPastAnElementsSamplesCountAsZero) {
   data.Matrix[0].resize(0);
   EXPECT_EQ(LineValue(data, M::S, Q::Real, 200, 2), 0.0);
   EXPECT_TRUE(std::isnan(LineValue(data, M::S, Q::Decibel, 200, 2)));
-  for (const Q quantity : {Q::Modul, Q::Decibel, Q::Vswr, Q::Fase, Q::Image})
+  for (const Q quantity : {Q::Modulus, Q::Decibel, Q::Vswr, Q::Phase, Q::Imaginary})
     for (unsigned j = 0; j < 4; ++j) {
       SCOPED_TRACE(testing::Message() << "quantity " << int(quantity) << ", element " << j);
       ExpectSeriesOfLines(data, M::S, quantity, j);
@@ -106,18 +106,18 @@ TEST(FrequencyQuantities, SingleValues) {
     bool reflection;
     double want;  // NaN: no value
   } cases[] = {
-      {{3, 4}, Q::Modul, true, 5.0},
-      {{0.1, 0.2}, Q::Modul, true, double(std::sqrt(float(0.1 * 0.1 + 0.2 * 0.2)))},  // rounded as the plots hold it
+      {{3, 4}, Q::Modulus, true, 5.0},
+      {{0.1, 0.2}, Q::Modulus, true, double(std::sqrt(float(0.1 * 0.1 + 0.2 * 0.2)))},  // rounded as the plots hold it
       {{0.5, 0}, Q::Vswr, true, 3.0},
       {{0.5, 0}, Q::Vswr, false, nan},  // a transmission has no standing-wave ratio
       {{1, 0}, Q::Vswr, true, nan},
       {{0.1, 0}, Q::Decibel, false, -20.0},
       {{0, 0}, Q::Decibel, false, nan},
-      {{-1, 0}, Q::Fase, false, 0.0},         // the plots' phase: 0 for a real value
+      {{-1, 0}, Q::Phase, false, 0.0},         // the plots' phase: 0 for a real value
       {{-1, 0}, Q::Unwrapped, false, 180.0},  // the unwrapping starts from atan2
       {{0, -2}, Q::GroupDelay, false, -90.0},
       {{1.5, -2.5}, Q::Real, false, 1.5},
-      {{1.5, -2.5}, Q::Image, false, -2.5},
+      {{1.5, -2.5}, Q::Imaginary, false, -2.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.e << " quantity " << int(c.quantity));
