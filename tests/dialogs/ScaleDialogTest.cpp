@@ -201,12 +201,12 @@ TEST(ScaleDialog, FieldsShowTheWidestLimitWhole) {
   TScaleDialog dialog(nullptr, &child);
   // No level fields for a plot that is not in dB.
   EXPECT_EQ(dialog.PReference, nullptr);
-  for (int id : {7302, 7300, 7301, 7304}) {
+  for (TScaleField id : {TScaleField::ValueMax, TScaleField::ValueMin, TScaleField::FrequencyMin, TScaleField::FrequencyMax}) {
     QLineEdit* edit = dialog.Field(id);
     edit->setText("110000.000");
     const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text());
-    EXPECT_GE(edit->width(), textWidth + 4) << id;
-    EXPECT_GE(edit->x(), 0) << id;
-    EXPECT_LE(edit->x() + edit->width(), dialog.width()) << id;
+    EXPECT_GE(edit->width(), textWidth + 4) << int(id);
+    EXPECT_GE(edit->x(), 0) << int(id);
+    EXPECT_LE(edit->x() + edit->width(), dialog.width()) << int(id);
   }
 }
