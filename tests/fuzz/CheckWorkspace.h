@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "plots/PlotKinds.h"
 #include "shell/Workspace.h"
 
 namespace workspace_check {
@@ -22,7 +23,7 @@ inline const QString kPath = QStringLiteral("/nonexistent-koldran-fuzz/bench/fuz
 
 inline std::string WindowFault(const TWorkspaceWindow& w, int index) {
   const std::string at = "window " + std::to_string(index) + ": ";
-  if (w.Kind != QLatin1String("table") && WorkspacePlotCommand(w.Kind) == 0) return at + "unknown kind accepted";
+  if (w.Kind != QLatin1String("table") && !PlotKindNamed(w.Kind)) return at + "unknown kind accepted";
   if (w.Geometry.width() < 0 || w.Geometry.height() < 0) return at + "negative size accepted";
   if (w.Kind == QLatin1String("table")) return {};
   if (w.FMin.has_value() != w.VMax.has_value() || w.FMax.has_value() != w.VMin.has_value() ||
