@@ -10,9 +10,6 @@
 #include "text/Plural.h"
 #include "text/Translate.h"
 
-static TScaleTexts ScaleRecord{};
-TScaleTexts* ScaleTexts = &ScaleRecord;
-
 void TData::AddFrequency(float fFrequency, std::complex<double> cS11, std::complex<double> cS12,
                          std::complex<double> cS21, std::complex<double> cS22) {
   Frequencies.push_back({fFrequency});

@@ -83,13 +83,3 @@ class TData {
 // finite; Rg > 0. Otherwise the first breach, in Russian.
 std::string DataSetFault(const TData& data);
 
-
-// The axis limits of the active plot as texts, 40 bytes.
-struct TScaleTexts {
-  char fSmax[10];
-  char fSmin[10];
-  char fFmin[10];
-  char fFmax[10];
-};
-static_assert(sizeof(TScaleTexts) == 40);
-extern TScaleTexts* ScaleTexts;

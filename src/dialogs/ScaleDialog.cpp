@@ -35,8 +35,8 @@ QFrame* Bar(QWidget* parent, const QRect& r) {
 }
 }  // namespace
 
-TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild)
-    : QDialog(parent), ActiveChild(activeChild) {
+TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild, const TScaleTexts& texts)
+    : QDialog(parent), ActiveChild(activeChild), Record(texts) {
   setObjectName(QStringLiteral("Machtab"));
   setFont(HelvDialogFont());
   const TDialogUnits units = DialogUnitsOf(QFontMetrics(font()));
@@ -131,12 +131,10 @@ TScaleDialog::TScaleDialog(QWidget* parent, QWidget* activeChild)
   setWindowTitle(caption);
   setAccessibleName(caption);
 
-  if (ScaleTexts) {
-    PSmax->setText(QString::fromUtf8(ScaleTexts->fSmax, int(strnlen(ScaleTexts->fSmax, 10))));
-    PSmin->setText(QString::fromUtf8(ScaleTexts->fSmin, int(strnlen(ScaleTexts->fSmin, 10))));
-    PFmin->setText(FrequencyShown(ScaleTexts->fFmin));
-    PFmax->setText(FrequencyShown(ScaleTexts->fFmax));
-  }
+  PSmax->setText(QString::fromUtf8(Record.fSmax, int(strnlen(Record.fSmax, 10))));
+  PSmin->setText(QString::fromUtf8(Record.fSmin, int(strnlen(Record.fSmin, 10))));
+  PFmin->setText(FrequencyShown(Record.fFmin));
+  PFmax->setText(FrequencyShown(Record.fFmax));
   if (Options && Options->FrequencyPerUnit() != 1.0) {
     // Frequencies in another unit than the record's MHz: the fields say which.
     const QString unit = Options->FrequencyUnitName();
@@ -200,11 +198,10 @@ void TScaleDialog::FillBuffers() {
   CopyField(Smin, PSmin->text());
   CopyField(Fmax, FrequencyRecord(PFmax->text()));
   CopyField(Fmin, FrequencyRecord(PFmin->text()));
-  if (!ScaleTexts) return;
-  std::memcpy(ScaleTexts->fFmax, Fmax, 10);
-  std::memcpy(ScaleTexts->fFmin, Fmin, 10);
-  std::memcpy(ScaleTexts->fSmax, Smax, 10);
-  std::memcpy(ScaleTexts->fSmin, Smin, 10);
+  std::memcpy(Record.fFmax, Fmax, 10);
+  std::memcpy(Record.fFmin, Fmin, 10);
+  std::memcpy(Record.fSmax, Smax, 10);
+  std::memcpy(Record.fSmin, Smin, 10);
 }
 
 bool TScaleDialog::Valid() const {
@@ -227,7 +224,7 @@ bool TScaleDialog::CanClose() {
   if (Valid() && (!PAperture || TypedAperture() > 0)) {
     if (ApertureOf) ApertureOf->SetAperture(TypedAperture());
     if (Options && LevelTyped) Options->KeepValueDivisions(Options->ValueDivisionCount());
-    emit LimitsTaken();
+    emit LimitsTaken(Record);
     return true;
   }
   QMessageBox box(QMessageBox::Information, TrQ("Масштаб"), QString::fromUtf8(LoadString(kDataNotValid)),

@@ -1,8 +1,10 @@
 // The scale dialog "Ввод пределов для графика": the four axis limits of the
-// active plot, exchanged through the ScaleTexts record.
+// active plot: the plot's scale texts come in and accepted ones go back.
 #pragma once
 
 #include <QDialog>
+
+#include "dialogs/ScaleTexts.h"
 
 class QLineEdit;
 
@@ -40,8 +42,8 @@ class TScaleDialog : public QDialog {
  public:
   // `activeChild` is the plot window the limits belong to (its title goes
   // into the caption; LimitsTaken tells when valid limits were accepted).
-  // The fields start with the texts of the ScaleTexts record.
-  TScaleDialog(QWidget* parent, QWidget* activeChild);
+  // The fields start with `texts`, the plot's scale.
+  TScaleDialog(QWidget* parent, QWidget* activeChild, const TScaleTexts& texts = {});
 
   // Typed texts, 10 bytes each (9 characters and the terminator).
   char Smax[10] = {};
@@ -49,8 +51,10 @@ class TScaleDialog : public QDialog {
   char Fmax[10] = {};
   char Fmin[10] = {};
 
-  // Field texts into the buffers and on into the ScaleTexts record.
+  // Field texts into the buffers and on into Texts().
   void FillBuffers();
+  // The scale as it came in, then as the fields last filled the buffers.
+  const TScaleTexts& Texts() const { return Record; }
   // Upper limits above lower limits on both axes.
   bool Valid() const;
   // "&Ввод": keeps the texts; valid limits go to the plot window and close the
@@ -59,8 +63,8 @@ class TScaleDialog : public QDialog {
   void accept() override;
 
  signals:
-  // Valid limits went into the ScaleTexts record: the plot is to take them.
-  void LimitsTaken();
+  // Valid limits were accepted: the plot is to take `texts` as its scale.
+  void LimitsTaken(const TScaleTexts& texts);
 
  public:
 
@@ -78,6 +82,7 @@ class TScaleDialog : public QDialog {
 
  private:
   QWidget* ActiveChild;
+  TScaleTexts Record;
   QLineEdit* PSmax;
   QLineEdit* PSmin;
   QLineEdit* PFmin;

@@ -127,12 +127,12 @@ void TBasePlot::FollowNewData(bool wasWhole) {
 
 void TBasePlot::CalculationWindow() {
   const TData* data = Data();
-  if (!data || !ScaleTexts) return;
+  if (!data) return;
   std::vector<float> frequencies;
   frequencies.reserve(data->Frequencies.size());
   for (const TFloatPoint& f : data->Frequencies) frequencies.push_back(f.X);
   const TFrequencyWindow window =
-      ::CalculationWindow(frequencies, *ScaleTexts, {BeginFrequency, CountFrequency});
+      ::CalculationWindow(frequencies, ScaleTexts, {BeginFrequency, CountFrequency});
   BeginFrequency = static_cast<std::uint32_t>(window.BeginFrequency);
   CountFrequency = static_cast<std::uint32_t>(window.CountFrequency);
 }
@@ -151,12 +151,11 @@ void TBasePlot::focusInEvent(QFocusEvent* event) {
   WMSetFocus();
 }
 
-void TBasePlot::PublishScale() const {
-  if (!ScaleTexts) return;
-  SetScaleField(ScaleTexts->fFmin, ScaleText(fFmin));
-  SetScaleField(ScaleTexts->fFmax, ScaleText(fFmax));
-  SetScaleField(ScaleTexts->fSmin, ScaleText(fSmin));
-  SetScaleField(ScaleTexts->fSmax, ScaleText(fSmax));
+void TBasePlot::PublishScale() {
+  SetScaleField(ScaleTexts.fFmin, ScaleText(fFmin));
+  SetScaleField(ScaleTexts.fFmax, ScaleText(fFmax));
+  SetScaleField(ScaleTexts.fSmin, ScaleText(fSmin));
+  SetScaleField(ScaleTexts.fSmax, ScaleText(fSmax));
 }
 
 bool TBasePlot::AutoScale() {
@@ -251,15 +250,18 @@ void TBasePlot::SetNames(bool on) {
   Repainted();
 }
 
+void TBasePlot::TakeScale(const TScaleTexts& texts) {
+  ScaleTexts = texts;
+  TakeScale();
+}
+
 void TBasePlot::TakeScale() {
   First = 1;
   CalculationWindow();
-  if (ScaleTexts) {
-    fFmin = static_cast<float>(ReadNumber(ScaleTexts->fFmin));
-    fFmax = static_cast<float>(ReadNumber(ScaleTexts->fFmax));
-    fSmax = static_cast<float>(ReadNumber(ScaleTexts->fSmax));
-    fSmin = static_cast<float>(ReadNumber(ScaleTexts->fSmin));
-  }
+  fFmin = static_cast<float>(ReadNumber(ScaleTexts.fFmin));
+  fFmax = static_cast<float>(ReadNumber(ScaleTexts.fFmax));
+  fSmax = static_cast<float>(ReadNumber(ScaleTexts.fSmax));
+  fSmin = static_cast<float>(ReadNumber(ScaleTexts.fSmin));
   // Divisions given with the limits (reference level and dB per
   // division) stay; typed limits get a count with a round step.
   ValueDivisions = static_cast<std::uint16_t>(

@@ -73,6 +73,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   std::uint16_t CountLabel = 10;  // grid divisions of the frequency axis
   std::uint16_t ValueDivisions = 10;  // grid divisions of the value axis (4 … 12 once fitted)
   int PinnedDivisions = 0;  // the next new scale keeps this many value divisions (0: chosen)
+  // The four limits as the scale dialog shows and returns them (PublishScale
+  // writes them from the axes, TakeScale reads the axes from them).
+  TScaleTexts ScaleTexts{};
   std::uint32_t BeginFrequency = 0;  // first data point of the frequency window
   std::uint32_t CountFrequency = 0;  // data points in the frequency window
   std::int16_t CountPlot = 0;        // matrix elements of the data set
@@ -145,8 +148,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // The grid and the element labels on or off.
   void SetGrid(bool on);
   void SetNames(bool on);
-  // The scale record (ScaleTexts), as the scale dialog left it, becomes the axes.
+  // The scale texts, as the scale dialog left them, become the axes.
   void TakeScale();
+  // `texts` become the scale texts and then the axes.
+  void TakeScale(const TScaleTexts& texts);
   // Background and axis colours, 0x00BBGGRR.
   void SetBackgroundColour(std::uint32_t colour);
   void SetAxesColour(std::uint32_t colour);
@@ -169,8 +174,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   bool AutoScale();
   // Whether "Автомасштаб" applies to this window (plots against frequency).
   virtual bool CanAutoScale() const { return false; }
-  // The four limits into the scale record (what the scale dialog shows next).
-  void PublishScale() const;
+  // The four limits into ScaleTexts (what the scale dialog shows next).
+  void PublishScale();
   // The scale dialog: frequency fields in the unit shown, and divisions.
   double FrequencyPerUnit() const override { return Shown().PerUnit; }
   QString FrequencyUnitName() const override { return QString::fromUtf8(Tr(Shown().Russian)); }

@@ -17,8 +17,8 @@
 
 #include "data/Data.h"
 #include "data/PlotSeries.h"
+#include "dialogs/ScaleTexts.h"
 
-struct TScaleTexts;
 class TValuePyramid;
 
 // The frequency-response plots' logical system for a client area of w × h

@@ -159,13 +159,13 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     SetLabelMode();
   else if (w.MarkerMode)
     SetLevelMode();
-  if (w.FMin && w.FMax && w.VMin && w.VMax && ScaleTexts) {
+  if (w.FMin && w.FMax && w.VMin && w.VMax) {
     // The scale goes in as the scale dialog puts it (which also chooses the
     // frequency window), then the exact values replace the dialog's texts.
-    SetScaleField(ScaleTexts->fFmin, ScaleText(float(*w.FMin)));
-    SetScaleField(ScaleTexts->fFmax, ScaleText(float(*w.FMax)));
-    SetScaleField(ScaleTexts->fSmin, ScaleText(float(*w.VMin)));
-    SetScaleField(ScaleTexts->fSmax, ScaleText(float(*w.VMax)));
+    SetScaleField(ScaleTexts.fFmin, ScaleText(float(*w.FMin)));
+    SetScaleField(ScaleTexts.fFmax, ScaleText(float(*w.FMax)));
+    SetScaleField(ScaleTexts.fSmin, ScaleText(float(*w.VMin)));
+    SetScaleField(ScaleTexts.fSmax, ScaleText(float(*w.VMax)));
     if (w.ValueDivisions > 0) KeepValueDivisions(w.ValueDivisions);
     TakeScale();
     fFmin = float(*w.FMin);

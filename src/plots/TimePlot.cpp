@@ -183,8 +183,7 @@ void TTimePlot::WindowFromRange() {
 }
 
 void TTimePlot::CalculationWindow() {
-  if (!ScaleTexts) return;
-  const float lo = float(ReadNumber(ScaleTexts->fFmin)), hi = float(ReadNumber(ScaleTexts->fFmax));
+  const float lo = float(ReadNumber(ScaleTexts.fFmin)), hi = float(ReadNumber(ScaleTexts.fFmax));
   const float oldMin = fFmin, oldMax = fFmax;
   fFmin = lo;
   fFmax = hi;

@@ -431,9 +431,10 @@ void TMainFrame::Command(int id) {
     case CM_SCALE: {
       QWidget* active = ActiveChild();
       TBasePlot* plot = ActivePlot();
-      TScaleDialog dialog(this, active);
-      if (plot) connect(&dialog, &TScaleDialog::LimitsTaken, plot, &TBasePlot::TakeScale);
-      if (dialog.exec() == QDialog::Accepted && plot) plot->TakeScale();
+      TScaleDialog dialog(this, active, plot ? plot->ScaleTexts : TScaleTexts{});
+      if (plot)
+        connect(&dialog, &TScaleDialog::LimitsTaken, plot, qOverload<const TScaleTexts&>(&TBasePlot::TakeScale));
+      if (dialog.exec() == QDialog::Accepted && plot) plot->TakeScale(dialog.Texts());
       break;
     }
     case CM_NAMES: ToggleCheck(CM_NAMES); break;

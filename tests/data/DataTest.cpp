@@ -144,9 +144,4 @@ TEST(PlotSeries, FreshRecordAndEquality) {
   EXPECT_EQ((TPoint{1.0f, 2.0f}), (TPoint{1.0f, 2.0f}));
 }
 
-TEST(Globals, StartValues) {
-  ASSERT_NE(ScaleTexts, nullptr);
-  EXPECT_EQ(sizeof(*ScaleTexts), 40u);
-}
-
 }  // namespace

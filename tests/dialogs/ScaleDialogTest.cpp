@@ -1,5 +1,5 @@
-// The scale dialog: caption, fields bound to the ScaleTexts record, accepting
-// valid limits and refusing the others.
+// The scale dialog: caption, fields from the plot's scale texts, accepting
+// valid limits (handed to the plot) and refusing the others.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,12 +18,17 @@
 
 namespace {
 
-// Stands for the active plot window: counts the times the dialog told it to take the limits.
+// Stands for the active plot window: counts the times the dialog told it to
+// take the limits and keeps the texts it was handed last.
 class TChildRecorder : public QWidget {
  public:
   int Taken = 0;
+  TScaleTexts Texts{};
   void Watch(TScaleDialog& dialog) {
-    QObject::connect(&dialog, &TScaleDialog::LimitsTaken, this, [this] { ++Taken; });
+    QObject::connect(&dialog, &TScaleDialog::LimitsTaken, this, [this](const TScaleTexts& texts) {
+      ++Taken;
+      Texts = texts;
+    });
   }
 };
 
@@ -49,13 +54,15 @@ void Type(TScaleDialog& dialog, const char* top, const char* bottom, const char*
 }
 
 TEST(ScaleDialog, CaptionAndFieldsFromTheRecord) {
-  std::strcpy(ScaleTexts->fSmax, " 1.000");
-  std::strcpy(ScaleTexts->fSmin, " 0.000");
-  std::strcpy(ScaleTexts->fFmin, "100.000");
-  std::strcpy(ScaleTexts->fFmax, "200.000");
+  EXPECT_EQ(sizeof(TScaleTexts), 40u);
+  TScaleTexts texts{};
+  std::strcpy(texts.fSmax, " 1.000");
+  std::strcpy(texts.fSmin, " 0.000");
+  std::strcpy(texts.fFmin, "100.000");
+  std::strcpy(texts.fFmax, "200.000");
   TChildRecorder child;
   child.setWindowTitle(QString::fromUtf8("Модуль S"));
-  TScaleDialog dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child, texts);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Ввод пределов для графика 'Модуль S' "));
   EXPECT_EQ(dialog.Field(TScaleField::ValueMax)->text(), QStringLiteral(" 1.000"));
   EXPECT_EQ(dialog.Field(TScaleField::ValueMin)->text(), QStringLiteral(" 0.000"));
@@ -74,10 +81,12 @@ TEST(ScaleDialog, ValidLimitsReachThePlotAndTheRecord) {
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(child.Taken, 1);
-  EXPECT_STREQ(ScaleTexts->fSmax, "1");
-  EXPECT_STREQ(ScaleTexts->fSmin, "0");
-  EXPECT_STREQ(ScaleTexts->fFmin, "10");
-  EXPECT_STREQ(ScaleTexts->fFmax, "100");
+  EXPECT_STREQ(dialog.Texts().fSmax, "1");
+  EXPECT_STREQ(dialog.Texts().fSmin, "0");
+  EXPECT_STREQ(dialog.Texts().fFmin, "10");
+  EXPECT_STREQ(dialog.Texts().fFmax, "100");
+  // The plot was handed the same texts.
+  EXPECT_EQ(std::memcmp(&child.Texts, &dialog.Texts(), sizeof(TScaleTexts)), 0);
 }
 
 TEST(ScaleDialog, InvalidLimitsAreRefused) {
@@ -107,8 +116,8 @@ TEST(ScaleDialog, InvalidLimitsAreRefused) {
     EXPECT_EQ(box.Text, QString::fromUtf8("Данные не корректны !"));
     EXPECT_EQ(child.Taken, 0);
     // The record keeps the refused texts.
-    EXPECT_STREQ(ScaleTexts->fSmax, c.top);
-    EXPECT_STREQ(ScaleTexts->fFmax, c.right);
+    EXPECT_STREQ(dialog.Texts().fSmax, c.top);
+    EXPECT_STREQ(dialog.Texts().fFmax, c.right);
   }
 }
 
@@ -145,19 +154,20 @@ class TScaledChild : public TChildRecorder, public TScaleOptions {
   int Kept = 0;
 };
 
-void Record(const char* top, const char* bottom, const char* left, const char* right) {
-  std::strcpy(ScaleTexts->fSmax, top);
-  std::strcpy(ScaleTexts->fSmin, bottom);
-  std::strcpy(ScaleTexts->fFmin, left);
-  std::strcpy(ScaleTexts->fFmax, right);
+TScaleTexts Record(const char* top, const char* bottom, const char* left, const char* right) {
+  TScaleTexts texts{};
+  std::strcpy(texts.fSmax, top);
+  std::strcpy(texts.fSmin, bottom);
+  std::strcpy(texts.fFmin, left);
+  std::strcpy(texts.fFmax, right);
+  return texts;
 }
 
 }  // namespace
 
 TEST(ScaleDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
-  Record("0.000", "-40.000", "75000.000", "110000.00");
   TScaledChild child;
-  TScaleDialog dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child, Record("0.000", "-40.000", "75000.000", "110000.00"));
   child.Watch(dialog);
   ASSERT_NE(dialog.PReference, nullptr);
   // Shown from the limits: top 0 dB, 40 dB over 8 divisions.
@@ -176,18 +186,17 @@ TEST(ScaleDialog, ReferenceLevelAndDecibelsPerDivisionSetTheValueLimits) {
   dialog.Field(TScaleField::FrequencyMax)->setText("100.5");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_STREQ(ScaleTexts->fSmax, "10");
-  EXPECT_STREQ(ScaleTexts->fSmin, "-6");
-  EXPECT_STREQ(ScaleTexts->fFmin, "75000");
-  EXPECT_STREQ(ScaleTexts->fFmax, "100500");
+  EXPECT_STREQ(dialog.Texts().fSmax, "10");
+  EXPECT_STREQ(dialog.Texts().fSmin, "-6");
+  EXPECT_STREQ(dialog.Texts().fFmin, "75000");
+  EXPECT_STREQ(dialog.Texts().fFmax, "100500");
   EXPECT_EQ(child.Kept, 8);
   EXPECT_EQ(child.Taken, 1);
 }
 
 TEST(ScaleDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
-  Record("0.000", "-40.000", "100.000", "200.000");
   TScaledChild child;
-  TScaleDialog dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child, Record("0.000", "-40.000", "100.000", "200.000"));
   dialog.Field(TScaleField::ValueMin)->setText("-20");
   emit dialog.Field(TScaleField::ValueMin)->textEdited("-20");
   EXPECT_EQ(dialog.PPerDivision->text(), "2.5");
@@ -196,12 +205,12 @@ TEST(ScaleDialog, TypedLimitsRewriteTheLevelAndLeaveTheDivisionsFree) {
 }
 
 TEST(ScaleDialog, FieldsShowTheWidestLimitWhole) {
-  Record("0.000", "-40.000", "110000.00", "110000.00");
   TChildRecorder child;
-  TScaleDialog dialog(nullptr, &child);
+  TScaleDialog dialog(nullptr, &child, Record("0.000", "-40.000", "110000.00", "110000.00"));
   // No level fields for a plot that is not in dB.
   EXPECT_EQ(dialog.PReference, nullptr);
-  for (TScaleField id : {TScaleField::ValueMax, TScaleField::ValueMin, TScaleField::FrequencyMin, TScaleField::FrequencyMax}) {
+  for (TScaleField id : {TScaleField::ValueMax, TScaleField::ValueMin, TScaleField::FrequencyMin,
+                         TScaleField::FrequencyMax}) {
     QLineEdit* edit = dialog.Field(id);
     edit->setText("110000.000");
     const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text());

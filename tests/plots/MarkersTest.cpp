@@ -141,10 +141,10 @@ TEST_F(MarkersTest, PeaksInsideANarrowedBand) {
   EXPECT_EQ(plot->ModeView, 1);  // marker 1 went onto the curve
   EXPECT_EQ(plot->ActiveFrequency, 10);
   // Band 125 … 185 MHz (snaps to 120 … 190): the 0.8 at 120 MHz is in, 0.9 at 200 is out.
-  SetScaleField(ScaleTexts->fFmin, "125");
-  SetScaleField(ScaleTexts->fFmax, "185");
-  SetScaleField(ScaleTexts->fSmin, "0");
-  SetScaleField(ScaleTexts->fSmax, "1");
+  SetScaleField(plot->ScaleTexts.fFmin, "125");
+  SetScaleField(plot->ScaleTexts.fFmax, "185");
+  SetScaleField(plot->ScaleTexts.fSmin, "0");
+  SetScaleField(plot->ScaleTexts.fSmax, "1");
   plot->TakeScale();
   ASSERT_TRUE(plot->AddMarker());
   plot->Markers[0].Plot = 2;
@@ -253,8 +253,8 @@ TEST_F(MarkersTest, MarkerOneOutsideANarrowedBandStaysWhenChosenOnTheChartToo) {
   ASSERT_EQ(chart->ActiveFrequency, 1);
   ASSERT_TRUE(chart->AddMarker());
   // Band 150 … 200 MHz.
-  SetScaleField(ScaleTexts->fFmin, "150");
-  SetScaleField(ScaleTexts->fFmax, "200");
+  SetScaleField(chart->ScaleTexts.fFmin, "150");
+  SetScaleField(chart->ScaleTexts.fFmax, "200");
   chart->TakeScale();
   ASSERT_EQ(chart->BeginFrequency, 5u);
   ASSERT_TRUE(chart->SetActiveMarker(1));

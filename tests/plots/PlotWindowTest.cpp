@@ -132,14 +132,14 @@ TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
 
 TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
   auto plot = Open<TSModulusPlot>();
-  std::memset(ScaleTexts, 'x', sizeof(TScaleTexts));
+  std::memset(&plot->ScaleTexts, 'x', sizeof(TScaleTexts));
   Commands().Enable(CM_SVIEW, true);
   plot->IsName = 0;
   plot->WMSetFocus();
-  EXPECT_STREQ(ScaleTexts->fFmin, "100.000");
-  EXPECT_STREQ(ScaleTexts->fFmax, "200.000");
-  EXPECT_STREQ(ScaleTexts->fSmin, " 0.000");
-  EXPECT_STREQ(ScaleTexts->fSmax, " 1.000");
+  EXPECT_STREQ(plot->ScaleTexts.fFmin, "100.000");
+  EXPECT_STREQ(plot->ScaleTexts.fFmax, "200.000");
+  EXPECT_STREQ(plot->ScaleTexts.fSmin, " 0.000");
+  EXPECT_STREQ(plot->ScaleTexts.fSmax, " 1.000");
   EXPECT_TRUE(Commands().IsChecked(CM_LINES));
   EXPECT_FALSE(Commands().IsChecked(CM_NAMES));
   for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
@@ -149,8 +149,8 @@ TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
   // A value beyond the record's field width is cut, never written past it.
   plot->fFmax = 123456789.0f;
   plot->WMSetFocus();
-  EXPECT_EQ(std::strlen(ScaleTexts->fFmax), 9u);
-  EXPECT_STREQ(ScaleTexts->fSmin, " 0.000");
+  EXPECT_EQ(std::strlen(plot->ScaleTexts.fFmax), 9u);
+  EXPECT_STREQ(plot->ScaleTexts.fSmin, " 0.000");
 }
 
 TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
@@ -180,10 +180,10 @@ TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
 TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
   auto plot = Open<TSModulusPlot>();
   plot->First = 0;
-  std::strcpy(ScaleTexts->fFmin, "125");
-  std::strcpy(ScaleTexts->fFmax, "155");
-  std::strcpy(ScaleTexts->fSmin, "-1");
-  std::strcpy(ScaleTexts->fSmax, "2.5");
+  std::strcpy(plot->ScaleTexts.fFmin, "125");
+  std::strcpy(plot->ScaleTexts.fFmax, "155");
+  std::strcpy(plot->ScaleTexts.fSmin, "-1");
+  std::strcpy(plot->ScaleTexts.fSmax, "2.5");
   plot->TakeScale();
   EXPECT_EQ(plot->First, 1);
   EXPECT_EQ(plot->BeginFrequency, 2);
@@ -192,8 +192,8 @@ TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
   EXPECT_EQ(plot->fFmax, 160.0f);
   EXPECT_EQ(plot->fSmin, -1.0f);
   EXPECT_EQ(plot->fSmax, 2.5f);
-  EXPECT_STREQ(ScaleTexts->fFmin, "120");
-  EXPECT_STREQ(ScaleTexts->fFmax, "160");
+  EXPECT_STREQ(plot->ScaleTexts.fFmin, "120");
+  EXPECT_STREQ(plot->ScaleTexts.fFmax, "160");
 }
 
 TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {

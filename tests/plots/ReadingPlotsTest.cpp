@@ -168,23 +168,23 @@ TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {
   EXPECT_FLOAT_EQ(db->fSmin, -34.0f);
   EXPECT_FLOAT_EQ(db->fSmax, -10.0f);
   EXPECT_EQ(db->ValueDivisions, 12);
-  EXPECT_STREQ(ScaleTexts->fSmin, "-34.000");
+  EXPECT_STREQ(db->ScaleTexts.fSmin, "-34.000");
 }
 
 TEST_F(ReadingPlotsTest, TypedLimitsGetDivisionsWithARoundStep) {
   auto plot = Open<TSModulusPlot>();
   plot->ValueDivisions = 7;
-  SetScaleField(ScaleTexts->fSmin, "0");
-  SetScaleField(ScaleTexts->fSmax, "2");
-  SetScaleField(ScaleTexts->fFmin, "100");
-  SetScaleField(ScaleTexts->fFmax, "200");
+  SetScaleField(plot->ScaleTexts.fSmin, "0");
+  SetScaleField(plot->ScaleTexts.fSmax, "2");
+  SetScaleField(plot->ScaleTexts.fFmin, "100");
+  SetScaleField(plot->ScaleTexts.fFmax, "200");
   plot->TakeScale();
   EXPECT_EQ(plot->fSmax, 2.0f);
   EXPECT_EQ(plot->ValueDivisions, 10);
   // Divisions handed over with the limits (reference level and dB per division) stay.
   plot->PinnedDivisions = 9;
-  SetScaleField(ScaleTexts->fSmin, "-27");
-  SetScaleField(ScaleTexts->fSmax, "0");
+  SetScaleField(plot->ScaleTexts.fSmin, "-27");
+  SetScaleField(plot->ScaleTexts.fSmax, "0");
   plot->TakeScale();
   EXPECT_EQ(plot->ValueDivisions, 9);
   EXPECT_EQ(plot->PinnedDivisions, 0);
@@ -209,8 +209,8 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   z->AutoScaleCommand();
   EXPECT_EQ(z->fSmin, 45.0f);
   EXPECT_EQ(z->fSmax, 55.0f);
-  EXPECT_STREQ(ScaleTexts->fSmin, "45.000");
-  EXPECT_STREQ(ScaleTexts->fSmax, "55.000");
+  EXPECT_STREQ(z->ScaleTexts.fSmin, "45.000");
+  EXPECT_STREQ(z->ScaleTexts.fSmax, "55.000");
   EXPECT_EQ(z->First, 1);
 
   // Two-port |S|: S11 = 0.7071, S12 = 0, S21 = 0.1·i, S22 = 0.5. With 1.1
@@ -470,7 +470,7 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   auto delay = Open<TGroupDelay>();
   delay->Plots[0].IsShow = 0;
   {
-    TScaleDialog dialog(nullptr, delay.get());
+    TScaleDialog dialog(nullptr, delay.get(), delay->ScaleTexts);
     ASSERT_NE(dialog.Field(TScaleField::Aperture), nullptr);
     EXPECT_EQ(dialog.Field(TScaleField::Aperture)->text(), QStringLiteral("1"));
     EXPECT_EQ(dialog.Field(TScaleField::Aperture)->accessibleName(), QString::fromUtf8("Апертура, точек с каждой стороны"));

@@ -174,10 +174,10 @@ TEST_F(RenderTest, SmithGridAndCurves) {
 TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
   TSmithChart chart(nullptr, Doc, "Годограф S");
   chart.IsSmooth = 0;  // the plain pixel look
-  std::strcpy(ScaleTexts->fFmin, "130");
-  std::strcpy(ScaleTexts->fFmax, "160");
-  std::strcpy(ScaleTexts->fSmin, "0");
-  std::strcpy(ScaleTexts->fSmax, "1");
+  std::strcpy(chart.ScaleTexts.fFmin, "130");
+  std::strcpy(chart.ScaleTexts.fFmax, "160");
+  std::strcpy(chart.ScaleTexts.fSmin, "0");
+  std::strcpy(chart.ScaleTexts.fSmax, "1");
   chart.TakeScale();
   EXPECT_EQ(chart.BeginFrequency, 3);
   EXPECT_EQ(chart.CountFrequency, 4);

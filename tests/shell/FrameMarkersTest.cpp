@@ -93,10 +93,10 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   Frame->Command(CM_ADDMARKER);
   ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("95000")));
   ASSERT_TRUE(db->ToggleDelta());
-  SetScaleField(ScaleTexts->fFmin, "88000");
-  SetScaleField(ScaleTexts->fFmax, "105000");
-  SetScaleField(ScaleTexts->fSmin, "-40");
-  SetScaleField(ScaleTexts->fSmax, "0");
+  SetScaleField(db->ScaleTexts.fFmin, "88000");
+  SetScaleField(db->ScaleTexts.fFmax, "105000");
+  SetScaleField(db->ScaleTexts.fSmin, "-40");
+  SetScaleField(db->ScaleTexts.fSmax, "0");
   db->TakeScale();
   ASSERT_GT(db->BeginFrequency, unsigned(line));
   const auto deltaF = [&] { return db->MarkerReadings().back().DeltaF; };

@@ -63,8 +63,6 @@ int main(int argc, char** argv) {
       Doc.References().emplace_back(option.substr(8), std::move(reference.Data));
     }
   }
-  TScaleTexts scale{};
-  ScaleTexts = &scale;
   for (const TPlotKind& kind : PlotKinds()) {
     auto* plot = qobject_cast<TBasePlot*>(MakePlotWindow(kind, Doc, PlotKindTitle(kind)));
     if (!plot) continue;
@@ -78,8 +76,8 @@ int main(int argc, char** argv) {
     if (markers) {
       const float lo = Doc.Data()->Frequencies.front().X, hi = Doc.Data()->Frequencies.back().X;
       plot->PublishScale();
-      SetScaleField(ScaleTexts->fFmin, ScaleText(lo + (hi - lo) / 4));
-      SetScaleField(ScaleTexts->fFmax, ScaleText(hi - (hi - lo) / 4));
+      SetScaleField(plot->ScaleTexts.fFmin, ScaleText(lo + (hi - lo) / 4));
+      SetScaleField(plot->ScaleTexts.fFmax, ScaleText(hi - (hi - lo) / 4));
       plot->TakeScale();
       if (plot->CanAutoScale()) plot->AutoScale();
       plot->ActivePlot = static_cast<std::int16_t>(plot->Plots.size() - 1);
