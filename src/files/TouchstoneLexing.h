@@ -13,6 +13,8 @@
 
 #include <fast_float/fast_float.h>
 
+#include "files/SetText.h"
+
 namespace touchstone {
 
 constexpr int kMaxTokens = 16;  // a line with more numbers than this is wrong anyway
@@ -95,17 +97,9 @@ inline bool NumberAt(const char*& p, const char* end, T& v, std::string_view& to
   return false;
 }
 
-// The next line of the text from p, which moves past its end. Lines end in
-// LF, CR LF or a lone CR.
-inline std::string_view NextLine(const char*& p, const char* end) {
-  const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-  if (!nl) nl = end;
-  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(nl - p)));
-  if (cr && cr + 1 < nl) nl = cr;
-  const std::string_view s(p, static_cast<std::size_t>(nl - p));
-  p = std::min(nl + 1, end);
-  return s;
-}
+// The next line of the text from p, which moves past its end (LF, CR LF or a
+// lone CR end a line): the same splitting the CITI and MDIF readers use.
+using settext::NextLine;
 
 // A line without its comment and the blanks around what is left.
 inline std::string_view Content(std::string_view s) {
