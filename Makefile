@@ -8,12 +8,10 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZ_SEED  ?= 1
 # ccache, when installed, shares compiled objects between builds and checkouts.
-CCACHE     := $(shell command -v ccache 2>/dev/null)
-ifneq ($(CCACHE),)
-LAUNCHER   := -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+# Looked up when a build folder is configured, after deps may have installed it.
+LAUNCHER    = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-endif
 
 .PHONY: all deps build build-asan run test bench fuzz install clean deb
 
@@ -22,13 +20,13 @@ all: build
 deps:
 	@bash tools/install-deps.sh
 
-$(BUILD)/build.ninja:
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(ASAN_BUILD)/build.ninja:
+$(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLDRAN_SANITIZE=ON $(LAUNCHER)
 
 build-asan: deps $(ASAN_BUILD)/build.ninja
