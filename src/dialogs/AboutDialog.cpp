@@ -7,6 +7,7 @@
 
 #include "ui/DialogUnits.h"
 #include "ui/Translated.h"
+#include "ui/Version.h"
 
 TAboutDialog::TAboutDialog(QWidget* AParent, const char* name) : QDialog(AParent) {
   setObjectName(QString::fromLatin1(name));
@@ -53,6 +54,10 @@ TAboutDialog::TAboutDialog(QWidget* AParent, const char* name) : QDialog(AParent
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(du.Rect(8, 58 + 11 * i, 184, 10));
   }
+
+  auto* version = new QLabel(TrQ("Версия %1").arg(ProgramVersion()), this);
+  version->setObjectName(QStringLiteral("version"));
+  version->setGeometry(du.Rect(8, 103, 64, 10));
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("id1"));

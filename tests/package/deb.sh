@@ -45,7 +45,9 @@ want=(
   ./usr/share/metainfo/org.koldran.koldran.metainfo.xml
   ./usr/share/doc/koldran/copyright ./usr/share/doc/koldran/changelog.gz
   ./usr/share/dbus-1/interfaces/org.koldran.Circuit.xml
-  ./usr/share/koldran/samples/twoport.s2p
+  ./usr/share/koldran/samples/twoport.s2p ./usr/share/koldran/samples/fet.s2p ./usr/share/koldran/samples/wband.s2p
+  ./usr/bin/koldran-samplegen ./usr/share/man/man1/koldran-samplegen.1.gz
+  ./usr/share/doc/koldran/README.md.gz
 )
 for path in "${want[@]}"; do
   grep -q " $path\$" <<<"$listing" || fail "package lacks $path"
@@ -60,7 +62,7 @@ awk '$6 !~ /^\.\/usr\// || $6 ~ /^\.\/usr\/local\// { print; bad = 1 } END { exi
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin"
-for exe in koldran qta-server; do
+for exe in koldran qta-server koldran-samplegen; do
   ! readelf -S "$bin/$exe" | grep -q '\.debug_info' || fail "$exe is not stripped"
   ! readelf -d "$bin/$exe" | grep -Eq 'R(UN)?PATH' || fail "$exe carries a library path"
 done
@@ -73,6 +75,15 @@ env -u DISPLAY "$bin/koldran" --convert "$scratch/twoport.dev" "$scratch/twoport
 grep -q '^\[Version\] 2.0' "$scratch/twoport.ts" || fail "the .ts has no [Version] line"
 "$bin/qta-server" --write-sample "$scratch/demo.dev" 2 || fail "qta-server --write-sample failed"
 env -u DISPLAY "$bin/koldran" --convert "$scratch/demo.dev" "$scratch/demo.s2p" || fail "the server's sample does not read"
+# The installed samples read, and the generator writes what the program reads.
+for sample in fet.s2p wband.s2p; do
+  env -u DISPLAY "$bin/koldran" --csv "$scratch/$sample.csv" "$root/usr/share/koldran/samples/$sample" ||
+    fail "the sample $sample does not read"
+done
+"$bin/koldran-samplegen" --transistor 11 "$scratch/gen.s2p" || fail "koldran-samplegen failed"
+env -u DISPLAY "$bin/koldran" --csv "$scratch/gen.csv" "$scratch/gen.s2p" || fail "the generated file does not read"
+[ "$(wc -l <"$scratch/gen.csv")" -ge 11 ] || fail "the generated file holds less than 11 lines"
+zcat "$root/usr/share/doc/koldran/README.md.gz" | grep -q '^## Workspaces' || fail "the README in the package is not the project's"
 
 # Desktop entry and metainfo as their validators see them.
 share="$root/usr/share"
@@ -107,8 +118,16 @@ russian() { LC_ALL=C.UTF-8 grep -m1 '[А-Яа-яЁё]' "$1"; }
 ! russian "$scratch/koldran.en.1" >/dev/null || fail "the English man page holds Russian: $(russian "$scratch/koldran.en.1")"
 grep -q '^\.SS "Параметры:"' "$scratch/koldran.ru.1" || fail "the Russian man page has no options in Russian"
 grep -q 'матрицы рассеяния' "$scratch/koldran.ru.1" || fail "the Russian man page has no Russian NAME"
+# The file formats and the de-embedding orientation are documented in both languages.
+for section in 'DE-EMBEDDING' 'LIMITS FILES' 'WORKSPACE FILES'; do
+  grep -q "^\.SH \"\?$section" "$scratch/koldran.en.1" || fail "the English man page has no $section"
+done
+for section in 'ИСКЛЮЧЕНИЕ ОСНАСТКИ' 'ФАЙЛЫ ЛИНИЙ ДОПУСКА' 'ФАЙЛЫ РАБОЧЕГО ВИДА'; do
+  grep -q "^\.SH \"\?$section" "$scratch/koldran.ru.1" || fail "the Russian man page has no $section"
+done
 if command -v man >/dev/null; then
-  for page in "$man1/koldran.1.gz" "$share/man/ru/man1/koldran.1.gz" "$man1/qta-server.1.gz"; do
+  for page in "$man1/koldran.1.gz" "$share/man/ru/man1/koldran.1.gz" "$man1/qta-server.1.gz" \
+              "$man1/koldran-samplegen.1.gz"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man reports on $page: $warnings"
   done
