@@ -86,6 +86,31 @@ TLoadResult Shortened(const std::string& path) {
   return failure;
 }
 
+// A text file holds no zero byte: one at `offset` means binary data.
+TLoadResult Binary(const std::string& path, std::size_t offset) {
+  TLoadResult failure;
+  failure.Error = TFileError::Malformed;
+  failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
+                            Sprintf(Tr("в файле двоичные данные (нулевой байт в позиции %llu): это не файл данных."),
+                                    static_cast<unsigned long long>(offset))
+                                .c_str());
+  return failure;
+}
+
+// The longest line a data file's text may have; a longer one is no Touchstone
+// line, and holding it would take memory without bound.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
+TLoadResult LineTooLong(const std::string& path) {
+  TLoadResult failure;
+  failure.Error = TFileError::Malformed;
+  failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
+                            Sprintf(Tr("в файле строка длиннее %llu байт: это не файл данных."),
+                                    static_cast<unsigned long long>(kLongestLine))
+                                .c_str());
+  return failure;
+}
+
 // Parses the Touchstone text of the regular file of `size` bytes open as `fd`.
 TLoadResult ReadTouchstoneText(int fd, std::size_t size, const std::string& path, int ports, TLoadProgress* progress,
                                const TTouchstoneReading& how) {
@@ -134,6 +159,13 @@ TLoadResult ReadTouchstoneText(int fd, std::size_t size, const std::string& path
     }
     if (!parsing || last) break;
     kept = filled - whole;
+    // A line without end, as a file of zero bytes is: refused once it
+    // outgrows any line of text, saying whether it is binary.
+    if (kept > kLongestLine && !parser.Ended()) {
+      if (const void* zero = std::memchr(buffer.get(), '\0', kept))
+        return Binary(path, offset - kept + static_cast<std::size_t>(static_cast<const char*>(zero) - buffer.get()));
+      return LineTooLong(path);
+    }
     std::memmove(buffer.get(), buffer.get() + whole, kept);
   }
   return parser.Finish(path);
@@ -166,7 +198,9 @@ TLoadResult ReadFileByContent(const std::string& path, TLoadProgress* progress, 
     const ssize_t got = ReadAt(fd, piece, want, static_cast<off_t>(offset));
     if (got < 0) return ReadError(path, errno);
     if (static_cast<std::size_t>(got) < want) return Shortened(path);
-    std::string_view text(piece, want);
+    // Text ends at a zero byte: what follows is binary, the ".dev" reader's business.
+    const char* zero = static_cast<const char*>(std::memchr(piece, '\0', want));
+    std::string_view text(piece, zero ? static_cast<std::size_t>(zero - piece) : want);
     if (offset == 0) {
       // A ".dev" record begins with its object marker and bracket.
       if (text.size() >= 2 && text[0] == 0x02 && text[1] == '[') return ReadDataFile(fd, size, path);
@@ -174,7 +208,7 @@ TLoadResult ReadFileByContent(const std::string& path, TLoadProgress* progress, 
       if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     }
     offset += want;
-    if (first.Feed(text)) break;
+    if (first.Feed(text) || zero) break;
   }
   // The port count follows from the first data line. Anything else is
   // refused for want of the ".dev" record's header.

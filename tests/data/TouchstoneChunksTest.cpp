@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,4 +198,58 @@ TEST(TouchstoneChunks, AFileShortenedBetweenChunksIsRefused) {
     EXPECT_EQ(r.Message, "Файл \"" + path + "\" не прочитан: файл укоротился во время чтения.") << cut;
   }
   EXPECT_TRUE(ReadTouchstoneFile(path, nullptr, how));
+}
+
+namespace {
+// A file of `bytes` zero bytes that takes no room on the disk.
+void SparseZeros(const std::string& path, off_t bytes) {
+  std::ofstream{path};
+  ASSERT_EQ(::truncate(path.c_str(), bytes), 0);
+}
+}  // namespace
+
+// Binary data and endless lines are refused once they outgrow any line of text, by the reader that knows
+// the name and by the one that looks at the content, and hold no memory
+// beyond a chunk: a sparse file of zero bytes used to be read through whole.
+TEST(TouchstoneChunks, BinaryDataAndEndlessLinesAreRefusedAtOnce) {
+  TTempDir dir;
+  struct TCase {
+    std::string Name;
+    std::function<void(const std::string&)> Write;
+    std::string Cause;
+  } const cases[] = {
+      {"zeros.s2p",
+       [](const std::string& p) { SparseZeros(p, 256 << 20); },
+       "в файле двоичные данные (нулевой байт в позиции 0): это не файл данных."},
+      {"zeros.bin", [](const std::string& p) { SparseZeros(p, 256 << 20); },
+       "это не файл данных (нет заголовка объекта)."},
+      {"late.s2p",
+       [](const std::string& p) {
+         std::ofstream out(p, std::ios::binary);
+         out << "# MHz S RI R 50\n" << TwoPortLines(0, 3);
+         out << std::string(4 << 20, '\0');
+       },
+       "в файле двоичные данные (нулевой байт в позиции "},
+      {"endless.s1p",
+       [](const std::string& p) { std::ofstream(p, std::ios::binary) << "! " << std::string(3 << 20, 'x') << "\n"; },
+       "в файле строка длиннее 1048576 байт: это не файл данных."},
+  };
+  for (const TCase& c : cases) {
+    const std::string path = dir / c.Name;
+    c.Write(path);
+    TTouchstoneReading how;
+    how.ChunkBytes = 1 << 20;
+    const TLoadResult r = c.Name.ends_with(".bin") ? ReadFileByContent(path, nullptr, how)
+                                                   : ReadTouchstoneFile(path, nullptr, how);
+    EXPECT_FALSE(r) << c.Name;
+    EXPECT_EQ(r.Error, TFileError::Malformed) << c.Name;
+    EXPECT_NE(r.Message.find("Файл \"" + path + "\" не прочитан: " + c.Cause), std::string::npos)
+        << c.Name << ": " << r.Message;
+  }
+  // Text after [End] is not looked at.
+  const std::string ended = dir / "ended.ts";
+  std::ofstream(ended, std::ios::binary) << "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 1\n"
+                                            "[Network Data]\n1 0.5 0\n[End]\n"
+                                         << std::string("\0\0\0", 3);
+  EXPECT_TRUE(ReadTouchstoneFile(ended, nullptr, {})) << ReadTouchstoneFile(ended, nullptr, {}).Message;
 }
