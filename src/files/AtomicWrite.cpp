@@ -64,7 +64,11 @@ std::string WriteTarget(const std::string& path, int& err) {
 
 bool IsReadOnlyFile(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 0222) == 0) return true;
+  // A file this user could not write in place (another user's, say) would
+  // change its owner and mode when renamed over, though its folder allows it.
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -75,7 +75,9 @@ inline bool MagnitudeFitsFloat(TComplexPoint p) {
   return x * x + y * y <= largest * largest;
 }
 // True when `path` (links followed) is a regular file with no write
-// permission bit: the file WriteFileAtomically refuses without `replaceReadOnly`.
+// permission bit, or one this user may not write in place (another user's
+// file in the user's own folder): the file WriteFileAtomically refuses
+// without `replaceReadOnly`.
 bool IsReadOnlyFile(const std::string& path);
 // True when `a` and `b` name one existing file: the same device and inode
 // (links of either kind followed), or the same path once symbolic links are

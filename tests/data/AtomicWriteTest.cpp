@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -161,4 +162,41 @@ TEST(AtomicWrite, AReadOnlyFileIsRefusedUnlessItsReplacementIsAsked) {
   EXPECT_EQ(ReadText(path), EncodeDataFile(other));
   EXPECT_EQ(Mode(path) & 07777, 0444u);
   EXPECT_EQ(Names(dir.path), std::vector<std::string>{"kept.dev"});
+}
+
+// Another user's file in a folder this user may write is not replaced by a
+// rename behind its owner's back: refused as read-only (the window asks), and
+// replaced only when asked. Run as an unprivileged user in a child process.
+TEST(AtomicWrite, AnotherUsersFileIsRefusedUnlessItsReplacementIsAsked) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  TTempDir dir;
+  const uid_t nobody = 65534;
+  ASSERT_EQ(::chown(dir.path.c_str(), nobody, nobody), 0);
+  const std::string path = dir / "theirs.dev";
+  ASSERT_TRUE(SaveDataFile(OnePort(), path));
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  const std::string before = ReadText(path);
+  const std::string ownPath = dir / "own.dev";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Exit codes: 0 all as expected, 1 … the first check that failed.
+    if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(10);
+    if (!IsReadOnlyFile(path)) ::_exit(1);
+    const TSaveResult refused = WriteFileAtomically("x", path);
+    if (refused || refused.Error != TFileError::ReadOnly ||
+        refused.Message != "Файл \"" + path + "\" не записан: файл только для чтения.")
+      ::_exit(2);
+    // Its own new file is written as ever.
+    if (!WriteFileAtomically("mine", ownPath) || IsReadOnlyFile(ownPath)) ::_exit(3);
+    if (!WriteFileAtomically("asked", path, true)) ::_exit(4);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Replaced only at the end, when asked.
+  EXPECT_EQ(ReadText(path), "asked");
+  EXPECT_NE(before, "asked");
 }
