@@ -516,7 +516,7 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
     out.Error = TrQ("Рабочий вид «%1» записан более новой версией программы (формат %2); "
                     "эта версия читает формат до %3. Ничего не изменено.")
                     .arg(name)
-                    .arg(QString::number(*number, 'g', 17))
+                    .arg(QString::number(*number, 'g', 15))
                     .arg(kWorkspaceVersion);
     return out;
   }
