@@ -77,6 +77,22 @@ std::vector<QRect> PlotPlaces(const QRect& area, const QRect& table, int count) 
   return places;
 }
 
+QRect FrameOnScreen(const QRect& wanted, const QRect& area, const QMargins& frame, QSize least) {
+  if (area.isEmpty()) return wanted;
+  // As wide as the area at most (the border may stand out by the slack), and
+  // with title bar and border as high at most.
+  const QSize room(area.width(), std::max(1, area.height() - frame.top() - frame.bottom()));
+  QRect r(wanted.topLeft(), wanted.size().expandedTo(least).boundedTo(room));
+  const QRect slack = area.adjusted(-kFrameSlack, 0, kFrameSlack, kFrameSlack);
+  if (slack.contains(r.marginsAdded(frame))) return r;
+  // (An area smaller than the frame keeps the top left corner on it.)
+  r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+  const int top = r.top() - frame.top();
+  r.moveTop(std::max(area.top(), std::min(top, area.bottom() + 1 - r.height() - frame.top() - frame.bottom())) +
+            frame.top());
+  return r;
+}
+
 QRect ToolWindowPlace(const QRect& area, QSize size) {
   constexpr int inset = 8;
   const QSize room(std::max(1, area.width() - 2 * inset), std::max(1, area.height() - 2 * inset));

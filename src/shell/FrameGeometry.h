@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLine>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <vector>
@@ -42,6 +43,18 @@ std::vector<QRect> PlotPlaces(const QRect& area, const QRect& table, int count);
 // area on the screen), at its lower right corner, 8 pixels in; a window
 // larger than the area is shrunk to it.
 QRect ToolWindowPlace(const QRect& area, QSize size);
+
+// Where a top-level window restored at `wanted` (its client area) goes on the
+// screen whose available area is `area`: `frame` is the border and title bar
+// the window system puts around it and `least` the smallest client size the
+// window takes. The size is at least `least`, at most the area's width and, with
+// title bar and border, its height. The window stays where it was when, frame
+// included, it lies within kFrameSlack pixels of the area at the sides and
+// bottom and its title bar is wholly on the area; otherwise its client area is
+// moved into the area sideways and its frame into the area up or down. So the
+// title bar can always be reached, and no sliver of a window is all that shows.
+inline constexpr int kFrameSlack = 16;
+QRect FrameOnScreen(const QRect& wanted, const QRect& area, const QMargins& frame, QSize least);
 
 // One line of the status panel's bevel in the colour it is drawn with.
 struct TBevelLine {

@@ -18,7 +18,12 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CommandTable.h"
 #include "calc/ReferenceSets.h"
@@ -31,7 +36,9 @@
 #include "plots/MarkerTable.h"
 #include "plots/PlotKinds.h"
 #include "shell/Frame.h"
+#include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
+#include "shell/LongMessage.h"
 #include "shell/StatusLine.h"
 #include "shell/Workspace.h"
 #include "table/ChildTable.h"
@@ -42,25 +49,42 @@
 
 namespace {
 
-// `r` cut down to the size of `area` and moved inside it: a geometry from
-// another screen (or a hostile file) leaves every window on this one.
-QRect HeldWithin(QRect r, const QRect& area) {
-  if (area.isEmpty()) return r;
-  r.setWidth(std::min(r.width(), area.width()));
-  r.setHeight(std::min(r.height(), area.height()));
-  // Within a window frame's width of the area it stays where it was.
-  constexpr int kFrameSlack = 16;
-  if (area.adjusted(-kFrameSlack, -kFrameSlack, kFrameSlack, kFrameSlack).contains(r)) return r;
-  r.moveLeft(std::clamp(r.left(), area.left(), area.left() + area.width() - r.width()));
-  r.moveTop(std::clamp(r.top(), area.top(), area.top() + area.height() - r.height()));
-  return r;
-}
-
 // The available area of the screen a rectangle lands on (the primary one when none).
 QRect ScreenArea(const QRect& r) {
   const QScreen* screen = QGuiApplication::screenAt(r.center());
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect();
+}
+
+// `r` (a client area) put on the screen it lands on as `window`, a top-level
+// window, takes it: no smaller than the window can be, its title bar on the screen.
+QRect OnScreen(const QWidget* window, const QRect& r) {
+  // Before the window system has framed the window its title bar is reckoned
+  // at the style's height.
+  QMargins frame(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+  if (window->isVisible()) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+  }
+  const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+  return FrameOnScreen(r, ScreenArea(r), frame, least);
+}
+
+// What the system says of a file named by its bytes (names need not be UTF-8).
+struct TFileState {
+  bool Exists = false;
+  qint64 Size = -1;
+  qint64 ModifiedMs = -1;  // ms since 1970 UTC
+};
+TFileState StateOfFile(const QString& path) {
+  TFileState state;
+  struct stat st {};
+  if (path.isEmpty() || ::stat(LocalPath(path).c_str(), &st) != 0) return state;
+  state.Exists = true;
+  state.Size = qint64(st.st_size);
+  state.ModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + qint64(st.st_mtim.tv_nsec) / 1000000;
+  return state;
 }
 
 constexpr qint64 kMaxWorkspaceBytes = 16 << 20;
@@ -73,9 +97,31 @@ QString StateOf(const QMdiSubWindow* sub) {
                               : QStringLiteral("normal");
 }
 
-// The modification time of a file in ms since 1970 UTC; −1 when it is not there.
-qint64 ModifiedMs(const QFileInfo& info) {
-  return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+// The bytes of the workspace file `path`, or false with the reason (for
+// kWorkspaceNotRead) in `why`. Only a regular file is read: a pipe or a
+// device is never waited on.
+bool ReadWorkspaceBytes(const QString& path, QByteArray& bytes, QString& why) {
+  const int fd = ::open(LocalPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = errno == ENOENT || errno == ENOTDIR ? Text(kNoFile) : qt_error_string(errno);
+    return false;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool tooLarge = regular && qint64(st.st_size) > kMaxWorkspaceBytes;
+  QFile file;
+  if (!regular || tooLarge || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    why = !regular ? TrQ("это не обычный файл") : tooLarge ? Text(kWorkspaceTooLarge) : file.errorString();
+    ::close(fd);
+    return false;
+  }
+  // A file that grew since is read no further than the bound.
+  bytes = file.read(kMaxWorkspaceBytes + 1);
+  if (bytes.size() > kMaxWorkspaceBytes) {
+    why = Text(kWorkspaceTooLarge);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,9 +130,9 @@ TWorkspace TMainFrame::CaptureWorkspace() const {
   TWorkspace ws;
   ws.Data.Path = Doc->FileName();
   ws.Data.DataSet = DataSetNumber;
-  const QFileInfo data(Doc->FileName());
-  ws.DataSize = data.exists() ? data.size() : -1;
-  ws.DataModified = ModifiedMs(data);
+  const TFileState data = StateOfFile(Doc->FileName());
+  ws.DataSize = data.Size;
+  ws.DataModified = data.ModifiedMs;
   if (Doc->Data()) ws.Rg = Doc->Data()->Rg;
   ws.Frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   ws.FrameMaximized = isMaximized();
@@ -124,8 +170,7 @@ bool TMainFrame::SaveWorkspaceFile(const QString& path) {
   if (!result) {
     const QString text = result.Message.empty() ? TrQ("Файл \"%1\" не записан: ошибка записи.").arg(path)
                                                 : FileNameFromBytes(QByteArray::fromStdString(result.Message));
-    QMessageBox box(QMessageBox::Critical, Caption(), text, QMessageBox::Ok, this);
-    box.exec();
+    ShowLongMessage(this, QMessageBox::Critical, Caption(), text);
     return false;
   }
   PlotLine->SetText(Text(kWorkspaceSaved).arg(QFileInfo(path).fileName()));
@@ -136,7 +181,8 @@ void TMainFrame::CMSaveWorkspace() {
   if (!IsFull || !Doc->Data()) return;
   // The workspace names the data file: changed or new data is written first.
   if (IsModified() && !SaveChanges()) return;
-  if (!QFileInfo(Doc->FileName()).isAbsolute() || !QFileInfo::exists(Doc->FileName())) {
+  // The name is checked by its bytes: one that is not UTF-8 is a file all the same.
+  if (!Doc->FileName().startsWith(QLatin1Char('/')) || !StateOfFile(Doc->FileName()).Exists) {
     QMessageBox box(QMessageBox::Information, Caption(), Text(kWorkspaceNeedsDataFile), QMessageBox::Ok, this);
     box.exec();
     return;
@@ -175,27 +221,23 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   }
   const QString caption = Text(kOpenWorkspaceItem).remove(QLatin1Char('&')).remove(QStringLiteral(" ..."));
   const auto refuse = [&](const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
-    box.exec();
+    ShowLongMessage(this, QMessageBox::Critical, caption, text);
     return false;
   };
   // 1. The workspace file, checked whole.
-  QFile file(path);
   const QFileInfo info(path);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-    return refuse(Text(kWorkspaceNotRead).arg(path, info.exists() ? file.errorString() : Text(kNoFile)));
-  if (file.size() > kMaxWorkspaceBytes) return refuse(Text(kWorkspaceNotRead).arg(path, Text(kWorkspaceTooLarge)));
-  const TWorkspaceRead read = ParseWorkspace(file.readAll(), info.absoluteFilePath());
+  QByteArray bytes;
+  if (QString why; !ReadWorkspaceBytes(path, bytes, why)) return refuse(Text(kWorkspaceNotRead).arg(path, why));
+  const TWorkspaceRead read = ParseWorkspace(bytes, info.absoluteFilePath());
   if (!read.Workspace) return refuse(read.Error);
   const TWorkspace& ws = *read.Workspace;
 
   // 2. The data file: without it nothing can be shown.
   QStringList notes;
   const QString dataPath = ResolveWorkspaceFile(ws.Data, info.absoluteFilePath());
-  const QFileInfo data(dataPath);
-  if (!data.exists()) return refuse(Text(kWorkspaceDataMissing).arg(dataPath));
-  if ((ws.DataSize >= 0 && data.size() != ws.DataSize) ||
-      (ws.DataModified >= 0 && ModifiedMs(data) != ws.DataModified))
+  const TFileState data = StateOfFile(dataPath);
+  if (!data.Exists) return refuse(Text(kWorkspaceDataMissing).arg(dataPath));
+  if ((ws.DataSize >= 0 && data.Size != ws.DataSize) || (ws.DataModified >= 0 && data.ModifiedMs != ws.DataModified))
     notes << Text(kWorkspaceDataChanged).arg(dataPath);
   int set = ws.Data.DataSet;
   TLoadResult loaded = ReadDataSet(dataPath, LocalPath(dataPath), &set);
@@ -204,12 +246,13 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     return false;
   }
 
-  // 3. The references: one missing or unreadable is left out with a note.
+  // 3. The references: one missing or unreadable is left out with a note, and
+  // so are those listed after the most that can be compared.
   std::vector<TReferenceSet> references;
-  for (const TWorkspaceFile& r : ws.References) {
-    const QString refPath = ResolveWorkspaceFile(r, info.absoluteFilePath());
-    if (references.size() >= kMaxReferences) break;
-    if (!QFileInfo::exists(refPath)) {
+  std::size_t listed = 0;
+  for (; listed < ws.References.size() && references.size() < kMaxReferences; ++listed) {
+    const QString refPath = ResolveWorkspaceFile(ws.References[listed], info.absoluteFilePath());
+    if (!StateOfFile(refPath).Exists) {
       notes << Text(kWorkspaceReferenceMissing).arg(refPath);
       continue;
     }
@@ -221,6 +264,14 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     }
     references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
     references.back().Path = QFileInfo(refPath).absoluteFilePath().toStdString();
+  }
+  if (listed < ws.References.size()) {
+    QStringList left;
+    for (std::size_t k = listed; k < ws.References.size(); ++k)
+      left << ResolveWorkspaceFile(ws.References[k], info.absoluteFilePath());
+    notes << TrQ("Сравнивать можно не больше чем с %1 файлами сразу; не открыты файлы сравнения:\n%2")
+                 .arg(kMaxReferences)
+                 .arg(left.join(QLatin1Char('\n')));
   }
   // Plots need two lines, some kinds a two-port.
   for (const TWorkspaceWindow& w : ws.Windows) {
@@ -236,7 +287,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   CloseAllChildren();
   if (PMarkerTable) PMarkerTable->hide();
   Doc->SetData(std::move(loaded.Data));
-  Doc->SetFileName(data.absoluteFilePath());
+  Doc->SetFileName(QFileInfo(dataPath).absoluteFilePath());
   DataSetNumber = set;
   IsFull = true;
   ClearUndo();
@@ -252,7 +303,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   Commands().Enable(CM_UNCOMPARE, !Doc->References().empty());
   SetInitState();
   if (ws.Frame.isValid() && !ws.FrameMaximized) {
-    setGeometry(HeldWithin(ws.Frame, ScreenArea(ws.Frame)));
+    setGeometry(OnScreen(this, ws.Frame));
   } else if (ws.FrameMaximized) {
     showMaximized();
   }
@@ -281,7 +332,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
         if (w.Geometry.isValid()) {
           const QRect screen = ScreenArea(ClientWnd->geometry());
           QRect area(QPoint(0, 0), ClientWnd->viewport()->size().expandedTo(screen.size()));
-          sub->setGeometry(HeldWithin(w.Geometry, area));
+          sub->setGeometry(FrameOnScreen(w.Geometry, area, QMargins(), QSize()));
         }
         if (w.State == QLatin1String("maximized")) sub->showMaximized();
         else if (w.State == QLatin1String("minimized")) sub->showMinimized();
@@ -296,7 +347,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     if (auto* plot = qobject_cast<TBasePlot*>(listed)) table->SetPlot(plot);
     else if (auto* active = qobject_cast<TBasePlot*>(ActiveChild())) table->SetPlot(active);
     if (ws.MarkerTable.Geometry.isValid())
-      table->setGeometry(HeldWithin(ws.MarkerTable.Geometry, ScreenArea(ws.MarkerTable.Geometry)));
+      table->setGeometry(OnScreen(table, ws.MarkerTable.Geometry));
     table->setProperty("koldranPlaced", true);
     table->show();
   }
@@ -312,9 +363,8 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   WatchCurrentFile();
   PlotLine->SetText(Text(kWorkspaceOpened).arg(info.fileName(), QFileInfo(Doc->FileName()).fileName()));
   if (!notes.isEmpty()) {
-    QMessageBox box(QMessageBox::Information, caption, notes.join(QLatin1Char('\n')), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("WorkspaceNotes"));
-    box.exec();
+    ShowLongMessage(this, QMessageBox::Information, caption, notes.join(QLatin1Char('\n')),
+                    QStringLiteral("WorkspaceNotes"));
   }
   return true;
 }

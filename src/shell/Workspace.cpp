@@ -8,14 +8,20 @@
 #include <QJsonParseError>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
+#include "files/LimitFile.h"
 #include "plots/PlotKinds.h"
 #include "plots/SmithGeometry.h"
+#include "ui/FileNames.h"
 #include "ui/Translated.h"
 
 namespace {
+
+// Marker 1 and the further markers a plot holds at most.
+constexpr qsizetype kMaxMarkers = 8;
 
 QString ColourText(std::uint32_t c) {
   return QStringLiteral("#%1%2%3")
@@ -126,12 +132,19 @@ class TReader {
     if (!v.isObject()) Fail(Name(place, key), TrQ("должно быть объектом"));
     return v.toObject();
   }
-  QJsonArray Array(const QJsonObject& o, const QString& place, const char* key, bool required) {
+  // A list of at most `most` entries (a longer one is refused before any is read).
+  QJsonArray Array(const QJsonObject& o, const QString& place, const char* key, bool required, qsizetype most) {
     const QJsonValue v = Get(o, place, key, required);
     if (v.isUndefined()) return {};
     if (!v.isArray()) Fail(Name(place, key), TrQ("должно быть списком"));
-    return v.toArray();
+    QJsonArray a = v.toArray();
+    if (a.size() > most) {
+      Fail(Name(place, key), TrQ("должно быть списком не длиннее %1 элементов").arg(most));
+      return {};
+    }
+    return a;
   }
+  // A text of at most kMaxWorkspaceText characters.
   std::optional<QString> String(const QJsonObject& o, const QString& place, const char* key, bool required) {
     const QJsonValue v = Get(o, place, key, required);
     if (v.isUndefined()) return std::nullopt;
@@ -139,7 +152,12 @@ class TReader {
       Fail(Name(place, key), TrQ("должно быть строкой"));
       return std::nullopt;
     }
-    return v.toString();
+    QString text = v.toString();
+    if (text.size() > kMaxWorkspaceText) {
+      Fail(Name(place, key), TrQ("должно быть строкой не длиннее %1 знаков").arg(kMaxWorkspaceText));
+      return std::nullopt;
+    }
+    return text;
   }
   std::optional<double> Number(const QJsonObject& o, const QString& place, const char* key, bool required) {
     const QJsonValue v = Get(o, place, key, required);
@@ -284,7 +302,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     w.MarkerMode = *m == QLatin1String("label") ? 1 : 2;
   if (auto t = in.Choice(options, op, "trace", false, {QStringLiteral("difference"), QStringLiteral("ratio")}))
     w.Trace = *t;
-  const QJsonArray series = in.Array(o, at, "series", false);
+  const QJsonArray series = in.Array(o, at, "series", false, kMaxWorkspaceSeries);
   for (qsizetype k = 0; k < series.size() && !in.Failed(); ++k) {
     const QString sp = TReader::Name(at, "series") + QStringLiteral("[%1]").arg(k);
     if (!series[k].isObject()) {
@@ -307,7 +325,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     s.Colour = in.Colour(so, sp, "colour").value_or(0);
     w.Series.push_back(s);
   }
-  const QJsonArray markers = in.Array(o, at, "markers", false);
+  const QJsonArray markers = in.Array(o, at, "markers", false, kMaxMarkers);
   for (qsizetype k = 0; k < markers.size() && !in.Failed(); ++k) {
     const QString mp = TReader::Name(at, "markers") + QStringLiteral("[%1]").arg(k);
     if (!markers[k].isObject()) {
@@ -348,7 +366,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
       in.Fail(TReader::Name(sp, "gainCircleStep"), TrQ("вне 0.1 … 10"));
     w.Smith = s;
   }
-  const QJsonArray limits = in.Array(o, at, "limits", false);
+  const QJsonArray limits = in.Array(o, at, "limits", false, qsizetype(kMaxLimitSegments));
   for (qsizetype k = 0; k < limits.size() && !in.Failed(); ++k) {
     const QString lp = TReader::Name(at, "limits") + QStringLiteral("[%1]").arg(k);
     if (!limits[k].isObject()) {
@@ -423,12 +441,26 @@ TWorkspaceFile WorkspaceFileFor(const QString& path, const QString& workspacePat
   return f;
 }
 
+namespace {
+
+// `path` without "." and ".." steps; an absolute path that climbs above the
+// root stays there, as the system takes "/..".
+QString Resolved(const QString& path) {
+  QString clean = QDir::cleanPath(path);
+  while (clean.startsWith(QLatin1String("/../"))) clean.remove(0, 3);
+  if (clean == QLatin1String("/..")) clean = QStringLiteral("/");
+  return clean;
+}
+
+}  // namespace
+
 QString ResolveWorkspaceFile(const TWorkspaceFile& file, const QString& workspacePath) {
   if (!file.Relative.isEmpty()) {
-    const QString near = QDir::cleanPath(QFileInfo(workspacePath).absoluteDir().filePath(file.Relative));
-    if (QFileInfo::exists(near) || file.Path.isEmpty()) return near;
+    const QString near = Resolved(QFileInfo(workspacePath).absoluteDir().filePath(file.Relative));
+    std::error_code error;
+    if (std::filesystem::exists(FileNameBytes(near).toStdString(), error) || file.Path.isEmpty()) return near;
   }
-  return file.Path;
+  return file.Path.isEmpty() ? file.Path : Resolved(file.Path);
 }
 
 QByteArray WorkspaceJson(const TWorkspace& ws, const QString& workspacePath) {
@@ -477,15 +509,18 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
   }
   const QJsonObject root = doc.object();
   TReader in;
-  const std::optional<int> version = in.Integer(root, {}, "version", true, 1, std::numeric_limits<int>::max());
-  if (version && *version > kWorkspaceVersion) {
+  // A newer format is named as such however large its number; anything else
+  // that is no version this program knows is a faulty field.
+  const std::optional<double> number = in.Number(root, {}, "version", true);
+  if (number && *number == std::floor(*number) && *number > kWorkspaceVersion) {
     out.Error = TrQ("Рабочий вид «%1» записан более новой версией программы (формат %2); "
                     "эта версия читает формат до %3. Ничего не изменено.")
                     .arg(name)
-                    .arg(*version)
+                    .arg(QString::number(*number, 'g', 15))
                     .arg(kWorkspaceVersion);
     return out;
   }
+  if (number) in.Integer(root, {}, "version", true, 1, std::numeric_limits<int>::max());
   TWorkspace ws;
   const QJsonObject data = in.Object(root, {}, "data", true);
   if (!in.Failed()) ws.Data = in.File(data, QStringLiteral("data"));
@@ -501,13 +536,13 @@ TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspaceP
     ws.Frame = in.Rect(root, {}, "frame", false);
     ws.FrameMaximized = in.Flag(frame, QStringLiteral("frame"), "maximized").value_or(false);
   }
-  const QJsonArray references = in.Array(root, {}, "references", false);
+  const QJsonArray references = in.Array(root, {}, "references", false, kMaxWorkspaceReferences);
   for (qsizetype k = 0; k < references.size() && !in.Failed(); ++k) {
     const QString at = QStringLiteral("references[%1]").arg(k);
     if (!references[k].isObject()) in.Fail(at, TrQ("должно быть объектом"));
     else ws.References.push_back(in.File(references[k].toObject(), at));
   }
-  const QJsonArray windows = in.Array(root, {}, "windows", true);
+  const QJsonArray windows = in.Array(root, {}, "windows", true, kMaxWorkspaceWindows);
   for (qsizetype k = 0; k < windows.size() && !in.Failed(); ++k) {
     const QString at = QStringLiteral("windows[%1]").arg(k);
     if (!windows[k].isObject()) in.Fail(at, TrQ("должно быть объектом"));

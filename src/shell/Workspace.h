@@ -25,6 +25,14 @@ inline constexpr int kWorkspaceVersion = 1;
 // The extension of workspace files, without the dot.
 inline constexpr char kWorkspaceSuffix[] = "kws";
 
+// What a workspace may ask for, well above what a frame ever shows; a file
+// asking for more is refused whole, the message naming the field and the
+// bound, before a window is made.
+inline constexpr int kMaxWorkspaceWindows = 64;      // entries of "windows"
+inline constexpr int kMaxWorkspaceReferences = 64;   // entries of "references" (four are opened)
+inline constexpr int kMaxWorkspaceSeries = 100;      // "series" of one window (elements "1.1" … "9.9")
+inline constexpr int kMaxWorkspaceText = 4096;       // characters of any text: a path (PATH_MAX), a title
+
 // True when `path` names a workspace file (by its extension, any case).
 bool IsWorkspacePath(const QString& path);
 
@@ -61,7 +69,9 @@ struct TWorkspaceRead {
 TWorkspaceRead ParseWorkspace(const QByteArray& bytes, const QString& workspacePath);
 
 // The path of a file the workspace refers to: the relative one (from the
-// workspace's folder) when that file exists, else the absolute one.
+// workspace's folder) when that file exists, else the absolute one. Either
+// is given as the system resolves it: without "." and ".." steps, those above
+// the root ("/../etc") taken as the root itself.
 QString ResolveWorkspaceFile(const TWorkspaceFile& file, const QString& workspacePath);
 // The absolute path and the path relative to the workspace's folder.
 TWorkspaceFile WorkspaceFileFor(const QString& path, const QString& workspacePath);

@@ -1,6 +1,6 @@
 // The properties every input of the workspace (".kws") reader must keep:
 // refused with one message that names the file, or accepted with every value
-// inside the ranges the frame relies on; an accepted workspace, saved as the
+// inside the ranges the frame relies on and no list or text beyond its bound; an accepted workspace, saved as the
 // frame saves it (its files at the paths it would open), reads back, and the
 // text written then is the same text again.
 #pragma once
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/LimitFile.h"
 #include "plots/PlotKinds.h"
 #include "shell/Workspace.h"
 
@@ -26,6 +27,9 @@ inline std::string WindowFault(const TWorkspaceWindow& w, int index) {
   if (w.Kind != QLatin1String("table") && !PlotKindNamed(w.Kind)) return at + "unknown kind accepted";
   if (w.Geometry.width() < 0 || w.Geometry.height() < 0) return at + "negative size accepted";
   if (w.Kind == QLatin1String("table")) return {};
+  if (w.Title.size() > kMaxWorkspaceText) return at + "a title beyond the bound accepted";
+  if (w.Series.size() > std::size_t(kMaxWorkspaceSeries) || w.Limits.size() > kMaxLimitSegments)
+    return at + "more series or limit lines than the bound accepted";
   if (w.FMin.has_value() != w.VMax.has_value() || w.FMax.has_value() != w.VMin.has_value() ||
       w.FMin.has_value() != w.FMax.has_value())
     return at + "a part of the scale accepted";
@@ -81,6 +85,13 @@ inline std::string CheckWorkspace(std::string_view bytes) {
   if (ws.MarkerTable.Shown &&
       (ws.MarkerTable.Window < -1 || ws.MarkerTable.Window >= int(ws.Windows.size())))
     return "the marker table lists a window that is not there";
+  if (ws.Windows.size() > std::size_t(kMaxWorkspaceWindows) ||
+      ws.References.size() > std::size_t(kMaxWorkspaceReferences))
+    return "more windows or references than the bound accepted";
+  std::vector<TWorkspaceFile> files = ws.References;
+  files.push_back(ws.Data);
+  for (const TWorkspaceFile& f : files)
+    if (f.Path.size() > kMaxWorkspaceText || f.Relative.size() > kMaxWorkspaceText) return "a path beyond the bound accepted";
   for (std::size_t k = 0; k < ws.Windows.size(); ++k)
     if (std::string fault = WindowFault(ws.Windows[k], int(k)); !fault.empty()) return fault;
   const QByteArray saved = WorkspaceJson(AsSaved(ws), kPath);
