@@ -88,6 +88,21 @@ double DecibelOfPower(double ratio) {
   return 10.0 * std::log10(ratio);  // +∞ stays +∞
 }
 
+double AmplifierFigure(const TStability& st, TAmplifierFigure figure) {
+  switch (figure) {
+    case TAmplifierFigure::K: return st.K;
+    case TAmplifierFigure::Mu: return st.Mu;
+    case TAmplifierFigure::MuPrime: return st.MuPrime;
+    case TAmplifierFigure::DeltaModulus: return st.DeltaModulus;
+    case TAmplifierFigure::B1: return st.B1;
+    case TAmplifierFigure::MagDb: return st.GmaxIsMag ? DecibelOfPower(st.Gmax) : kNaN;
+    case TAmplifierFigure::MsgDb: return st.GmaxIsMag ? kNaN : DecibelOfPower(st.Gmax);
+    case TAmplifierFigure::UDb: return DecibelOfPower(st.U);
+    case TAmplifierFigure::S21Db: return DecibelOfPower(st.S21Squared);
+  }
+  return kNaN;
+}
+
 TStabilityCircle LoadStabilityCircle(const Matrix2& s) { return StabilityCircle(s[3], s[0], s[1], s[2]); }
 
 TStabilityCircle SourceStabilityCircle(const Matrix2& s) { return StabilityCircle(s[0], s[3], s[1], s[2]); }

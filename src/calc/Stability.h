@@ -67,6 +67,13 @@ TStability StabilityOf(const Matrix2& s);
 // 10·log₁₀ of a power ratio: +∞ for +∞, −∞ for 0, NaN for a negative ratio or NaN.
 double DecibelOfPower(double ratio);
 
+// One figure of a line as the amplifier plots show it: the stability figures
+// as they are, the gains in dB. MagDb is Gmax where it is MAG and NaN
+// elsewhere, MsgDb Gmax where it is MSG and NaN elsewhere (the one curve
+// Gmax in two pieces).
+enum class TAmplifierFigure { K, Mu, MuPrime, DeltaModulus, B1, MagDb, MsgDb, UDb, S21Db };
+double AmplifierFigure(const TStability& st, TAmplifierFigure figure);
+
 // A circle of the Γ plane (centre and radius in units of |Γ|). A circle whose
 // radius is not finite (a stability circle that is a straight line, |S22| = |Δ|
 // for the load circle) or NaN is not drawn.
