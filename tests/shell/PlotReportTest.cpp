@@ -272,6 +272,29 @@ TEST_F(PlotReportPdf, ReferenceCurvesAndTheirLegendPrintDashed) {
   EXPECT_GE(DashGaps(page, sample, from.x(), to.x()), 2);
 }
 
+// Names print letter for letter: "fi" of "filter-fit.s2p" is no ligature
+// glyph (U+FB01) in the header of the plot report and of a table report, in
+// the table report's caption, nor in a compared file's rows of the marker
+// table, so the text copied from the PDF is the name.
+TEST_F(PlotReportPdf, FileNamesPrintWithoutLigatures) {
+  Open(CM_SDECIBEL, {900});
+  TLoadResult reference = LoadDataFile((Samples + "twoport.dev").toStdString());
+  ASSERT_TRUE(reference);
+  Doc.References().emplace_back("fit-first.dev", std::move(reference.Data));
+  plot->ReferencesChanged();
+  TReportHeader header = Header();
+  header.File = QStringLiteral("/tmp/fine/filter-fit.s2p");
+  const QString plotPdf = dir.filePath(QStringLiteral("plot.pdf")), tablePdf = dir.filePath(QStringLiteral("s.pdf"));
+  QString why;
+  ASSERT_TRUE(PlotReportToPdf(plotPdf, *plot, header, &why)) << why.toStdString();
+  ASSERT_TRUE(PrintReportToPdf(tablePdf, Doc.Data(), 1, QStringLiteral("filter-fit.s2p"), &why)) << why.toStdString();
+  const QString plotText = PageText(plotPdf, 1), tableText = PageText(tablePdf, 1);
+  EXPECT_TRUE(plotText.contains(QStringLiteral("Файл: /tmp/fine/filter-fit.s2p"))) << plotText.toStdString();
+  EXPECT_TRUE(plotText.contains(QStringLiteral("fit-first.dev"))) << plotText.toStdString();
+  EXPECT_EQ(tableText.count(QStringLiteral("filter-fit.s2p")), 2) << tableText.toStdString();  // header and caption
+  for (const QString& text : {plotText, tableText}) EXPECT_FALSE(text.contains(QChar(0xFB01))) << text.toStdString();
+}
+
 TEST(TableReportHeader, EveryPageCarriesFileRgDateAndPageNumber) {
   TDocument Doc;
   auto data = std::make_unique<TData>(1, 75.0f);
