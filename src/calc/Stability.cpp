@@ -51,6 +51,38 @@ TStabilityCircle StabilityCircle(Complex s22, Complex s11, Complex s12, Complex 
   return out;
 }
 
+// The boundary of one plane; s22 is the element of the plane's own port, s11 the other.
+TStabilityBoundary StabilityBoundary(Complex s22, Complex s11, Complex s12, Complex s21) {
+  TStabilityBoundary out;
+  const Complex delta = s11 * s22 - s12 * s21;
+  const double d = std::norm(s22) - std::norm(delta);
+  const Complex c = s22 - delta * std::conj(s11);
+  const double f0 = 1.0 - std::norm(s11);  // f(0)
+  using K = TStabilityBoundary::TKind;
+  if (d != 0.0) {
+    if (std::abs(s12 * s21) == 0.0) {
+      // f(Γ) = D·|Γ − conj(C)/D|²: one sign everywhere.
+      out.Kind = d > 0.0 ? K::AllStable : K::AllUnstable;
+      return out;
+    }
+    out.Kind = K::Circle;
+    out.Circle = StabilityCircle(s22, s11, s12, s21);
+    // Inside the circle f has the sign opposite to D's.
+    out.Circle.StableInside = d < 0.0;
+    return out;
+  }
+  const double cm = std::abs(c);
+  if (cm == 0.0) {
+    out.Kind = f0 >= 0.0 ? K::AllStable : K::AllUnstable;
+    return out;
+  }
+  // −2·Re(C·Γ) + f0 < 0  ⇔  Re(C·Γ) / |C| > f0 / (2·|C|).
+  out.Kind = K::Line;
+  out.Normal = std::conj(c) / cm;
+  out.Offset = f0 / (2.0 * cm);
+  return out;
+}
+
 // Γ = (B − √(B² − 4|C|²)) / (2C) in the form that holds at C = 0.
 Complex MatchOf(double b, Complex c) { return 2.0 * std::conj(c) / (b + RootOfNonNegative(b * b - 4.0 * std::norm(c))); }
 
@@ -88,9 +120,42 @@ double DecibelOfPower(double ratio) {
   return 10.0 * std::log10(ratio);  // +∞ stays +∞
 }
 
+double AmplifierFigure(const TStability& st, TAmplifierFigure figure) {
+  switch (figure) {
+    case TAmplifierFigure::K: return st.K;
+    case TAmplifierFigure::Mu: return st.Mu;
+    case TAmplifierFigure::MuPrime: return st.MuPrime;
+    case TAmplifierFigure::DeltaModulus: return st.DeltaModulus;
+    case TAmplifierFigure::B1: return st.B1;
+    case TAmplifierFigure::MagDb: return st.GmaxIsMag ? DecibelOfPower(st.Gmax) : kNaN;
+    case TAmplifierFigure::MsgDb: return st.GmaxIsMag ? kNaN : DecibelOfPower(st.Gmax);
+    case TAmplifierFigure::UDb: return DecibelOfPower(st.U);
+    case TAmplifierFigure::S21Db: return DecibelOfPower(st.S21Squared);
+  }
+  return kNaN;
+}
+
 TStabilityCircle LoadStabilityCircle(const Matrix2& s) { return StabilityCircle(s[3], s[0], s[1], s[2]); }
 
 TStabilityCircle SourceStabilityCircle(const Matrix2& s) { return StabilityCircle(s[0], s[3], s[1], s[2]); }
+
+TStabilityBoundary LoadStabilityBoundary(const Matrix2& s) { return StabilityBoundary(s[3], s[0], s[1], s[2]); }
+
+TStabilityBoundary SourceStabilityBoundary(const Matrix2& s) { return StabilityBoundary(s[0], s[3], s[1], s[2]); }
+
+bool IsUnstable(const TStabilityBoundary& boundary, Complex gamma) {
+  using K = TStabilityBoundary::TKind;
+  switch (boundary.Kind) {
+    case K::AllStable: return false;
+    case K::AllUnstable: return true;
+    case K::Line: return (std::conj(boundary.Normal) * gamma).real() > boundary.Offset;
+    case K::Circle: {
+      const double r = std::abs(gamma - boundary.Circle.Circle.Centre), radius = boundary.Circle.Circle.Radius;
+      return boundary.Circle.StableInside ? r > radius : r < radius;
+    }
+  }
+  return false;
+}
 
 bool IsStableSide(const TStabilityCircle& circle, Complex gamma) {
   if (!circle.Circle.IsDrawable()) return true;

@@ -67,6 +67,13 @@ TStability StabilityOf(const Matrix2& s);
 // 10·log₁₀ of a power ratio: +∞ for +∞, −∞ for 0, NaN for a negative ratio or NaN.
 double DecibelOfPower(double ratio);
 
+// One figure of a line as the amplifier plots show it: the stability figures
+// as they are, the gains in dB. MagDb is Gmax where it is MAG and NaN
+// elsewhere, MsgDb Gmax where it is MSG and NaN elsewhere (the one curve
+// Gmax in two pieces).
+enum class TAmplifierFigure { K, Mu, MuPrime, DeltaModulus, B1, MagDb, MsgDb, UDb, S21Db };
+double AmplifierFigure(const TStability& st, TAmplifierFigure figure);
+
 // A circle of the Γ plane (centre and radius in units of |Γ|). A circle whose
 // radius is not finite (a stability circle that is a straight line, |S22| = |Δ|
 // for the load circle) or NaN is not drawn.
@@ -96,6 +103,38 @@ TStabilityCircle SourceStabilityCircle(const Matrix2& s);
 // circle that is not drawable, whether Γ = 0 side holds, i.e. |S11| < 1
 // (load plane) or |S22| < 1 (source plane).
 bool IsStableSide(const TStabilityCircle& circle, Complex gamma);
+
+// The border between the stable and the unstable Γ of one plane, whatever
+// its shape. In the load plane the unstable Γ_L are those with |Γ_in| > 1,
+// that is f(Γ) < 0 for
+//   f(Γ) = D·|Γ|² − 2·Re(C·Γ) + (1 − |S11|²),  D = |S22|² − |Δ|²,  C = S22 − Δ·conj(S11)
+// (|S11 − Δ·Γ|² − |1 − S22·Γ|² = −f(Γ)); the source plane exchanges S11 and S22.
+// - D ≠ 0 and S12·S21 ≠ 0: a circle (the stability circle above), with the
+//   stable Γ inside where D < 0.
+// - D = 0, C ≠ 0: the straight line Re(conj(Normal)·Γ) = Offset, Normal a unit
+//   vector pointing into the unstable half-plane (Re(conj(Normal)·Γ) > Offset).
+//   Offset ≥ 0 where Γ = 0 is stable (|S11| ≤ 1): Offset = (1 − |S11|²) / (2·|C|),
+//   Normal = conj(C) / |C|. Example: S11 = 0, S12 = 0.8, S21 = 1, S22 = 0.8 gives
+//   Re Γ_L = 0.625, unstable to the right.
+// - S12·S21 = 0 with D ≠ 0, or D = 0 and C = 0: f keeps one sign over the plane
+//   (it vanishes at one point at most): the whole plane is stable where f ≥ 0
+//   (D > 0, or 1 − |S11|² ≥ 0 when D = C = 0) and unstable otherwise. Example:
+//   S12 = 0 with |S11| = 1.5: |Γ_in| = 1.5 whatever the load, all unstable.
+struct TStabilityBoundary {
+  enum class TKind { Circle, Line, AllStable, AllUnstable };
+  TKind Kind = TKind::AllStable;
+  TStabilityCircle Circle;  // Kind Circle
+  Complex Normal;           // Kind Line: unit normal towards the unstable side
+  double Offset = 0.0;      // Kind Line: Re(conj(Normal)·Γ) on the line
+  // Kind Line: the Γ of the line nearest Γ = 0, and a unit vector along it.
+  Complex Point() const { return Offset * Normal; }
+  Complex Direction() const { return Normal * Complex(0.0, 1.0); }
+};
+TStabilityBoundary LoadStabilityBoundary(const Matrix2& s);
+TStabilityBoundary SourceStabilityBoundary(const Matrix2& s);
+// Whether Γ lies strictly on the unstable side (f(Γ) < 0 in exact terms of the
+// boundary's own description; a Γ on the boundary is stable).
+bool IsUnstable(const TStabilityBoundary& boundary, Complex gamma);
 
 // Constant-gain circles for a power ratio `gain` (linear). With g = gain / |S21|²:
 // available gain, source plane: C = g·conj(C1) / (1 + g·(|S11|² − |Δ|²)),

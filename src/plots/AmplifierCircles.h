@@ -6,6 +6,8 @@
 // Both planes are drawn on the one chart, each Γ where the chart draws that Γ.
 #pragma once
 
+#include <QColor>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
 #include <QString>
@@ -16,6 +18,8 @@
 #include "calc/Stability.h"
 #include "plots/SmithGeometry.h"
 
+class QPainter;
+
 struct TAmplifierCircles {
   enum TPlane { Source, Load };
   struct TCircle {
@@ -25,12 +29,18 @@ struct TAmplifierCircles {
     double GainDb = 0;   // gain circles: the circle's gain, dB
   };
   struct TStabilityArea {
-    TCircle Circle;
+    // What bounds the unstable side: a circle, a straight line (also a circle
+    // too large to draw, by its tangent nearest the chart's centre), or
+    // nothing where the whole plane is unstable.
+    TStabilityBoundary::TKind Kind = TStabilityBoundary::TKind::Circle;
+    TCircle Circle;  // Kind Circle; Circle.Plane is the plane of every kind
+    QLineF Line;     // Kind Line: across the view, device pixels; null where it lies far off
     // The part of the chart (|Γ| ≤ 1) on the unstable side, device pixels;
     // empty where the whole chart is stable.
     QPainterPath Unstable;
   };
-  std::vector<TStabilityArea> Stability;  // source, then load (only those that can be drawn)
+  // Source, then load; a plane that is stable everywhere has none.
+  std::vector<TStabilityArea> Stability;
   std::vector<TCircle> Gain;          // per step: source, then load
   struct TMatchPoint {
     TPlane Plane = Source;
@@ -50,10 +60,14 @@ struct TAmplifierCircleOptions {
 };
 
 // The circles of the two-port line `s` on a chart of coordinates `c` and view
-// `v`. A circle whose radius or centre is not finite (a stability circle that
-// is a straight line, a gain circle above the maximum) is left out.
+// `v`. A gain circle whose radius or centre is not finite (above the maximum)
+// is left out; a stability boundary that is a straight line is drawn as one.
 TAmplifierCircles AmplifierCircles(const Matrix2& s, const TAmplifierCircleOptions& options,
                                    const TSmithCoordinates& c, const TSmithView& v);
+
+// One stability area painted: the unstable part of the chart hatched in
+// `colour` (one hatch direction per plane), the circle or line solid.
+void PaintStabilityArea(QPainter& dc, const TAmplifierCircles::TStabilityArea& area, const QColor& colour);
 
 // The lines that tell what the circles show at frequency f (MHz): the
 // stability figures, which side is stable, the gain of each circle and the

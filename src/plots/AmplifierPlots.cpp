@@ -27,19 +27,21 @@ const A TGainPlot::KindOf      {"GainPlot",      kTitleGain, CM_GAINPLOT,      A
 
 namespace {
 
+using F = TAmplifierFigure;
 struct TFigure {
   const char* Name;
   std::uint32_t Colour;
   bool Shown;  // drawn when the window opens
+  F Figure;
 };
 const TFigure kStabilityFigures[] = {
-    {"K", RGB(255, 0, 0), true},     {"μ", RGB(255, 255, 0), true},    {"μ′", RGB(0, 255, 0), true},
-    {"|Δ|", RGB(0, 255, 255), false}, {"B1", RGB(255, 0, 255), false},
+    {"K", RGB(255, 0, 0), true, F::K},     {"μ", RGB(255, 255, 0), true, F::Mu},    {"μ′", RGB(0, 255, 0), true, F::MuPrime},
+    {"|Δ|", RGB(0, 255, 255), false, F::DeltaModulus}, {"B1", RGB(255, 0, 255), false, F::B1},
 };
 // MAG and MSG are the one curve Gmax in two colours.
 const TFigure kGainFigures[] = {
-    {"MAG", RGB(255, 255, 0), true}, {"MSG", RGB(255, 140, 0), true},
-    {"U", RGB(0, 255, 0), true},     {"|S21|²", RGB(0, 160, 255), true},
+    {"MAG", RGB(255, 255, 0), true, F::MagDb}, {"MSG", RGB(255, 140, 0), true, F::MsgDb},
+    {"U", RGB(0, 255, 0), true, F::UDb},     {"|S21|²", RGB(0, 160, 255), true, F::S21Db},
 };
 
 std::span<const TFigure> Figures(A::TFigures figures) {
@@ -120,6 +122,19 @@ std::vector<TPlot> TAmplifierPlot::Series(const TData& data, A::TFigures figures
 
 void TAmplifierPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   for (TPlot& plot : Series(data, PlotKind.Figures)) series.push_back(std::move(plot));
+}
+
+std::optional<double> TAmplifierPlot::ValueAtPoint(const TData& data, int plot, int i) const {
+  const auto list = Figures(PlotKind.Figures);
+  if (!data.IsTwoPort() || plot < 0 || size_t(plot) >= list.size() || i < 0 || size_t(i) >= data.Frequencies.size())
+    return std::numeric_limits<double>::quiet_NaN();
+  return AmplifierFigure(StabilityOf(TwoPortS(data, unsigned(i))), list[size_t(plot)].Figure);
+}
+
+double TAmplifierPlot::SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const {
+  if (!data || plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].UniquePoints.size())
+    return TBasePlot::SeriesValue(data, series, plot, i);
+  return *ValueAtPoint(*data, plot, i);
 }
 
 QString TAmplifierPlot::SelectionName(std::size_t n) { return QString::fromUtf8(FigureName(PlotKind.Figures, n)); }

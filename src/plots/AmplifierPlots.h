@@ -42,6 +42,11 @@ class TAmplifierPlot : public TBasePlot {
   std::size_t SelectionCount() override { return Plots.size(); }
   QString SelectionName(std::size_t n) override;
   const TAmplifierPlotKind& Kind() const { return PlotKind; }
+  // The figure at line i worked out in double from the line's S (the series
+  // keep it in float, where K = 10⁴⁰ is already infinite and MSG differs from
+  // Gmax in the fifth digit); readouts, marker cells and references read it.
+  double SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const override;
+  std::optional<double> ValueAtPoint(const TData& data, int plot, int i) const override;
 
   // The series of `figures` for a data set (none for a one-port): stability
   // K, μ, μ′, |Δ|, B1 (the last two not shown at first); gain MAG, MSG, U,

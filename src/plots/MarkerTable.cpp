@@ -208,10 +208,22 @@ TMarkerTable::TMarkerTable(QWidget* parent) : QWidget(parent, Qt::Tool) {
 }
 
 void TMarkerTable::SetPlot(TBasePlot* plot) {
-  if (PPlot == plot) return;
-  if (Changed) disconnect(Changed);
+  // (A window being destroyed has already cleared PPlot: its links still go.)
+  if (PPlot == plot && (plot || Followed.empty())) return;
+  for (const QMetaObject::Connection& c : Followed) disconnect(c);
+  Followed.clear();
   PPlot = plot;
-  if (plot) Changed = connect(plot, &TBasePlot::MarkersChanged, this, &TMarkerTable::Refresh);
+  if (plot) {
+    // The list reads the plot and the plot's data: it is read again when the
+    // markers move, when the data set or the compared sets change (after the
+    // plot has taken them: it connected first), and emptied when the window goes.
+    Followed.push_back(connect(plot, &TBasePlot::MarkersChanged, this, &TMarkerTable::Refresh));
+    TDocument& doc = plot->Document();
+    Followed.push_back(connect(&doc, &TDocument::DataChanged, this, &TMarkerTable::Refresh));
+    Followed.push_back(connect(&doc, &TDocument::DataReplaced, this, &TMarkerTable::Refresh));
+    Followed.push_back(connect(&doc, &TDocument::ReferencesChanged, this, &TMarkerTable::Refresh));
+    Followed.push_back(connect(plot, &QObject::destroyed, this, [this] { SetPlot(nullptr); }));
+  }
   Refresh();
 }
 

@@ -38,7 +38,9 @@ class TMarkerTable : public QWidget {
  public:
   explicit TMarkerTable(QWidget* parent);
 
-  // The plot window whose markers are listed (null: none).
+  // The plot window whose markers are listed (null: none). The list follows
+  // it: read again as its markers or its document's data change, empty once
+  // the window is gone.
   void SetPlot(TBasePlot* plot);
   TBasePlot* Plot() const { return PPlot; }
   // Refills the list from the plot's markers.
@@ -61,7 +63,7 @@ class TMarkerTable : public QWidget {
 
  private:
   QPointer<TBasePlot> PPlot;
-  QMetaObject::Connection Changed;
+  std::vector<QMetaObject::Connection> Followed;  // to the plot and its document
   std::vector<int> RowNumbers;  // marker number of each row (a reference's row: its marker's)
   bool Filling = false;
   bool Stale = false;  // the markers changed while the window was hidden

@@ -20,12 +20,13 @@
 
 namespace {
 
-// One pixel wide: PDF viewers draw the thinnest line (width 0) without its dashes.
-QPen DashedPen(std::uint32_t colour, std::size_t k) {
-  QPen pen(ToQColor(colour), 1, ReferenceDash(k));
-  pen.setCosmetic(true);
-  return pen;
-}
+// One pixel of the picture wide (PDF viewers draw the thinnest line, width 0,
+// without its dashes) and not cosmetic: the width and the dashes, which are
+// counted in widths, grow with the picture where it is printed or drawn
+// larger. A cosmetic pen kept them one printer dot long, and the curve
+// printed solid.
+QPen DashedPen(const QColor& colour, std::size_t k) { return QPen(colour, 1, ReferenceDash(k)); }
+QPen DashedPen(std::uint32_t colour, std::size_t k) { return DashedPen(ToQColor(colour), k); }
 
 // Frequency plots: (frequency, value) through the plot's axes as polylines,
 // decimated per pixel column where the reference is denser than the pixels;
@@ -153,9 +154,8 @@ void PaintLegend(const std::vector<TReferenceSet>& references, QPainter& dc, int
   dc.drawRect(box);
   for (size_t k = 0; k < references.size(); ++k) {
     const int y = box.top() + l.Pad + int(k) * l.LineHeight;
-    QPen pen(text, 1, ReferenceDash(k));
-    pen.setCosmetic(true);
-    dc.setPen(pen);
+    // The curves' own pen: the sample shows their dashes at any size.
+    dc.setPen(DashedPen(text, k));
     dc.drawLine(box.left() + l.Pad, y + l.LineHeight / 2, box.left() + l.Pad + l.Sample, y + l.LineHeight / 2);
     dc.setPen(text);
     dc.drawText(QPoint(box.left() + 3 * l.Pad + l.Sample, y + fm.ascent()), QString::fromStdString(references[k].Name));

@@ -478,16 +478,9 @@ void TSmithChart::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c
   const auto colour = [](TAmplifierCircles::TPlane plane) {
     return plane == TAmplifierCircles::Source ? kSourceColour : kLoadColour;
   };
-  // The unstable side hatched inside the chart, the circle drawn solid.
-  for (const TAmplifierCircles::TStabilityArea& area : circles.Stability) {
-    const QColor col = colour(area.Circle.Plane);
-    dc.setPen(Qt::NoPen);
-    dc.setBrush(QBrush(col, area.Circle.Plane == TAmplifierCircles::Source ? Qt::BDiagPattern : Qt::FDiagPattern));
-    dc.drawPath(area.Unstable);
-    dc.setBrush(Qt::NoBrush);
-    dc.setPen(Cosmetic(col));
-    dc.drawEllipse(area.Circle.Centre, area.Circle.Radius, area.Circle.Radius);
-  }
+  // The unstable side hatched inside the chart, the circle or line drawn solid.
+  for (const TAmplifierCircles::TStabilityArea& area : circles.Stability)
+    PaintStabilityArea(dc, area, colour(area.Circle.Plane));
   // Gain circles dashed, each with its gain; the optimum match as a cross.
   const QFontMetricsF fm(font());
   dc.setFont(font());

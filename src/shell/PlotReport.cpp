@@ -29,7 +29,8 @@ constexpr int kA4Width = 3358, kA4Height = 2330;
 
 QFont ReportTextFont(int height, bool bold = false) {
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
+  font.setStyleHint(QFont::SansSerif);  // (which sets the style strategy too)
+  font = PrintedFont(font);
   font.setPixelSize(height);
   font.setBold(bold);
   // Design metrics: the same advances on screen, on paper and in a PDF.
@@ -230,6 +231,8 @@ bool PaintPlotReport(QPagedPaintDevice& device, const TPlotReportContent& conten
       p.drawText(QPointF(0, PlotReportTitleY + QFontMetricsF(titleFont).ascent()), content.Title);
       p.save();
       p.setClipRect(QRectF(place.x, place.y, place.w, place.h));
+      // The picture's texts take the painter's font with their own family and size.
+      p.setFont(PrintedFont(p.font()));
       picture.render(&p, QRectF(place.x, place.y, place.w, place.h));
       p.restore();
       p.setPen(Qt::black);

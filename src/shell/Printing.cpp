@@ -149,9 +149,15 @@ std::vector<TReportPage> ReportPages(unsigned lineCount, int pageHeight) {
   return pages;
 }
 
+QFont PrintedFont(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
 QFont ReportFont() {
   QFont font(QStringLiteral("DejaVu Serif"));
-  font.setStyleHint(QFont::Serif);
+  font.setStyleHint(QFont::Serif);  // (which sets the style strategy too)
+  font = PrintedFont(font);
   font.setPixelSize(ReportFontHeight);
   // Design metrics: the same advances on screen, on paper and in a PDF.
   font.setHintingPreference(QFont::PreferNoHinting);

@@ -103,6 +103,12 @@ std::vector<TReportPage> ReportPages(unsigned lineCount, int pageHeight);
 // 40 units high, stretched so that its average character is 14 units wide.
 QFont ReportFont();
 
+// `font` as every printed text takes it: letter for letter, without the
+// ligatures a text shaper puts in for Latin script ("fi" as one glyph, which
+// a PDF reader copies as U+FB01), so that names, paths and numbers copied
+// from a report read as they were written. Scripts that need shaping keep it.
+QFont PrintedFont(QFont font);
+
 // Paints the report on `printer` (any resolution, or PDF): every page in
 // units of 1/300 inch. Returns false with a reason when the printer fails.
 // Without a data set (null) nothing is painted and `error` says so.

@@ -311,3 +311,55 @@ TEST(Stability, ColumnsOfALongSweepMatchLineByLine) {
     ASSERT_EQ(c.GmaxIsMag[i], st.GmaxIsMag ? 1 : 0) << i;
   }
 }
+
+// The boundary of each plane in every shape it takes, against |Γ_in| > 1
+// (load) and |Γ_out| > 1 (source) over the plane around the chart.
+TEST(Stability, BoundariesOfEveryShape) {
+  using K = TStabilityBoundary::TKind;
+  struct TCase {
+    const char* What;
+    Matrix2 S;
+    K Source, Load;
+  } cases[] = {
+      {"conditionally stable FET", kConditionalFet, K::Circle, K::Circle},
+      {"stable FET", kStableFet, K::Circle, K::Circle},
+      // |S22| = |Δ| = 0.8: the load boundary is a straight line; the source
+      // plane's is the circle of centre −1 and radius 0.8 / 0.64 = 1.25.
+      {"line", {0.0, 0.8, 1.0, 0.8}, K::Circle, K::Line},
+      // S12 = 0: |Γ_in| = |S11| = 1.5 for every load, |Γ_out| = |S22| = 0.5.
+      {"unilateral, |S11| = 1.5", {1.5, 0.0, 2.0, 0.5}, K::AllStable, K::AllUnstable},
+      {"unilateral, |S11| = 1.5, S22 = 0", {1.5, 0.0, 2.0, 0.0}, K::AllStable, K::AllUnstable},
+      {"unilateral, passive", {0.5, 0.0, 2.0, 0.4}, K::AllStable, K::AllStable},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TStabilityBoundary source = SourceStabilityBoundary(c.S), load = LoadStabilityBoundary(c.S);
+    EXPECT_EQ(source.Kind, c.Source);
+    EXPECT_EQ(load.Kind, c.Load);
+    for (double re = -1.5; re <= 1.5; re += 0.0625)
+      for (double im = -1.5; im <= 1.5; im += 0.0625) {
+        const Complex g(re, im);
+        const double in = std::abs(GammaIn(c.S, g)), out = std::abs(GammaOut(c.S, g));
+        // (Points on a boundary, or at a pole of Γ_in, decide nothing.)
+        if (std::isfinite(in) && std::fabs(in - 1.0) > 1e-9) {
+          EXPECT_EQ(IsUnstable(load, g), in > 1.0) << re << " " << im;
+        }
+        if (std::isfinite(out) && std::fabs(out - 1.0) > 1e-9) {
+          EXPECT_EQ(IsUnstable(source, g), out > 1.0) << re << " " << im;
+        }
+      }
+  }
+  // The line by hand: Re Γ_L = 0.625, unstable to the right.
+  const TStabilityBoundary line = LoadStabilityBoundary({0.0, 0.8, 1.0, 0.8});
+  ASSERT_EQ(line.Kind, K::Line);
+  EXPECT_NEAR(std::abs(line.Normal - Complex(1.0, 0.0)), 0.0, 1e-15);
+  EXPECT_NEAR(line.Offset, 0.625, 1e-15);
+  EXPECT_NEAR(std::abs(line.Point() - Complex(0.625, 0.0)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(line.Direction().real()), 0.0, 1e-15);
+  EXPECT_TRUE(IsUnstable(line, {0.63, 0.9}));
+  EXPECT_FALSE(IsUnstable(line, {0.62, -0.9}));
+  const TStabilityBoundary circle = SourceStabilityBoundary({0.0, 0.8, 1.0, 0.8});
+  EXPECT_NEAR(std::abs(circle.Circle.Circle.Centre - Complex(-1.0, 0.0)), 0.0, 1e-15);
+  EXPECT_NEAR(circle.Circle.Circle.Radius, 1.25, 1e-15);
+  EXPECT_TRUE(circle.Circle.StableInside);
+}

@@ -158,4 +158,94 @@ TEST(AmplifierCircles, OnePortChartHasNoCirclesAndGreysTheirCommands) {
   Doc.SetData(nullptr);
 }
 
+// Boundaries that are no circle: the load boundary Re Γ_L = 0.625 of S11 = 0,
+// S12 = 0.8, S21 = 1, S22 = 0.8 (|S22| = |Δ|) is drawn as a line with the
+// chart to its right hatched, and so is a circle too large to draw
+// (S22 = 0.80001: radius 50 000); with S12 = 0 and |S11| = 1.5 no load is
+// stable and the whole chart is hatched. The readout says which.
+TEST(AmplifierCircles, StraightBoundariesAndWholeChartsAreHatched) {
+  using K = TStabilityBoundary::TKind;
+  const auto at = [](Complex g) { return GammaToDevice(kChart, {}, g); };
+  for (const double s22 : {0.8, 0.80001}) {
+    SCOPED_TRACE(s22);
+    const TAmplifierCircles circles = AmplifierCircles({0.0, 0.8, 1.0, s22}, {true, false, 1.0}, kChart, {});
+    ASSERT_EQ(circles.Stability.size(), 2u);
+    const TAmplifierCircles::TStabilityArea& load = circles.Stability[1];
+    EXPECT_EQ(load.Circle.Plane, TAmplifierCircles::Load);
+    EXPECT_EQ(load.Kind, K::Line);
+    ASSERT_FALSE(load.Line.isNull());
+    // Vertical through Re Γ = 0.625, across the whole 800-pixel view.
+    EXPECT_NEAR(load.Line.x1(), at(0.625).x(), 0.05);
+    EXPECT_NEAR(load.Line.x2(), at(0.625).x(), 0.05);
+    EXPECT_LE(std::min(load.Line.y1(), load.Line.y2()), 0.0);
+    EXPECT_GE(std::max(load.Line.y1(), load.Line.y2()), 800.0);
+    for (const Complex g : {Complex(0.7, 0.0), Complex(0.65, 0.5), Complex(0.9, -0.2)})
+      EXPECT_TRUE(load.Unstable.contains(at(g))) << g;
+    for (const Complex g : {Complex(0.0, 0.0), Complex(0.6, 0.5), Complex(-0.9, 0.0), Complex(1.1, 0.0)})
+      EXPECT_FALSE(load.Unstable.contains(at(g))) << g;
+  }
+  const QStringList line = AmplifierCircleLines({0.0, 0.8, 1.0, 0.8}, {true, false, 1.0}, 100.0);
+  EXPECT_TRUE(line.contains(QString::fromUtf8("Круг устойчивости нагрузки: прямая Re Γ = 0.625, неустойчиво при Re Γ > 0.625")))
+      << line.join('\n').toStdString();
+  EXPECT_TRUE(line.contains(QString::fromUtf8("Круг устойчивости источника: центр 1∠180°, радиус 1.25, устойчиво внутри")))
+      << line.join('\n').toStdString();
+
+  const Matrix2 unilateral{1.5, 0.0, 2.0, 0.5};
+  const TAmplifierCircles all = AmplifierCircles(unilateral, {true, false, 1.0}, kChart, {});
+  ASSERT_EQ(all.Stability.size(), 1u);  // the source plane is stable everywhere
+  EXPECT_EQ(all.Stability[0].Circle.Plane, TAmplifierCircles::Load);
+  EXPECT_EQ(all.Stability[0].Kind, K::AllUnstable);
+  for (const Complex g : {Complex(0.0, 0.0), Complex(0.9, 0.0), Complex(-0.3, -0.9)})
+    EXPECT_TRUE(all.Stability[0].Unstable.contains(at(g))) << g;
+  EXPECT_FALSE(all.Stability[0].Unstable.contains(at(1.1)));
+  const QStringList whole = AmplifierCircleLines(unilateral, {true, false, 1.0}, 100.0);
+  EXPECT_TRUE(whole.contains(QString::fromUtf8("Круг устойчивости источника: нет, вся диаграмма устойчива")));
+  EXPECT_TRUE(whole.contains(QString::fromUtf8("Круг устойчивости нагрузки: нет, вся диаграмма неустойчива")));
+}
+
+// The chart of such a line: the load hatch only right of Re Γ = 0.625 and
+// the line drawn there; the whole chart hatched for the unilateral line.
+TEST(AmplifierCircles, ChartHatchesTheHalfPlaneAndTheWholeChart) {
+  TDocument Doc;
+  Commands().Reset();
+  auto data = std::make_unique<TData>(4, 50.0f);
+  data->AddFrequency(100.0f, 0.0, 0.8, 1.0, 0.8);
+  data->AddFrequency(200.0f, 1.5, 0.0, 2.0, 0.5);
+  data->CountFrequency = 2;
+  Doc.SetData(std::move(data));
+  auto chart = std::make_unique<TSmithChart>(nullptr, Doc, QString::fromUtf8("Годограф S"));
+  chart->resize(800, 800);
+  chart->SetChartOption(TSmithChart::TChartOption::StabilityCircles, true);
+  chart->SetLabelMode();
+  const QColor lilac(255, 90, 255);
+  // Load-colour pixels inside the chart (|Γ| < 0.95), left and right of Re Γ = 0.6 and 0.65.
+  const auto count = [&](const QImage& image, bool right) {
+    int n = 0;
+    for (int y = 0; y < 800; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const Complex g((x - 400.0) / 400.0, (400.0 - y) / 400.0);
+        if (std::abs(g) > 0.95 || (right ? g.real() < 0.65 : g.real() > 0.6)) continue;
+        if (image.pixelColor(x, y) == lilac) ++n;
+      }
+    return n;
+  };
+  chart->ActiveFrequency = 0;
+  chart->MoveHandling(TBasePlot::TMove::Stay);
+  const QImage line = chart->Render(800, 800);
+  Save(line, "circles-line");
+  EXPECT_GT(count(line, true), 200);
+  EXPECT_EQ(count(line, false), 0);
+  EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("прямая Re Γ = 0.625")));
+
+  chart->ActiveFrequency = 1;
+  chart->MoveHandling(TBasePlot::TMove::Stay);
+  const QImage whole = chart->Render(800, 800);
+  Save(whole, "circles-all-unstable");
+  EXPECT_GT(count(whole, false), 1000);
+  EXPECT_GT(count(whole, true), 100);
+  EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("вся диаграмма неустойчива")));
+  chart.reset();
+  Doc.SetData(nullptr);
+}
+
 }  // namespace

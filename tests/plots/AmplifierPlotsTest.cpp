@@ -215,4 +215,40 @@ TEST_F(AmplifierPlotsTest, MarkerTableReadsTheAmplifierFiguresOfATwoPort) {
   delete chart;
 }
 
+// Readouts and marker cells read the figures in double, as the table beside
+// them does: a K of 4.752·10³⁹ is a number, not the "∞" of S12·S21 = 0 (its
+// float is infinite), and MSG = 7.160549905 dB reads 7.1605 like Gmax (its
+// float, 7.1605504, would read 7.1606).
+TEST_F(AmplifierPlotsTest, ReadingsTakeTheFiguresInDouble) {
+  auto data = std::make_unique<TData>(4, 50.0f);
+  // |S12·S21| = 10⁻⁴⁰, 1 − |S11|² − |S22|² + |Δ|² = 0.9504.
+  data->AddFrequency(100.0f, 0.1, 1e-20, 1e-20, 0.2);
+  // K < 0: Gmax = MSG = |S21| / |S12| with |S21| = 0.52006185 exactly in float.
+  data->AddFrequency(200.0f, 0.9, 0.1, 0.5200618505477905, 0.9);
+  data->CountFrequency = 2;
+  Doc.SetData(std::move(data));
+
+  auto stability = Open<TStabilityPlot>();
+  stability->SetLabelMode();
+  stability->ActiveFrequency = 0;
+  stability->MoveHandling(TBasePlot::TMove::Stay);
+  EXPECT_EQ(stability->Readout.value(0), QString::fromUtf8(" f = 100.000  MHz   K = 4.752e+39  "));
+  std::vector<QStringList> cells = MarkerTableCells(*stability, *Doc.Data());
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[1][2], QStringLiteral("4.752e+39"));             // the plot's K
+  EXPECT_EQ(cells[1][cells[1].size() - 4], QStringLiteral("4.752e+39"));  // the table's K
+
+  auto gain = Open<TGainPlot>();
+  gain->SetLabelMode();
+  gain->ActiveFrequency = 1;
+  gain->MoveHandling(TBasePlot::TMove::Stay);
+  cells = MarkerTableCells(*gain, *Doc.Data());
+  ASSERT_EQ(cells.size(), 2u);
+  ASSERT_EQ(cells[0][3], QStringLiteral("MSG, дБ"));
+  EXPECT_EQ(cells[1][3], QStringLiteral("7.1605"));
+  EXPECT_EQ(cells[1].back(), QStringLiteral("7.1605"));  // Gmax
+  EXPECT_NEAR(gain->MarkerValue(1, 1), 7.160549905, 1e-9);
+  EXPECT_TRUE(std::isnan(gain->MarkerValue(0, 1)));  // no MAG there
+}
+
 }  // namespace

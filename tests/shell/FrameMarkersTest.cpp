@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "CommandTable.h"
+#include "Strings.h"
 #include "FrameFixture.h"
 #include "dialogs/ScaleDialog.h"
 #include "document/Document.h"
@@ -187,6 +188,49 @@ TEST_F(FrameMarkersTest, MarkerFrequencyIsAskedInTheUnitThePlotShows) {
   // 90.07 GHz lands on the 90 100 MHz line, not on a line near 90 MHz.
   EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[db->ActiveFrequency].X, 90100.0f);
   Frame->SetFrequencyUnit(TFrequencyUnit::MHz);
+}
+
+// The marker table reads one plot window and that window's data: another
+// file opened closes the window and leaves the list empty, under the plain
+// title; data changed in place are read again at once.
+TEST_F(FrameMarkersTest, MarkerTableFollowsItsWindowAndItsData) {
+  const QString other = Write("other.dev", TwoPort(50.0f, 59));  // 100 … 3000 MHz
+  const QString plain = QString::fromUtf8(LoadString(kMarkerTableTitle));
+  for (int kind : {CM_SMITH, CM_TIMEDOMAIN}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(Frame->OpenFile(QStringLiteral(KOLDRAN_SOURCE_DIR "/resources/samples/fet.s2p")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+    TBasePlot* plot = OpenPlot(kind);
+    ASSERT_NE(plot, nullptr);
+    if (kind == CM_SMITH)
+      ASSERT_TRUE(Frame->MarkerAtFrequencyText(plot, QStringLiteral("20000")));
+    else
+      Frame->Command(CM_ADDMARKER);
+    Frame->Command(CM_MARKERTABLE);
+    TMarkerTable* table = Frame->findChild<TMarkerTable*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Plot(), plot);
+    ASSERT_GE(table->PTable->rowCount(), 1);
+    EXPECT_EQ(table->windowTitle(), plain + QStringLiteral(" — ") + plot->windowTitle());
+    if (kind == CM_SMITH) {
+      EXPECT_EQ(table->PTable->item(0, 1)->text(), QStringLiteral("20000.000"));
+      // The marker's line changed in place: its |S11| is read again.
+      const int line = plot->ActiveFrequency;
+      int column = -1;
+      for (int c = 0; c < table->PTable->columnCount(); ++c)
+        if (table->PTable->horizontalHeaderItem(c)->text() == QStringLiteral("|S[1.1]|, дБ")) column = c;
+      ASSERT_GE(column, 0);
+      Frame->Doc->Data()->Matrix[0][line] = TComplexPoint{0.1f, 0.0f};
+      Frame->Doc->NotifyDataChanged();
+      EXPECT_EQ(table->PTable->item(0, column)->text(), QStringLiteral("-20"));
+    }
+    ASSERT_TRUE(Frame->OpenFile(other));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(table->Plot(), nullptr);
+    EXPECT_EQ(table->PTable->rowCount(), 0);
+    EXPECT_EQ(table->windowTitle(), plain);
+    table->hide();
+  }
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST_F(MenuLanguage, EnglishMenusHaveNoRussianAndUniqueMnemonics) {
   EXPECT_EQ(Commands().Action(CM_FILEOPEN)->shortcut(), QKeySequence(QStringLiteral("F3")));
   EXPECT_EQ(Commands().Action(CM_EXIT)->text(), QStringLiteral("Exit"));
   EXPECT_EQ(Commands().Action(CM_EXIT)->shortcut(), QKeySequence(QStringLiteral("Esc")));
+  // The item switches the element labels on the curves; the axes are numbered either way.
+  EXPECT_EQ(Commands().Action(CM_NAMES)->text(), QStringLiteral("Curve &Labels"));
 }
 
 TEST_F(MenuLanguage, RussianMenusAreTheCommandTable) {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "CommandTable.h"
@@ -24,6 +25,7 @@
 #include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotFactory.h"
+#include "plots/References.h"
 #include "shell/PlotReport.h"
 #include "shell/Printing.h"
 #include "plots/PlotSettings.h"
@@ -46,6 +48,15 @@ QString PageText(const QString& pdf, int page) {
 int Pages(const QString& pdf) {
   const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool("pdfinfo", {pdf}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A one-port of 600 lines, 100 … 699 MHz (too close for the point squares),
+// with S11 = s11 on each.
+void MakeFlat(TDocument& Doc, double s11) {
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i < 600; ++i) data->AddFrequency(100.0f + float(i), s11, 0.0, 0.0, 0.0);
+  data->CountFrequency = 600;
+  Doc.SetData(std::move(data));
 }
 
 void Load(TDocument& Doc, const QString& path) {
@@ -181,6 +192,107 @@ TEST_F(PlotReportPdf, RowsBeyondTheFirstPageContinueUnderTheRepeatedHeader) {
   EXPECT_TRUE(two.contains(QStringLiteral("8 1300.000"))) << two.toStdString();
   EXPECT_TRUE(one.contains(QStringLiteral("1 600.000"))) << one.toStdString();
   EXPECT_FALSE(two.contains(QStringLiteral("1 600.000")));
+}
+
+// Gaps of the black background, two pixels or more, between strokes along
+// row y, x in [x0, x1).
+int DashGaps(const QImage& page, int y, int x0, int x1) {
+  int gaps = 0, blank = 0;
+  bool inked = false;
+  for (int x = x0; x < x1; ++x) {
+    if (page.pixelColor(x, y).lightness() < 50) {
+      ++blank;
+      continue;
+    }
+    if (inked && blank >= 2) ++gaps;
+    inked = true;
+    blank = 0;
+  }
+  return gaps;
+}
+
+// A compared data set prints dashed: its curve and its legend sample show
+// gaps on the page at print resolution (300 dpi here), as on the screen,
+// where the data's own curve is solid. Its dashes were drawn at the printer's
+// hairline, a few thousandths of an inch, and the curve printed solid.
+TEST_F(PlotReportPdf, ReferenceCurvesAndTheirLegendPrintDashed) {
+  MakeFlat(Doc, 0.75);
+  auto reference = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i < 50; ++i) reference->AddFrequency(100.0f + 10.0f * i, 0.35, 0.0, 0.0, 0.0);
+  reference->CountFrequency = 50;
+  Doc.References().emplace_back("ref.dev", std::move(reference));
+  plot.reset(qobject_cast<TBasePlot*>(CreatePlotWindow(CM_SMODULUS, Doc, QStringLiteral("Модуль S"))));
+  ASSERT_NE(plot, nullptr);
+  plot->AxesPen = RGB(0, 0, 255);  // the frame apart from the red curves
+  plot->fSmin = 0.0f;
+  plot->fSmax = 1.0f;
+  plot->ReferencesChanged();
+  const QString pdf = dir.filePath(QStringLiteral("reference.pdf"));
+  QString why;
+  ASSERT_TRUE(PlotReportToPdf(pdf, *plot, Header(), &why)) << why.toStdString();
+  RunTool("pdftoppm", {"-png", "-r", "300", "-singlefile", pdf, dir.filePath("page")});
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  const auto red = [](QColor c) { return c.red() > 120 && c.green() < 100 && c.blue() < 100; };
+  // The rows most covered in red: the data at |S| = 0.75 above, the reference at 0.35 below
+  // (between grid lines).
+  std::vector<int> count(page.height(), 0);
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) count[y] += red(page.pixelColor(x, y)) ? 1 : 0;
+  const int half = page.height() / 2;
+  const auto busiest = [&](int from, int to) { return int(std::max_element(count.begin() + from, count.begin() + to) - count.begin()); };
+  const int data = busiest(0, half / 2 + 200), ref = busiest(data + 20, half + 200);
+  ASSERT_GT(count[data], page.width() / 3);
+  ASSERT_GT(count[ref], page.width() / 10);
+  // Along each curve, from its first red pixel to its last.
+  const auto along = [&](int y) {
+    int first = page.width(), last = 0;
+    for (int x = 0; x < page.width(); ++x)
+      if (red(page.pixelColor(x, y))) {
+        first = std::min(first, x);
+        last = x;
+      }
+    return DashGaps(page, y, first, last + 1);
+  };
+  EXPECT_EQ(along(data), 0);
+  EXPECT_GT(along(ref), 50);
+  // The legend's sample, left of the reference's name in the legend box: a
+  // plot pixel is 2 units of 1/300 inch, the page's margin a quarter inch.
+  const TUnitRect place = PlotReportPlotRect(3358, 2330);
+  const QRect box = ReferenceLegendBox(Doc.References(), place.w / 2, place.h / 2);
+  const auto onPage = [&](QPoint p) { return QPoint(75 + place.x + 2 * p.x(), 75 + place.y + 2 * p.y()); };
+  const QPoint from = onPage(box.topLeft() + QPoint(2, 2)), to = onPage(QPoint(box.left() + box.width() / 3, box.bottom() - 2));
+  int sample = from.y();
+  std::vector<int> lit(to.y() + 1, 0);
+  for (int y = from.y(); y <= to.y(); ++y) {
+    for (int x = from.x(); x < to.x(); ++x) lit[y] += page.pixelColor(x, y).lightness() >= 50 ? 1 : 0;
+    if (lit[y] > lit[sample]) sample = y;
+  }
+  ASSERT_GT(lit[sample], (to.x() - from.x()) / 3);
+  EXPECT_GE(DashGaps(page, sample, from.x(), to.x()), 2);
+}
+
+// Names print letter for letter: "fi" of "filter-fit.s2p" is no ligature
+// glyph (U+FB01) in the header of the plot report and of a table report, in
+// the table report's caption, nor in a compared file's rows of the marker
+// table, so the text copied from the PDF is the name.
+TEST_F(PlotReportPdf, FileNamesPrintWithoutLigatures) {
+  Open(CM_SDECIBEL, {900});
+  TLoadResult reference = LoadDataFile((Samples + "twoport.dev").toStdString());
+  ASSERT_TRUE(reference);
+  Doc.References().emplace_back("fit-first.dev", std::move(reference.Data));
+  plot->ReferencesChanged();
+  TReportHeader header = Header();
+  header.File = QStringLiteral("/tmp/fine/filter-fit.s2p");
+  const QString plotPdf = dir.filePath(QStringLiteral("plot.pdf")), tablePdf = dir.filePath(QStringLiteral("s.pdf"));
+  QString why;
+  ASSERT_TRUE(PlotReportToPdf(plotPdf, *plot, header, &why)) << why.toStdString();
+  ASSERT_TRUE(PrintReportToPdf(tablePdf, Doc.Data(), 1, QStringLiteral("filter-fit.s2p"), &why)) << why.toStdString();
+  const QString plotText = PageText(plotPdf, 1), tableText = PageText(tablePdf, 1);
+  EXPECT_TRUE(plotText.contains(QStringLiteral("Файл: /tmp/fine/filter-fit.s2p"))) << plotText.toStdString();
+  EXPECT_TRUE(plotText.contains(QStringLiteral("fit-first.dev"))) << plotText.toStdString();
+  EXPECT_EQ(tableText.count(QStringLiteral("filter-fit.s2p")), 2) << tableText.toStdString();  // header and caption
+  for (const QString& text : {plotText, tableText}) EXPECT_FALSE(text.contains(QChar(0xFB01))) << text.toStdString();
 }
 
 TEST(TableReportHeader, EveryPageCarriesFileRgDateAndPageNumber) {
