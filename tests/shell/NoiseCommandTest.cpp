@@ -135,4 +135,13 @@ TEST_F(FrameNoiseTest, UndoGivesBackWhatAStepDroppedOrRenormalised) {
   EXPECT_EQ(Frame->Doc->Data()->Noise, noise);
   Frame->CMRedo();
   EXPECT_TRUE(Frame->Doc->Data()->Noise.empty());
+  Frame->CMUndo();
+
+  // Saved as ".dev": the file has none, the data set keeps them, the status line says so.
+  Frame->PlotLine->SetText({});
+  ASSERT_TRUE(Frame->SaveFile(Dir.filePath("saved.dev")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Frame->PlotLine->GetText().contains("в файле \".dev\" для них нет места"); }))
+      << Frame->PlotLine->GetText().toStdString();
+  EXPECT_EQ(Frame->Doc->Data()->Noise, noise);
+  EXPECT_TRUE(NoiseOf(Dir.filePath("saved.dev")).empty());
 }
