@@ -127,6 +127,7 @@ TNetworkResult Combine(const TData& data, const TData& other, const std::string&
     }
   }
   result.Data = std::move(out);
+  if (!data.Noise.empty() || !other.Noise.empty()) result.Note = NoiseDroppedNote();
   return result;
 }
 
@@ -232,6 +233,11 @@ TNetworkResult FlipData(const TData& data) {
   auto out = std::make_unique<TData>(data);
   std::swap(out->Matrix[0], out->Matrix[3]);
   std::swap(out->Matrix[1], out->Matrix[2]);
+  // The noise parameters belong to port 1 as the input.
+  if (!out->Noise.empty()) {
+    out->Noise.clear();
+    result.Note = NoiseDroppedNote();
+  }
   result.Data = std::move(out);
   return result;
 }
@@ -298,6 +304,7 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
       Store(*out, k, g, s0 + t * (s1 - s0));  // between two finite floats: finite
     }
   }
+  out->Noise = data.Noise;  // on frequencies of their own
   result.Data = std::move(out);
   return result;
 }

@@ -29,6 +29,10 @@
 // - An operand at another reference resistance is renormalised to the
 //   current Rg first (FullRecalc), then resampled onto the current grid when
 //   its frequencies differ.
+// - Noise parameters describe the two-port they were measured on: a cascade,
+//   a de-embedding and a swap of the ports leave the result none (the Note
+//   says so, NoiseDroppedNote); resampling keeps them, on frequencies of
+//   their own.
 // - Failures are values: a result without data carries the reason in
 //   Russian, naming the frequency (MHz) or the range, and the operand by the
 //   name the caller gave it.
@@ -68,6 +72,7 @@ Matrix2 FlipS(const Matrix2& s);
 struct TNetworkResult {
   std::unique_ptr<TData> Data;  // null when refused
   std::string Reason;           // why it was refused
+  std::string Note;             // what the result lost (noise parameters), for the user
   explicit operator bool() const { return Data != nullptr; }
 };
 

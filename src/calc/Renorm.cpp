@@ -39,10 +39,36 @@ void ForLines(unsigned n, Work work) {
 
 }  // namespace
 
+std::complex<double> RenormGamma(std::complex<double> gamma, double oldRg, double rg) {
+  const double g = (rg - oldRg) / (rg + oldRg);
+  return (gamma - g) / (1.0 - g * gamma);
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Γopt of every noise line taken from oldRg to rg; a line whose Γopt does
+// not change (the same reference, or Γopt = 0 at g = 0) keeps its numbers.
+void RenormNoise(TData& data, double oldRg, double rg) {
+  if (oldRg == rg) return;
+  for (TNoisePoint& p : data.Noise) {
+    const double rad = p.GammaDegrees * (kPi / 180.0);
+    const Complex gamma = std::polar(p.GammaMagnitude, rad);
+    const Complex renormed = RenormGamma(gamma, oldRg, rg);
+    // |Γ| ≤ 1 maps onto |Γ'| ≤ 1; rounding must not push it above.
+    p.GammaMagnitude = std::min(std::abs(renormed), 1.0);
+    p.GammaDegrees = std::atan2(renormed.imag(), renormed.real()) * (180.0 / kPi);
+  }
+}
+
+}  // namespace
+
 void FullRecalc(TData& data, float OldRg) {
   const double oldRg = OldRg;
   const double rg = data.Rg;
   const double g = (rg - oldRg) / (rg + oldRg);
+  RenormNoise(data, oldRg, rg);
   if (data.CountPlots == 4) {
     std::size_t lines = data.Matrix[0].size();
     for (const auto& list : data.Matrix) lines = std::min(lines, list.size());

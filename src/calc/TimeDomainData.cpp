@@ -35,5 +35,6 @@ std::string GateElement(TData& data, unsigned j, const TTimeOptions& options, co
       return Tr("стробирование дало нечисловые значения");
   for (std::size_t i = 0; i < gated.S.size(); ++i)
     data.Matrix[j][i] = TComplexPoint{float(gated.S[i].real()), float(gated.S[i].imag())};
+  data.Noise.clear();  // they were those of the circuit before the gate
   return {};
 }

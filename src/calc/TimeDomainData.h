@@ -22,5 +22,6 @@ TElementSamples ElementSamples(const TData& data, unsigned j);
 bool IsReflectionElement(const TData& data, unsigned j);
 TTimeResponse ElementResponse(const TData& data, unsigned j, const TTimeOptions& options);
 // Element j of `data` replaced by its gated samples (each rounded to float as
-// stored); the other elements stay. Empty on success, else why nothing changed.
+// stored); the other elements stay and the noise parameters go (the gated data
+// are another circuit). Empty on success, else why nothing changed.
 std::string GateElement(TData& data, unsigned j, const TTimeOptions& options, const TGate& gate);

@@ -129,5 +129,37 @@ std::string DataSetFault(const TData& data) {
   for (unsigned k = 0; k < data.CountPlots; ++k)
     if (const std::size_t i = FirstNotFinite(data.Matrix[k].data(), n, 2); i < n)
       return Sprintf(Tr("значение %s в строке %zu не является конечным числом."), kNames[k], i + 1);
+  return NoiseFault(data);
+}
+
+const TNoisePoint* NoiseAt(const TData& data, float mhz) {
+  const auto megahertz = [](const TNoisePoint& p) { return static_cast<float>(p.Frequency / 1e6); };
+  const auto it = std::lower_bound(data.Noise.begin(), data.Noise.end(), mhz,
+                                   [&](const TNoisePoint& p, float f) { return megahertz(p) < f; });
+  return it != data.Noise.end() && megahertz(*it) == mhz ? &*it : nullptr;
+}
+
+std::string NoiseDroppedNote() { return Tr("Шумовые параметры отброшены: у результата они были бы неверны."); }
+
+std::string NoiseFault(const TData& data) {
+  if (data.Noise.empty()) return {};
+  if (!data.IsTwoPort()) return Tr("шумовые параметры бывают только у четырехполюсника.");
+  for (std::size_t i = 0; i < data.Noise.size(); ++i) {
+    const TNoisePoint& p = data.Noise[i];
+    const std::size_t at = i + 1;
+    if (!std::isfinite(p.Frequency) || !std::isfinite(p.NFminDb) || !std::isfinite(p.GammaMagnitude) ||
+        !std::isfinite(p.GammaDegrees) || !std::isfinite(p.Rn))
+      return Sprintf(Tr("шумовые параметры, строка %zu: не все числа конечны."), at);
+    if (p.Frequency < 0.0) return Sprintf(Tr("шумовые параметры, строка %zu: отрицательная частота."), at);
+    if (i > 0 && !(p.Frequency > data.Noise[i - 1].Frequency))
+      return Sprintf(Tr("шумовые параметры, строка %zu: частота %s Гц не выше предыдущей, а частоты должны возрастать."), at,
+                     ShiftedDecimal(p.Frequency, 0).c_str());
+    if (p.GammaMagnitude < 0.0 || p.GammaMagnitude > 1.0)
+      return Sprintf(Tr("шумовые параметры, строка %zu: |Γопт| = %s вне пределов 0..1."), at,
+                     ShiftedDecimal(p.GammaMagnitude, 0).c_str());
+    if (p.Rn < 0.0)
+      return Sprintf(Tr("шумовые параметры, строка %zu: отрицательное Rn = %s Ом."), at,
+                     ShiftedDecimal(p.Rn, 0).c_str());
+  }
   return {};
 }

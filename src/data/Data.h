@@ -28,6 +28,23 @@ struct TComplexPoint {
 };
 static_assert(std::is_trivial_v<TFloatPoint> && std::is_trivial_v<TComplexPoint>);
 
+// The noise parameters of a two-port at one frequency, as a Touchstone file
+// gives them (a version 1 file's block after the S lines, a version 2 file's
+// [Noise Data]). Kept in double as written: the frequency in hertz (the
+// file's number with its decimal point moved by its unit, so "1.1" GHz is
+// what "1100000000" Hz reads as), NFmin in dB, Γopt as magnitude and angle in
+// degrees (the angle as written, any range), referred to the data set's Rg
+// like S, and Rn in ohms (a version 1 file writes Rn/Rg). Renormalisation
+// turns Γopt to the new Rg; Rn and NFmin do not change.
+struct TNoisePoint {
+  double Frequency;       // Hz
+  double NFminDb;         // minimum noise figure, dB
+  double GammaMagnitude;  // |Γopt|
+  double GammaDegrees;    // arg Γopt, degrees
+  double Rn;              // equivalent noise resistance, ohms
+  bool operator==(const TNoisePoint&) const = default;
+};
+
 // Most lines a data set holds in memory. The ".dev" file counts its lines in
 // 16 bits and so keeps at most kMaxDevLines of them.
 constexpr std::int32_t kMaxLines = 10'000'000;
@@ -41,6 +58,11 @@ class TData {
   std::int32_t CountFrequency = 0;
   std::vector<TFloatPoint> Frequencies;      // line frequencies, MHz
   std::vector<TComplexPoint> Matrix[4];    // element lists, index-aligned with Frequencies
+  // Noise parameters of a two-port, on frequencies of their own (strictly
+  // rising); empty for a one-port and wherever the data carry none. Any
+  // operation that makes other S from S (cascade, de-embedding, gating, a
+  // line edited, the ports swapped) leaves none.
+  std::vector<TNoisePoint> Noise;
 
   TData() = default;
   TData(std::uint16_t countPlots, float rg) : Rg(rg), CountPlots(countPlots) {}
@@ -80,6 +102,18 @@ class TData {
 // Empty when `data` keeps the invariants every part relies on: CountPlots
 // 1..4; Frequencies and element lists 0 .. CountPlots-1 each hold exactly
 // CountFrequency entries (>= 0) and the other lists none; every number is
-// finite; Rg > 0. Otherwise the first breach, in Russian.
+// finite; Rg > 0; noise parameters only for a two-port, at strictly rising
+// frequencies >= 0, every value finite, 0 <= |Γopt| <= 1 (1: a lossless
+// source, the edge a passive one reaches) and Rn >= 0. NFmin may be any
+// finite value: measured files show small negative ones at low frequencies.
+// Otherwise the first breach, in Russian.
 std::string DataSetFault(const TData& data);
+// The note of an operation whose result has none of the noise parameters its
+// data had (in Russian, one sentence).
+std::string NoiseDroppedNote();
+// The noise line of `data` whose frequency, in MHz as a float, is `mhz` (the
+// frequency of a data line); null where there is none.
+const TNoisePoint* NoiseAt(const TData& data, float mhz);
+// The part of DataSetFault that judges the noise parameters alone.
+std::string NoiseFault(const TData& data);
 

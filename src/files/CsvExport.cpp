@@ -198,6 +198,43 @@ TSaveResult WriteGainCsvFile(const TData& data, const std::string& path) {
 
 namespace {
 
+// The shortest text that reads back as `value`.
+std::string ShortestNumber(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+}  // namespace
+
+bool WriteNoiseCsvText(const TData& data, const TByteSink& write) {
+  TChunkedText out(write);
+  AppendLine(out.Text(), {"f [MHz]", "NFmin [dB]", "|Gamma opt|", "arg Gamma opt [deg]", "Rn [Ohm]"}, ',');
+  for (const TNoisePoint& p : data.Noise) {
+    AppendLine(out.Text(),
+               {ShiftedDecimal(p.Frequency, 6), ShortestNumber(p.NFminDb), ShortestNumber(p.GammaMagnitude),
+                ShortestNumber(p.GammaDegrees), ShortestNumber(p.Rn)},
+               ',');
+    if (!out.LineDone()) return false;
+  }
+  return out.Flush();
+}
+
+std::string NoiseCsvText(const TData& data) {
+  return Collected([&](const TByteSink& write) { return WriteNoiseCsvText(data, write); });
+}
+
+TSaveResult WriteNoiseCsvFile(const TData& data, const std::string& path) {
+  if (data.Noise.empty()) {
+    TSaveResult r;
+    r.Error = TFileError::WriteFailed;
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: в данных нет шумовых параметров."), path.c_str());
+    return r;
+  }
+  return WriteFileAtomically([&](const TByteSink& write) { return WriteNoiseCsvText(data, write); }, path);
+}
+
+namespace {
+
 // The time domain's columns, worked out before anything is written: the
 // names, each element's response and whether an impedance column follows
 // it; or the reason there is no response.

@@ -65,3 +65,15 @@ bool WriteGainCsvText(const TData& data, const TByteSink& write);
 // Writes GainCsvText to `path` through the atomic replacement of data files,
 // a megabyte at a time.
 TSaveResult WriteGainCsvFile(const TData& data, const std::string& path);
+
+// The noise parameters of a two-port, one line per noise frequency:
+// "f [MHz]", "NFmin [dB]", "|Gamma opt|", "arg Gamma opt [deg]" (as stored,
+// see TNoisePoint) and "Rn [Ohm]", each number the shortest text that reads
+// back to the stored double (the frequency its hertz with the decimal point
+// moved, ShiftedDecimal). The header
+// alone when there are none.
+std::string NoiseCsvText(const TData& data);
+bool WriteNoiseCsvText(const TData& data, const TByteSink& write);
+// Writes NoiseCsvText to `path` atomically; refuses, writing nothing, data
+// without noise parameters.
+TSaveResult WriteNoiseCsvFile(const TData& data, const std::string& path);

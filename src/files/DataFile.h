@@ -46,6 +46,9 @@ struct TLoadResult {
 struct TSaveResult {
   TFileError Error = TFileError::None;
   std::string Message;
+  // After a write: what the file leaves out of the data set (noise
+  // parameters it has no place for), for the user; empty when nothing.
+  std::string Note;
   explicit operator bool() const { return Error == TFileError::None; }
 };
 

@@ -82,7 +82,12 @@ TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replac
                         Tr("файлы CITI и MDIF программа только читает; запишите данные в .s1p, .s2p, .ts или .dev."));
     return r;
   }
-  if (SaveFormatFor(path) == TFileFormat::Dev) return WriteDataFile(data, path, replaceReadOnly);
+  if (SaveFormatFor(path) == TFileFormat::Dev) {
+    TSaveResult r = WriteDataFile(data, path, replaceReadOnly);
+    if (r && !data.Noise.empty())
+      r.Note = Tr("Шумовые параметры отброшены: в файле \".dev\" для них нет места (запишите данные в .s2p или .ts).");
+    return r;
+  }
   const int ports = TouchstonePortsFromName(path);
   const int dataPorts = data.CountPlots == 4 ? 2 : 1;
   if (ports != 0 && ports != dataPorts) {

@@ -35,4 +35,6 @@ TLoadResult CheckLoadedDataSet(TLoadResult loaded, const std::string& path);
 // takes a one-port and a ".s2p" name a two-port; the other pairing is refused
 // with a message and nothing is written.
 // A read-only file is replaced only with `replaceReadOnly` (see WriteFileAtomically).
+// Noise parameters a file cannot carry (".dev", or a version 1 Touchstone
+// file where NoiseFits fails) are left out and the result's Note says so.
 TSaveResult SaveDataFile(const TData& data, const std::string& path, bool replaceReadOnly = false);

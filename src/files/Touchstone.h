@@ -11,7 +11,13 @@
 // P = diag((Rᵢ + R)/(2·sqrt(Rᵢ·R))). Unlike a detour through Z this also holds
 // for networks without a Z matrix (a matched through line). Frequencies may
 // repeat but not fall; in a version 1 two-port file a lower frequency on a
-// line of five numbers begins the noise parameters, which are not kept.
+// line of five numbers begins the noise parameters. They are kept (TNoisePoint):
+// lines of frequency, NFmin (dB), |Γopt|, arg Γopt (degrees) and Rn
+// (normalised to the reference in version 1, ohms in version 2's [Noise
+// Data]), at strictly rising frequencies, with 0 <= |Γopt| <= 1 and Rn >= 0;
+// a noise line that breaks this is refused with its number, as is [Noise
+// Data] in a one-port file and a [Number of Noise Frequencies] the lines do
+// not match.
 // Keywords that shape the data lines ([Number of Ports], [Two-Port Data
 // Order], [Number of Frequencies], [Reference], [Matrix Format]) are refused
 // after [Network Data]. A UTF-8 byte-order mark before the text and DOS
@@ -22,7 +28,15 @@
 // reads back to the same bits; S11 only for a one-port. Version 1 lines carry
 // S11 S21 S12 S22 for a two-port. Version 2 adds [Version] 2.0, [Number of
 // Ports], [Two-Port Data Order] 12_21 (lines S11 S12 S21 S22), [Number of
-// Frequencies], [Reference] (on a line of its own), [Network Data] and [End].
+// Frequencies], [Number of Noise Frequencies] with noise parameters,
+// [Reference] (on a line of its own), [Network Data], [Noise Data] and [End].
+// The noise parameters follow the S lines, each number the shortest text
+// that reads back to the stored double (a frequency its hertz with the
+// decimal point moved to MHz, a version 1 Rn the shortest giving the same
+// ohms at Rg). Version 1 marks them only by a
+// first frequency below the last S frequency: where that does not hold (or
+// there are no S lines, or an Rn / Rg is too large for a double) they are
+// left out (NoiseFits).
 #pragma once
 
 #include <memory>
@@ -73,6 +87,9 @@ TLoadResult ReadTouchstoneFile(const std::string& path, TLoadProgress* progress 
 TLoadResult ReadFileByContent(const std::string& path, TLoadProgress* progress = nullptr,
                               const TTouchstoneReading& how = {});
 
+// True when the data set has noise parameters and a Touchstone file of
+// `version` can carry them.
+bool NoiseFits(const TData& data, int version);
 // The version 1 or 2 text of a data set (one-port when CountPlots != 4).
 std::string EncodeTouchstone(const TData& data, int version = 1);
 // The same text handed to `write` a megabyte at a time; false as soon as

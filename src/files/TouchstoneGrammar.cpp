@@ -167,7 +167,7 @@ bool TParser::Keyword(std::string_view text, int line) {
     return Fail(line, Sprintf(Tr("%s должно стоять перед [Network Data]."), shown.c_str()));
   if (inNoise_) {
     if (key == "end") ended_ = true;
-    return true;  // noise parameters are not kept
+    return true;  // keywords of later revisions inside the noise part change nothing
   }
   auto count = [&](long& out) {
     std::string_view tok[2];
@@ -204,10 +204,7 @@ bool TParser::Keyword(std::string_view text, int line) {
       return Fail(line, Sprintf(Tr("частот %ld: больше %d не помещается."), declaredFrequencies_, kMaxLines));
     return true;
   }
-  if (key == "number of noise frequencies") {
-    long n;
-    return count(n);
-  }
+  if (key == "number of noise frequencies") return count(declaredNoise_);
   if (key == "reference") {
     if (ports_ == 0) return Fail(line, Tr("[Reference] стоит раньше [Number of Ports]."));
     if (refGiven_) return Fail(line, Tr("[Reference] встречается дважды."));
@@ -244,6 +241,9 @@ bool TParser::Keyword(std::string_view text, int line) {
   }
   if (key == "noise data") {
     if (!sawNetwork_) return Fail(line, Tr("[Noise Data] стоит раньше [Network Data]."));
+    if (ports_ != 2) return Fail(line, Tr("[Noise Data] у однополюсника: шумовые параметры бывают только у "
+                                          "четырехполюсника."));
+    noiseLine_ = line;
     inNetwork_ = false;
     inNoise_ = true;
     return true;
@@ -383,7 +383,9 @@ bool TParser::DataLine(std::string_view s, int line) {
       std::string_view tok[kMaxTokens];
       if (version_ == 1 && ports_ == 2 && Split(s, tok, kMaxTokens) == 5) {
         inNoise_ = true;
-        return true;
+        noiseLine_ = line;
+        count_ = 0;
+        return NoiseLine(s, line);
       }
       return Fail(line, Sprintf(Tr("частота %s ниже предыдущей: частоты не должны убывать."), Quoted(token).c_str()));
     }
@@ -410,6 +412,39 @@ bool TParser::DataLine(std::string_view s, int line) {
     if (!Value(p, end, line, values_[count_++])) return false;
   }
   if (count_ == needed_) return FinishSet();
+  return true;
+}
+
+// One line of noise parameters: frequency (the option line's unit), NFmin
+// (dB), |Γopt|, arg Γopt (degrees) and Rn, normalised to the reference in
+// version 1 and in ohms in version 2.
+bool TParser::NoiseLine(std::string_view s, int line) {
+  std::string_view tok[kMaxTokens];
+  const int n = Split(s, tok, kMaxTokens);
+  if (n != 5) {
+    const std::string found = n > kMaxTokens ? Sprintf(Tr("больше %d чисел"), kMaxTokens) : Numbers(n);
+    return Fail(line, Sprintf(Tr("в строке шумовых параметров %s, а нужно 5 (частота, NFmin, |Γопт|, угол Γопт, "
+                                 "Rn)."),
+                              found.c_str()));
+  }
+  // The frequency to hertz as if written in hertz (the decimal point moved).
+  static constexpr int kHertzDigits[4] = {0, 3, 6, 9};
+  double v[5];
+  for (int i = 0; i < 5; ++i)
+    if (!(i == 0 ? ParseDoubleShifted(tok[i], kHertzDigits[static_cast<int>(unit_)], v[i]) : ParseDouble(tok[i], v[i])))
+      return Fail(line, Sprintf(Tr("число %s в шумовых параметрах записано неверно."), Quoted(tok[i]).c_str()));
+  TNoisePoint p{v[0], v[1], v[2], v[3], version_ == 1 ? v[4] * rc_ : v[4]};
+  if (!std::isfinite(p.Frequency) || !std::isfinite(p.Rn))
+    return Fail(line, Tr("шумовые параметры вне допустимого диапазона."));
+  if (p.Frequency < 0.0) return Fail(line, Sprintf(Tr("отрицательная частота %s."), Quoted(tok[0]).c_str()));
+  if (!noise_.empty() && !(p.Frequency > noise_.back().Frequency))
+    return Fail(line, Sprintf(Tr("частота шумовых параметров %s не выше предыдущей: частоты шумовых параметров "
+                                 "должны возрастать."),
+                              Quoted(tok[0]).c_str()));
+  if (p.GammaMagnitude < 0.0 || p.GammaMagnitude > 1.0)
+    return Fail(line, Sprintf(Tr("модуль Γопт %s вне пределов 0..1."), Quoted(tok[2]).c_str()));
+  if (p.Rn < 0.0) return Fail(line, Sprintf(Tr("отрицательное шумовое сопротивление Rn %s."), Quoted(tok[4]).c_str()));
+  noise_.push_back(p);
   return true;
 }
 
@@ -513,12 +548,13 @@ bool TParser::Line(const char*& p, const char* end) {
   const int line = ++line_;
   if (s.empty()) return true;
   if (s.front() == '[') return Keyword(s, line);
-  if (inInformation_ || inNoise_) return true;
+  if (inInformation_) return true;
   if (s.front() == '#') {
     if (version_ == 2 && sawOption_) return Fail(line, Tr("вторая строка параметров \"#\"."));
     // Version 1 ignores every option line after the first.
     return sawOption_ || OptionLine(s.substr(1), line);
   }
+  if (inNoise_) return NoiseLine(s, line);
   if (refPending_) {
     const int n = Split(s, tok, kMaxTokens);
     if (n > kMaxTokens) return Fail(line, Tr("в [Reference] больше значений, чем портов."));
@@ -558,6 +594,12 @@ TLoadResult TParser::Run() {
                              .c_str()));
       return {};
     }
+    if (declaredNoise_ >= 0 && static_cast<long>(noise_.size()) != declaredNoise_) {
+      Fail(noiseLine_ > 0 ? noiseLine_ : line,
+           Sprintf(Tr("[Number of Noise Frequencies] указано %ld, а шумовых параметров в файле %s."), declaredNoise_,
+                   CountOf(static_cast<long long>(noise_.size()), N_("частота"), N_("частоты"), N_("частот")).c_str()));
+      return {};
+    }
   } else if (!sawOption_) {
     Fail(0, Tr("это не файл Touchstone: нет строки параметров \"#\" и нет данных."));
     return {};
@@ -580,6 +622,7 @@ TLoadResult TParser::Run() {
   data->CountFrequency = static_cast<std::int32_t>(sets.Frequencies.size());
   data->Frequencies = std::move(sets.Frequencies);
   for (int k = 0; k < 4; ++k) data->Matrix[k] = std::move(sets.Matrix[k]);
+  data->Noise = std::move(noise_);
   TLoadResult r;
   r.Data = std::move(data);
   r.Note = note_;

@@ -75,6 +75,10 @@ inline std::from_chars_result FromChars(const char* first, const char* last, T& 
 // Whole-token conversion; a leading '+' is allowed. False for anything else
 // than a complete finite decimal number.
 bool ParseDouble(std::string_view t, double& v);
+// The same for the number times 10^shift, rounded once (the token's decimal
+// exponent raised by `shift`): a frequency in its unit read to hertz exactly
+// as a text in hertz would be.
+bool ParseDoubleShifted(std::string_view t, int shift, double& v);
 // The same, straight to single precision (so that a written float reads back
 // to the same bits); values below the float range become 0 or subnormal.
 bool ParseFloat(std::string_view t, float& v);

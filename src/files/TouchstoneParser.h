@@ -68,6 +68,7 @@ class TParser {
   bool PortReferences(float& r1, float& r2);
   bool Prepare(int tokens, int line);
   bool DataLine(std::string_view s, int line);
+  bool NoiseLine(std::string_view s, int line);
   bool FinishSet();
   bool Value(const char*& p, const char* end, int line, double& v);
 
@@ -106,6 +107,10 @@ class TParser {
   bool inNetwork_ = false;
   bool sawNetwork_ = false;
   bool inNoise_ = false;
+  // The noise parameters read so far, and [Number of Noise Frequencies] (-1: not given).
+  std::vector<TNoisePoint> noise_;
+  long declaredNoise_ = -1;
+  int noiseLine_ = 0;  // the line of [Noise Data] or of a version 1 file's first noise line
   bool inInformation_ = false;
   bool ended_ = false;
   // The frequency set being gathered.

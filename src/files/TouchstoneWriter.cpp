@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "files/TouchstoneLexing.h"
 #include "text/Format.h"
 #include "text/Translate.h"
 
@@ -47,6 +48,31 @@ std::string Unwritable(const TData& data, int version) {
   return {};
 }
 
+// The shortest text of a double that the reader, multiplying what it reads
+// by `scale`, takes back to `v` exactly: v itself for scale 1, else the
+// shortest among the doubles next to v / scale that give v (a version 1 Rn
+// read at this Rg always has one; after a renormalisation the nearest).
+char* PutScaled(char* out, double v, double scale) {
+  if (scale == 1.0) return std::to_chars(out, out + 32, v).ptr;
+  const double guess = v / scale;
+  char best[32];
+  std::size_t bestSize = 0;
+  double c = guess;
+  for (int i = 0; i < 8; ++i) c = std::nextafter(c, -HUGE_VAL);
+  for (int i = 0; i <= 16; ++i, c = std::nextafter(c, HUGE_VAL)) {
+    if (c * scale != v) continue;
+    char text[32];
+    const std::size_t size = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, c).ptr - text);
+    if (bestSize == 0 || size < bestSize) {
+      std::memcpy(best, text, size);
+      bestSize = size;
+    }
+  }
+  if (bestSize == 0) return std::to_chars(out, out + 32, guess).ptr;
+  std::memcpy(out, best, bestSize);
+  return out + bestSize;
+}
+
 bool IsVersionTwoName(const std::string& path) {
   const std::size_t dot = path.find_last_of("./");
   if (dot == std::string::npos || path[dot] != '.' || path.size() - dot != 3) return false;
@@ -54,6 +80,19 @@ bool IsVersionTwoName(const std::string& path) {
 }
 
 }  // namespace
+
+bool NoiseFits(const TData& data, int version) {
+  if (data.Noise.empty() || data.CountPlots != 4) return false;
+  if (version == 2) return true;
+  // Version 1 knows the noise part by a first frequency below the last one of S,
+  // and writes Rn / Rg, which must be a number.
+  if (data.Frequencies.empty()) return false;
+  for (const TNoisePoint& p : data.Noise)
+    if (!std::isfinite(p.Rn / data.Rg)) return false;
+  // The reader takes a frequency in MHz to a float before it compares.
+  float mhz = 0.0f;
+  return touchstone::ParseFloat(ShiftedDecimal(data.Noise.front().Frequency, 6), mhz) && mhz < data.Frequencies.back().X;
+}
 
 bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
   const bool twoPort = data.CountPlots == 4;
@@ -85,6 +124,10 @@ bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
     put(twoPort ? "[Number of Ports] 2\n[Two-Port Data Order] 12_21\n" : "[Number of Ports] 1\n");
     put("[Number of Frequencies] ");
     q = std::to_chars(q, q + 24, n).ptr;
+    if (NoiseFits(data, 2)) {
+      put("\n[Number of Noise Frequencies] ");
+      q = std::to_chars(q, q + 24, data.Noise.size()).ptr;
+    }
     // The references on a line of their own, one per port.
     put("\n[Reference]\n");
     q = PutFloat(q, data.Rg);
@@ -113,6 +156,25 @@ bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
     }
     *q++ = '\n';
   }
+  // The noise parameters: frequencies in MHz as the option line says, Rn
+  // normalised to Rg in version 1 and in ohms in version 2.
+  if (NoiseFits(data, version)) {
+    if (v2) put("[Noise Data]\n");
+    const double rnScale = v2 ? 1.0 : static_cast<double>(data.Rg);
+    for (const TNoisePoint& p : data.Noise) {
+      if (q > full && !flush()) return false;
+      put(ShiftedDecimal(p.Frequency, 6));
+      *q++ = ' ';
+      q = PutScaled(q, p.NFminDb, 1.0);
+      *q++ = ' ';
+      q = PutScaled(q, p.GammaMagnitude, 1.0);
+      *q++ = ' ';
+      q = PutScaled(q, p.GammaDegrees, 1.0);
+      *q++ = ' ';
+      q = PutScaled(q, p.Rn, rnScale);
+      *q++ = '\n';
+    }
+  }
   if (v2) put("[End]\n");
   return flush();
 }
@@ -135,6 +197,10 @@ TSaveResult WriteTouchstoneFile(const TData& data, const std::string& path, bool
     r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), fault.c_str());
     return r;
   }
-  return WriteFileAtomically([&](const TByteSink& write) { return EncodeTouchstone(data, version, write); }, path,
-                             replaceReadOnly);
+  TSaveResult r = WriteFileAtomically([&](const TByteSink& write) { return EncodeTouchstone(data, version, write); },
+                                      path, replaceReadOnly);
+  if (r && !data.Noise.empty() && !NoiseFits(data, version))
+    r.Note = Tr("Шумовые параметры отброшены: в файле Touchstone 1 они должны начинаться с частоты ниже последней "
+                "частоты S-параметров (запишите данные в .ts).");
+  return r;
 }

@@ -43,6 +43,17 @@ void AppendAmplifierCells(QStringList& row, const TData& data, int i) {
   row << Number(st.K) << Number(st.Mu) << Number(st.MuPrime) << Number(DecibelOfPower(st.Gmax));
 }
 
+// The noise parameters of a two-port at the data line of `mhz`: NFmin in dB,
+// |Γopt|, arg Γopt and Rn in ohms; "—" where no noise line lies there.
+void AppendNoiseCells(QStringList& row, const TData& data, float mhz) {
+  const TNoisePoint* p = NoiseAt(data, mhz);
+  if (!p) {
+    for (int n = 0; n < 4; ++n) row << Number(NAN);
+    return;
+  }
+  row << Number(p->NFminDb) << Number(p->GammaMagnitude) << Number(p->GammaDegrees) << Number(p->Rn);
+}
+
 // R + jX as text; "∞" for an open end (S = 1).
 QString Impedance(Complex s, double rg) {
   if (s == Complex(1.0, 0.0)) return QStringLiteral("∞");
@@ -120,6 +131,9 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       header << TrQ("КСВ[%1]").arg(element) << TrQ("Z[%1], Ом").arg(element);
   }
   if (amplifier) header << QStringLiteral("K") << QStringLiteral("μ") << QStringLiteral("μ′") << TrQ("Gmax, дБ");
+  // Noise parameters, where the data carry them, at the marker's line.
+  const bool noise = amplifier && !data.Noise.empty();
+  if (noise) header << TrQ("NFmin, дБ") << TrQ("|Γопт|") << TrQ("arg Γопт, °") << TrQ("Rn, Ом");
   TMarkerTableRows out;
   out.Cells.push_back(header);
   // The cells of one element: the plot's quantity, |S| in dB, arg S
@@ -146,6 +160,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     for (unsigned n = 0; n < figures; ++n) row << Number(plot.MarkerValue(int(n), i));
     for (unsigned j = 0; j < elements; ++j) cellsOf(row, j, plot.MarkerValue(int(j), i), data.S(j, unsigned(i)), data.Rg);
     if (amplifier) AppendAmplifierCells(row, data, i);
+    if (noise) AppendNoiseCells(row, data, data.Frequencies[size_t(i)].X);
     out.Cells.push_back(row);
     out.Markers.push_back(r.Number);
     // Below it, each reference at its line nearest the marker's frequency,
@@ -169,6 +184,12 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       if (amplifier) {
         if (p >= 0 && ref.IsTwoPort())
           AppendAmplifierCells(refRow, ref, p);
+        else
+          for (int n = 0; n < 4; ++n) refRow << Number(NAN);
+      }
+      if (noise) {
+        if (p >= 0)
+          AppendNoiseCells(refRow, ref, ref.Frequencies[size_t(p)].X);
         else
           for (int n = 0; n < 4; ++n) refRow << Number(NAN);
       }

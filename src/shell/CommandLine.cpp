@@ -299,14 +299,14 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return line;
   }
   if (parser.isSet(csv)) {
-    // The table's four views, then the amplifier figures (kCsvViewGain).
+    // The table's four views, then the amplifier figures (kCsvViewGain) and the noise parameters (kCsvViewNoise).
     const QStringList views = {QStringLiteral("s"), QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("a"),
-                               QStringLiteral("gain")};
+                               QStringLiteral("gain"), QStringLiteral("noise")};
     const QStringList times = {QStringLiteral("tdr-impulse"), QStringLiteral("tdr-step"),
                                QStringLiteral("tdr-bandpass")};
     const QString kind = parser.isSet(view) ? parser.value(view).toLower() : QStringLiteral("s");
     if (!views.contains(kind) && !times.contains(kind))
-      return Fail(TrQ("вид таблицы «%1» не известен: s, z, y, a, gain, tdr-step, tdr-impulse или tdr-bandpass")
+      return Fail(TrQ("вид таблицы «%1» не известен: s, z, y, a, gain, noise, tdr-step, tdr-impulse или tdr-bandpass")
                       .arg(parser.value(view)));
     line.TimeDomain = times.contains(kind);
     line.ExtrapolateDc = parser.isSet(extrapolateDc);
@@ -358,7 +358,7 @@ constexpr const char* HelpParts[] = {
        "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
        "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
        "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
-       "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain] ФАЙЛ\n"
+       "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain|noise] ФАЙЛ\n"
        "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N]\n"
        "          [--extrapolate-dc] ФАЙЛ\n"
        "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
@@ -408,6 +408,8 @@ constexpr const char* HelpParts[] = {
        "                           в нс и переходная или импульсная характеристика каждого элемента\n"
        "                           (полосовая - модуль импульсной), для отражений в переходной и\n"
        "                           сопротивление Z = Rg(1 + ρ)/(1 - ρ), Ом\n"),
+    N_("                           noise - шумовые параметры четырёхполюсника: частота в МГц,\n"
+       "                           NFmin в дБ, |Γопт|, arg Γопт в градусах и Rn в Ом\n"),
     N_("  --window ОКНО[:β]        окно спектра: rect, hann, hamming, blackman или kaiser[:β]\n"
        "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"),
     N_("  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"

@@ -4,7 +4,7 @@
 //   koldran --convert IN OUT [--renormalize OHMS]
 //   koldran --report s|z|y|vswr --pdf OUT.pdf FILE
 //   koldran --report plot --plot KIND [--marker F …] --pdf OUT.pdf FILE
-//   koldran --csv OUT.csv [--view s|z|y|a|gain] FILE
+//   koldran --csv OUT.csv [--view s|z|y|a|gain|noise] FILE
 //   koldran --csv OUT.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window NAME[:BETA]] [--pad N]
 //           [--extrapolate-dc] FILE
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
@@ -49,6 +49,8 @@ constexpr unsigned kReportPlot = 5;
 // Marker 1 and the further markers a plot holds at most.
 constexpr int kMaxReportMarkers = 8;
 constexpr unsigned kCsvViewGain = 5;
+// --view noise: a two-port's noise parameters.
+constexpr unsigned kCsvViewNoise = 6;
 // The highest --dataset N.
 constexpr int kMaxDataSetNumber = 100000;
 
@@ -63,7 +65,8 @@ struct TCommandLine {
   QList<double> Markers;  // --marker F …: marker frequencies, MHz
   QString Pdf;          // --pdf OUT.pdf
   QString Csv;          // --csv OUT.csv
-  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port
+  unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port,
+                        // kCsvViewNoise its noise parameters
   bool TimeDomain = false;  // --view tdr-…: the time domain instead of the table
   TTimeOptions Time;        // its mode, --window and --pad
   bool ExtrapolateDc = false;  // --extrapolate-dc: low-pass even from lines far above DC

@@ -64,6 +64,8 @@ std::unique_ptr<TData> Load(const QString& path, int dataset, QString& error) {
 
 // Exit status of a write: 0, or 1 with the writer's message in `error`.
 int Written(const TSaveResult& saved, const QString& path, QString& error) {
+  if (saved && !saved.Note.empty())
+    std::fputs(FileNameBytes(QStringLiteral("koldran: ") + FromCore(saved.Note) + QLatin1Char('\n')).constData(), stderr);
   if (saved) return 0;
   error = saved.Message.empty() ? TrQ("Файл \"%1\" не записан.").arg(path) : FromCore(saved.Message);
   return 1;
@@ -204,6 +206,7 @@ int RunCsv(const TCommandLine& line, QString& error, QString* notice) {
     }
     return Written(WriteGainCsvFile(*data, LocalName(line.Csv)), line.Csv, error);
   }
+  if (line.View == kCsvViewNoise) return Written(WriteNoiseCsvFile(*data, LocalName(line.Csv)), line.Csv, error);
   return Written(WriteCsvFile(*data, line.View, LocalName(line.Csv)), line.Csv, error);
 }
 
@@ -239,6 +242,8 @@ int RunNetwork(const TCommandLine& line, QString& error) {
     error = TrQ("Файл \"%1\" не записан: %2").arg(line.Out, FromCore(result.Reason));
     return 1;
   }
+  if (!result.Note.empty())
+    std::fputs(FileNameBytes(QStringLiteral("koldran: ") + FromCore(result.Note) + QLatin1Char('\n')).constData(), stderr);
   return Written(SaveDataFile(*result.Data, LocalName(line.Out)), line.Out, error);
 }
 

@@ -187,6 +187,11 @@ class TMainFrame : public QMainWindow {
 
   // ---- undo, unsaved changes (FrameUndo.cpp) ----
   bool StatusGated = false;  // the status line says the data set is gated
+  bool NoiseSeen = false;    // the data set had noise parameters after its last change
+  // A step that left the data set without the noise parameters it had says so in the status line.
+  void NoteNoiseDropped();
+  // `text` added to the status line once the current command has set it.
+  void NoteLater(const QString& text);
   // Commands "Отменить" and "Повторить": one step back or forward, then every
   // window shows the data set anew.
   void CMUndo();

@@ -241,6 +241,7 @@ bool TMainFrame::SaveFile(const QString& path) {
     return false;
   }
   Doc->Undo()->setClean();
+  if (!result.Note.empty()) NoteLater(FileNameFromBytes(QByteArray::fromStdString(result.Note)));
   AddRecentFile(path);
   WatchCurrentFile(true);  // what was just written is no change to read back
   return true;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "CommandTable.h"
@@ -11,6 +12,7 @@
 #include "document/Document.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
+#include "shell/StatusLine.h"
 #include "table/DataSteps.h"
 #include "ui/Commands.h"
 #include "ui/Translated.h"
@@ -27,6 +29,8 @@ QString StepText(unsigned commandText, const QString& step) {
 
 void TMainFrame::SetupUndo() {
   connect(Doc->Undo(), &QUndoStack::indexChanged, this, &TMainFrame::UndoTexts);
+  connect(Doc->Undo(), &QUndoStack::indexChanged, this, &TMainFrame::NoteNoiseDropped);
+  connect(Doc, &TDocument::DataReplaced, this, [this] { NoiseSeen = Doc->Data() && !Doc->Data()->Noise.empty(); });
   connect(Doc->Undo(), &QUndoStack::cleanChanged, this, &TMainFrame::UndoTexts);
   UndoTexts();
 }
@@ -45,6 +49,16 @@ void TMainFrame::UndoTexts() {
   const QString redoText = StepText(kRedoMenuItem, canRedo ? Doc->Undo()->redoText() : QString());
   for (QAction* action : Commands().Actions(CM_UNDO)) action->setText(undoText);
   for (QAction* action : Commands().Actions(CM_REDO)) action->setText(redoText);
+}
+
+void TMainFrame::NoteNoiseDropped() {
+  const bool noise = Doc->Data() && !Doc->Data()->Noise.empty();
+  if (NoiseSeen && !noise) NoteLater(QString::fromStdString(NoiseDroppedNote()));
+  NoiseSeen = noise;
+}
+
+void TMainFrame::NoteLater(const QString& text) {
+  QTimer::singleShot(0, this, [this, text] { PlotLine->SetText(PlotLine->GetText() + QStringLiteral("   ") + text); });
 }
 
 bool TMainFrame::IsModified() const { return IsFull && Doc->IsModified(); }

@@ -31,10 +31,15 @@ TData* TDataStep::Data() const { return Doc.Data(); }
 // ------------------------------------------------------------ line edited
 
 TEditStep::TEditStep(TDocument& document, unsigned i, const TLineValues& before, const TLineValues& after)
-    : TDataStep(document, STEP_EDITLINE), Index(i), Before(before), After(after) {}
+    : TDataStep(document, STEP_EDITLINE), Index(i), Before(before), After(after) {
+  if (TData* data = Data()) Noise.swap(data->Noise);
+}
 
 void TEditStep::undo() {
-  if (TData* data = Data()) WriteLine(*data, Index, Before);
+  if (TData* data = Data()) {
+    WriteLine(*data, Index, Before);
+    data->Noise = Noise;
+  }
 }
 
 void TEditStep::redo() {
@@ -42,7 +47,10 @@ void TEditStep::redo() {
     Done = false;
     return;
   }
-  if (TData* data = Data()) WriteLine(*data, Index, After);
+  if (TData* data = Data()) {
+    WriteLine(*data, Index, After);
+    data->Noise.clear();
+  }
 }
 
 // ------------------------------------------------------ line added, removed
@@ -82,6 +90,7 @@ TSamples ReadSamples(const TData& data) {
   TSamples samples;
   samples.Rg = data.Rg;
   for (unsigned k = 0; k < 4; ++k) samples.Matrix[k] = data.Matrix[k];
+  samples.Noise = data.Noise;
   return samples;
 }
 
@@ -89,6 +98,7 @@ void WriteSamples(TData& data, const TSamples& samples) {
   data.Rg = samples.Rg;
   for (unsigned k = 0; k < 4; ++k)
     if (data.Matrix[k].size() == samples.Matrix[k].size()) data.Matrix[k] = samples.Matrix[k];
+  data.Noise = samples.Noise;
 }
 
 TRenormStep::TRenormStep(TDocument& document, TSamples before, float afterRg)

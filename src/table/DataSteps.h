@@ -54,7 +54,9 @@ class TDataStep : public QUndoCommand {
   TDocument& Doc;
 };
 
-// Line i went from `before` to `after` in the line editor.
+// Line i went from `before` to `after` in the line editor. The edited data
+// are another circuit: the step takes the noise parameters away and undo
+// gives them back.
 class TEditStep : public TDataStep {
  public:
   TEditStep(TDocument& document, unsigned i, const TLineValues& before, const TLineValues& after);
@@ -65,6 +67,7 @@ class TEditStep : public TDataStep {
  private:
   unsigned Index;
   TLineValues Before, After;
+  std::vector<TNoisePoint> Noise;
 };
 
 // A line with `values` was inserted at position p (Inserted) or removed from
@@ -84,10 +87,11 @@ class TLineCountStep : public TDataStep {
   TLineValues Values;
 };
 
-// Rg and every sample of a data set.
+// Rg, every sample and the noise parameters of a data set.
 struct TSamples {
   float Rg = 0;
   std::vector<TComplexPoint> Matrix[4];
+  std::vector<TNoisePoint> Noise;
 };
 TSamples ReadSamples(const TData& data);
 void WriteSamples(TData& data, const TSamples& samples);

@@ -1,5 +1,6 @@
 #include "text/Format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -32,6 +33,42 @@ std::string Gcvt(double value, int digits) {
   // More than 17 significant digits carry no information; the bound keeps the buffer safe.
   gcvt(value, digits < 1 ? 1 : digits > 17 ? 17 : digits, buffer);
   return buffer;
+}
+
+std::string ShiftedDecimal(double value, int shift) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+  char buffer[40];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  // "-d.ddde±xx": the sign, the digits and the exponent of the first digit.
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::string_view power = text.substr(e + 1);
+  const bool down = power.front() == '-';
+  if (power.front() == '+' || power.front() == '-') power.remove_prefix(1);
+  std::from_chars(power.data(), power.data() + power.size(), exponent);
+  if (down) exponent = -exponent;
+  if (digits == "0") exponent = 0;  // zero stays zero at any shift
+  else exponent -= shift;
+  std::string out = negative ? "-" : "";
+  const int count = static_cast<int>(digits.size());
+  if (exponent < -5 || exponent > 15) {
+    out += digits.substr(0, 1);
+    if (count > 1) out += "." + digits.substr(1);
+    char power10[8];
+    std::snprintf(power10, sizeof power10, "e%+03d", exponent);
+    return out + power10;
+  }
+  if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  if (exponent + 1 >= count)
+    return out + digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+  return out + digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+         digits.substr(static_cast<std::size_t>(exponent + 1));
 }
 
 std::string Alltrim(std::string_view String) {

@@ -45,3 +45,10 @@ std::string Sprintf(const char* format, ...) __attribute__((format(printf, 1, 2)
 // glibc's gcvt: `digits` significant digits, fixed or exponential notation,
 // trailing zeros dropped.
 std::string Gcvt(double value, int digits);
+// The shortest decimal digits of `value` (those std::to_chars gives, which
+// read back to `value`) with the decimal point moved `shift` places to the
+// left: value / 10^shift written exactly in decimal, so that reading the text
+// with its exponent raised by `shift` gives `value` again. Plain notation
+// where the exponent lies in -5 … 15 ("2000", "0.00045"), else "1.5e+20".
+// "inf", "-inf" and "nan" for values that are not finite.
+std::string ShiftedDecimal(double value, int shift);

@@ -111,3 +111,18 @@ TEST(TextHelpers, SprintfAndGcvt) {
 }
 
 }  // namespace
+
+// The decimal point moves; the digits stay those that read back to the value.
+TEST(TextHelpers, ShiftedDecimal) {
+  struct {
+    double value;
+    int shift;
+    const char* text;
+  } cases[] = {
+      {2e9, 6, "2000"},          {1.8e10, 6, "18000"},       {1234567891.5, 6, "1234.5678915"},
+      {450.0, 6, "0.00045"},     {45.0, 6, "0.000045"},      {1.5e26, 6, "1.5e+20"},
+      {0.0, 6, "0"},             {-2.5e6, 6, "-2.5"},        {0.1, 0, "0.1"},
+      {1.5e8, 0, "150000000"},   {12.5, -2, "1250"},         {INFINITY, 6, "inf"},       {4.5, 6, "4.5e-06"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShiftedDecimal(c.value, c.shift), c.text) << c.value << " " << c.shift;
+}

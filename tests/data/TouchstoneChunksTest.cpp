@@ -49,7 +49,7 @@ std::vector<TCase> Cases() {
       {"wrapped.s2p", "# MHz Z RI R 50\n" + TwoPortLines(0, 20) +
                           "200 1 2 3 4\n 5 6 7 8\n201 1 2\n3 4 5 6 7 8\n" + TwoPortLines(102, 20)},
       // The noise parameters after a lower frequency on a line of five numbers.
-      {"noise.s2p", "# MHz S RI R 50\n" + TwoPortLines(0, 40) + "50 1 2 3 4\n60 1 2 3 4\n"},
+      {"noise.s2p", "# MHz S RI R 50\n" + TwoPortLines(0, 40) + "50 1 0.2 3 4\n60 1 0.2 3 4\n"},
       {"oneport.s1p", "# kHz Y RI R 50\n" + [] {
          std::string t;
          for (int i = 0; i < 200; ++i) t += std::to_string(i) + " 0.0" + std::to_string(i % 9) + " -1e-2\n";
@@ -57,7 +57,7 @@ std::vector<TCase> Cases() {
        }()},
       {"v2.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
                 "[Number of Frequencies] 50\n[Reference]\n50 75\n[Network Data]\n" +
-                    TwoPortLines(0, 50) + "[Noise Data]\n1 2 3 4 5\n[End]\n"},
+                    TwoPortLines(0, 50) + "[Noise Data]\n1 2 0.3 4 5\n[End]\n"},
       {"v2end.ts", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Two-Port Data Order] 21_12\n"
                    "[Number of Frequencies] 30\n[Network Data]\n" +
                        TwoPortLines(0, 30) + "[End]\nanything after the end\n"},

@@ -99,7 +99,7 @@ TEST(TouchstoneExamples, TwoPortRealImaginary) {
   EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{0.3419f, 0.3336f}));
 }
 
-// The noise parameters after the network data are skipped; the order is
+// The noise parameters after the network data leave S alone; the order is
 // S11 S21 S12 S22, told apart here by the gain 3.57 of S21.
 TEST(TouchstoneExamples, TwoPortWithNoiseData) {
   auto r = ReadTouchstoneFile(kFixtures + "v1_twoport_noise.s2p");

@@ -66,6 +66,11 @@ inline std::string CheckTouchstone(std::string_view bytes) {
       if (!back) return "written version " + std::to_string(version) + " text is refused: " + back.Message + as;
       if (const std::string changed = SameData(d, *back.Data); !changed.empty())
         return "version " + std::to_string(version) + " round trip: " + changed + as;
+      // Version 2 keeps the noise parameters exactly; version 1 writes them
+      // where it can mark them (NoiseFits) and then reads them back.
+      if (version == 2 && back.Data->Noise != d.Noise) return "version 2 round trip: noise parameters changed" + as;
+      if (version == 1 && NoiseFits(d, 1) == back.Data->Noise.empty())
+        return "version 1 round trip: noise parameters lost or made up" + as;
       if (EncodeTouchstone(*back.Data, version) != text) return "second save differs" + as;
     }
   }

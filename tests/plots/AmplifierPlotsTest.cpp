@@ -252,3 +252,30 @@ TEST_F(AmplifierPlotsTest, ReadingsTakeTheFiguresInDouble) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AmplifierPlotsTest, MarkerTableReadsNoiseParametersAtTheirLine) {
+  MakeTwoPort(Doc);
+  Doc.Data()->Noise = {{105e6, 0.7, 0.6, 20.0, 10.0}, {110e6, 0.8, 0.5, -30.5, 12.5}};
+  auto chart = CreatePlotWindow(CM_SMODULUS, Doc, QStringLiteral("|S|"));
+  auto* modul = dynamic_cast<TBasePlot*>(chart);
+  modul->SetLabelMode();
+  modul->ActiveFrequency = 1;  // 110 MHz
+  modul->MoveHandling(TBasePlot::TMove::Stay);
+  std::vector<QStringList> cells = MarkerTableCells(*modul, *Doc.Data());
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].mid(cells[0].size() - 5), QStringList({"Gmax, дБ", "NFmin, дБ", "|Γопт|", "arg Γопт, °", "Rn, Ом"}));
+  ASSERT_EQ(cells[0].size(), cells[1].size());
+  EXPECT_EQ(cells[1].mid(cells[1].size() - 4), QStringList({"0.8", "0.5", "-30.5", "12.5"}));
+  // No noise line at the marker's frequency: no values.
+  Doc.Data()->Noise = {{105e6, 0.7, 0.6, 20.0, 10.0}, {115e6, 0.8, 0.5, -30.5, 12.5}};
+  cells = MarkerTableCells(*modul, *Doc.Data());
+  EXPECT_EQ(cells[1].mid(cells[1].size() - 4), QStringList({"—", "—", "—", "—"}));
+  // Without noise parameters the columns are not there.
+  Doc.Data()->Noise.clear();
+  EXPECT_EQ(MarkerTableCells(*modul, *Doc.Data())[0].back(), QStringLiteral("Gmax, дБ"));
+  delete chart;
+}
+
+}  // namespace
