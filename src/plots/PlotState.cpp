@@ -210,11 +210,26 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   return notes;
 }
 
-// ---- the Smith chart ----
+// ---- the complex plane and the Smith chart ----
 
-void TSmithChart::SaveState(TWorkspaceWindow& w) const {
+void TComplexPlanePlot::SaveState(TWorkspaceWindow& w) const {
   TBasePlot::SaveState(w);
   TWorkspaceSmith s;
+  s.Zoom = View.Zoom;
+  s.Re = View.Re;
+  s.Im = View.Im;
+  w.Smith = s;
+}
+
+QStringList TComplexPlanePlot::RestoreState(const TWorkspaceWindow& w) {
+  // The magnification goes in before the scale and the markers, which read it.
+  if (w.Smith) View = {w.Smith->Zoom, w.Smith->Re, w.Smith->Im};
+  return TBasePlot::RestoreState(w);
+}
+
+void TSmithChart::SaveState(TWorkspaceWindow& w) const {
+  TComplexPlanePlot::SaveState(w);
+  TWorkspaceSmith& s = *w.Smith;
   s.AdmittanceGrid = IsGridY != 0;
   s.Numbers = IsCaption != 0;
   s.Polar = IsPolar != 0;
@@ -222,15 +237,10 @@ void TSmithChart::SaveState(TWorkspaceWindow& w) const {
   s.StabilityCircles = IsStabilityCircles != 0;
   s.GainCircles = IsGainCircles != 0;
   s.GainCircleStep = GainCircleStep;
-  s.Zoom = View.Zoom;
-  s.Re = View.Re;
-  s.Im = View.Im;
-  w.Smith = s;
 }
 
 QStringList TSmithChart::RestoreState(const TWorkspaceWindow& w) {
-  // The chart's switches draw only: they go in before the scale and the
-  // markers, which read the magnification.
+  // The chart's switches draw only: they go in first.
   if (w.Smith) {
     const TWorkspaceSmith& s = *w.Smith;
     using O = TSmithChart::TChartOption;
@@ -240,9 +250,8 @@ QStringList TSmithChart::RestoreState(const TWorkspaceWindow& w) {
                                            {O::GainCircles, s.GainCircles}};
     for (const auto& [option, on] : switches) SetChartOption(option, on);
     SetGainCircleStep(int(std::lround(s.GainCircleStep * 10.0)));
-    View = {s.Zoom, s.Re, s.Im};
   }
-  return TBasePlot::RestoreState(w);
+  return TComplexPlanePlot::RestoreState(w);
 }
 
 // ---- the time-domain plot ----

@@ -13,7 +13,7 @@
 #include "data/Data.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotGeometry.h"
-#include "plots/SmithChart.h"
+#include "plots/ComplexPlanePlot.h"
 #include "plots/TextColour.h"
 #include "plots/TracePlot.h"
 #include "ui/Translated.h"
@@ -68,14 +68,14 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, cons
   for (const QPolygonF& run : ClippedPolylines(kept.Path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
-TChartLines ChartReferenceLines(const TSmithChart& chart, const TPlot& series, const TData& data,
+TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi);
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency
 // window, built once for a view, size and frequency window of the reference
 // (kept in `kept`, whose key it gives) from `series()`.
 template <class Series>
-const TChartLines& ChartReferenceCurve(const TSmithChart& chart, const TBasePlot::TKeptReference& reference,
+const TChartLines& ChartReferenceCurve(const TComplexPlanePlot& chart, const TBasePlot::TKeptReference& reference,
                                        Series series, const TData& data, const TSmithCoordinates& c,
                                        TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
@@ -97,7 +97,7 @@ const TChartLines& ChartReferenceCurve(const TSmithChart& chart, const TBasePlot
   return kept.For(key, [&] { return ChartReferenceLines(chart, series(), data, c, lo, hi); });
 }
 
-TChartLines ChartReferenceLines(const TSmithChart& chart, const TPlot& series, const TData& data,
+TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi) {
   // Magnified with the chart.
   const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth != 0);
@@ -283,7 +283,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBrush(Qt::NoBrush);
-  auto* chart = qobject_cast<TSmithChart*>(&plot);
+  auto* chart = qobject_cast<TComplexPlanePlot*>(&plot);
   const TPlotCoordinates pc = TPlotCoordinates::Make(w, h);
   const TSmithCoordinates sc = TSmithCoordinates::Make(w, h, chart ? int(chart->Radius) : 100);
   if (!chart) {

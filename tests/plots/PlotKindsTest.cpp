@@ -102,7 +102,7 @@ TEST_F(PlotKindsWindowTest, EveryRowMakesAWindowThatKnowsItsKind) {
     TWorkspaceWindow record;
     plot->SaveState(record);
     EXPECT_EQ(record.Kind, QLatin1String(kind.Name));
-    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TSmithChart*>(plot) != nullptr) << kind.Name;
+    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TComplexPlanePlot*>(plot) != nullptr) << kind.Name;
     EXPECT_EQ(record.Time.has_value(), qobject_cast<TTimePlot*>(plot) != nullptr) << kind.Name;
     EXPECT_TRUE(qobject_cast<TBasePlot*>(made.get())->RestoreState(record).isEmpty()) << kind.Name;
     TWorkspaceWindow again;

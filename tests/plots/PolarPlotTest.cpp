@@ -23,7 +23,7 @@
 
 namespace {
 
-using O = TSmithChart::TChartOption;
+using O = TPolarPlot::TChartOption;
 
 TEST(PolarGeometry, FullScaleIsTheNextValueOfTheOneTwoFiveSeries) {
   struct Case {

@@ -381,7 +381,7 @@ TEST_F(WorkspaceFrameTest, AWindowOfEveryPlotKindComesBackAsItsKind) {
 
 TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
   ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("p.dev"), 11));
-  auto* polar = qobject_cast<TSmithChart*>(Open(CM_POLARPLOT));
+  auto* polar = qobject_cast<TComplexPlanePlot*>(Open(CM_POLARPLOT));
   ASSERT_NE(polar, nullptr);
   Frame->Command(CM_ADDMARKER);
   polar->View = {2.0, 0.125, 0.25};

@@ -1,36 +1,16 @@
-// TSmithChart: marker 1 and its readout on the chart, and the further markers
-// on the Γ of their data points.
-#include "plots/SmithChart.h"
-
-#include <QFocusEvent>
-#include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QBitmap>
-#include <QImage>
-#include <QRegion>
-#include <QPaintDevice>
-#include <QPainter>
-#include <QWheelEvent>
+// TComplexPlanePlot: marker 1 and its readout in the plane, and the further
+// markers on the S of their data points.
+#include "plots/ComplexPlanePlot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CommandTable.h"
 #include "data/Data.h"
-#include "plots/TextColour.h"
-#include "plots/AmplifierCircles.h"
 #include "text/Format.h"
-#include "ui/Commands.h"
-#include "ui/Translated.h"
-
-namespace {
-constexpr double kRadToDeg = 57.29577951308232;
-}  // namespace
 
 // ---- marker ----
 
-void TSmithChart::MoveHandling(TMove move, QPoint device) {
+void TComplexPlanePlot::MoveHandling(TMove move, QPoint device) {
   if (ActiveMarker != 1) return TBasePlot::MoveHandling(move, device);
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
@@ -97,7 +77,7 @@ void TSmithChart::MoveHandling(TMove move, QPoint device) {
   Describe();
 }
 
-const TPoint* TSmithChart::ActiveChartPoint(std::string& element) {
+const TPoint* TComplexPlanePlot::ActiveChartPoint(std::string& element) {
   const int active = ActiveFrequency;
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || active < 0 ||
       size_t(active) >= Plots[ActivePlot].UniquePoints.size())
@@ -110,10 +90,9 @@ const TPoint* TSmithChart::ActiveChartPoint(std::string& element) {
   return &g;
 }
 
-void TSmithChart::SetChartReadout() {
+void TComplexPlanePlot::SetChartReadout() {
   if (ModeView == 2) {
-    Readout = QStringList{QString::fromStdString(SmithModulusText(NamePlots, ExactLevelPoint, Radius)),
-                          QString::fromStdString(SmithArgText(NamePlots, ExactLevelPoint))};
+    Readout = LevelReadout();
     return;
   }
   Readout.clear();
@@ -121,55 +100,29 @@ void TSmithChart::SetChartReadout() {
   std::string element;
   const TPoint* point = ActiveChartPoint(element);
   if (!point) return;
-  const TPoint& g = *point;
-  const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
-  // The stored sample's own argument: rounded to float its sixth decimal would be false.
-  const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
   const float f = Data() && size_t(active) < Data()->Frequencies.size() ? Data()->Frequencies[active].X : 0.0f;
-  Readout << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
-          << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
-          << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
-  // What a reflection reads as at the data set's reference resistance; a
-  // transmission coefficient has no impedance, standing wave ratio or Q.
-  if (!IsReflection(ActivePlot)) return;
-  const double rg = Data() ? Data()->Rg : 0.0;
-  for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f)) Readout << QString::fromStdString(line);
+  Readout = PointReadout(element, *point, f);
 }
 
-bool TSmithChart::IsReflection(int plot) const {
-  // 1.1, and 2.2 of a two-port (as the marker table counts them).
-  return plot == 0 || (plot == 3 && Data() && Data()->IsTwoPort());
-}
-
-void TSmithChart::RefreshReadout() {
+void TComplexPlanePlot::RefreshReadout() {
   if (ActiveMarker == 1)
     SetChartReadout();
   else
     TBasePlot::RefreshReadout();
 }
 
-std::string TSmithChart::MarkerLegendTail(const TMarkerReading& r) const {
-  // Every reflection marker gives the impedance of its point.
-  if (r.Frequencies < 0 || !IsReflection(r.Plot) || size_t(r.Plot) >= Plots.size() ||
-      size_t(r.Frequencies) >= Plots[r.Plot].UniquePoints.size())
-    return {};
-  const TPoint& g = Plots[r.Plot].UniquePoints[r.Frequencies];
-  const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, Data() ? Data()->Rg : 0.0, r.F);
-  return lines.empty() ? std::string() : " " + lines.front();
-}
+// ---- further markers: on the S of their data point, reading |S| ----
 
-// ---- further markers: on the Γ of their data point, reading |Γ| ----
+std::string TComplexPlanePlot::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
 
-std::string TSmithChart::MarkerQuantity(int plot) const { return "|" + TBasePlot::MarkerQuantity(plot) + "|"; }
-
-double TSmithChart::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
+double TComplexPlanePlot::SeriesValue(const TData*, const std::vector<TPlot>& series, int plot, int i) const {
   if (plot < 0 || size_t(plot) >= series.size() || i < 0 || size_t(i) >= series[plot].UniquePoints.size())
     return std::nan("");
   const TPoint& g = series[plot].UniquePoints[i];
   return std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
 }
 
-const TPointArray& TSmithChart::MarkerPoints(int plot, TPointArray& scratch) const {
+const TPointArray& TComplexPlanePlot::MarkerPoints(int plot, TPointArray& scratch) const {
   scratch.clear();
   if (!Data() || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
   const size_t count = std::min(Data()->Frequencies.size(), Plots[plot].UniquePoints.size());
@@ -178,7 +131,7 @@ const TPointArray& TSmithChart::MarkerPoints(int plot, TPointArray& scratch) con
   return scratch;
 }
 
-int TSmithChart::PointAtDevice(QPoint device, int& plot) const {
+int TComplexPlanePlot::PointAtDevice(QPoint device, int& plot) const {
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
   const QPointF p = SmithTransform(c, View).inverted().map(QPointF(device));
   const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, p);
@@ -187,7 +140,7 @@ int TSmithChart::PointAtDevice(QPoint device, int& plot) const {
   return nearest.Frequencies;
 }
 
-void TSmithChart::FollowMarkerOne(int i) {
+void TComplexPlanePlot::FollowMarkerOne(int i) {
   ActiveFrequency = static_cast<std::int32_t>(i);
   if (ActivePlot < 0 || size_t(ActivePlot) >= Plots.size() || size_t(i) >= Plots[ActivePlot].UniquePoints.size()) return;
   const TPoint& g = Plots[ActivePlot].UniquePoints[i];
@@ -195,7 +148,7 @@ void TSmithChart::FollowMarkerOne(int i) {
   ExactLabelPoint = GammaToLogicalF(g.X, g.Y);
 }
 
-bool TSmithChart::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
+bool TComplexPlanePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device) const {
   if (i < int(BeginFrequency) || i >= int(BeginFrequency) + int(CountFrequency)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].UniquePoints.size()) return false;
   const TPoint& g = Plots[plot].UniquePoints[i];
@@ -203,4 +156,4 @@ bool TSmithChart::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& devic
   return true;
 }
 
-QRect TSmithChart::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }
+QRect TComplexPlanePlot::LegendArea(int w, int h) const { return QRect(0, 0, w, h); }
