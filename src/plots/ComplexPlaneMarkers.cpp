@@ -22,8 +22,8 @@ void TComplexPlanePlot::MoveHandling(TMove move, QPoint device) {
     if (whole) return c.ToLogical(device);
     return toLogical.map(QPointF(device));
   };
-  First = 0;
-  if (key) IsButton = 0;
+  MarkerShown = true;
+  if (key) DraggingMarker = false;
   if (ModeView == 2) {
     // A point set from outside (ActivePointLabel) wins over the exact one.
     QPointF p = ExactLevelPoint.toPoint() == ActivePointLabel ? ExactLevelPoint : QPointF(ActivePointLabel);
@@ -45,31 +45,11 @@ void TComplexPlanePlot::MoveHandling(TMove move, QPoint device) {
     const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, p);
     if (nearest.Frequencies >= 0) emit LineChosen(nearest.Frequencies);
   } else {
-    // The window's points, limited to the data a refresh may have shortened.
-    const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
-    const int last = std::max(0, std::min<int>(BeginFrequency + std::max<int>(CountFrequency, 1), points) - 1);
-    const int first = std::min<int>(BeginFrequency, last);
-    // Staying (the marker made active, placed on a typed frequency) keeps
-    // a point outside the frequency window, as the further markers do.
-    const bool keep = move == TMove::Stay && ActiveFrequency >= 0 && ActiveFrequency < points;
-    int active = keep ? int(ActiveFrequency) : std::clamp<int>(ActiveFrequency, first, last);
-    switch (move) {
-      case TMove::Pointer: {
-        // The data point nearest to the pointer among the shown curves.
-        const TNearest nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, pointer());
-        if (nearest.Plot >= 0) {
-          ActivePlot = static_cast<std::int16_t>(nearest.Plot);
-          active = nearest.Frequencies;
-        }
-        break;
-      }
-      case TMove::Left: active = ActiveFrequency <= first ? last : active - 1; break;
-      case TMove::Right: active = ActiveFrequency >= last ? first : active + 1; break;
-      case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
-      case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
-      case TMove::Stay: break;
-    }
-    ActiveFrequency = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
+    // The pointer picks the data point nearest to it among the shown curves.
+    TNearest nearest;
+    if (move == TMove::Pointer) nearest = NearestGamma(Plots, BeginFrequency, CountFrequency, pointer());
+    if (nearest.Plot < 0) nearest = {};
+    StepLabelMarker(move, nearest.Plot, nearest.Frequencies);
     SetChartReadout();
     emit LineChosen(ActiveFrequency);
   }
@@ -152,7 +132,7 @@ bool TComplexPlanePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint&
   if (i < int(BeginFrequency) || i >= int(BeginFrequency) + int(CountFrequency)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].UniquePoints.size()) return false;
   const TPoint& g = Plots[plot].UniquePoints[i];
-  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y, IsSmooth != 0);
+  device = GammaPixel(TSmithCoordinates::Make(w, h, int(Radius)), View, g.X, g.Y, IsSmooth);
   return true;
 }
 

@@ -12,10 +12,6 @@
 #include "data/Data.h"
 #include "plots/TextColour.h"
 
-namespace {
-const std::uint32_t kColours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
-}  // namespace
-
 QPen CosmeticPen(const QColor& c, Qt::PenStyle style) {
   QPen pen(c, 0, style);
   pen.setCosmetic(true);
@@ -78,12 +74,7 @@ void TComplexPlanePlot::AddSeries(const TData& data, std::vector<TPlot>& series)
   const unsigned elements = data.ElementLists();
   const unsigned count = static_cast<unsigned>(data.Frequencies.size());
   for (unsigned j = 0; j < elements; ++j) {
-    TPlot plot;
-    plot.IsShow = 1;
-    plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
-    plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
-    plot.PlotColor = kColours[j];
-    plot.UniquePoints = TakeSpareSeries();
+    TPlot plot = ElementSeries(j);
     plot.UniquePoints.resize(count);
     const auto& list = data.Matrix[j];
     const std::size_t stored = std::min<std::size_t>(count, list.size());
@@ -126,7 +117,7 @@ void TComplexPlanePlot::PaintZoomBand(QPainter& dc) {
 
 void TComplexPlanePlot::Plot(QPainter& dc, int w, int h) {
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  const bool smooth = IsSmooth != 0;
+  const bool smooth = IsSmooth;
   dc.setTransform(SmoothShift(smooth));
   dc.setRenderHint(QPainter::Antialiasing, smooth);
   const TGammaMap map = TGammaMap::Make(c, View, smooth);
@@ -158,7 +149,7 @@ void TComplexPlanePlot::Plot(QPainter& dc, int w, int h) {
     key.Begin = BeginFrequency;
     key.Count = CountFrequency;
     key.Kept = passed;
-    if (Plots[n].IsShow != 0 && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
+    if (Plots[n].IsShow && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
   }
   const auto build = [&](size_t n) {
     const TPlot& plot = Plots[n];
@@ -176,7 +167,7 @@ void TComplexPlanePlot::Plot(QPainter& dc, int w, int h) {
   });
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
-    if (plot.IsShow == 0) continue;
+    if (!plot.IsShow) continue;
     const TChartCurveKey& key = keys[n];
     const TChartLines& lines = Curves[n].For(key, [&] { return build(n); });
     if (raster) {

@@ -199,12 +199,12 @@ std::vector<bool> ThinLabels(const std::vector<TSpan>& spans, int minGap, TSpan 
 int NextShownPlot(const std::vector<TPlot>& plots, int active, int step) {
   const int n = static_cast<int>(plots.size());
   if (n == 0) return active;
-  if (std::none_of(plots.begin(), plots.end(), [](const TPlot& p) { return p.IsShow != 0; }))
+  if (std::none_of(plots.begin(), plots.end(), [](const TPlot& p) { return p.IsShow; }))
     return active;
   int k = ((active % n) + n) % n;
   do {
     k = ((k + step) % n + n) % n;
-  } while (plots[k].IsShow == 0);
+  } while (!plots[k].IsShow);
   return k;
 }
 
@@ -262,7 +262,7 @@ TNearest NearestGamma(const std::vector<TPlot>& plots, unsigned beginFrequency,
   double bestDistance = 0.0;
   for (size_t n = 0; n < plots.size(); ++n) {
     const TPlot& plot = plots[n];
-    if (plot.IsShow == 0) continue;
+    if (!plot.IsShow) continue;
     const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(beginFrequency) + countFrequency);
     for (size_t i = beginFrequency; i < end; ++i) {
       const double dx = 100.0 * plot.UniquePoints[i].X - p.x();

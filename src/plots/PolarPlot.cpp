@@ -73,7 +73,7 @@ void TPolarPlot::Paint(QPainter& dc, int w, int h) {
 void TPolarPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
   const QTransform t = SmithTransform(c, View) * SmoothShift(IsSmooth);
   dc.setTransform(t);
-  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth);
   dc.setBrush(Qt::NoBrush);
   const std::vector<TArcF> circles = PolarGridCircles(FullScale);
   dc.setPen(CosmeticPen(kGridColour, Qt::DotLine));

@@ -91,7 +91,7 @@ void TSmithChart::PaintGridLines(QPainter& dc, const QTransform& t, const TSmith
   // Smooth, the whole chart too gets the exact circles.
   const bool whole = View.IsWhole() && !IsSmooth;
   dc.setTransform(t);
-  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth);
   dc.setBrush(Qt::NoBrush);
   if (IsPolar) {
     dc.setPen(Cosmetic(kPolarColour, Qt::DotLine));
@@ -145,11 +145,11 @@ void TSmithChart::PaintOverCurves(QPainter& dc, const TSmithCoordinates& c) {
   if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);
   // Under the marker, so that the inverted marker still shows over it.
   dc.resetTransform();
-  if (IsVswr && First == 0) PaintVswrCircle(dc, c);
+  if (IsVswr && MarkerShown) PaintVswrCircle(dc, c);
 }
 
 double TSmithChart::MarkerModulus() const {
-  if (First != 0) return -1.0;
+  if (!MarkerShown) return -1.0;
   if (ModeView == 2) return std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y()) / Radius;
   return std::hypot(ExactLabelPoint.x(), ExactLabelPoint.y()) / kGammaUnits;
 }
@@ -160,7 +160,7 @@ void TSmithChart::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   dc.save();
   const QTransform t = SmithTransform(c, View) * SmoothShift(IsSmooth);
   dc.setTransform(t);
-  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth);
   dc.setPen(Cosmetic(kVswrColour));
   dc.setBrush(Qt::NoBrush);
   const double r = modul * kGammaUnits;
@@ -252,7 +252,7 @@ const int kChartCommands[] = {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM
 }  // namespace
 
 void TSmithChart::SetChartOption(TChartOption option, bool on) {
-  const std::int16_t value = on ? 1 : 0;
+  const bool value = on;
   switch (option) {
     case TChartOption::AdmittanceGrid: IsGridY = value; break;
     case TChartOption::Numbers: IsCaption = value; break;
@@ -281,12 +281,12 @@ void TSmithChart::PublishCommands(bool active) const {
 
 void TSmithChart::TickCommands() const {
   TCommands& commands = Commands();
-  commands.Check(CM_GRIDY, IsGridY == 1);
-  commands.Check(CM_CAPTIONS, IsCaption == 1);
-  commands.Check(CM_POLAR, IsPolar == 1);
-  commands.Check(CM_VSWRCIRCLE, IsVswr == 1);
-  commands.Check(CM_STABILITYCIRCLES, IsStabilityCircles == 1);
-  commands.Check(CM_GAINCIRCLES, IsGainCircles == 1);
+  commands.Check(CM_GRIDY, IsGridY);
+  commands.Check(CM_CAPTIONS, IsCaption);
+  commands.Check(CM_POLAR, IsPolar);
+  commands.Check(CM_VSWRCIRCLE, IsVswr);
+  commands.Check(CM_STABILITYCIRCLES, IsStabilityCircles);
+  commands.Check(CM_GAINCIRCLES, IsGainCircles);
 }
 
 QStringList TSmithChart::ChartDescription() const {
@@ -302,7 +302,7 @@ QStringList TSmithChart::ChartDescription() const {
   const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
   if (line >= 0)
     lines << AmplifierCircleLines(TwoPortS(*Data(), unsigned(line)),
-                                  {IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep},
+                                  {IsStabilityCircles, IsGainCircles, GainCircleStep},
                                   Data()->Frequencies[line].X);
   return lines;
 }
@@ -368,7 +368,7 @@ void TSmithChart::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c
   const int line = AmplifierCircleLine();
   if (line < 0) return;
   const Matrix2 s = TwoPortS(*Data(), unsigned(line));
-  const TAmplifierCircleOptions options{IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep};
+  const TAmplifierCircleOptions options{IsStabilityCircles, IsGainCircles, GainCircleStep};
   const TAmplifierCircles circles = AmplifierCircles(s, options, c, View);
   dc.save();
   dc.resetTransform();

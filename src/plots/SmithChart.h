@@ -16,13 +16,13 @@ class TSmithChart : public TComplexPlanePlot {
   ~TSmithChart() override;
 
   // Options of this window, all off in a new one.
-  std::int16_t IsGridY = 0;    // "Сетка Y": admittance grid
-  std::int16_t IsCaption = 0;  // "Подписи": numbers on the grid
-  std::int16_t IsPolar = 0;    // "Полярная сетка"
-  std::int16_t IsVswr = 0;     // "Окружность КСВ" through the marker
+  bool IsGridY = false;    // "Сетка Y": admittance grid
+  bool IsCaption = false;  // "Подписи": numbers on the grid
+  bool IsPolar = false;    // "Полярная сетка"
+  bool IsVswr = false;     // "Окружность КСВ" through the marker
   // Amplifier circles of a two-port at the active marker's frequency, off in a new chart.
-  std::int16_t IsStabilityCircles = 0;  // "Круги устойчивости"
-  std::int16_t IsGainCircles = 0;       // "Круги усиления"
+  bool IsStabilityCircles = false;  // "Круги устойчивости"
+  bool IsGainCircles = false;       // "Круги усиления"
   double GainCircleStep = 1.0;          // dB between the gain circles
 
   QString GetClassName() const override;

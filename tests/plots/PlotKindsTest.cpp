@@ -97,7 +97,7 @@ TEST_F(PlotKindsWindowTest, EveryRowMakesAWindowThatKnowsItsKind) {
     // Its workspace record names its kind and carries its own part; a new
     // window of the kind given that record writes the same again.
     auto* plot = qobject_cast<TBasePlot*>(window.get());
-    plot->IsLine = 0;
+    plot->GridShown = false;
     plot->BackGroundBrush = 0x00102030;
     TWorkspaceWindow record;
     plot->SaveState(record);

@@ -283,7 +283,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   db->fSmin = -42.5f;
   db->fSmax = 7.5f;
   db->ValueDivisions = 5;
-  db->Plots[1].IsShow = 0;
+  db->Plots[1].IsShow = false;
   db->Plots[2].PlotColor = RGB(10, 200, 30);
   qobject_cast<QMdiSubWindow*>(db->parentWidget())->setGeometry(40, 30, 410, 290);
   SetPlotLimits(*db, {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 200.0, -8.0, 900.0, -7.0},
@@ -407,7 +407,7 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
   ASSERT_EQ(db->ModeView, 2);
   db->ActivePointLabel = QPoint(437, 612);
   db->MoveHandling(TBasePlot::TMove::Stay);
-  ASSERT_EQ(db->First, 0);
+  ASSERT_TRUE(db->MarkerShown);
   const QStringList readout = db->Readout;
   ASSERT_FALSE(readout.isEmpty());
   const QString path = Dir.filePath(QStringLiteral("level.kws"));
@@ -423,7 +423,7 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
     if (auto* plot = qobject_cast<TBasePlot*>(w)) back = plot;
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->ModeView, 2);
-  EXPECT_EQ(back->First, 0);
+  EXPECT_TRUE(back->MarkerShown);
   EXPECT_EQ(back->ActivePointLabel, QPoint(437, 612));
   EXPECT_EQ(back->Readout, readout);
   EXPECT_EQ(QJsonDocument(Shown(Frame->CaptureWorkspace(), path)).toJson().toStdString(),
