@@ -146,9 +146,11 @@ void TBasePlot::CalculationWindow() {
 
 void TBasePlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  MarkerShown = false;
-  Readout.clear();
-  setAccessibleDescription(AxesDescription());
+  // The markers and the readout stand in the plot's logical units, which a
+  // new size only stretches: they are painted again where they belong.
+  QStringList lines = Readout.isEmpty() ? QStringList{AxesDescription()} : Readout;
+  lines += MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
 void TBasePlot::focusInEvent(QFocusEvent* event) {

@@ -430,6 +430,40 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
             QJsonDocument(Shown(before, path)).toJson().toStdString());
 }
 
+// Marker 1 of a Smith chart, put at a typed frequency, is still drawn with
+// its readout after the windows are tiled, and again when the workspace is
+// opened in a new frame (whose windows are sized after their records are read).
+TEST_F(WorkspaceFrameTest, AChartMarkerStaysDrawnThroughTilingAndReopening) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("m.dev"), 21));
+  auto* chart = qobject_cast<TSmithChart*>(Open(CM_SMITH));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->MarkerAtFrequency(610.0));
+  ASSERT_TRUE(chart->MarkerShown);
+  const QStringList readout = chart->Readout;
+  ASSERT_FALSE(readout.isEmpty());
+  const QSize before = chart->size();
+  Frame->Command(CM_TILE);
+  QCoreApplication::processEvents();
+  ASSERT_NE(chart->size(), before);
+  EXPECT_TRUE(chart->MarkerShown);
+  EXPECT_EQ(chart->Readout, readout);
+  EXPECT_TRUE(chart->accessibleDescription().startsWith(readout.join('\n'))) << chart->accessibleDescription().toStdString();
+
+  const QString path = Dir.filePath(QStringLiteral("chart.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  ASSERT_NO_FATAL_FAILURE(Reopen(path));
+  QCoreApplication::processEvents();
+  TSmithChart* back = nullptr;
+  for (QWidget* w : Frame->ChildWindows())
+    if (auto* found = qobject_cast<TSmithChart*>(w)) back = found;
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->MarkerShown);
+  // On its data point: the line of the typed frequency is not kept.
+  const QStringList onPoint = readout.mid(0, readout.size() - 1);
+  EXPECT_EQ(back->Readout, onPoint);
+  EXPECT_TRUE(back->accessibleDescription().startsWith(onPoint.join('\n'))) << back->accessibleDescription().toStdString();
+}
+
 TEST_F(WorkspaceFrameTest, GeometryFromAnotherScreenIsHeldOnThisOne) {
   OpenTwoPort(QStringLiteral("a.dev"), 5);
   Open(CM_SMODULUS);
