@@ -337,7 +337,7 @@ void BM_PaintSmithPlainSweep(benchmark::State& state) {
   LoadMillionTwoPort(Doc, int(state.range(0)));
   TSmithChart chart(nullptr, Doc, "chart");
   chart.resize(1200, 800);
-  chart.IsSmooth = 0;
+  chart.IsSmooth = false;
   QImage image(1200, 800, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter dc(&image);

@@ -16,7 +16,7 @@ using TPointArray = std::vector<TPoint>;
 
 // One curve: element (RowIndex, ColumnIndex), colour 0x00BBGGRR, shown flag and points.
 struct TPlot {
-  std::int16_t IsShow = 1;
+  bool IsShow = true;
   std::uint16_t RowIndex = 0;
   std::uint16_t ColumnIndex = 0;
   std::uint32_t PlotColor = 0;  // black

@@ -68,7 +68,7 @@ TPlotsDlg::TPlotsDlg(TPlotSelection* owner)
     const QString name = owner->SelectionName(i);
     Names << name;
     PList1->addItem(name);
-    if (plot.IsShow != 0) PList2->addItem(name);
+    if (plot.IsShow) PList2->addItem(name);
   }
   PText->setText(TrQ("Выберите отображаемые графики."));
 }
@@ -103,7 +103,7 @@ void TPlotsDlg::IdAdd() {
   const QString name = selected.front()->text();
   if (!PList2->findItems(name, Qt::MatchExactly).isEmpty()) return;
   const int index = IndexOf(name);
-  if (size_t(index) < Plots.size()) Plots[index].IsShow = 1;
+  if (size_t(index) < Plots.size()) Plots[index].IsShow = true;
   PList2->insertItem(std::min(index, PList2->count()), name);
 }
 
@@ -112,7 +112,7 @@ void TPlotsDlg::IdRemove() {
   if (selected.isEmpty()) return;
   const int row = PList2->row(selected.front());
   const int index = IndexOf(selected.front()->text());
-  if (size_t(index) < Plots.size()) Plots[index].IsShow = 0;
+  if (size_t(index) < Plots.size()) Plots[index].IsShow = false;
   delete PList2->takeItem(row);
   // The entry that followed the removed one becomes the selected one.
   PList2->clearSelection();

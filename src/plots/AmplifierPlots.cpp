@@ -94,7 +94,7 @@ std::vector<TPlot> TAmplifierPlot::Series(const TData& data, A::TFigures figures
   const size_t count = data.Frequencies.size();
   for (size_t n = 0; n < list.size(); ++n) {
     TPlot plot;
-    plot.IsShow = list[n].Shown ? 1 : 0;
+    plot.IsShow = list[n].Shown;
     // Told apart by RowIndex (TPlot compares elements by it); no matrix element.
     plot.RowIndex = static_cast<std::uint16_t>(n + 1);
     plot.ColumnIndex = 0;
@@ -146,10 +146,10 @@ std::string TAmplifierPlot::MarkerQuantity(int plot) const {
 
 void TAmplifierPlot::Plot(QPainter& dc, int w, int h) {
   // The base labels curves by matrix element; these are labelled by figure below.
-  const std::int16_t names = IsName;
-  IsName = 0;
+  const bool names = NamesShown;
+  NamesShown = false;
   TBasePlot::Plot(dc, w, h);
-  IsName = names;
+  NamesShown = names;
   const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
@@ -163,7 +163,7 @@ void TAmplifierPlot::Plot(QPainter& dc, int w, int h) {
       dc.drawLine(c.ToDevice(0, y), c.ToDevice(xWidth, y));
     }
   }
-  if (IsName != 1 || Plots.empty()) return;
+  if (!NamesShown || Plots.empty()) return;
   // Each shown curve's name at the first point with a value from 1/n of the
   // window on, so that the names of n curves stand apart.
   dc.setFont(RomanFont(c.YPixels(LabelFontHeight(c.b)), c.XPixels(LabelFontWidth(c.a))));

@@ -45,7 +45,7 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
     fFmin = data->Frequencies.front().X;
     fFmax = data->Frequencies.back().X;
     CountFrequency = static_cast<std::uint32_t>(data->Frequencies.size());
-    CountPlot = static_cast<std::int16_t>(data->CountPlots);
+    CountPlot = static_cast<int>(data->CountPlots);
   }
   // The document tells of changed data and compared data sets.
   connect(&Doc, &TDocument::DataChanged, this, &TBasePlot::RefreshData);
@@ -81,17 +81,22 @@ void TBasePlot::AddPlot() {
   if (const TData* data = ShownData()) AddSeries(*data, Plots);
 }
 
-void TBasePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
+TPlot TBasePlot::ElementSeries(unsigned j) {
   static const std::uint32_t colours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0),
                                            RGB(0, 0, 255)};
+  TPlot plot;
+  plot.IsShow = true;
+  plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
+  plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
+  plot.PlotColor = colours[j % 4];
+  plot.UniquePoints = TakeSpareSeries();
+  return plot;
+}
+
+void TBasePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   const unsigned elements = data.ElementLists();
   for (unsigned j = 0; j < elements; ++j) {
-    TPlot plot;
-    plot.IsShow = 1;
-    plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
-    plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
-    plot.PlotColor = colours[j];
-    plot.UniquePoints = TakeSpareSeries();
+    TPlot plot = ElementSeries(j);
     SeriesPoints(data, j, plot.UniquePoints);
     series.push_back(std::move(plot));
   }
@@ -141,9 +146,11 @@ void TBasePlot::CalculationWindow() {
 
 void TBasePlot::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  First = 1;
-  Readout.clear();
-  setAccessibleDescription(AxesDescription());
+  // The markers and the readout stand in the plot's logical units, which a
+  // new size only stretches: they are painted again where they belong.
+  QStringList lines = Readout.isEmpty() ? QStringList{AxesDescription()} : Readout;
+  lines += MarkerLegend();
+  setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
 void TBasePlot::focusInEvent(QFocusEvent* event) {
@@ -175,7 +182,7 @@ bool TBasePlot::AutoScale() {
   float fmin = fFmin, fmax = fFmax;
   if (fmin > fmax) std::swap(fmin, fmax);
   for (const TPlot& plot : Plots) {
-    if (plot.IsShow == 0) continue;
+    if (!plot.IsShow) continue;
     const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
     for (size_t i = BeginFrequency; i < end; ++i) {
       const float y = plot.UniquePoints[i].Y;
@@ -199,7 +206,7 @@ bool TBasePlot::AutoScale() {
   fSmax = static_cast<float>(scale.Max);
   ValueDivisions = static_cast<std::uint16_t>(scale.Divisions);
   // The marker stood on the old scale.
-  First = 1;
+  MarkerShown = false;
   PublishScale();
   RepaintWithoutReadout();
   return true;
@@ -208,8 +215,8 @@ bool TBasePlot::AutoScale() {
 void TBasePlot::WMSetFocus() {
   PublishScale();
   TCommands& commands = Commands();
-  commands.Check(CM_LINES, IsLine == 1);
-  commands.Check(CM_NAMES, IsName == 1);
+  commands.Check(CM_LINES, GridShown);
+  commands.Check(CM_NAMES, NamesShown);
   for (int id : {CM_NAMES, CM_LINES, CM_PLOTS, CM_LABEL, CM_LEVEL, CM_SCALE, CM_AXISCOLOR, CM_BACKCOLOR})
     commands.Enable(id, true);
   commands.Check(CM_SCALE, false);
@@ -233,20 +240,20 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
 
 void TBasePlot::SetSmooth(bool on) {
   // Only how the curves are drawn changes: the marker and its readout stay.
-  IsSmooth = on ? 1 : 0;
+  IsSmooth = on;
   update();
   SettingApplied();
 }
 
 void TBasePlot::SetGrid(bool on) {
-  IsLine = on ? 1 : 0;
-  First = 1;
+  GridShown = on;
+  MarkerShown = false;
   Repainted();
 }
 
 void TBasePlot::SetNames(bool on) {
-  IsName = on ? 1 : 0;
-  First = 1;
+  NamesShown = on;
+  MarkerShown = false;
   Repainted();
 }
 
@@ -256,7 +263,7 @@ void TBasePlot::TakeScale(const TScaleTexts& texts) {
 }
 
 void TBasePlot::TakeScale() {
-  First = 1;
+  MarkerShown = false;
   CalculationWindow();
   fFmin = static_cast<float>(ReadNumber(ScaleTexts.fFmin));
   fFmax = static_cast<float>(ReadNumber(ScaleTexts.fFmax));
@@ -304,7 +311,7 @@ void TBasePlot::RefreshData() {
   // Whether the window showed the whole data set before it changed.
   const size_t before = Plots.empty() ? 0 : Plots.front().UniquePoints.size();
   const bool whole = BeginFrequency == 0 && CountFrequency >= before;
-  const bool shown = First == 0 && !Readout.isEmpty();
+  const bool shown = MarkerShown && !Readout.isEmpty();
   ForgetReferenceSeries();
   for (TPlot& plot : Plots) SpareSeries.push_back(std::move(plot.UniquePoints));
   Plots.clear();
@@ -315,7 +322,7 @@ void TBasePlot::RefreshData() {
   FollowMarkers();
   // New data in another range: fitted again when plots are fitted on opening.
   if (CanAutoScale() && AutoScaleOnOpen()) AutoScale();
-  if (shown && First == 0) {
+  if (shown && MarkerShown) {
     // Fresh data (a refresh from the calculation server) keeps the
     // marker's readout, read off the new values (a new scale takes it away).
     RefreshReadout();

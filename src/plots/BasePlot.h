@@ -78,16 +78,15 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   TScaleTexts ScaleTexts{};
   std::uint32_t BeginFrequency = 0;  // first data point of the frequency window
   std::uint32_t CountFrequency = 0;  // data points in the frequency window
-  std::int16_t CountPlot = 0;        // matrix elements of the data set
+  int CountPlot = 0;                 // matrix elements of the data set
   std::uint32_t lColor;              // element labels (fixed, readable on the background)
-  std::int16_t lShow = 0;
-  std::int16_t First = 1;     // 1: no marker on the screen; 0: the marker of the mode is shown
-  std::int16_t IsLine = 1;    // grid on
-  std::int16_t IsName = 1;    // element labels on
-  std::int16_t IsSmooth = 1;  // curves antialiased from exact positions ("Сглаживание"); 0: the plain pixel look
-  std::int16_t IsButton = 0;  // a pointer or key event is to move the marker
-  std::uint16_t ModeView = 2; // 1 label mode, 2 level mode
-  std::int16_t ActivePlot = 0;       // label mode: element of the marked curve
+  bool MarkerShown = false;     // marker 1 of the mode is on the screen
+  bool GridShown = true;        // the grid
+  bool NamesShown = true;       // the element labels
+  bool IsSmooth = true;         // curves antialiased from exact positions ("Сглаживание"); false: the plain pixel look
+  bool DraggingMarker = false;  // a key or the left button in the window moves the marker: pointer moves drag it
+  std::uint16_t ModeView = 2;   // 1 label mode, 2 level mode
+  int ActivePlot = 0;           // label mode: element of the marked curve
   std::int32_t ActiveFrequency = 0;  // label mode: data point of the marked frequency
   std::string NamePlots = "S";       // quantity name in the readout
   std::string Unit;                  // unit after the value in the readout ("дБ", "нс"), or none
@@ -123,6 +122,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // One series per element of `data`, appended to `series`: the window's own
   // from its data set, or a compared data set's, built the same way.
   virtual void AddSeries(const TData& data, std::vector<TPlot>& series);
+  // The series of element j (row, column, its colour) in the storage of a
+  // spare one (TakeSpareSeries), its points still to be set.
+  TPlot ElementSeries(unsigned j);
   // Plotted value of element j at data point i of `data`.
   virtual float ProcessingPlot(const TData& data, unsigned i, unsigned j);
   // The points of element j's series from `data`: every line's frequency and
@@ -335,7 +337,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // nearest logical unit inside the plot square), shown with its readout.
   void PlaceLevelMarker(double f, double v);
   // Where that marker stands, while it is shown; false otherwise.
-  bool LevelMarker(double& f, double& v) const { return ModeView == 2 && First == 0 && LevelReading(f, v); }
+  bool LevelMarker(double& f, double& v) const { return ModeView == 2 && MarkerShown && LevelReading(f, v); }
   // What the legend adds after a marker's value (nothing here).
   virtual std::string MarkerLegendTail(const TMarkerReading&) const { return {}; }
   // Whether series n is matrix element n (false for plots of figures such as K or Gmax).
@@ -417,6 +419,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // The readout of the active marker worked out afresh where it stands (after
   // the data under it changed).
   virtual void RefreshReadout();
+  // Marker 1 of label mode after `move`: the element and data point it goes
+  // to, held inside the frequency window; a Pointer move takes the element
+  // and data point pointed at (−1: the one it had).
+  void StepLabelMarker(TMove move, int pointedPlot, int pointedPoint);
   // Puts the readout into the accessible description and repaints.
   void ShowMarker();
   void RepaintWithoutReadout();

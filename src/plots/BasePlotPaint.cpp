@@ -165,7 +165,7 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
   dc.setFont(AxisFont(c));
   const int stepX = CountLabel ? xWidth / CountLabel : 0;
-  if (IsLine) {
+  if (GridShown) {
     dc.setPen(Cosmetic(kGrey));
     for (int i = 1; i < CountLabel; ++i)
       dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
@@ -202,7 +202,7 @@ void TBasePlot::PaintCurvesAndMarker(QPainter& dc, int w, int h) {
   Plot(dc, w, h);
   dc.restore();
   PaintPlotLimits(*this, dc, w, h);
-  if (First == 0) {
+  if (MarkerShown) {
     dc.save();
     DrawMarker(dc, w, h);
     dc.restore();
@@ -232,7 +232,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   key.Smin = fSmin;
   key.Smax = fSmax;
   key.Smooth = IsSmooth;
-  key.Names = IsName;
+  key.Names = NamesShown;
   key.LabelColour = lColor;
   key.Background = BackGroundBrush;
   key.Axes = AxesPen;
@@ -273,7 +273,7 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
   {
     std::vector<size_t> build;
     for (size_t n = 0; n < Plots.size(); ++n)
-      if (Plots[n].IsShow != 0 && DrawDecimated(windowCount(Plots[n]), squarePixels)) build.push_back(n);
+      if (Plots[n].IsShow && DrawDecimated(windowCount(Plots[n]), squarePixels)) build.push_back(n);
     if (!build.empty() && Pyramids.size() != Plots.size()) Pyramids.resize(Plots.size());
     ForStretches(build.size(), 1, [&](size_t from, size_t to) {
       for (size_t k = from; k < to; ++k) {
@@ -289,8 +289,7 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
   std::vector<QPoint> points;
   for (size_t n = 0; n < Plots.size(); ++n) {
     const TPlot& plot = Plots[n];
-    lShow = plot.IsShow;
-    if (lShow == 0) continue;
+    if (!plot.IsShow) continue;
     const QPen pen = Cosmetic(ToQColor(plot.PlotColor));
     const size_t count = windowCount(plot);
     const size_t end = BeginFrequency + count;
@@ -412,7 +411,7 @@ const TValuePyramid* TBasePlot::PyramidOf(const TPlot& plot) {
 void TBasePlot::DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,
                                  const QColor& background) {
   // Element label at window point k = ⌊n·CountFrequency / CountPlots⌋.
-  if (IsName != 1 || elements == 0) return;
+  if (!NamesShown || elements == 0) return;
   const TPlot& plot = Plots[n];
   const size_t k = n * CountFrequency / elements;
   const size_t i = BeginFrequency + k;

@@ -38,8 +38,8 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
   TypedFrequency = std::numeric_limits<double>::quiet_NaN();
   const bool key = move != TMove::Pointer && move != TMove::Stay;
   const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
-  First = 0;
-  if (key) IsButton = 0;
+  MarkerShown = true;
+  if (key) DraggingMarker = false;
   if (ModeView == 2) {
     QPoint p = ActivePointLabel;
     switch (move) {
@@ -55,26 +55,10 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     if (StepsTable())
       emit LineChosen(static_cast<int>(WindowPointAt(ActivePointLabel.x(), BeginFrequency, CountFrequency)));
   } else {
-    // The window's points, limited to the data a refresh may have shortened.
-    const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
-    const int last = std::max(0, std::min<int>(BeginFrequency + std::max<int>(CountFrequency, 1), points) - 1);
-    const int first = std::min<int>(BeginFrequency, last);
-    // Staying (the marker made active, placed on a typed frequency) keeps
-    // a point outside the frequency window, as the further markers do.
-    const bool keep = move == TMove::Stay && ActiveFrequency >= 0 && ActiveFrequency < points;
-    int active = keep ? int(ActiveFrequency) : std::clamp<int>(ActiveFrequency, first, last);
-    switch (move) {
-      case TMove::Pointer:
-        active = static_cast<int>(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency));
-        break;
-      case TMove::Left: active = ActiveFrequency <= first ? last : active - 1; break;
-      case TMove::Right: active = ActiveFrequency >= last ? first : active + 1; break;
-      case TMove::Up: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, +1)); break;
-      case TMove::Down: ActivePlot = static_cast<std::int16_t>(NextShownPlot(Plots, ActivePlot, -1)); break;
-      case TMove::Stay: break;
-    }
-    ActiveFrequency = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
-    active = ActiveFrequency;
+    const int pointed =
+        move == TMove::Pointer ? int(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency)) : -1;
+    StepLabelMarker(move, -1, pointed);
+    const int active = ActiveFrequency;
     // On the curve's point, even when that series is hidden; held inside the square.
     QPoint p(0, 0);
     if (ActivePlot >= 0 && size_t(ActivePlot) < Plots.size() &&
@@ -87,6 +71,29 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     if (StepsTable()) emit LineChosen(ActiveFrequency);
   }
   ShowMarker();
+}
+
+void TBasePlot::StepLabelMarker(TMove move, int pointedPlot, int pointedPoint) {
+  // The window's points, limited to the data a refresh may have shortened.
+  const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
+  const int last = std::max(0, std::min<int>(BeginFrequency + std::max<int>(CountFrequency, 1), points) - 1);
+  const int first = std::min<int>(BeginFrequency, last);
+  // Staying (the marker made active, placed on a typed frequency) keeps
+  // a point outside the frequency window, as the further markers do.
+  const bool keep = move == TMove::Stay && ActiveFrequency >= 0 && ActiveFrequency < points;
+  int active = keep ? int(ActiveFrequency) : std::clamp<int>(ActiveFrequency, first, last);
+  switch (move) {
+    case TMove::Pointer:
+      if (pointedPlot >= 0) ActivePlot = pointedPlot;
+      if (pointedPoint >= 0) active = pointedPoint;
+      break;
+    case TMove::Left: active = ActiveFrequency <= first ? last : active - 1; break;
+    case TMove::Right: active = ActiveFrequency >= last ? first : active + 1; break;
+    case TMove::Up: ActivePlot = NextShownPlot(Plots, ActivePlot, +1); break;
+    case TMove::Down: ActivePlot = NextShownPlot(Plots, ActivePlot, -1); break;
+    case TMove::Stay: break;
+  }
+  ActiveFrequency = static_cast<std::int32_t>(keep ? active : std::clamp(active, first, last));
 }
 
 void TBasePlot::SetReadout(QPoint r) {
@@ -188,19 +195,19 @@ void TBasePlot::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: move = TMove::Down; break;
     default: QWidget::keyPressEvent(event); return;
   }
-  IsButton = 1;
+  DraggingMarker = true;
   MoveHandling(move);
   event->accept();
 }
 
 void TBasePlot::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  IsButton = 1;
+  DraggingMarker = true;
   MoveHandling(TMove::Pointer, event->position().toPoint());
 }
 
 void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
-  if (IsButton != 1) return;
+  if (!DraggingMarker) return;
   // Shift and other buttons make no difference; a release outside the
   // window leaves the marker where it is.
   if (event->buttons() & Qt::LeftButton)
@@ -210,5 +217,5 @@ void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) IsButton = 0;
+  if (event->button() == Qt::LeftButton) DraggingMarker = false;
 }

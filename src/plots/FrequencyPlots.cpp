@@ -128,7 +128,7 @@ void TFrequencyPlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
     std::vector<TPoint>& points = series[first + n].UniquePoints;
     // Only reflections have a standing-wave ratio: the transmission curves
     // stay empty and are not shown.
-    if (q == K::Vswr && !IsReflection(data, unsigned(n))) series[first + n].IsShow = 0;
+    if (q == K::Vswr && !IsReflection(data, unsigned(n))) series[first + n].IsShow = false;
     PhaseAlongSeries(data, MatrixOf(PlotKind), QuantityIn(PlotKind), unsigned(n), GroupDelayAperture, points);
   }
 }
@@ -138,7 +138,7 @@ void TFrequencyPlot::SetAperture(int k) {
   if (!HasAperture()) return;
   // The curves are worked out again, the references' too; the plot selection stays.
   ForgetReferenceSeries();
-  std::vector<std::int16_t> shown;
+  std::vector<bool> shown;
   for (const TPlot& plot : Plots) shown.push_back(plot.IsShow);
   Plots.clear();
   ++SeriesGeneration;

@@ -27,28 +27,28 @@ constexpr TPlotPorts Any = TPlotPorts::Any, TwoPort = TPlotPorts::TwoPort;
 
 // clang-format off
 const TPlotKind kKinds[] = {
-    // command          name                 short name   listed title  ports    single  window
-    {CM_SMODULUS,         "s-modulus",         "s",         1,     kTitleSModulus,    Any,     false,  Make<TSModulusPlot>},
-    {CM_SPHASE,          "s-phase",           "phase",     3,     kTitleSPhase,    Any,     false,  Make<TSPhasePlot>},
-    {CM_SREAL,          "s-real",            "re",        5,     kTitleSReal,    Any,     false,  Make<TSReal>},
-    {CM_SIMAGINARY,         "s-imaginary",       "im",        6,     kTitleSImaginary,    Any,     false,  Make<TSImaginaryPlot>},
-    {CM_ZMODULUS,         "z-modulus",         nullptr,     0,     kTitleZModulus,    Any,     false,  Make<TZModulusPlot>},
-    {CM_ZPHASE,          "z-phase",           nullptr,     0,     kTitleZPhase,    Any,     false,  Make<TZPhasePlot>},
-    {CM_ZREAL,          "z-real",            nullptr,     0,     kTitleZReal,    Any,     false,  Make<TZRealPlot>},
-    {CM_ZIMAGINARY,         "z-imaginary",       nullptr,     0,     kTitleZImaginary,    Any,     false,  Make<TZImaginaryPlot>},
-    {CM_YMODULUS,         "y-modulus",         nullptr,     0,     kTitleYModulus,    Any,     false,  Make<TYModulusPlot>},
-    {CM_YPHASE,          "y-phase",           nullptr,     0,     kTitleYPhase,    Any,     false,  Make<TYPhasePlot>},
-    {CM_YREAL,          "y-real",            nullptr,     0,     kTitleYReal,    Any,     false,  Make<TYRealPlot>},
-    {CM_YIMAGINARY,         "y-imaginary",       nullptr,     0,     kTitleYImaginary,    Any,     false,  Make<TYImaginaryPlot>},
-    {CM_SMITH,          "smith",             "smith",     9,     0,     Any,     false,  Make<TSmithChart>},
-    {CM_SDECIBEL,       "s-db",              "sdb",       2,     kTitleSDecibel,    Any,     false,  Make<TSDecibel>},
-    {CM_SVSWR,          "vswr",              "vswr",      7,     kTitleVswr,    Any,     false,  Make<TSVswr>},
-    {CM_SUNWRAPPED,     "s-phase-unwrapped", "unwrapped", 4,     kTitleSUnwrappedPhase,    Any,     false,  Make<TSUnwrapped>},
-    {CM_GROUPDELAY,     "group-delay",       "gd",        8,     kTitleGroupDelay,    Any,     false,  Make<TGroupDelay>},
-    {CM_TIMEDOMAIN,     "time-domain",       nullptr,     0,     kTimeDomainTitle,  Any,     false,  Make<TTimePlot>},
-    {CM_STABILITYPLOT,  "stability",         "stability", 11,    kTitleStability,  TwoPort, true,   Make<TStabilityPlot>},
-    {CM_GAINPLOT,       "gain",              "gain",      12,    kTitleGain,  TwoPort, true,   Make<TGainPlot>},
-    {CM_POLARPLOT,      "polar",             "polar",     10,    kTitleSPolar,  Any,     false,  Make<TPolarPlot>},
+    // command          name                 short name   listed title  ports    single  window   menu
+    {CM_SMODULUS,         "s-modulus",         "s",         1,     kTitleSModulus,    Any,     false,  Make<TSModulusPlot>, nullptr},
+    {CM_SPHASE,          "s-phase",           "phase",     3,     kTitleSPhase,    Any,     false,  Make<TSPhasePlot>, nullptr},
+    {CM_SREAL,          "s-real",            "re",        5,     kTitleSReal,    Any,     false,  Make<TSReal>, nullptr},
+    {CM_SIMAGINARY,         "s-imaginary",       "im",        6,     kTitleSImaginary,    Any,     false,  Make<TSImaginaryPlot>, nullptr},
+    {CM_ZMODULUS,         "z-modulus",         nullptr,     0,     kTitleZModulus,    Any,     false,  Make<TZModulusPlot>, nullptr},
+    {CM_ZPHASE,          "z-phase",           nullptr,     0,     kTitleZPhase,    Any,     false,  Make<TZPhasePlot>, nullptr},
+    {CM_ZREAL,          "z-real",            nullptr,     0,     kTitleZReal,    Any,     false,  Make<TZRealPlot>, nullptr},
+    {CM_ZIMAGINARY,         "z-imaginary",       nullptr,     0,     kTitleZImaginary,    Any,     false,  Make<TZImaginaryPlot>, nullptr},
+    {CM_YMODULUS,         "y-modulus",         nullptr,     0,     kTitleYModulus,    Any,     false,  Make<TYModulusPlot>, nullptr},
+    {CM_YPHASE,          "y-phase",           nullptr,     0,     kTitleYPhase,    Any,     false,  Make<TYPhasePlot>, nullptr},
+    {CM_YREAL,          "y-real",            nullptr,     0,     kTitleYReal,    Any,     false,  Make<TYRealPlot>, nullptr},
+    {CM_YIMAGINARY,         "y-imaginary",       nullptr,     0,     kTitleYImaginary,    Any,     false,  Make<TYImaginaryPlot>, nullptr},
+    {CM_SMITH,          "smith",             "smith",     9,     0,     Any,     false,  Make<TSmithChart>, nullptr},
+    {CM_SDECIBEL,       "s-db",              "sdb",       2,     kTitleSDecibel,    Any,     false,  Make<TSDecibel>, nullptr},
+    {CM_SVSWR,          "vswr",              "vswr",      7,     kTitleVswr,    Any,     false,  Make<TSVswr>, nullptr},
+    {CM_SUNWRAPPED,     "s-phase-unwrapped", "unwrapped", 4,     kTitleSUnwrappedPhase,    Any,     false,  Make<TSUnwrapped>, nullptr},
+    {CM_GROUPDELAY,     "group-delay",       "gd",        8,     kTitleGroupDelay,    Any,     false,  Make<TGroupDelay>, nullptr},
+    {CM_TIMEDOMAIN,     "time-domain",       nullptr,     0,     kTimeDomainTitle,  Any,     false,  Make<TTimePlot>, nullptr},
+    {CM_STABILITYPLOT,  "stability",         "stability", 11,    kTitleStability,  TwoPort, true,   Make<TStabilityPlot>, nullptr},
+    {CM_GAINPLOT,       "gain",              "gain",      12,    kTitleGain,  TwoPort, true,   Make<TGainPlot>, nullptr},
+    {CM_POLARPLOT,      "polar",             "polar",     10,    kTitleSPolar,  Any,     false,  Make<TPolarPlot>, nullptr},
 };
 // clang-format on
 
@@ -78,7 +78,8 @@ const TPlotKind* PlotKindOfWindow(const QWidget* window) {
 }
 
 QString PlotKindTitle(const TPlotKind& kind) {
-  return kind.Title ? QString::fromUtf8(LoadString(kind.Title)) : TrQ("Годограф S");
+  if (kind.Title) return QString::fromUtf8(LoadString(kind.Title));
+  return kind.Menu ? TrQ(kind.Menu) : TrQ("Годограф S");
 }
 
 QString PlotKindShortNames() {

@@ -2,7 +2,8 @@
 // window title, its names in workspace files and on the command line, the
 // data it needs and the function that makes it. The frame's menus and their
 // greying, workspaces, the command line's plot reports and the gallery tool
-// all read this table; a new kind of plot is its window class and one row.
+// all read this table; a new kind of plot is its window class and one row
+// (with its menu text, Menu, and the text's English in po/en.po).
 #pragma once
 
 #include <QString>
@@ -28,6 +29,11 @@ struct TPlotKind {
   TPlotPorts Ports;
   bool Single;            // open at most once: the command is grey while one is open
   QWidget* (*Make)(QWidget* parent, TDocument& document, const QString& title);
+  // A kind whose command the command table does not hold (its Command then
+  // a number of its own): the text of its item, which comes after the
+  // table's items of "&Графики", and its window title (Title 0). Null for
+  // the kinds of the command table.
+  const char* Menu;
 };
 
 // Every kind, in the order a workspace file's fault lists their names.

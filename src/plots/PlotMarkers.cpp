@@ -163,7 +163,7 @@ bool TBasePlot::AddMarker() {
   int plot = ActivePlot, i = 0;
   if (!ActivePoint(plot, i)) plot = ActivePlot;
   plot = std::clamp(plot, 0, int(Plots.size()) - 1);
-  if (Plots[plot].IsShow == 0) plot = NextShownPlot(Plots, plot, +1);
+  if (!Plots[plot].IsShow) plot = NextShownPlot(Plots, plot, +1);
   // Spread over the frequency window by number, so that new markers do not cover each other.
   int first = 0, last = 0;
   WindowPoints(first, last);
@@ -279,7 +279,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
       Commands().Check(CM_LABEL, true);
       Commands().Check(CM_LEVEL, false);
     }
-    ActivePlot = static_cast<std::int16_t>(plot);
+    ActivePlot = plot;
     ActiveFrequency = static_cast<std::int32_t>(i);
     MoveHandling(TMove::Stay);
     return;
@@ -308,7 +308,7 @@ void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
     ActiveMarker = 1;
     return MoveHandling(move, device);
   }
-  if (move != TMove::Pointer && move != TMove::Stay) IsButton = 0;
+  if (move != TMove::Pointer && move != TMove::Stay) DraggingMarker = false;
   int first = 0, last = 0;
   WindowPoints(first, last);
   int active = std::clamp(marker->Frequencies, first, last);

@@ -116,15 +116,15 @@ void TBasePlot::SaveState(TWorkspaceWindow& w) const {
   w.ValueDivisions = ValueDivisions;
   w.Background = BackGroundBrush;
   w.Axes = AxesPen;
-  w.Grid = IsLine != 0;
-  w.Labels = IsName != 0;
+  w.Grid = GridShown;
+  w.Labels = NamesShown;
   w.MarkerMode = ModeView == 1 ? 1 : 2;
   switch (TraceModeOf(*this)) {
     case TTraceMode::Difference: w.Trace = QStringLiteral("difference"); break;
     case TTraceMode::Ratio: w.Trace = QStringLiteral("ratio"); break;
     case TTraceMode::Plain: break;
   }
-  for (const TPlot& p : Plots) w.Series.push_back({p.RowIndex, p.ColumnIndex, p.IsShow != 0, p.PlotColor});
+  for (const TPlot& p : Plots) w.Series.push_back({p.RowIndex, p.ColumnIndex, p.IsShow, p.PlotColor});
   const int points = Plots.empty() ? 0 : int(Plots.front().UniquePoints.size());
   double levelX = 0.0, levelY = 0.0;
   if (ModeView == 1 && MarkerOnePlaced && ActiveFrequency >= 0 && ActiveFrequency < points)
@@ -148,7 +148,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   for (const TWorkspaceSeries& s : w.Series)
     for (TPlot& p : Plots)
       if (p.RowIndex == s.RowIndex && p.ColumnIndex == s.ColumnIndex) {
-        p.IsShow = s.Shown ? 1 : 0;
+        p.IsShow = s.Shown;
         p.PlotColor = s.Colour;
       }
   if (w.Background) SetBackgroundColour(*w.Background);
@@ -210,27 +210,37 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   return notes;
 }
 
-// ---- the Smith chart ----
+// ---- the complex plane and the Smith chart ----
 
-void TSmithChart::SaveState(TWorkspaceWindow& w) const {
+void TComplexPlanePlot::SaveState(TWorkspaceWindow& w) const {
   TBasePlot::SaveState(w);
   TWorkspaceSmith s;
-  s.AdmittanceGrid = IsGridY != 0;
-  s.Numbers = IsCaption != 0;
-  s.Polar = IsPolar != 0;
-  s.Vswr = IsVswr != 0;
-  s.StabilityCircles = IsStabilityCircles != 0;
-  s.GainCircles = IsGainCircles != 0;
-  s.GainCircleStep = GainCircleStep;
   s.Zoom = View.Zoom;
   s.Re = View.Re;
   s.Im = View.Im;
   w.Smith = s;
 }
 
+QStringList TComplexPlanePlot::RestoreState(const TWorkspaceWindow& w) {
+  // The magnification goes in before the scale and the markers, which read it.
+  if (w.Smith) View = {w.Smith->Zoom, w.Smith->Re, w.Smith->Im};
+  return TBasePlot::RestoreState(w);
+}
+
+void TSmithChart::SaveState(TWorkspaceWindow& w) const {
+  TComplexPlanePlot::SaveState(w);
+  TWorkspaceSmith& s = *w.Smith;
+  s.AdmittanceGrid = IsGridY;
+  s.Numbers = IsCaption;
+  s.Polar = IsPolar;
+  s.Vswr = IsVswr;
+  s.StabilityCircles = IsStabilityCircles;
+  s.GainCircles = IsGainCircles;
+  s.GainCircleStep = GainCircleStep;
+}
+
 QStringList TSmithChart::RestoreState(const TWorkspaceWindow& w) {
-  // The chart's switches draw only: they go in before the scale and the
-  // markers, which read the magnification.
+  // The chart's switches draw only: they go in first.
   if (w.Smith) {
     const TWorkspaceSmith& s = *w.Smith;
     using O = TSmithChart::TChartOption;
@@ -240,9 +250,8 @@ QStringList TSmithChart::RestoreState(const TWorkspaceWindow& w) {
                                            {O::GainCircles, s.GainCircles}};
     for (const auto& [option, on] : switches) SetChartOption(option, on);
     SetGainCircleStep(int(std::lround(s.GainCircleStep * 10.0)));
-    View = {s.Zoom, s.Re, s.Im};
   }
-  return TBasePlot::RestoreState(w);
+  return TComplexPlanePlot::RestoreState(w);
 }
 
 // ---- the time-domain plot ----

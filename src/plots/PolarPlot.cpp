@@ -20,21 +20,19 @@ const QColor kGridColour(128, 128, 128);
 // full scale of 1 (the box keeps its size on the screen whatever the scale).
 constexpr double kBox = 3.0;
 
-QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
-  QPen pen(c, 0, style);
-  pen.setCosmetic(true);
-  return pen;
-}
-
-// Exact device positions centre pixel k on k; antialiased lines fill the pixel about its centre.
-QTransform Shift(bool smooth) { return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform(); }
 }  // namespace
 
-TPolarPlot::TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName) : TSmithChart(AParent, document, cName) {
-  setObjectName(GetClassName());
+TPolarPlot::TPolarPlot(QWidget* AParent, TDocument& document, const QString& cName)
+    : TComplexPlanePlot(AParent, document, cName) {
+  SetupWindow();
   Radius = float(kGammaUnits * FullScale * kPolarMargin);
   UpdateScale();
   Describe();
+}
+
+TPolarPlot::~TPolarPlot() {
+  // A diagram closed while it had the focus leaves the chart commands greyed.
+  if (hasFocus()) PublishCommands(false);
 }
 
 QString TPolarPlot::GetClassName() const { return QStringLiteral("PolarPlot"); }
@@ -69,36 +67,24 @@ void TPolarPlot::UpdateScale() {
 
 void TPolarPlot::Paint(QPainter& dc, int w, int h) {
   UpdateScale();
-  const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  dc.save();
-  PaintBackground(dc, w, h);
-  PaintPolarGrid(dc, c);
-  dc.restore();
-  dc.save();
-  PaintPolarNumbers(dc, c);
-  dc.restore();
-  PaintCurvesAndMarker(dc, w, h);
-  PaintZoomBand(dc);
-  dc.save();
-  PaintPolarReadout(dc, c);
-  dc.restore();
+  TComplexPlanePlot::Paint(dc, w, h);
 }
 
-void TPolarPlot::PaintPolarGrid(QPainter& dc, const TSmithCoordinates& c) {
-  const QTransform t = SmithTransform(c, View) * Shift(IsSmooth);
+void TPolarPlot::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
+  const QTransform t = SmithTransform(c, View) * SmoothShift(IsSmooth);
   dc.setTransform(t);
-  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth);
   dc.setBrush(Qt::NoBrush);
   const std::vector<TArcF> circles = PolarGridCircles(FullScale);
-  dc.setPen(Cosmetic(kGridColour, Qt::DotLine));
+  dc.setPen(CosmeticPen(kGridColour, Qt::DotLine));
   for (size_t k = 0; k + 1 < circles.size(); ++k) DrawChartArc(dc, circles[k], t, c.w, c.h, false);
   for (const QLineF& spoke : PolarGridSpokes(FullScale)) dc.drawLine(spoke);
   // The outer circle solid, in the axes colour.
-  dc.setPen(Cosmetic(ToQColor(AxesPen)));
+  dc.setPen(CosmeticPen(ToQColor(AxesPen)));
   DrawChartArc(dc, circles.back(), t, c.w, c.h, false);
 }
 
-void TPolarPlot::PaintPolarNumbers(QPainter& dc, const TSmithCoordinates& c) {
+void TPolarPlot::PaintNumbers(QPainter& dc, const TSmithCoordinates& c) {
   dc.resetTransform();
   const QFont font = TextFont(c.w, c.h, kGridNumberScale);
   dc.setFont(font);
@@ -118,16 +104,9 @@ void TPolarPlot::PaintPolarNumbers(QPainter& dc, const TSmithCoordinates& c) {
   }
 }
 
-void TPolarPlot::PaintPolarReadout(QPainter& dc, const TSmithCoordinates& c) {
-  // In the upper-left corner, a text line apart, whatever the magnification.
-  dc.resetTransform();
-  dc.setFont(TextFont(c.w, c.h, kLegendScale));
-  const QFontMetrics fm(dc.font());
-  dc.setBackgroundMode(Qt::OpaqueMode);
-  dc.setBackground(ToQColor(BackGroundBrush));
-  dc.setPen(ReadableColour(QColor(255, 255, 0), ToQColor(BackGroundBrush), ToQColor(AxesPen)));
-  for (int line = 0; line < Readout.size(); ++line)
-    dc.drawText(QPoint(4, 4 + line * fm.height() + fm.ascent()), Readout[line]);
+QPoint TPolarPlot::ReadoutPlace(const TSmithCoordinates&, int line, int lineHeight) const {
+  // A text line apart from the corner.
+  return {4, 4 + line * lineHeight};
 }
 
 void TPolarPlot::DrawMarker(QPainter& dc, int w, int h) {
@@ -136,7 +115,7 @@ void TPolarPlot::DrawMarker(QPainter& dc, int w, int h) {
   dc.setTransform(t);
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-  dc.setPen(Cosmetic(Qt::white));
+  dc.setPen(CosmeticPen(Qt::white));
   dc.setBrush(Qt::NoBrush);
   if (ModeView == 2) {
     // The circle of constant |S| through the point and the line from the centre.
@@ -154,22 +133,18 @@ void TPolarPlot::DrawMarker(QPainter& dc, int w, int h) {
 
 // ---- readout ----
 
-void TPolarPlot::SetChartReadout() {
-  Readout.clear();
-  if (ModeView == 2) {
-    const std::complex<double> s(ExactLevelPoint.x() / kGammaUnits, ExactLevelPoint.y() / kGammaUnits);
-    for (const std::string& line : PolarReadoutLines(NamePlots, s)) Readout << QString::fromStdString(" " + line);
-    return;
-  }
-  const int active = ActiveFrequency;
-  std::string element;
-  const TPoint* point = ActiveChartPoint(element);
-  if (!point) return;
-  const TPoint& g = *point;
-  for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y}))
-    Readout << QString::fromStdString(" " + line);
-  const float f = Data() && size_t(active) < Data()->Frequencies.size() ? Data()->Frequencies[active].X : 0.0f;
-  Readout << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
+QStringList TPolarPlot::LevelReadout() const {
+  QStringList lines;
+  const std::complex<double> s(ExactLevelPoint.x() / kGammaUnits, ExactLevelPoint.y() / kGammaUnits);
+  for (const std::string& line : PolarReadoutLines(NamePlots, s)) lines << QString::fromStdString(" " + line);
+  return lines;
+}
+
+QStringList TPolarPlot::PointReadout(const std::string& element, const TPoint& g, float f) const {
+  QStringList lines;
+  for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y})) lines << QString::fromStdString(" " + line);
+  lines << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
+  return lines;
 }
 
 std::string TPolarPlot::MarkerLegendTail(const TMarkerReading& r) const {
@@ -182,15 +157,15 @@ std::string TPolarPlot::MarkerLegendTail(const TMarkerReading& r) const {
 
 void TPolarPlot::MoveHandling(TMove move, QPoint device) {
   UpdateScale();
-  TSmithChart::MoveHandling(move, device);
+  TComplexPlanePlot::MoveHandling(move, device);
 }
 
 // ---- options and commands ----
 
-// The Smith chart's own grids, numbers and circles are not the diagram's.
-void TPolarPlot::SetChartOption(TChartOption, bool) {}
-
-bool TPolarPlot::SetGainCircleStep(int) { return true; }
+void TPolarPlot::TickCommands() const {
+  for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_STABILITYCIRCLES, CM_GAINCIRCLES})
+    Commands().Check(id, false);
+}
 
 void TPolarPlot::PublishCommands(bool active) const {
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_STABILITYCIRCLES, CM_GAINCIRCLES,
@@ -200,11 +175,7 @@ void TPolarPlot::PublishCommands(bool active) const {
 }
 
 QStringList TPolarPlot::ChartDescription() const {
-  QStringList lines;
-  if (!View.IsWhole())
-    lines << QString::fromStdString(Sprintf(Tr("Увеличение %s, в центре S = %s %s j%s"), Gcvt(View.Zoom, 4).c_str(),
-                                            Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
-                                            Gcvt(std::abs(View.Im), 4).c_str()));
+  QStringList lines = ZoomDescription(Tr("Увеличение %s, в центре S = %s %s j%s"));
   const std::vector<double> circles = PolarCircleMagnitudes(FullScale);
   lines << QString::fromStdString(Sprintf(Tr("Полярная сетка: |S| до %s через %s, лучи через 30°"),
                                           Gcvt(FullScale, 3).c_str(), Gcvt(circles.front(), 3).c_str()));

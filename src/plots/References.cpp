@@ -13,7 +13,7 @@
 #include "data/Data.h"
 #include "plots/BasePlot.h"
 #include "plots/PlotGeometry.h"
-#include "plots/SmithChart.h"
+#include "plots/ComplexPlanePlot.h"
 #include "plots/TextColour.h"
 #include "plots/TracePlot.h"
 #include "ui/Translated.h"
@@ -37,7 +37,7 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, cons
                         TBasePlot::TKeptFrequencyPath& kept) {
   const TCurveMap map = TCurveMap::Make(c, plot.fFmin, plot.fFmax, plot.fSmin, plot.fSmax);
   const int squarePixels = c.ToDevice(plot.xWidth, 0).x() - c.ToDevice(0, 0).x();
-  const bool smooth = plot.IsSmooth != 0;
+  const bool smooth = plot.IsSmooth;
   const auto same = [](const TCurveMap& a, const TCurveMap& b) {
     return a.Fmin == b.Fmin && a.Fmax == b.Fmax && a.Smin == b.Smin && a.Smax == b.Smax && a.Sx == b.Sx &&
            a.Dx == b.Dx && a.Sy == b.Sy && a.Dy == b.Dy;
@@ -69,14 +69,14 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, cons
   for (const QPolygonF& run : ClippedPolylines(kept.Path, PlotSquare(c))) dc.drawPolyline(run);
 }
 
-TChartLines ChartReferenceLines(const TSmithChart& chart, const TPlot& series, const TData& data,
+TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi);
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency
 // window, built once for a view, size and frequency window of the reference
 // (kept in `kept`, whose key it gives) from `series()`.
 template <class Series>
-const TChartLines& ChartReferenceCurve(const TSmithChart& chart, const TBasePlot::TKeptReference& reference,
+const TChartLines& ChartReferenceCurve(const TComplexPlanePlot& chart, const TBasePlot::TKeptReference& reference,
                                        Series series, const TData& data, const TSmithCoordinates& c,
                                        TKeptChartCurve& kept) {
   float lo = -INFINITY, hi = INFINITY;
@@ -92,17 +92,17 @@ const TChartLines& ChartReferenceCurve(const TSmithChart& chart, const TBasePlot
   key.W = c.w;
   key.H = c.h;
   key.R = c.R;
-  key.Smooth = chart.IsSmooth != 0;
+  key.Smooth = chart.IsSmooth;
   key.Lo = lo;
   key.Hi = hi;
   return kept.For(key, [&] { return ChartReferenceLines(chart, series(), data, c, lo, hi); });
 }
 
-TChartLines ChartReferenceLines(const TSmithChart& chart, const TPlot& series, const TData& data,
+TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& series, const TData& data,
                                 const TSmithCoordinates& c, float lo, float hi) {
   // Magnified with the chart.
-  const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth != 0);
-  TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth != 0);
+  const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth);
+  TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth);
   // Stretches of points inside the window with a value go to the curve
   // together; a point without a value breaks it.
   const TPoint* points = series.UniquePoints.data();
@@ -246,7 +246,7 @@ bool ReferenceHasElement(const TData* data, const TReferenceSet& reference, std:
 }
 
 bool ReferenceElementShown(const TBasePlot& plot, const TReferenceSet& reference, std::size_t j) {
-  if (j >= plot.Plots.size() || plot.Plots[j].IsShow == 0) return false;
+  if (j >= plot.Plots.size() || !plot.Plots[j].IsShow) return false;
   return ReferenceHasElement(plot.Data(), reference, j);
 }
 
@@ -283,7 +283,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   dc.resetTransform();
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBrush(Qt::NoBrush);
-  auto* chart = qobject_cast<TSmithChart*>(&plot);
+  auto* chart = qobject_cast<TComplexPlanePlot*>(&plot);
   const TPlotCoordinates pc = TPlotCoordinates::Make(w, h);
   const TSmithCoordinates sc = TSmithCoordinates::Make(w, h, chart ? int(chart->Radius) : 100);
   if (!chart) {
@@ -352,7 +352,7 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   if (layer) {
     const TCurveLayerKey key = layerKey;
     const QTransform transform = dc.transform();
-    const bool smooth = plot.IsSmooth != 0;
+    const bool smooth = plot.IsSmooth;
     const QImage& picture = plot.ReferenceLayer.For(std::move(layerKey), *dc.device(), w, h, [&](QPainter& lp) {
       lp.setTransform(transform);
       lp.setRenderHint(QPainter::Antialiasing, smooth);

@@ -1,15 +1,11 @@
 #include "plots/SmithChart.h"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QBitmap>
 #include <QImage>
 #include <QRegion>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +19,9 @@
 #include "ui/Translated.h"
 
 namespace {
-const std::uint32_t kColours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
 // Half size of the label-mode box around the selected Γ, logical units.
 constexpr int kBox = 3;
+constexpr double kRadToDeg = 57.29577951308232;
 // Second colours: the admittance grid, the polar grid, the standing wave ratio
 // circle. None of them is a curve colour or the inverse of one, so the
 // inverted marker never looks like them.
@@ -33,25 +29,7 @@ const QColor kAdmittanceColour(0, 170, 170);
 const QColor kPolarColour(128, 128, 128);
 const QColor kVswrColour(255, 140, 0);
 
-QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) {
-  QPen pen(c, 0, style);
-  pen.setCosmetic(true);
-  return pen;
-}
-
-// The arc through the painter's transform `t` (the chart's view). On a
-// magnified chart a circle too large for QPainter's own arcs is drawn as
-// polylines of its visible part; the whole chart draws as the plain one.
-void DrawArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, bool whole) {
-  if (whole || arc.r * std::abs(t.m11()) < kFlattenRadius) {
-    dc.drawArc(arc.Box(), qRound(arc.Start * 16), qRound(arc.Span * 16));
-    return;
-  }
-  dc.save();
-  dc.resetTransform();
-  for (const QPolygonF& line : FlattenArc(arc, t, QRectF(0, 0, w, h))) dc.drawPolyline(line);
-  dc.restore();
-}
+QPen Cosmetic(const QColor& c, Qt::PenStyle style = Qt::SolidLine) { return CosmeticPen(c, style); }
 
 // The plain level marker's line from the centre to logical p, inverted: its
 // pixels are those of the line drawn with y downward, turned over (the
@@ -76,50 +54,8 @@ void DrawLineTurnedOver(QPainter& dc, const TSmithCoordinates& c, QPoint p) {
 
 }  // namespace
 
-void DrawChartArc(QPainter& dc, const TArcF& arc, const QTransform& t, int w, int h, bool whole) {
-  DrawArc(dc, arc, t, w, h, whole);
-}
-
-void DrawChartLines(QPainter& dc, const TChartLines& lines) {
-  for (const std::vector<QPoint>& line : lines.Polylines) dc.drawPolyline(line.data(), int(line.size()));
-  for (const std::vector<QPointF>& line : lines.PolylinesF) dc.drawPolyline(line.data(), int(line.size()));
-}
-
-// What a series' curves of the whole chart are built from (TWholeChartPoints):
-// made again when the series or the frequency window changes.
-struct TKeptPassed {
-  bool Made = false;
-  TSeriesStamp Stamp;
-  std::size_t Begin = 0, Count = 0;
-  TWholeChartPoints Points;
-  const TWholeChartPoints& For(const TPointArray& series, std::uint64_t generation, std::size_t begin,
-                               std::size_t count) {
-    const TSeriesStamp stamp = TSeriesStamp::Of(series, generation);
-    if (Made && stamp == Stamp && begin == Begin && count == Count) return Points;
-    TChartCurve collect(Points);
-    const std::size_t end = std::min(series.size(), begin + count);
-    if (end > begin) collect.AddPoints(series.data() + begin, end - begin);
-    collect.Finish();
-    Points.Passed.shrink_to_fit();
-    Made = true;
-    Stamp = stamp;
-    Begin = begin;
-    Count = count;
-    return Points;
-  }
-};
-struct TChartSummaries {
-  std::vector<TKeptPassed> Series;
-};
-
-QTransform SmoothShift(bool smooth) {
-  // Exact device positions centre pixel k on k; antialiased lines fill the
-  // pixel about its centre, k + ½.
-  return smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform();
-}
-
 TSmithChart::TSmithChart(QWidget* AParent, TDocument& document, const QString& cName)
-    : TBasePlot(AParent, document, cName) {
+    : TComplexPlanePlot(AParent, document, cName) {
   SetupWindow();
 }
 
@@ -130,57 +66,7 @@ TSmithChart::~TSmithChart() {
 
 QString TSmithChart::GetClassName() const { return QStringLiteral("SmitPlot"); }
 
-void TSmithChart::AddSeries(const TData& data, std::vector<TPlot>& series) {
-  const unsigned elements = data.ElementLists();
-  const unsigned count = static_cast<unsigned>(data.Frequencies.size());
-  for (unsigned j = 0; j < elements; ++j) {
-    TPlot plot;
-    plot.IsShow = 1;
-    plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
-    plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
-    plot.PlotColor = kColours[j];
-    plot.UniquePoints = TakeSpareSeries();
-    plot.UniquePoints.resize(count);
-    const auto& list = data.Matrix[j];
-    const std::size_t stored = std::min<std::size_t>(count, list.size());
-    TPoint* points = plot.UniquePoints.data();
-    for (std::size_t i = 0; i < stored; ++i) points[i] = {list[i].X, list[i].Y};
-    std::fill(points + stored, points + count, TPoint{});
-    series.push_back(std::move(plot));
-  }
-}
-
 // ---- painting ----
-
-void TSmithChart::Paint(QPainter& dc, int w, int h) {
-  const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  dc.save();
-  PaintBackground(dc, w, h);
-  PaintGrid(dc, c);
-  dc.restore();
-  if (IsCaption) {
-    dc.save();
-    PaintCaptions(dc, c);
-    dc.restore();
-  }
-  PaintCurvesAndMarker(dc, w, h);
-  PaintZoomBand(dc);
-  dc.save();
-  PaintReadout(dc, c);
-  dc.restore();
-}
-
-void TSmithChart::PaintZoomBand(QPainter& dc) {
-  if (ZoomBand.isNull()) return;
-  // The rectangle being dragged, inverted so that it shows on any colour.
-  dc.save();
-  dc.resetTransform();
-  dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-  dc.setPen(Cosmetic(Qt::white, Qt::DotLine));
-  dc.setBrush(Qt::NoBrush);
-  dc.drawRect(ZoomBand);
-  dc.restore();
-}
 
 void TSmithChart::PaintGrid(QPainter& dc, const TSmithCoordinates& c) {
   const QPaintDevice* device = dc.device();
@@ -205,23 +91,24 @@ void TSmithChart::PaintGridLines(QPainter& dc, const QTransform& t, const TSmith
   // Smooth, the whole chart too gets the exact circles.
   const bool whole = View.IsWhole() && !IsSmooth;
   dc.setTransform(t);
-  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth);
   dc.setBrush(Qt::NoBrush);
   if (IsPolar) {
     dc.setPen(Cosmetic(kPolarColour, Qt::DotLine));
-    for (const TArcF& circle : PolarCircles(c.R)) DrawArc(dc, circle, t, c.w, c.h, whole);
+    for (const TArcF& circle : PolarCircles(c.R)) DrawChartArc(dc, circle, t, c.w, c.h, whole);
     for (const QLineF& ray : PolarRays(c.R)) dc.drawLine(ray);
   }
   // Outer circle, resistance circles, reactance arcs, dotted in the axes colour.
   dc.setPen(Cosmetic(ToQColor(AxesPen), Qt::DotLine));
-  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc, t, c.w, c.h, whole);
+  for (const TArcF& arc : ImpedanceGrid(c.R, whole, IsCaption)) DrawChartArc(dc, arc, t, c.w, c.h, whole);
   if (IsGridY) {
     dc.setPen(Cosmetic(kAdmittanceColour, Qt::DotLine));
-    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawArc(dc, arc, t, c.w, c.h, whole);
+    for (const TArcF& arc : AdmittanceGrid(c.R, whole, IsCaption)) DrawChartArc(dc, arc, t, c.w, c.h, whole);
   }
 }
 
-void TSmithChart::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
+void TSmithChart::PaintNumbers(QPainter& dc, const TSmithCoordinates& c) {
+  if (!IsCaption) return;
   dc.resetTransform();
   const QFont font = TextFont(c.w, c.h, kGridNumberScale);
   dc.setFont(font);
@@ -254,94 +141,15 @@ void TSmithChart::PaintCaptions(QPainter& dc, const TSmithCoordinates& c) {
   }
 }
 
-void TSmithChart::Plot(QPainter& dc, int w, int h) {
-  const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
-  const bool smooth = IsSmooth != 0;
-  dc.setTransform(SmoothShift(smooth));
-  dc.setRenderHint(QPainter::Antialiasing, smooth);
-  const TGammaMap map = TGammaMap::Make(c, View, smooth);
-  if (Curves.size() != Plots.size()) Curves.resize(Plots.size());
-  // On a raster device the curves go through a kept picture of them (TCurveLayer).
-  const bool raster = !DirectCurves && w > 0 && h > 0 && PaintsPixels(dc);
-  TCurveLayerKey layerKey;
-  std::vector<const TChartLines*> drawn;
-  // The zero-size squares that follow each line leave no trace, so a curve
-  // is a polyline, kept short where points crowd; no element labels on the
-  // chart. Each is built once for a view, size and window of its series,
-  // those to be built side by side on the processor's cores.
-  std::vector<TChartCurveKey> keys(Plots.size());
-  std::vector<size_t> missing;
-  // On the screen the whole chart's curves are built from the points kept
-  // per series (TWholeChartPoints: the same polylines, without a pass over
-  // every line at each new size); a picture for a file takes every line.
-  const bool passed = raster && View.IsWhole();
-  if (!Summaries) Summaries = std::make_unique<TChartSummaries>();
-  Summaries->Series.resize(Plots.size());
-  for (size_t n = 0; n < Plots.size(); ++n) {
-    TChartCurveKey& key = keys[n];
-    key.Series = TSeriesStamp::Of(Plots[n].UniquePoints, SeriesGeneration);
-    key.View = View;
-    key.W = w;
-    key.H = h;
-    key.R = c.R;
-    key.Smooth = smooth;
-    key.Begin = BeginFrequency;
-    key.Count = CountFrequency;
-    key.Kept = passed;
-    if (Plots[n].IsShow != 0 && (!Curves[n].Made || !(Curves[n].Key == key))) missing.push_back(n);
-  }
-  const auto build = [&](size_t n) {
-    const TPlot& plot = Plots[n];
-    const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
-    TChartCurve curve(map, QRect(0, 0, w, h), smooth);
-    if (passed)
-      curve.AddPassed(Summaries->Series[n].For(plot.UniquePoints, SeriesGeneration, BeginFrequency, CountFrequency));
-    else if (end > BeginFrequency)
-      curve.AddPoints(plot.UniquePoints.data() + BeginFrequency, end - BeginFrequency);
-    curve.Finish();
-    return TakeLines(curve);
-  };
-  ForStretches(missing.size(), 1, [&](size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) Curves[missing[k]].For(keys[missing[k]], [&] { return build(missing[k]); });
-  });
-  for (size_t n = 0; n < Plots.size(); ++n) {
-    const TPlot& plot = Plots[n];
-    lShow = plot.IsShow;
-    if (lShow == 0) continue;
-    const TChartCurveKey& key = keys[n];
-    const TChartLines& lines = Curves[n].For(key, [&] { return build(n); });
-    if (raster) {
-      layerKey.Curves.push_back(key);
-      layerKey.Colours.push_back(plot.PlotColor);
-      drawn.push_back(&lines);
-      continue;
-    }
-    dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
-    DrawChartLines(dc, lines);
-  }
-  if (raster) {
-    const std::vector<std::uint32_t> colours = layerKey.Colours;
-    const QImage& picture = Layer.For(std::move(layerKey), *dc.device(), w, h, [&](QPainter& lp) {
-      lp.setTransform(SmoothShift(smooth));
-      lp.setRenderHint(QPainter::Antialiasing, smooth);
-      for (size_t k = 0; k < drawn.size(); ++k) {
-        lp.setPen(Cosmetic(ToQColor(colours[k])));
-        DrawChartLines(lp, *drawn[k]);
-      }
-    });
-    dc.save();
-    dc.resetTransform();
-    dc.drawImage(0, 0, picture);
-    dc.restore();
-  }
+void TSmithChart::PaintOverCurves(QPainter& dc, const TSmithCoordinates& c) {
   if (IsStabilityCircles || IsGainCircles) PaintAmplifierCircles(dc, c);
   // Under the marker, so that the inverted marker still shows over it.
   dc.resetTransform();
-  if (IsVswr && First == 0) PaintVswrCircle(dc, c);
+  if (IsVswr && MarkerShown) PaintVswrCircle(dc, c);
 }
 
 double TSmithChart::MarkerModulus() const {
-  if (First != 0) return -1.0;
+  if (!MarkerShown) return -1.0;
   if (ModeView == 2) return std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y()) / Radius;
   return std::hypot(ExactLabelPoint.x(), ExactLabelPoint.y()) / kGammaUnits;
 }
@@ -352,11 +160,11 @@ void TSmithChart::PaintVswrCircle(QPainter& dc, const TSmithCoordinates& c) {
   dc.save();
   const QTransform t = SmithTransform(c, View) * SmoothShift(IsSmooth);
   dc.setTransform(t);
-  dc.setRenderHint(QPainter::Antialiasing, IsSmooth != 0);
+  dc.setRenderHint(QPainter::Antialiasing, IsSmooth);
   dc.setPen(Cosmetic(kVswrColour));
   dc.setBrush(Qt::NoBrush);
   const double r = modul * kGammaUnits;
-  if (r > 0.0) DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, c.w, c.h, View.IsWhole());
+  if (r > 0.0) DrawChartArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, c.w, c.h, View.IsWhole());
   dc.setRenderHint(QPainter::Antialiasing, false);
   // Its value above the top of the circle, or beside the marker when the
   // magnified chart leaves the top out.
@@ -401,7 +209,7 @@ void TSmithChart::DrawMarker(QPainter& dc, int w, int h) {
       DrawLineTurnedOver(dc, c, p);
     } else {
       const double r = std::hypot(ExactLevelPoint.x(), ExactLevelPoint.y());
-      DrawArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, w, h, false);
+      DrawChartArc(dc, {0.0, 0.0, r, 0.0, 360.0}, t, w, h, false);
       dc.drawLine(QPointF(0, 0), ExactLevelPoint);
     }
   } else {
@@ -430,21 +238,111 @@ void TSmithChart::DrawMarker(QPainter& dc, int w, int h) {
   }
 }
 
-void TSmithChart::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
-  // In the chart's upper-left corner, whatever the magnification: the two
-  // lines of the level mode at (1 − R, R − 1) and (1 − R, R − 20); the longer
-  // readout of the label mode from (1 − R, R − 1) a text line apart.
-  dc.resetTransform();
-  dc.setFont(TextFont(c.w, c.h, kLegendScale));
-  const QFontMetrics fm(dc.font());
-  dc.setBackgroundMode(Qt::OpaqueMode);
-  dc.setBackground(ToQColor(BackGroundBrush));
-  dc.setPen(ReadableColour(QColor(255, 255, 0), ToQColor(BackGroundBrush), ToQColor(AxesPen)));
-  const QPoint first = c.ToDevice(1 - c.R, c.R - 1);
-  for (int line = 0; line < Readout.size(); ++line) {
-    const QPoint p = ModeView == 2 ? c.ToDevice(1 - c.R, c.R - 1 - 19 * line) : first + QPoint(0, line * fm.height());
-    dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), Readout[line]);
+QPoint TSmithChart::ReadoutPlace(const TSmithCoordinates& c, int line, int lineHeight) const {
+  // The two lines of the level mode at (1 − R, R − 1) and (1 − R, R − 20);
+  // the longer readout of the label mode from (1 − R, R − 1) a text line apart.
+  if (ModeView == 2) return c.ToDevice(1 - c.R, c.R - 1 - 19 * line);
+  return c.ToDevice(1 - c.R, c.R - 1) + QPoint(0, line * lineHeight);
+}
+
+// ---- options and commands ----
+
+namespace {
+const int kChartCommands[] = {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART};
+}  // namespace
+
+void TSmithChart::SetChartOption(TChartOption option, bool on) {
+  const bool value = on;
+  switch (option) {
+    case TChartOption::AdmittanceGrid: IsGridY = value; break;
+    case TChartOption::Numbers: IsCaption = value; break;
+    case TChartOption::PolarGrid: IsPolar = value; break;
+    case TChartOption::Vswr: IsVswr = value; break;
+    case TChartOption::StabilityCircles: IsStabilityCircles = value; break;
+    case TChartOption::GainCircles: IsGainCircles = value; break;
   }
+  OptionsChanged();
+}
+
+bool TSmithChart::SetGainCircleStep(int tenths) {
+  if (tenths < 1 || tenths > 100) return false;
+  GainCircleStep = tenths / 10.0;
+  OptionsChanged();
+  return true;
+}
+
+void TSmithChart::PublishCommands(bool active) const {
+  for (int id : kChartCommands) Commands().Enable(id, active);
+  // The amplifier circles need a two-port.
+  const bool twoPort = active && Data() && Data()->IsTwoPort();
+  for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) Commands().Enable(id, twoPort);
+  if (active) TickCommands();
+}
+
+void TSmithChart::TickCommands() const {
+  TCommands& commands = Commands();
+  commands.Check(CM_GRIDY, IsGridY);
+  commands.Check(CM_CAPTIONS, IsCaption);
+  commands.Check(CM_POLAR, IsPolar);
+  commands.Check(CM_VSWRCIRCLE, IsVswr);
+  commands.Check(CM_STABILITYCIRCLES, IsStabilityCircles);
+  commands.Check(CM_GAINCIRCLES, IsGainCircles);
+}
+
+QStringList TSmithChart::ChartDescription() const {
+  QStringList lines = ZoomDescription(Tr("Увеличение %s, в центре Γ = %s %s j%s"));
+  if (IsGridY) lines << TrQ("Сетка Y");
+  if (IsPolar) lines << TrQ("Полярная сетка: |Γ| 0.2 … 1, лучи через 30°");
+  if (IsCaption) {
+    QStringList texts;
+    for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) texts << caption.Text;
+    lines << TrQ("Подписи: ") + texts.join(QLatin1Char(' '));
+  }
+  if (IsVswr && MarkerModulus() >= 0.0) lines << VswrText(MarkerModulus());
+  const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
+  if (line >= 0)
+    lines << AmplifierCircleLines(TwoPortS(*Data(), unsigned(line)),
+                                  {IsStabilityCircles, IsGainCircles, GainCircleStep},
+                                  Data()->Frequencies[line].X);
+  return lines;
+}
+
+// ---- readout ----
+
+QStringList TSmithChart::LevelReadout() const {
+  return {QString::fromStdString(SmithModulusText(NamePlots, ExactLevelPoint, Radius)),
+          QString::fromStdString(SmithArgText(NamePlots, ExactLevelPoint))};
+}
+
+QStringList TSmithChart::PointReadout(const std::string& element, const TPoint& g, float f) const {
+  const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
+  // The stored sample's own argument: rounded to float its sixth decimal would be false.
+  const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
+  QStringList lines;
+  lines << QString::fromStdString(Sprintf(" |%s| = ", element.c_str()) + Gcvt(modul, 5) + "  ")
+        << QString::fromStdString(Sprintf(" arg %s = %f", element.c_str(), angle))
+        << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);
+  // What a reflection reads as at the data set's reference resistance; a
+  // transmission coefficient has no impedance, standing wave ratio or Q.
+  if (!IsReflection(ActivePlot)) return lines;
+  const double rg = Data() ? Data()->Rg : 0.0;
+  for (const std::string& line : GammaReadoutLines({g.X, g.Y}, rg, f)) lines << QString::fromStdString(line);
+  return lines;
+}
+
+bool TSmithChart::IsReflection(int plot) const {
+  // 1.1, and 2.2 of a two-port (as the marker table counts them).
+  return plot == 0 || (plot == 3 && Data() && Data()->IsTwoPort());
+}
+
+std::string TSmithChart::MarkerLegendTail(const TMarkerReading& r) const {
+  // Every reflection marker gives the impedance of its point.
+  if (r.Frequencies < 0 || !IsReflection(r.Plot) || size_t(r.Plot) >= Plots.size() ||
+      size_t(r.Frequencies) >= Plots[r.Plot].UniquePoints.size())
+    return {};
+  const TPoint& g = Plots[r.Plot].UniquePoints[r.Frequencies];
+  const std::vector<std::string> lines = GammaReadoutLines({g.X, g.Y}, Data() ? Data()->Rg : 0.0, r.F);
+  return lines.empty() ? std::string() : " " + lines.front();
 }
 
 // ---- amplifier circles of a two-port ----
@@ -470,7 +368,7 @@ void TSmithChart::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c
   const int line = AmplifierCircleLine();
   if (line < 0) return;
   const Matrix2 s = TwoPortS(*Data(), unsigned(line));
-  const TAmplifierCircleOptions options{IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep};
+  const TAmplifierCircleOptions options{IsStabilityCircles, IsGainCircles, GainCircleStep};
   const TAmplifierCircles circles = AmplifierCircles(s, options, c, View);
   dc.save();
   dc.resetTransform();

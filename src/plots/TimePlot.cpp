@@ -95,7 +95,7 @@ void TTimePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   TTimePlotOptions options = Settings;
   options.Element = j;
   TPlot plot;
-  plot.IsShow = 1;
+  plot.IsShow = true;
   plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
   plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
   plot.PlotColor = kElementColours[j];
@@ -108,7 +108,7 @@ void TTimePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
 
 void TTimePlot::Rebuild(bool wholeRange) {
   ForgetReferenceSeries();
-  const std::int16_t shown = Plots.empty() ? 1 : Plots.front().IsShow;
+  const bool shown = Plots.empty() || Plots.front().IsShow;
   // Axis units per second before the change: markers keep their time.
   const double before = TimeAxisValue(1.0, AxisUnit, AxisReflection, AxisVelocity);
   // The axis unit follows the period of the response (1/Δf).
@@ -135,7 +135,7 @@ void TTimePlot::Rebuild(bool wholeRange) {
     NamePlots = step ? (reflection ? "ρ" : "g") : Settings.Transform.Mode == TTimeMode::BandPassImpulse ? "|h|" : "h";
     Unit.clear();
   }
-  CountPlot = Data() ? std::int16_t(Data()->CountPlots) : 0;
+  CountPlot = Data() ? int(Data()->CountPlots) : 0;
   ActivePlot = 0;
   if (wholeRange && Current.Time.size() == 2) {
     const double vf = Settings.Transform.VelocityFactor;
@@ -161,7 +161,7 @@ void TTimePlot::Rebuild(bool wholeRange) {
       if (i >= 0) FollowMarkerOne(i);
     }
   }
-  First = 1;
+  MarkerShown = false;
   PublishScale();
 }
 

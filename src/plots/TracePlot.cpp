@@ -109,7 +109,7 @@ std::shared_ptr<TData> MakeTraceSet(const TFrequencyPlot& plot, std::string& rea
 
 // The series again from the data, keeping which elements are shown.
 void Rebuild(TFrequencyPlot& plot) {
-  std::vector<std::int16_t> shown;
+  std::vector<bool> shown;
   for (const TPlot& series : plot.Plots) shown.push_back(series.IsShow);
   plot.ForgetReferenceSeries();
   plot.Plots.clear();

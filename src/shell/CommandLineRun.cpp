@@ -131,7 +131,7 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
   if (!line.Markers.isEmpty()) {
     // On S21 of a two-port (the transmission), on S11 of a one-port.
     plot->SetLabelMode();
-    plot->ActivePlot = static_cast<std::int16_t>(data.IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0);
+    plot->ActivePlot = data.IsTwoPort() && plot->Plots.size() > 2 ? 2 : 0;
     for (qsizetype k = 0; k < line.Markers.size(); ++k) {
       if (k > 0) plot->AddMarker();
       plot->MarkerAtFrequency(line.Markers[k]);

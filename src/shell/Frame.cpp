@@ -178,6 +178,12 @@ void TMainFrame::BuildMenu() {
     }
     target->addAction(action);
   }
+  // Plot kinds with a command of their own follow the items of "&Графики".
+  for (const TPlotKind& kind : PlotKinds()) {
+    if (!kind.Menu) continue;
+    Commands().Add({kind.Command, kind.Menu, RU_("&Графики"), nullptr, false, false, {nullptr, nullptr}});
+    if (QMenu* plots = popups[RU_("&Графики")]) plots->addAction(Commands().Action(kind.Command));
+  }
   // "&Окна" also lists the open windows, rebuilt each time it opens.
   WindowMenu = popups[RU_("&Окна")];
   DataMenu = popups[RU_("&Данные")];

@@ -26,7 +26,7 @@ class TFileWatch;
 struct TWorkspace;
 class TBasePlot;
 class TChildTable;
-class TSmithChart;
+class TComplexPlanePlot;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return TrQ("Просмотр коэффициентов матриц цепи"); }
@@ -63,7 +63,7 @@ class TMainFrame : public QMainWindow {
   // or polar); null otherwise.
   TBasePlot* ActivePlot() const;
   TChildTable* ActiveTable() const;
-  TSmithChart* ActiveChart() const;
+  TComplexPlanePlot* ActiveChart() const;
   // A plot's marker went to data point `line`: the table window selects that line.
   void StepTable(int line);
   // The plot the report "График" prints: the active window or, when that is

@@ -92,7 +92,7 @@ void TMainFrame::Command(int id) {
     case CM_GAINCIRCLES:
       ToggleCheck(id);
       break;
-    case CM_WHOLECHART: if (TSmithChart* chart = ActiveChart()) chart->WholeChart(); break;
+    case CM_WHOLECHART: if (TComplexPlanePlot* chart = ActiveChart()) chart->WholeChart(); break;
     case CM_GAINCIRCLESTEP: CMGainCircleStep(); break;
     case CM_LIMITLINES: EditPlotLimits(ActiveChild()); break;
     case CM_PLOTS: if (TBasePlot* plot = ActivePlot()) plot->ChoosePlots(); break;
@@ -164,7 +164,7 @@ void TMainFrame::CMGainCircleStep() {
   dialog.setDoubleValue(remembered);
   if (dialog.exec() != QDialog::Accepted) return;
   const int tenths = int(std::lround(dialog.doubleValue() * 10.0));
-  if (TSmithChart* chart = ActiveChart(); chart && chart->SetGainCircleStep(tenths))
+  if (auto* chart = qobject_cast<TSmithChart*>(ActiveChild()); chart && chart->SetGainCircleStep(tenths))
     Settings::SetNumber(SettingKey::AmplifierGainStep, tenths);
 }
 
@@ -181,8 +181,8 @@ void TMainFrame::ToggleCheck(int id) {
         plot->SetNames(on);
       applied = true;
     }
-  } else if (TSmithChart* chart = ActiveChart()) {
-    using O = TSmithChart::TChartOption;
+  } else if (TComplexPlanePlot* chart = ActiveChart()) {
+    using O = TComplexPlanePlot::TChartOption;
     const O option = id == CM_GRIDY              ? O::AdmittanceGrid
                      : id == CM_CAPTIONS         ? O::Numbers
                      : id == CM_POLAR            ? O::PolarGrid

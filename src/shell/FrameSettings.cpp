@@ -61,17 +61,19 @@ void TMainFrame::ApplyPlotSettings(QWidget* window) {
     else
       plot->SetLevelMode();
   }
-  // The Smith chart's own switches (the other plots have none).
-  auto* chart = qobject_cast<TSmithChart*>(plot);
+  // The Smith chart's own switches (the other plots have none; the polar
+  // diagram passes them over).
+  auto* chart = qobject_cast<TComplexPlanePlot*>(plot);
   if (!chart) return;
-  using O = TSmithChart::TChartOption;
+  using O = TComplexPlanePlot::TChartOption;
   const std::pair<const char*, O> options[] = {{SettingKey::SmithAdmittance, O::AdmittanceGrid},
                                                {SettingKey::SmithNumbers, O::Numbers},
                                                {SettingKey::SmithPolar, O::PolarGrid},
                                                {SettingKey::SmithVswr, O::Vswr}};
   for (const auto& [key, option] : options)
     if (const auto on = Settings::Flag(key)) chart->SetChartOption(option, *on);
-  if (const auto step = Settings::Number(SettingKey::AmplifierGainStep, 1, 100)) chart->SetGainCircleStep(*step);
+  if (auto* smith = qobject_cast<TSmithChart*>(plot))
+    if (const auto step = Settings::Number(SettingKey::AmplifierGainStep, 1, 100)) smith->SetGainCircleStep(*step);
 }
 
 // ---------------------------------------------------------------- recent files

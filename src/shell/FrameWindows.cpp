@@ -45,7 +45,7 @@ TBasePlot* TMainFrame::ActivePlot() const { return qobject_cast<TBasePlot*>(Acti
 
 TChildTable* TMainFrame::ActiveTable() const { return qobject_cast<TChildTable*>(ActiveChild()); }
 
-TSmithChart* TMainFrame::ActiveChart() const { return qobject_cast<TSmithChart*>(ActiveChild()); }
+TComplexPlanePlot* TMainFrame::ActiveChart() const { return qobject_cast<TComplexPlanePlot*>(ActiveChild()); }
 
 QWidget* TMainFrame::ActiveChild() const {
   QMdiSubWindow* current = ClientWnd->currentSubWindow();

@@ -38,22 +38,33 @@ TCommands& TCommands::Instance() {
 }
 
 TCommands::TCommands() : QObject(QCoreApplication::instance()) {
-  for (const TCommandDef& def : CommandTable()) {
-    auto* action = new QAction(ItemText(def), this);
-    action->setObjectName(QStringLiteral("cmd%1").arg(def.Id));
-    action->setData(def.Id);
-    action->setCheckable(IsCheckable(def.Id));
-    QList<QKeySequence> keys;
-    for (const char* key : def.Keys)
-      if (key) keys << QKeySequence(QString::fromLatin1(key));
-    if (!keys.isEmpty()) {
-      action->setShortcuts(keys);
-      action->setShortcutContext(Qt::ApplicationShortcut);
-    }
-    connect(action, &QAction::triggered, this, [this, id = def.Id] { emit Command(id); });
-    Items.append({def.Id, action});
-  }
+  for (const TCommandDef& def : CommandTable()) MakeAction(def);
   Reset();
+}
+
+void TCommands::Add(const TCommandDef& def) {
+  if (Action(def.Id)) return;
+  Added.push_back(def);
+  MakeAction(def);
+  QAction* a = Items.back().second;
+  a->setEnabled(def.Enabled);
+  a->setChecked(def.Checked);
+}
+
+void TCommands::MakeAction(const TCommandDef& def) {
+  auto* action = new QAction(ItemText(def), this);
+  action->setObjectName(QStringLiteral("cmd%1").arg(def.Id));
+  action->setData(def.Id);
+  action->setCheckable(IsCheckable(def.Id));
+  QList<QKeySequence> keys;
+  for (const char* key : def.Keys)
+    if (key) keys << QKeySequence(QString::fromLatin1(key));
+  if (!keys.isEmpty()) {
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  }
+  connect(action, &QAction::triggered, this, [this, id = def.Id] { emit Command(id); });
+  Items.append({def.Id, action});
 }
 
 QAction* TCommands::Action(int id) const {
@@ -89,7 +100,9 @@ bool TCommands::IsChecked(int id) const {
 
 void TCommands::Reset() {
   int index = 0;
-  for (const TCommandDef& def : CommandTable()) {
+  std::vector<TCommandDef> all = CommandTable();
+  all.insert(all.end(), Added.begin(), Added.end());
+  for (const TCommandDef& def : all) {
     QAction* a = Items[index++].second;
     a->setText(ItemText(def));
     a->setEnabled(def.Enabled);

@@ -6,6 +6,10 @@
 #include <QList>
 #include <QObject>
 
+#include <vector>
+
+#include "CommandTable.h"
+
 class QAction;
 
 class TCommands : public QObject {
@@ -25,6 +29,10 @@ class TCommands : public QObject {
   // Every action back to its state at program start, its text in the
   // current language (a test that changes the language resets them).
   void Reset();
+  // A command the command table does not hold (a plot kind's own, PlotKinds.h):
+  // its action, made from `def` as the table's are, follows theirs. An id
+  // already known changes nothing.
+  void Add(const TCommandDef& def);
 
  signals:
   // Emitted when the user triggers a command (menu or accelerator).
@@ -32,7 +40,9 @@ class TCommands : public QObject {
 
  private:
   TCommands();
+  void MakeAction(const TCommandDef& def);
   QList<QPair<int, QAction*>> Items;
+  std::vector<TCommandDef> Added;  // what Add made, after the table's items
 };
 
 inline TCommands& Commands() { return TCommands::Instance(); }

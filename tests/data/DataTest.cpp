@@ -125,7 +125,7 @@ TEST(TData, PrintDataWritesTheFrequencyAndFourRealParts) {
 
 TEST(PlotSeries, FreshRecordAndEquality) {
   TPlot p;
-  EXPECT_EQ(p.IsShow, 1);
+  EXPECT_TRUE(p.IsShow);
   EXPECT_EQ(p.RowIndex, 0);
   EXPECT_EQ(p.ColumnIndex, 0);
   EXPECT_EQ(p.PlotColor, 0u);

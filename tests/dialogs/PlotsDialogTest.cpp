@@ -40,8 +40,8 @@ class PlotsDialogTest : public testing::Test {
     Doc.SetData(nullptr);
   }
   void Show(std::initializer_list<int> shown) {
-    for (TPlot& p : plot->Plots) p.IsShow = 0;
-    for (int i : shown) plot->Plots[i].IsShow = 1;
+    for (TPlot& p : plot->Plots) p.IsShow = false;
+    for (int i : shown) plot->Plots[i].IsShow = true;
   }
   std::unique_ptr<TSModulusPlot> plot;
 };
@@ -82,7 +82,7 @@ TEST_F(PlotsDialogTest, AddKeepsElementOrderAndIgnoresDuplicates) {
     dialog.PList1->setCurrentRow(c.add);
     dialog.IdAdd();
     EXPECT_EQ(Items(dialog.PList2), c.after);
-    EXPECT_EQ(plot->Plots[c.add].IsShow, 1);
+    EXPECT_TRUE(plot->Plots[c.add].IsShow);
   }
 }
 
@@ -94,12 +94,12 @@ TEST_F(PlotsDialogTest, RemoveClearsTheFlagAndSelectsTheFollower) {
   dialog.PList2->setCurrentRow(0);
   dialog.IdRemove();
   EXPECT_EQ(Items(dialog.PList2), (QStringList{"2.1", "2.2"}));
-  EXPECT_EQ(plot->Plots[0].IsShow, 0);
+  EXPECT_FALSE(plot->Plots[0].IsShow);
   EXPECT_EQ(SelectedRow(dialog.PList2), 0);  // the new first entry
   dialog.PList2->setCurrentRow(1);
   dialog.IdRemove();
   EXPECT_EQ(Items(dialog.PList2), QStringList{"2.1"});
-  EXPECT_EQ(plot->Plots[3].IsShow, 0);
+  EXPECT_FALSE(plot->Plots[3].IsShow);
   EXPECT_EQ(SelectedRow(dialog.PList2), -1);  // the last one removed: nothing selected
 }
 

@@ -73,8 +73,8 @@ TEST_F(AmplifierPlotsTest, StabilityCurvesAndTheirInfinities) {
   EXPECT_FLOAT_EQ(y(3, 0), 0.25f);
   EXPECT_FLOAT_EQ(y(4, 0), 0.9375f);
   // |Δ| and B1 are offered, not drawn at first.
-  EXPECT_EQ(plot->Plots[3].IsShow, 0);
-  EXPECT_EQ(plot->Plots[4].IsShow, 0);
+  EXPECT_FALSE(plot->Plots[3].IsShow);
+  EXPECT_FALSE(plot->Plots[4].IsShow);
   EXPECT_EQ(plot->MarkerQuantity(2), "μ′");
 
   plot->SetLabelMode();
@@ -148,10 +148,10 @@ TEST_F(AmplifierPlotsTest, SelectionDialogNamesTheFigures) {
   EXPECT_EQ(shown, QStringList({"K", "μ", "μ′"}));
   dialog.PList1->setCurrentRow(4);
   dialog.IdAdd();
-  EXPECT_EQ(plot->Plots[4].IsShow, 1);
+  EXPECT_TRUE(plot->Plots[4].IsShow);
   dialog.PList2->setCurrentRow(0);
   dialog.IdRemove();
-  EXPECT_EQ(plot->Plots[0].IsShow, 0);
+  EXPECT_FALSE(plot->Plots[0].IsShow);
 }
 
 // The picture: the dashed line at 1 in white across the square, K in red

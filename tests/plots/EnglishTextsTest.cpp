@@ -65,7 +65,7 @@ template <class T>
 std::unique_ptr<T> Open(TDocument& Doc, const char* title) {
   auto plot = std::make_unique<T>(nullptr, Doc, QString::fromUtf8(title));
   plot->resize(1200, 800);
-  plot->IsSmooth = 0;
+  plot->IsSmooth = false;
   return plot;
 }
 

@@ -119,14 +119,14 @@ TEST(PlotCoordinates, LevelMarkerWrapsRoundTheSquare) {
 
 TEST(PlotCoordinates, NextShownPlotSkipsHiddenSeries) {
   std::vector<TPlot> plots(4);
-  plots[1].IsShow = 0;
+  plots[1].IsShow = false;
   EXPECT_EQ(NextShownPlot(plots, 0, +1), 2);
   EXPECT_EQ(NextShownPlot(plots, 3, +1), 0);
   EXPECT_EQ(NextShownPlot(plots, 2, -1), 0);
   EXPECT_EQ(NextShownPlot(plots, 0, -1), 3);
-  plots[3].IsShow = 0;
+  plots[3].IsShow = false;
   EXPECT_EQ(NextShownPlot(plots, 0, -1), 2);
-  for (TPlot& p : plots) p.IsShow = 0;
+  for (TPlot& p : plots) p.IsShow = false;
   EXPECT_EQ(NextShownPlot(plots, 2, +1), 2);  // nothing shown: stays
 }
 
@@ -276,9 +276,9 @@ TEST(SmithGeometry, NearestGammaAmongShownSeriesInsideTheWindow) {
   EXPECT_EQ(NearestGamma(plots, 0, 11, {2, 71}).Frequencies, 7);
   // Only points of the window count.
   EXPECT_EQ(NearestGamma(plots, 0, 4, {62, 3}).Frequencies, 3);
-  plots[0].IsShow = 0;
+  plots[0].IsShow = false;
   EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Plot, 1);
-  plots[1].IsShow = 0;
+  plots[1].IsShow = false;
   EXPECT_EQ(NearestGamma(plots, 0, 11, {62, 3}).Plot, -1);
 }
 

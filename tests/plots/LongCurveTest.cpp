@@ -148,7 +148,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
     SCOPED_TRACE(name);
     MakeCurveOnePort(curve);
     TSReal plot(nullptr, Doc, "Re S");
-    plot.IsSmooth = 0;  // the plain pixel look
+    plot.IsSmooth = false;  // the plain pixel look
     plot.AxesPen = RGB(0, 0, 255);  // only the curve is red
     plot.fSmin = -0.2f;
     plot.fSmax = 1.2f;
@@ -157,7 +157,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
     Save(decimated, "long-curve");
     // The same window without the curve, then the full curve over it segment
     // by segment as a plot of few points draws it (without point squares).
-    plot.Plots[0].IsShow = 0;
+    plot.Plots[0].IsShow = false;
     QImage full = plot.Render(1200, 800);
     {
       QPainter dc(&full);
@@ -183,7 +183,7 @@ TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
     SCOPED_TRACE(count);
     MakeBand(Doc, 500, 1500, count);
     TSModulusPlot plot(nullptr, Doc, "| S |");
-    plot.IsSmooth = 0;  // the plain pixel look
+    plot.IsSmooth = false;  // the plain pixel look
     plot.SetNames(false);
     const int white = CountColour(plot.Render(1200, 800), square, Qt::white);
     if (squares)
@@ -265,9 +265,9 @@ TEST(ChartCurve, PointsGivenTogetherAsOneByOne) {
 // polyline through every point's pixel.
 QImage FullChart(TSmithChart& chart, int w, int h) {
   const std::vector<TPoint> points = chart.Plots[0].UniquePoints;
-  chart.Plots[0].IsShow = 0;
+  chart.Plots[0].IsShow = false;
   QImage image = chart.Render(w, h);
-  chart.Plots[0].IsShow = 1;
+  chart.Plots[0].IsShow = true;
   QPolygon polygon;
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(chart.Radius));
   for (const TPoint& p : points) {
@@ -288,7 +288,7 @@ TEST_F(LongCurves, DenseChartCurvePaintsWhatTheFullPolylinePaints) {
   for (TPoint& p : imaginary) p.Y = -p.Y;
   MakeCurveOnePort(NoisyCurve(40000, 1, 0.004f), imaginary);
   TSmithChart chart(nullptr, Doc, "Годограф S");
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   chart.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage drawn = chart.Render(800, 800);
   Save(drawn, "long-chart");

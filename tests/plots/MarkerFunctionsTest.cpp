@@ -64,7 +64,7 @@ std::unique_ptr<TData> OnePort(F s, float first = 100.0f, int lines = 11) {
 TEST_F(MarkerFunctionsTest, BandOfTheFilterDrawnAndReadOut) {
   LoadFilter(Doc);
   TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
-  plot.IsSmooth = 0;
+  plot.IsSmooth = false;
   // Marker 1 on the top of |S21|.
   plot.ActivePlot = 2;
   ASSERT_TRUE(plot.MarkerToPeak(true));

@@ -19,6 +19,7 @@
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/MarkerTable.h"
+#include "plots/PlotFactory.h"
 #include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
@@ -62,6 +63,34 @@ class MarkersTest : public testing::Test {
   }
   TLineRecorder frame;
 };
+
+// Marker 1 is painted again, with its readout, when its window is resized:
+// the frequency plots, the Smith chart and the polar diagram alike.
+TEST_F(MarkersTest, MarkerOneStaysThroughAResize) {
+  for (int command : {CM_SDECIBEL, CM_SMITH, CM_POLARPLOT}) {
+    SCOPED_TRACE(command);
+    QWidget host;
+    host.resize(1300, 900);
+    auto* plot = qobject_cast<TBasePlot*>(CreatePlotWindow(command, Doc, QStringLiteral("plot"), &host));
+    ASSERT_NE(plot, nullptr);
+    plot->resize(1200, 800);
+    host.show();
+    ASSERT_TRUE(plot->MarkerAtFrequency(160.0));
+    ASSERT_TRUE(plot->MarkerShown);
+    const QStringList readout = plot->Readout;
+    ASSERT_FALSE(readout.isEmpty());
+    plot->resize(700, 500);
+    ASSERT_EQ(plot->size(), QSize(700, 500));
+    EXPECT_TRUE(plot->MarkerShown);
+    EXPECT_EQ(plot->Readout, readout);
+    EXPECT_TRUE(plot->accessibleDescription().startsWith(readout.join('\n'))) << plot->accessibleDescription().toStdString();
+    // Drawn: the picture is not the one without the marker.
+    const QImage shown = plot->Render(700, 500);
+    plot->MarkerShown = false;
+    EXPECT_NE(shown, plot->Render(700, 500));
+    Commands().Reset();
+  }
+}
 
 TEST_F(MarkersTest, NumbersComeAndGoUpToEight) {
   auto plot = Open<TSModulusPlot>();

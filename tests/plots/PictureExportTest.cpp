@@ -76,7 +76,7 @@ TEST(PictureFormat, ChosenByTheExtension) {
 
 TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   // A marker in level mode belongs to the picture as well.
   const QString path = SaveMarkedPlot(plot, "smodul.png", TPictureFormat::Png);
   QImage saved(path);
@@ -93,7 +93,7 @@ TEST_F(PictureExportTest, PngIsWhatTheWindowPaints) {
 
 TEST_F(PictureExportTest, PngAtAnotherSizeScalesTheDrawing) {
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   const QByteArray bytes = PictureBytes(plot, TPictureFormat::Png, QSize(600, 700));
   QImage image;
   ASSERT_TRUE(image.loadFromData(bytes, "PNG"));
@@ -190,7 +190,7 @@ bool ColourNear(const QImage& image, QPoint p, QColor colour) {
 
 TEST_F(PictureExportTest, SvgKeepsCurvesAsLinesAndTextAsText) {
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   const QString path = SaveMarkedPlot(plot, "smodul.svg", TPictureFormat::Svg);
   const TSvgContent svg = ParseSvg(ReadAll(path));
   // |S11| = 0.7071 (red, logical y 707) and |S22| = 0.5 (blue, y 500) run across the square.
@@ -239,7 +239,7 @@ TEST_F(PictureExportTest, CurvesOutsideTheScaleEndAtThePlotFrame) {
 
 TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   QString why;
   const QString path = Path("smodul.pdf");
   ASSERT_TRUE(SavePicture(plot, path, TPictureFormat::Pdf, QSize(W, H), &why)) << why.toStdString();
@@ -260,7 +260,7 @@ TEST_F(PictureExportTest, PdfTextIsSearchableAndThePagePaintsTheCurves) {
 
 TEST_F(PictureExportTest, SmithChartPictures) {
   TSmithChart chart(nullptr, Doc, "Годограф S");
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   const QSize size(800, 600);
   const TSmithCoordinates c = TSmithCoordinates::Make(size.width(), size.height(), 100);
   QImage png;
@@ -279,7 +279,7 @@ TEST_F(PictureExportTest, SmithChartPictures) {
 
 TEST_F(PictureExportTest, AFailedSaveKeepsThePreviousFile) {
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   const QString target = Path("keep.png");
   {
     QFile f(target);

@@ -4,6 +4,7 @@
 // the greying of its command and whether a window opens.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSet>
 #include <QWidget>
 
@@ -26,18 +27,48 @@ namespace {
 TEST(PlotKinds, EveryCommandOfThePlotMenuHasOneRowAndEveryRowAMenuCommand) {
   // The plot menu's commands that act on the plots open already.
   const std::set<int> acting{CM_COMPARE, CM_UNCOMPARE, CM_TRACEDIFF, CM_TRACERATIO, CM_TIMESETTINGS};
-  std::set<int> menu;
-  for (const TCommandDef& def : CommandTable())
+  std::set<int> menu, table;
+  for (const TCommandDef& def : CommandTable()) {
+    table.insert(def.Id);
     if (def.Popup && std::strcmp(def.Popup, "&Графики") == 0 && !acting.count(def.Id)) menu.insert(def.Id);
+  }
   std::set<int> rows;
   for (const TPlotKind& kind : PlotKinds()) {
     EXPECT_TRUE(rows.insert(kind.Command).second) << "two rows for command " << kind.Command;
-    EXPECT_TRUE(menu.count(kind.Command)) << kind.Name << " is no command of the plot menu";
+    // A kind with its own menu text brings a command the table does not hold.
+    if (kind.Menu)
+      EXPECT_FALSE(table.count(kind.Command)) << kind.Name << " has a menu text and a command of the table";
+    else
+      EXPECT_TRUE(menu.count(kind.Command)) << kind.Name << " is no command of the plot menu";
     EXPECT_EQ(PlotKindOf(kind.Command), &kind);
   }
   for (int id : menu) EXPECT_TRUE(rows.count(id)) << "command " << id << " of the plot menu has no plot kind";
   EXPECT_EQ(PlotKindOf(CM_SVIEW), nullptr);
   EXPECT_EQ(PlotKindOf(0), nullptr);
+}
+
+// A kind outside the command table: its command gets an action with its
+// menu text (as the frame adds it to "&Графики"), which a reset keeps and a
+// second Add of the same number leaves alone; its windows take the text as
+// their title.
+TEST(PlotKinds, AKindOutsideTheCommandTableBringsItsCommandAndTitle) {
+  constexpr int kOwn = 4990;
+  const TPlotKind kind{kOwn, "own", nullptr, 0, 0, TPlotPorts::Any, false, nullptr, N_("Полярная диаграмма S")};
+  EXPECT_EQ(PlotKindTitle(kind), TrQ("Полярная диаграмма S"));
+  ASSERT_EQ(Commands().Action(kOwn), nullptr);
+  Commands().Add({kOwn, kind.Menu, RU_("&Графики"), nullptr, false, false, {nullptr, nullptr}});
+  QAction* action = Commands().Action(kOwn);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), TrQ("Полярная диаграмма S"));
+  EXPECT_FALSE(action->isEnabled());
+  Commands().Enable(kOwn, true);
+  Commands().Reset();
+  EXPECT_FALSE(Commands().IsEnabled(kOwn));
+  Commands().Add({kOwn, N_("Годограф S"), RU_("&Графики"), nullptr, true, false, {nullptr, nullptr}});
+  Commands().Add({CM_SMITH, N_("Годограф S"), RU_("&Графики"), nullptr, true, false, {nullptr, nullptr}});
+  EXPECT_EQ(Commands().Actions(kOwn), QList<QAction*>{action});
+  EXPECT_EQ(action->text(), TrQ("Полярная диаграмма S"));
+  EXPECT_EQ(Commands().Actions(CM_SMITH).size(), 1);
 }
 
 TEST(PlotKinds, EachNameFindsItsOwnKind) {
@@ -97,12 +128,12 @@ TEST_F(PlotKindsWindowTest, EveryRowMakesAWindowThatKnowsItsKind) {
     // Its workspace record names its kind and carries its own part; a new
     // window of the kind given that record writes the same again.
     auto* plot = qobject_cast<TBasePlot*>(window.get());
-    plot->IsLine = 0;
+    plot->GridShown = false;
     plot->BackGroundBrush = 0x00102030;
     TWorkspaceWindow record;
     plot->SaveState(record);
     EXPECT_EQ(record.Kind, QLatin1String(kind.Name));
-    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TSmithChart*>(plot) != nullptr) << kind.Name;
+    EXPECT_EQ(record.Smith.has_value(), qobject_cast<TComplexPlanePlot*>(plot) != nullptr) << kind.Name;
     EXPECT_EQ(record.Time.has_value(), qobject_cast<TTimePlot*>(plot) != nullptr) << kind.Name;
     EXPECT_TRUE(qobject_cast<TBasePlot*>(made.get())->RestoreState(record).isEmpty()) << kind.Name;
     TWorkspaceWindow again;

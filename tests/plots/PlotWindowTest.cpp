@@ -95,7 +95,7 @@ TEST_F(PlotWindowTest, TwelvePlotsAndTheirCommands) {
     EXPECT_EQ(plot->fFmax, 200.0f);
     EXPECT_EQ(plot->CountFrequency, 11);
     EXPECT_EQ(plot->ModeView, 2);
-    EXPECT_EQ(plot->First, 1);
+    EXPECT_FALSE(plot->MarkerShown);
     // Greyed while open, enabled again when the window closes.
     EXPECT_FALSE(Commands().IsEnabled(c.command));
     EXPECT_TRUE(Commands().IsChecked(CM_LEVEL));
@@ -118,7 +118,7 @@ TEST_F(PlotWindowTest, SeriesPerElementInElementOrder) {
     EXPECT_EQ(plot->Plots[j].PlotColor, colours[j]);
     EXPECT_EQ(plot->Plots[j].RowIndex, rows[j]);
     EXPECT_EQ(plot->Plots[j].ColumnIndex, cols[j]);
-    EXPECT_EQ(plot->Plots[j].IsShow, 1);
+    EXPECT_TRUE(plot->Plots[j].IsShow);
     ASSERT_EQ(plot->Plots[j].UniquePoints.size(), 11u);
     EXPECT_EQ(plot->Plots[j].UniquePoints[3].X, 130.0f);
   }
@@ -134,7 +134,7 @@ TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
   auto plot = Open<TSModulusPlot>();
   std::memset(&plot->ScaleTexts, 'x', sizeof(TScaleTexts));
   Commands().Enable(CM_SVIEW, true);
-  plot->IsName = 0;
+  plot->NamesShown = false;
   plot->WMSetFocus();
   EXPECT_STREQ(plot->ScaleTexts.fFmin, "100.000");
   EXPECT_STREQ(plot->ScaleTexts.fFmax, "200.000");
@@ -155,14 +155,14 @@ TEST_F(PlotWindowTest, FocusPublishesScaleAndMenu) {
 
 TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
   auto plot = Open<TZModulusPlot>();
-  plot->First = 0;
+  plot->MarkerShown = true;
   plot->SetGrid(false);
-  EXPECT_EQ(plot->IsLine, 0);
-  EXPECT_EQ(plot->First, 1);
-  plot->First = 0;
+  EXPECT_FALSE(plot->GridShown);
+  EXPECT_FALSE(plot->MarkerShown);
+  plot->MarkerShown = true;
   plot->SetNames(false);
-  EXPECT_EQ(plot->IsName, 0);
-  EXPECT_EQ(plot->First, 1);
+  EXPECT_FALSE(plot->NamesShown);
+  EXPECT_FALSE(plot->MarkerShown);
   plot->SetBackgroundColour(RGB(1, 2, 3));
   plot->SetAxesColour(RGB(4, 5, 6));
   EXPECT_EQ(plot->BackGroundBrush, RGB(1, 2, 3));
@@ -179,13 +179,13 @@ TEST_F(PlotWindowTest, SettingsChangeStateAndMenuTicks) {
 
 TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
   auto plot = Open<TSModulusPlot>();
-  plot->First = 0;
+  plot->MarkerShown = true;
   std::strcpy(plot->ScaleTexts.fFmin, "125");
   std::strcpy(plot->ScaleTexts.fFmax, "155");
   std::strcpy(plot->ScaleTexts.fSmin, "-1");
   std::strcpy(plot->ScaleTexts.fSmax, "2.5");
   plot->TakeScale();
-  EXPECT_EQ(plot->First, 1);
+  EXPECT_FALSE(plot->MarkerShown);
   EXPECT_EQ(plot->BeginFrequency, 2);
   EXPECT_EQ(plot->CountFrequency, 5);  // 120 … 160 MHz
   EXPECT_EQ(plot->fFmin, 120.0f);
@@ -198,7 +198,7 @@ TEST_F(PlotWindowTest, NewScaleSnapsTheFrequencyWindow) {
 
 TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   auto plot = Open<TSReal>();
-  plot->Plots[1].IsShow = 0;
+  plot->Plots[1].IsShow = false;
   // A window the user narrowed to 120 … 150 MHz (data points 2 … 5).
   plot->fFmin = 120.0f;
   plot->fFmax = 150.0f;
@@ -208,7 +208,7 @@ TEST_F(PlotWindowTest, RefreshRebuildsSeriesAndKeepsTheWindow) {
   Doc.Data()->Matrix[0][0] = {0.25f, 0.0f};
   plot->RefreshData();
   ASSERT_EQ(plot->Plots.size(), 4u);
-  EXPECT_EQ(plot->Plots[1].IsShow, 1);
+  EXPECT_TRUE(plot->Plots[1].IsShow);
   EXPECT_EQ(plot->Plots[0].UniquePoints[0].Y, 0.25f);
   EXPECT_EQ(plot->BeginFrequency, 2);
   EXPECT_EQ(plot->CountFrequency, 4);
@@ -230,7 +230,7 @@ TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
   });
   plot->ChoosePlots();
   EXPECT_EQ(title, QString::fromUtf8("Конфигурация графиков"));
-  EXPECT_EQ(plot->Plots[0].IsShow, 0);  // kept after "Возврат"
+  EXPECT_FALSE(plot->Plots[0].IsShow);  // kept after "Возврат"
 }
 
 // ---- marker ----
@@ -238,8 +238,8 @@ TEST_F(PlotWindowTest, PlotSelectionDialogRunsOnTheWindow) {
 TEST_F(PlotWindowTest, LevelModeKeysMoveAndWrapTheCrosshair) {
   auto plot = Open<TZModulusPlot>();
   Key(plot.get(), Qt::Key_Right);
-  EXPECT_EQ(plot->First, 0);
-  EXPECT_EQ(plot->IsButton, 0);
+  EXPECT_TRUE(plot->MarkerShown);
+  EXPECT_FALSE(plot->DraggingMarker);
   EXPECT_EQ(plot->ActivePointLabel, QPoint(10, 0));
   struct Case {
     QPoint from;
@@ -265,7 +265,7 @@ TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
   auto plot = Open<TZModulusPlot>();
   // |Z| plot, axes 100 … 200 MHz and −20 … 20, crosshair at (500, 760).
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(500, 760), Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(plot->IsButton, 1);
+  EXPECT_TRUE(plot->DraggingMarker);
   EXPECT_EQ(plot->ActivePointLabel, QPoint(500, 760));
   ASSERT_EQ(plot->Readout.size(), 1);
   EXPECT_EQ(plot->Readout[0], QStringLiteral(" f = 150.000  MHz    | Z | = 10.4  "));
@@ -279,14 +279,14 @@ TEST_F(PlotWindowTest, LevelModeReadoutAndTableStep) {
   Mouse(plot.get(), QEvent::MouseMove, Device(200, 200), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(plot->ActivePointLabel, QPoint(1000, 760));
   Mouse(plot.get(), QEvent::MouseButtonRelease, Device(200, 200), Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(plot->IsButton, 0);
+  EXPECT_FALSE(plot->DraggingMarker);
   const size_t steps = frame.Lines.size();
   Mouse(plot.get(), QEvent::MouseMove, Device(200, 200), Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(frame.Lines.size(), steps);  // no button pressed in the window: ignored
   // A repaint for another reason wipes the readout.
   plot->SetAxesColour(RGB(0, 255, 0));
   EXPECT_TRUE(plot->Readout.isEmpty());
-  EXPECT_EQ(plot->First, 0);  // the marker itself stays
+  EXPECT_TRUE(plot->MarkerShown);  // the marker itself stays
   EXPECT_EQ(plot->accessibleDescription(), QString::fromUtf8("f = 100 … 200 MHz, | Z | = -20 … 20"));
 }
 
@@ -322,7 +322,7 @@ TEST_F(PlotWindowTest, LabelModeKeysWrapFrequencyAndSkipHiddenSeries) {
   Key(plot.get(), Qt::Key_Right);
   EXPECT_EQ(plot->ActiveFrequency, 3);
   EXPECT_EQ(frame.Lines, (std::vector<int>{6, 2, 3}));
-  plot->Plots[1].IsShow = 0;
+  plot->Plots[1].IsShow = false;
   Key(plot.get(), Qt::Key_Up);
   EXPECT_EQ(plot->ActivePlot, 2);  // 1.2 hidden: from 1.1 straight to 2.1
   // On element 2.1 at 130 MHz: |S21| = 0.3, so the marker is at (300, 300).

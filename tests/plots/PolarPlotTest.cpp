@@ -23,7 +23,7 @@
 
 namespace {
 
-using O = TSmithChart::TChartOption;
+using O = TPolarPlot::TChartOption;
 
 TEST(PolarGeometry, FullScaleIsTheNextValueOfTheOneTwoFiveSeries) {
   struct Case {
@@ -91,7 +91,7 @@ class PolarPlotTest : public testing::Test {
     MakeTwoPort(Doc);  // S11 = 0.5 + 0.5j, S21 = 0.1·i on line i, S22 = −0.5j
     plot.reset(static_cast<TPolarPlot*>(CreatePlotWindow(CM_POLARPLOT, Doc, QStringLiteral("Полярная диаграмма S"))));
     plot->resize(800, 800);
-    plot->IsSmooth = 0;
+    plot->IsSmooth = false;
   }
   void TearDown() override {
     plot.reset();
@@ -137,7 +137,7 @@ TEST_F(PolarPlotTest, CurvesLieWhereSIsOnTheGridOfItsScale) {
   EXPECT_DOUBLE_EQ(plot->FullScale, 5.0);
   EXPECT_GT(Near(wide, Device(3.8), QColor(0, 255, 0)), 0);
   EXPECT_GT(Near(wide, Device(std::polar(5.0, M_PI / 4)), axes), 0);
-  plot->Plots[2].IsShow = 0;
+  plot->Plots[2].IsShow = false;
   plot->Render(800, 800);
   EXPECT_DOUBLE_EQ(plot->FullScale, 1.0);
 }

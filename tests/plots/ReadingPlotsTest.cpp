@@ -211,13 +211,13 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   EXPECT_EQ(z->fSmax, 55.0f);
   EXPECT_STREQ(z->ScaleTexts.fSmin, "45.000");
   EXPECT_STREQ(z->ScaleTexts.fSmax, "55.000");
-  EXPECT_EQ(z->First, 1);
+  EXPECT_FALSE(z->MarkerShown);
 
   // Two-port |S|: S11 = 0.7071, S12 = 0, S21 = 0.1·i, S22 = 0.5. With 1.1
   // and 1.2 hidden and the window on lines 2 … 4, the values are 0.2 … 0.5.
   MakeTwoPort(Doc);
   auto s = Open<TSModulusPlot>();
-  s->Plots[0].IsShow = s->Plots[1].IsShow = 0;
+  s->Plots[0].IsShow = s->Plots[1].IsShow = false;
   s->BeginFrequency = 2;
   s->CountFrequency = 3;
   ASSERT_TRUE(s->AutoScale());
@@ -225,7 +225,7 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsTheShownCurvesInTheWindowAndPublishes) {
   EXPECT_FLOAT_EQ(s->fSmax, 0.5f);  // 6 divisions of 0.05
   EXPECT_EQ(s->ValueDivisions, 6);
   // Nothing shown: nothing changes.
-  s->Plots[2].IsShow = s->Plots[3].IsShow = 0;
+  s->Plots[2].IsShow = s->Plots[3].IsShow = false;
   EXPECT_FALSE(s->AutoScale());
   EXPECT_FLOAT_EQ(s->fSmax, 0.5f);
 }
@@ -355,12 +355,12 @@ TEST_F(ReadingPlotsTest, DecibelAndVswrValuesAndGaps) {
   EXPECT_NEAR(vswr->Plots[3].UniquePoints[0].Y, 3.0, 1e-5);
   // Transmissions have no standing-wave ratio: empty and not shown.
   for (int n : {1, 2}) {
-    EXPECT_EQ(vswr->Plots[n].IsShow, 0);
+    EXPECT_FALSE(vswr->Plots[n].IsShow);
     EXPECT_TRUE(std::isnan(vswr->Plots[n].UniquePoints[3].Y));
   }
   // After a refresh too.
   vswr->RefreshData();
-  EXPECT_EQ(vswr->Plots[2].IsShow, 0);
+  EXPECT_FALSE(vswr->Plots[2].IsShow);
   // Total reflection: a gap.
   MakeOnePort(Doc, {1.0, 0.0}, 50.0f, 3);
   EXPECT_TRUE(std::isnan(Open<TSVswr>()->Plots[0].UniquePoints[1].Y));
@@ -468,7 +468,7 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
 TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
   MakeBand(Doc, 500, 1500, 101);
   auto delay = Open<TGroupDelay>();
-  delay->Plots[0].IsShow = 0;
+  delay->Plots[0].IsShow = false;
   {
     TScaleDialog dialog(nullptr, delay.get(), delay->ScaleTexts);
     ASSERT_NE(dialog.Field(TScaleField::Aperture), nullptr);
@@ -485,7 +485,7 @@ TEST_F(ReadingPlotsTest, ScaleDialogSetsTheGroupDelayAperture) {
     EXPECT_TRUE(dialog.CanClose());
   }
   EXPECT_EQ(delay->Aperture(), 3);
-  EXPECT_EQ(delay->Plots[0].IsShow, 0);  // the selection stays
+  EXPECT_FALSE(delay->Plots[0].IsShow);  // the selection stays
   for (const TPoint& p : delay->Plots[2].UniquePoints) EXPECT_NEAR(p.Y, 0.5, 2e-3);
   // Other plots have no aperture field.
   auto modul = Open<TSModulusPlot>();

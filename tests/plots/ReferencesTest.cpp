@@ -64,7 +64,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   Doc.SetData(OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); }));
   AddReference("ref75.s1p", OnePort(75.0f, [](int) { return std::complex<double>(0.2, 0.0); }));
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "reference-smodul");
   // Inside the frame (x 101 … 1099): dashed, so with gaps, but over most of the row.
@@ -81,7 +81,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   Doc.References().clear();
   AddReference("ramp75.s1p", OnePort(75.0f, [](int i) { return std::complex<double>(0.05 * i, 0.0); }));
   TSmithChart chart(nullptr, Doc, "Годограф S");
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   chart.SetAxesColour(RGB(60, 60, 60));  // grid off the curve colour
   const QImage smith = chart.Render(800, 800);
   Save(smith, "reference-smith");
@@ -107,7 +107,7 @@ TEST_F(ReferencesTest, OnlyElementsBothSidesHaveAndShow) {
     EXPECT_EQ(ReferenceElementShown(plot, Doc.References()[0], j), j == 0) << j;
     EXPECT_TRUE(ReferenceElementShown(plot, Doc.References()[1], j)) << j;
   }
-  plot.Plots[2].IsShow = 0;  // hidden in the plot selection dialog: hidden for the references too
+  plot.Plots[2].IsShow = false;  // hidden in the plot selection dialog: hidden for the references too
   EXPECT_FALSE(ReferenceElementShown(plot, Doc.References()[1], 2));
   // A reference equal to the current data set gives the plot's own series,
   // and the current data set is back in place afterwards.
@@ -229,7 +229,7 @@ TEST_F(ReferencesTest, AWindowKeepsOnlyTheCurveOfAReferenceAndBuildsItAgainForNe
   Doc.SetData(OnePort(50.0f, [](int) { return std::complex<double>(0.8, 0.0); }));
   AddReference("ref.s1p", OnePort(50.0f, [](int) { return std::complex<double>(0.25, 0.0); }));
   TSModulusPlot plot(nullptr, Doc, "Модуль S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   plot.fSmin = 0.0f;
   plot.fSmax = 1.0f;
   const QImage whole = plot.Render(W, H);

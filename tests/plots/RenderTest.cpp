@@ -34,7 +34,7 @@ class RenderTest : public testing::Test {
 
 TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
   TSModulusPlot plot(nullptr, Doc, "| S |");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "smodul");
   EXPECT_EQ(image.pixelColor(0, 0), QColor(128, 128, 128));  // grey border
@@ -61,7 +61,7 @@ TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
   Doc.Data()->Frequencies[1].X = 100.0f;
   Doc.Data()->Frequencies[2].X = 200.0f;
   TSReal plot(nullptr, Doc, "Re S");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   plot.fSmin = 0.0f;
   plot.fSmax = 1.0f;
   const QImage image = plot.Render(W, H);
@@ -71,7 +71,7 @@ TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
 
 TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
   TSModulusPlot plot(nullptr, Doc, "| S |");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   // Label "1.1" of element 1.1 at window point 0: top-left at (10, 697).
   const QRect label(110, 1260 - 697, 60, 120);
   const QImage on = plot.Render(W, H);
@@ -91,18 +91,18 @@ TEST_F(RenderTest, GridAndLabelsFollowTheirSwitches) {
 
 TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
   TSModulusPlot plot(nullptr, Doc, "| S |");
-  plot.IsSmooth = 0;  // the plain pixel look
-  plot.First = 0;
+  plot.IsSmooth = false;  // the plain pixel look
+  plot.MarkerShown = true;
   plot.ActivePointLabel = {550, 350};
   const QImage level = plot.Render(W, H);
   Save(level, "smodul-level");
   EXPECT_EQ(At(level, 550, 850), QColor(Qt::white));  // black background inverted
   EXPECT_EQ(At(level, 550, 707), QColor(Qt::cyan));   // red curve inverted
   EXPECT_EQ(At(level, 850, 350), QColor(Qt::white));  // horizontal line
-  plot.First = 1;
+  plot.MarkerShown = false;
   EXPECT_EQ(At(plot.Render(W, H), 550, 850), QColor(Qt::black));  // no marker
   // Label mode: the vertical line and the box (inside inverted too).
-  plot.First = 0;
+  plot.MarkerShown = true;
   plot.ModeView = 1;
   plot.ActivePointLevel = {550, 500};
   const QImage label = plot.Render(W, H);
@@ -115,7 +115,7 @@ TEST_F(RenderTest, MarkerInvertsWhatIsUnderIt) {
 
 TEST_F(RenderTest, ReadoutIsPaintedInYellowAboveTheSquare) {
   TZModulusPlot plot(nullptr, Doc, "| Z |");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   plot.resize(W, H);
   plot.ActivePointLabel = {500, 760};
   plot.MoveHandling(TBasePlot::TMove::Stay);
@@ -147,7 +147,7 @@ TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 4);
   for (TFloatPoint& f : Doc.Data()->Frequencies) f.X = 150.0f;
   TSModulusPlot plot(nullptr, Doc, "| S |");
-  plot.IsSmooth = 0;  // the plain pixel look
+  plot.IsSmooth = false;  // the plain pixel look
   const QImage image = plot.Render(W, H);
   Save(image, "zero-width");
   EXPECT_EQ(At(image, 0, 500), QColor(Qt::red));
@@ -158,7 +158,7 @@ TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
 
 TEST_F(RenderTest, SmithGridAndCurves) {
   TSmithChart chart(nullptr, Doc, "Годограф S");
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   // 800 × 800: centre (400, 399), 4 pixels per logical unit, y upward.
   const QImage image = chart.Render(800, 800);
   Save(image, "smith");
@@ -173,7 +173,7 @@ TEST_F(RenderTest, SmithGridAndCurves) {
 
 TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
   TSmithChart chart(nullptr, Doc, "Годограф S");
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   std::strcpy(chart.ScaleTexts.fFmin, "130");
   std::strcpy(chart.ScaleTexts.fFmax, "160");
   std::strcpy(chart.ScaleTexts.fSmin, "0");
@@ -190,7 +190,7 @@ TEST_F(RenderTest, SmithFrequencyWindowLimitsTheCurves) {
 
 TEST_F(RenderTest, SmithMarkersInvert) {
   TSmithChart chart(nullptr, Doc, "Годограф S");
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   chart.resize(800, 800);
   chart.ActivePointLabel = {0, 50};
   chart.MoveHandling(TBasePlot::TMove::Stay);

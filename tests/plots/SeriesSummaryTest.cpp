@@ -272,7 +272,7 @@ TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
   TDocument Doc;
   MakeSweep(Doc, 60'000);
   TSModulusPlot plot(nullptr, Doc, "plot");
-  plot.IsSmooth = 0;
+  plot.IsSmooth = false;
   const QImage before = ScreenPicture(plot, 900, 600);
   // One line edited under the open window, then the refresh every data change sends.
   Doc.Data()->Matrix[0][30'000] = TComplexPoint{0.0f, 0.0f};
@@ -280,7 +280,7 @@ TEST(KeptSummaries, FrequencyPlotAfterAnEditPaintsTheNewData) {
   const QImage after = ScreenPicture(plot, 900, 600);
   EXPECT_NE(after, before);
   TSModulusPlot fresh(nullptr, Doc, "plot");
-  fresh.IsSmooth = 0;
+  fresh.IsSmooth = false;
   EXPECT_EQ(after, fresh.Render(900, 600));
   Doc.SetData(nullptr);
 }
@@ -290,7 +290,7 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
   MakeSweep(Doc, 60'000);
   for (int smooth : {0, 1}) {
     TSDecibel plot(nullptr, Doc, "plot");
-    plot.IsSmooth = std::int16_t(smooth);
+    plot.IsSmooth = smooth;
     const int tolerance = smooth ? kRounding : 0;
     // An upper limit on |S21| at its level half-way through the window.
     TLimitSegment limit;
@@ -306,9 +306,9 @@ TEST(KeptSummaries, FrequencyPlotPaintsWhatEveryLinePaintsAndFollowsChanges) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"value axis", [&] { plot.fSmax += 3.0f; }},
         {"frequency window", [&] { plot.BeginFrequency = 1'000, plot.CountFrequency = 20'000, plot.fFmin = 110.0f; }},
-        {"a curve hidden", [&] { plot.Plots[1].IsShow = 0; }},
+        {"a curve hidden", [&] { plot.Plots[1].IsShow = false; }},
         {"a colour", [&] { plot.Plots[3].PlotColor = 0x00FF00FF; }},
-        {"labels off", [&] { plot.IsName = 0; }},
+        {"labels off", [&] { plot.NamesShown = false; }},
         {"a limit that fails in places", [&] { SetPlotLimits(plot, {limit}); }},
         {"the limit lowered", [&] {
            limit.Y1 = limit.Y2 = limit.Y1 - 1.0;
@@ -344,7 +344,7 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
   MakeSweep(Doc, 60'000);
   for (int smooth : {0, 1}) {
     TSmithChart chart(nullptr, Doc, "chart");
-    chart.IsSmooth = std::int16_t(smooth);
+    chart.IsSmooth = smooth;
     // Twice: built, then from what was kept; the picture for a file is painted line by line.
     const QImage first = ScreenPicture(chart, 800, 600);
     const QImage again = ScreenPicture(chart, 800, 600);
@@ -358,9 +358,9 @@ TEST(KeptSummaries, ChartPaintsWhatEveryLinePaintsAndFollowsChanges) {
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 640, 480), chart.Render(640, 480)), smooth ? kRounding : 0);
     chart.View = {};
-    chart.Plots[3].IsShow = 0;
+    chart.Plots[3].IsShow = false;
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
-    chart.Plots[3].IsShow = 1;
+    chart.Plots[3].IsShow = true;
     for (int i = 20'000; i < 20'010; ++i) Doc.Data()->Matrix[0][i] = TComplexPoint{0.0f, 0.0f};
     chart.RefreshData();
     const QImage edited = ScreenPicture(chart, 800, 600);
@@ -379,7 +379,7 @@ TEST(KeptSummaries, ChartReferencesPaintWhatEveryLinePaints) {
   Doc.References().emplace_back("reference.s2p", std::move(reference));
   for (int smooth : {0, 1}) {
     TSmithChart chart(nullptr, Doc, "chart");
-    chart.IsSmooth = std::int16_t(smooth);
+    chart.IsSmooth = smooth;
     EXPECT_LE(LargestDifference(ScreenPicture(chart, 800, 600), chart.Render(800, 600)), smooth ? kRounding : 0);
     // The reference renormalised anew for the current data set at another Rg.
     Doc.Data()->Rg = 60.0f;

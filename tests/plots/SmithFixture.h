@@ -25,7 +25,7 @@ class TSmithFixture : public testing::Test {
     MakeTwoPort(Doc);  // S21 = 0.1·i on line i: along the real axis
     chart = std::make_unique<TSmithChart>(nullptr, Doc, QString::fromUtf8("Годограф S"));
     chart->resize(800, 800);
-    chart->IsSmooth = 0;  // the plain pixel look
+    chart->IsSmooth = false;  // the plain pixel look
     frame.Listen(*chart);
   }
   void TearDown() override {

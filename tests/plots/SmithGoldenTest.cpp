@@ -30,14 +30,14 @@ const TGoldenCase kCases[] = {
 
 QImage RenderCase(TDocument& Doc, const TGoldenCase& c) {
   TSmithChart chart(nullptr, Doc, QString::fromUtf8("Годограф S"));
-  chart.IsSmooth = 0;  // the plain pixel look
+  chart.IsSmooth = false;  // the plain pixel look
   chart.resize(c.W, c.H);
   if (c.Mode == 2) {
     chart.ActivePointLabel = c.Level;
     chart.MoveHandling(TBasePlot::TMove::Stay);
   } else if (c.Mode == 1) {
     chart.SetLabelMode();
-    chart.ActivePlot = static_cast<std::int16_t>(c.Plot);
+    chart.ActivePlot = c.Plot;
     chart.ActiveFrequency = static_cast<std::int32_t>(c.Line);
     chart.MoveHandling(TBasePlot::TMove::Stay);
   }

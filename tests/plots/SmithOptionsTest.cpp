@@ -56,12 +56,12 @@ TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
   EXPECT_EQ(chart->accessibleDescription(), readout.join('\n'));
   for (auto option : {O::AdmittanceGrid, O::Numbers, O::PolarGrid, O::Vswr})
     chart->SetChartOption(option, true);
-  EXPECT_EQ(chart->IsGridY, 1);
-  EXPECT_EQ(chart->IsCaption, 1);
-  EXPECT_EQ(chart->IsPolar, 1);
-  EXPECT_EQ(chart->IsVswr, 1);
+  EXPECT_TRUE(chart->IsGridY);
+  EXPECT_TRUE(chart->IsCaption);
+  EXPECT_TRUE(chart->IsPolar);
+  EXPECT_TRUE(chart->IsVswr);
   // Unlike the grid and label switches of the plots, these leave the marker and its readout.
-  EXPECT_EQ(chart->First, 0);
+  EXPECT_TRUE(chart->MarkerShown);
   EXPECT_EQ(chart->Readout, readout);
   const QStringList lines = chart->accessibleDescription().split('\n');
   ASSERT_EQ(lines.size(), readout.size() + 4);
@@ -79,15 +79,15 @@ TEST_F(SmithOptionsTest, SwitchesKeepTheMarkerAndAreDescribed) {
   EXPECT_FALSE(Commands().IsChecked(CM_GRIDY));
   // The plots' own switches still take the marker away.
   chart->SetGrid(false);
-  EXPECT_EQ(chart->First, 1);
+  EXPECT_FALSE(chart->MarkerShown);
 }
 
 TEST_F(SmithOptionsTest, CommandsFollowTheChartWithTheFocus) {
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART})
     EXPECT_FALSE(Commands().IsEnabled(id)) << id;
   TSmithChart other(nullptr, Doc, QString::fromUtf8("Годограф S"));
-  chart->IsGridY = 1;
-  other.IsPolar = 1;
+  chart->IsGridY = true;
+  other.IsPolar = true;
   Focus(QEvent::FocusIn, Qt::OtherFocusReason, chart.get());
   for (int id : {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART})
     EXPECT_TRUE(Commands().IsEnabled(id)) << id;
@@ -182,7 +182,7 @@ TEST_F(SmithOptionsTest, WheelCtrlDragKeysAndMiddleButtonChangeTheView) {
   EXPECT_EQ(chart->ZoomBand, QRect(QPoint(400, 399), QPoint(500, 299)).normalized());
   Mouse(QEvent::MouseButtonRelease, {500, 299}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
   EXPECT_TRUE(chart->ZoomBand.isNull());
-  EXPECT_EQ(chart->First, 1);
+  EXPECT_FALSE(chart->MarkerShown);
   EXPECT_TRUE(frame.Lines.empty());
   EXPECT_EQ(chart->View, (TSmithView{8.0, 0.125, 0.125}));
 

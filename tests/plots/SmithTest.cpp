@@ -83,7 +83,7 @@ TEST_F(SmithTest, LevelModeSendsTheNearestDataPoint) {
   Key(Qt::Key_Right);  // (50, 50): S11 = 0.5 + j0.5, the first line of the window
   EXPECT_EQ(frame.Lines.back(), 0);
   // Hidden curves do not count.
-  for (TPlot& p : chart->Plots) p.IsShow = 0;
+  for (TPlot& p : chart->Plots) p.IsShow = false;
   const size_t before = frame.Lines.size();
   Key(Qt::Key_Right);
   EXPECT_EQ(frame.Lines.size(), before);
@@ -127,7 +127,7 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   EXPECT_EQ(chart->ActiveFrequency, 0);
   Key(Qt::Key_Left);
   EXPECT_EQ(chart->ActiveFrequency, 10);
-  chart->Plots[3].IsShow = 0;
+  chart->Plots[3].IsShow = false;
   Key(Qt::Key_Up);  // from 2.1 past the hidden 2.2 to 1.1
   EXPECT_EQ(chart->ActivePlot, 0);
   EXPECT_EQ(chart->ActivePointLevel, QPoint(50, 50));
@@ -141,7 +141,7 @@ TEST_F(SmithTest, LabelModeSitsOnDataPoints) {
   // The accessible description carries the same lines.
   EXPECT_EQ(chart->accessibleDescription(), chart->Readout.join('\n'));
   // S22 = −j0.5 is a reflection again: Z = 50·(1 − j0.5)/(1 + j0.5) = 30 − j40 Ω.
-  chart->Plots[3].IsShow = 1;
+  chart->Plots[3].IsShow = true;
   Key(Qt::Key_Down);  // from 1.1 round to 2.2
   ASSERT_EQ(chart->ActivePlot, 3);
   EXPECT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 30 - j40 Ом"));
@@ -161,7 +161,7 @@ TEST_F(SmithTest, ReadoutSurvivesFreshDataAndTheLegendGivesZ) {
   // Fresh data with S11 = 0 on every line (as from the calculation server).
   for (TComplexPoint& s : Doc.Data()->Matrix[0]) s = {0.0f, 0.0f};
   chart->RefreshData();
-  EXPECT_EQ(chart->First, 0);
+  EXPECT_TRUE(chart->MarkerShown);
   EXPECT_EQ(chart->Readout.value(0), QStringLiteral(" |S[1.1]| = 0  "));
   EXPECT_EQ(chart->Readout.value(3), QString::fromUtf8(" Z = 50 + j0 Ом"));
   EXPECT_TRUE(chart->accessibleDescription().startsWith(chart->Readout.join('\n')));
@@ -199,7 +199,7 @@ TEST_F(SmithTest, InductivePointsLieAboveTheCentreLine) {
   Doc.SetData(std::move(data));
   TSmithChart one(nullptr, Doc, QString::fromUtf8("Годограф S"));
   one.resize(800, 800);
-  one.IsSmooth = 0;
+  one.IsSmooth = false;
   one.AxesPen = RGB(0, 0, 255);  // only the curve is red
   const QImage image = one.Render(800, 800);
   // The centre row is 399: the curve is red above it and nowhere below.

@@ -77,10 +77,10 @@ TEST_F(FrameAmplifierTest, ChartCircleSwitchesActOnTheActiveChart) {
   ASSERT_NE(chart, nullptr);
   for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) EXPECT_TRUE(Commands().IsEnabled(id));
   Commands().Action(CM_STABILITYCIRCLES)->trigger();
-  EXPECT_EQ(chart->IsStabilityCircles, 1);
+  EXPECT_TRUE(chart->IsStabilityCircles);
   EXPECT_TRUE(Commands().IsChecked(CM_STABILITYCIRCLES));
   Commands().Action(CM_GAINCIRCLES)->trigger();
-  EXPECT_EQ(chart->IsGainCircles, 1);
+  EXPECT_TRUE(chart->IsGainCircles);
   EXPECT_TRUE(chart->accessibleDescription().contains(QString::fromUtf8("Gmax = ")));
   // The step reaches the chart and is remembered for the next one.
   ASSERT_TRUE(chart->SetGainCircleStep(5));
@@ -91,7 +91,7 @@ TEST_F(FrameAmplifierTest, ChartCircleSwitchesActOnTheActiveChart) {
   auto* next = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GainCircleStep, 2.5);
-  EXPECT_EQ(next->IsStabilityCircles, 0);
+  EXPECT_FALSE(next->IsStabilityCircles);
   EXPECT_FALSE(Commands().IsChecked(CM_STABILITYCIRCLES));
   // A frequency plot with the focus greys them.
   Open(CM_SMODULUS);

@@ -303,8 +303,8 @@ TEST_F(FrameComfortTest, PlotSettingsAreRememberedForTheNextWindow) {
   Frame->Command(CM_ZPHASE);
   auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
   ASSERT_NE(plot, nullptr);
-  EXPECT_EQ(plot->IsLine, 0);
-  EXPECT_EQ(plot->IsName, 0);
+  EXPECT_FALSE(plot->GridShown);
+  EXPECT_FALSE(plot->NamesShown);
   EXPECT_EQ(plot->ModeView, 1);
   EXPECT_EQ(plot->BackGroundBrush, 0x563412u);
   EXPECT_FALSE(Commands().IsChecked(CM_LINES));
@@ -316,7 +316,7 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
     Open(Write("a.dev", TwoPort(50.0f, 3)));
     Frame->Command(CM_SMODULUS);
     auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
-    return std::to_string(plot->IsLine) + std::to_string(plot->IsName) + std::to_string(plot->ModeView) + "/" +
+    return std::to_string(plot->GridShown) + std::to_string(plot->NamesShown) + std::to_string(plot->ModeView) + "/" +
            std::to_string(plot->BackGroundBrush) + "/" + std::to_string(plot->AxesPen);
   }();
   const QByteArray files[] = {
@@ -339,7 +339,7 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
     Frame->Command(CM_SMODULUS);
     auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
     ASSERT_NE(plot, nullptr);
-    EXPECT_EQ(std::to_string(plot->IsLine) + std::to_string(plot->IsName) + std::to_string(plot->ModeView) + "/" +
+    EXPECT_EQ(std::to_string(plot->GridShown) + std::to_string(plot->NamesShown) + std::to_string(plot->ModeView) + "/" +
                   std::to_string(plot->BackGroundBrush) + "/" + std::to_string(plot->AxesPen),
               defaults);
   }

@@ -86,26 +86,26 @@ TEST_F(FrameSmithTest, EachChartKeepsItsOwnOptions) {
   for (int id : kChartCommands) EXPECT_TRUE(Commands().IsEnabled(id)) << id;
   Commands().Action(CM_GRIDY)->trigger();
   Commands().Action(CM_VSWRCIRCLE)->trigger();
-  EXPECT_EQ(first->IsGridY, 1);
-  EXPECT_EQ(first->IsVswr, 1);
+  EXPECT_TRUE(first->IsGridY);
+  EXPECT_TRUE(first->IsVswr);
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   first->View = {4.0, 0.1, 0.0};
 
   // A new chart starts with the switches last chosen, then keeps its own.
   auto* second = qobject_cast<TSmithChart*>(Open(CM_SMITH));
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->IsGridY, 1);
-  EXPECT_EQ(second->IsVswr, 1);
+  EXPECT_TRUE(second->IsGridY);
+  EXPECT_TRUE(second->IsVswr);
   EXPECT_TRUE(second->View.IsWhole());
   EXPECT_TRUE(Commands().IsChecked(CM_GRIDY));
   Commands().Action(CM_GRIDY)->trigger();
   Commands().Action(CM_POLAR)->trigger();
   Commands().Action(CM_CAPTIONS)->trigger();
-  EXPECT_EQ(second->IsGridY, 0);
-  EXPECT_EQ(second->IsPolar, 1);
-  EXPECT_EQ(second->IsCaption, 1);
-  EXPECT_EQ(first->IsGridY, 1);
-  EXPECT_EQ(first->IsPolar, 0);
+  EXPECT_FALSE(second->IsGridY);
+  EXPECT_TRUE(second->IsPolar);
+  EXPECT_TRUE(second->IsCaption);
+  EXPECT_TRUE(first->IsGridY);
+  EXPECT_FALSE(first->IsPolar);
   EXPECT_EQ(Settings::Flag(SettingKey::SmithAdmittance), false);
   EXPECT_EQ(Settings::Flag(SettingKey::SmithPolar), true);
   // The plots' own switches are remembered under their own names still.
@@ -116,8 +116,8 @@ TEST_F(FrameSmithTest, EachChartKeepsItsOwnOptions) {
   EXPECT_TRUE(Commands().IsChecked(CM_VSWRCIRCLE));
   EXPECT_FALSE(Commands().IsChecked(CM_POLAR));
   Commands().Action(CM_GRIDY)->trigger();  // off for this one
-  EXPECT_EQ(first->IsGridY, 0);
-  EXPECT_EQ(second->IsGridY, 0);
+  EXPECT_FALSE(first->IsGridY);
+  EXPECT_FALSE(second->IsGridY);
   Commands().Action(CM_WHOLECHART)->trigger();
   EXPECT_TRUE(first->View.IsWhole());
 

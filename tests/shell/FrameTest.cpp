@@ -297,7 +297,7 @@ TEST_F(FrameTest, CommandsReachTheActiveChild) {
   Commands().Enable(CM_LINES, true);
   Commands().Enable(CM_NAMES, true);
   for (int id : {CM_LINES, CM_NAMES}) {
-    const std::int16_t& state = id == CM_LINES ? plot->IsLine : plot->IsName;
+    const bool& state = id == CM_LINES ? plot->GridShown : plot->NamesShown;
     ASSERT_TRUE(Commands().IsChecked(id)) << id;
     ASSERT_EQ(state, 1) << id;
     Commands().Action(id)->trigger();  // off

@@ -283,7 +283,7 @@ TEST_F(WorkspaceFrameTest, FourWindowsMarkersAndAReferenceComeBackInANewFrame) {
   db->fSmin = -42.5f;
   db->fSmax = 7.5f;
   db->ValueDivisions = 5;
-  db->Plots[1].IsShow = 0;
+  db->Plots[1].IsShow = false;
   db->Plots[2].PlotColor = RGB(10, 200, 30);
   qobject_cast<QMdiSubWindow*>(db->parentWidget())->setGeometry(40, 30, 410, 290);
   SetPlotLimits(*db, {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 200.0, -8.0, 900.0, -7.0},
@@ -381,7 +381,7 @@ TEST_F(WorkspaceFrameTest, AWindowOfEveryPlotKindComesBackAsItsKind) {
 
 TEST_F(WorkspaceFrameTest, APolarPlotComesBackAsAPolarPlot) {
   ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("p.dev"), 11));
-  auto* polar = qobject_cast<TSmithChart*>(Open(CM_POLARPLOT));
+  auto* polar = qobject_cast<TComplexPlanePlot*>(Open(CM_POLARPLOT));
   ASSERT_NE(polar, nullptr);
   Frame->Command(CM_ADDMARKER);
   polar->View = {2.0, 0.125, 0.25};
@@ -407,7 +407,7 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
   ASSERT_EQ(db->ModeView, 2);
   db->ActivePointLabel = QPoint(437, 612);
   db->MoveHandling(TBasePlot::TMove::Stay);
-  ASSERT_EQ(db->First, 0);
+  ASSERT_TRUE(db->MarkerShown);
   const QStringList readout = db->Readout;
   ASSERT_FALSE(readout.isEmpty());
   const QString path = Dir.filePath(QStringLiteral("level.kws"));
@@ -423,11 +423,45 @@ TEST_F(WorkspaceFrameTest, TheLevelModeCrosshairComesBackWhereItStood) {
     if (auto* plot = qobject_cast<TBasePlot*>(w)) back = plot;
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->ModeView, 2);
-  EXPECT_EQ(back->First, 0);
+  EXPECT_TRUE(back->MarkerShown);
   EXPECT_EQ(back->ActivePointLabel, QPoint(437, 612));
   EXPECT_EQ(back->Readout, readout);
   EXPECT_EQ(QJsonDocument(Shown(Frame->CaptureWorkspace(), path)).toJson().toStdString(),
             QJsonDocument(Shown(before, path)).toJson().toStdString());
+}
+
+// Marker 1 of a Smith chart, put at a typed frequency, is still drawn with
+// its readout after the windows are tiled, and again when the workspace is
+// opened in a new frame (whose windows are sized after their records are read).
+TEST_F(WorkspaceFrameTest, AChartMarkerStaysDrawnThroughTilingAndReopening) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoPort(QStringLiteral("m.dev"), 21));
+  auto* chart = qobject_cast<TSmithChart*>(Open(CM_SMITH));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->MarkerAtFrequency(610.0));
+  ASSERT_TRUE(chart->MarkerShown);
+  const QStringList readout = chart->Readout;
+  ASSERT_FALSE(readout.isEmpty());
+  const QSize before = chart->size();
+  Frame->Command(CM_TILE);
+  QCoreApplication::processEvents();
+  ASSERT_NE(chart->size(), before);
+  EXPECT_TRUE(chart->MarkerShown);
+  EXPECT_EQ(chart->Readout, readout);
+  EXPECT_TRUE(chart->accessibleDescription().startsWith(readout.join('\n'))) << chart->accessibleDescription().toStdString();
+
+  const QString path = Dir.filePath(QStringLiteral("chart.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  ASSERT_NO_FATAL_FAILURE(Reopen(path));
+  QCoreApplication::processEvents();
+  TSmithChart* back = nullptr;
+  for (QWidget* w : Frame->ChildWindows())
+    if (auto* found = qobject_cast<TSmithChart*>(w)) back = found;
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->MarkerShown);
+  // On its data point: the line of the typed frequency is not kept.
+  const QStringList onPoint = readout.mid(0, readout.size() - 1);
+  EXPECT_EQ(back->Readout, onPoint);
+  EXPECT_TRUE(back->accessibleDescription().startsWith(onPoint.join('\n'))) << back->accessibleDescription().toStdString();
 }
 
 TEST_F(WorkspaceFrameTest, GeometryFromAnotherScreenIsHeldOnThisOne) {

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
       SetScaleField(plot->ScaleTexts.fFmax, ScaleText(hi - (hi - lo) / 4));
       plot->TakeScale();
       if (plot->CanAutoScale()) plot->AutoScale();
-      plot->ActivePlot = static_cast<std::int16_t>(plot->Plots.size() - 1);
+      plot->ActivePlot = int(plot->Plots.size()) - 1;
       plot->MarkerToPeak(true);
       plot->AddMarker();
       plot->MarkerToPeak(false);

@@ -1,110 +1,44 @@
-// TSmithChart: the options, the magnification and the commands of the chart,
-// focus, keys, pointer and wheel.
-#include "plots/SmithChart.h"
+// TComplexPlanePlot: the magnification, the accessible description, focus,
+// keys, pointer and wheel.
+#include "plots/ComplexPlanePlot.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QBitmap>
-#include <QImage>
-#include <QRegion>
-#include <QPaintDevice>
-#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
-#include "CommandTable.h"
-#include "data/Data.h"
-#include "plots/TextColour.h"
-#include "plots/AmplifierCircles.h"
 #include "text/Format.h"
-#include "ui/Commands.h"
-#include "ui/Translated.h"
+#include "text/Translate.h"
 
 namespace {
 // One step of the wheel or of "+" / "-".
 constexpr double kZoomStep = 1.25;
-const int kChartCommands[] = {CM_GRIDY, CM_CAPTIONS, CM_POLAR, CM_VSWRCIRCLE, CM_WHOLECHART};
 }  // namespace
 
-// ---- options, magnification, commands ----
+// ---- magnification and description ----
 
-void TSmithChart::SetChartOption(TChartOption option, bool on) {
-  const std::int16_t value = on ? 1 : 0;
-  switch (option) {
-    case TChartOption::AdmittanceGrid: IsGridY = value; break;
-    case TChartOption::Numbers: IsCaption = value; break;
-    case TChartOption::PolarGrid: IsPolar = value; break;
-    case TChartOption::Vswr: IsVswr = value; break;
-    case TChartOption::StabilityCircles: IsStabilityCircles = value; break;
-    case TChartOption::GainCircles: IsGainCircles = value; break;
-  }
-  OptionsChanged();
-}
-
-bool TSmithChart::SetGainCircleStep(int tenths) {
-  if (tenths < 1 || tenths > 100) return false;
-  GainCircleStep = tenths / 10.0;
-  OptionsChanged();
-  return true;
-}
-
-void TSmithChart::WholeChart() {
+void TComplexPlanePlot::WholeChart() {
   View = {};
   OptionsChanged();
 }
 
-void TSmithChart::OptionsChanged() {
+void TComplexPlanePlot::OptionsChanged() {
   // The options change only what is drawn: the marker and its readout stay.
   TickCommands();
   Describe();
   update();
 }
 
-void TSmithChart::PublishCommands(bool active) const {
-  for (int id : kChartCommands) Commands().Enable(id, active);
-  // The amplifier circles need a two-port.
-  const bool twoPort = active && Data() && Data()->IsTwoPort();
-  for (int id : {CM_STABILITYCIRCLES, CM_GAINCIRCLES, CM_GAINCIRCLESTEP}) Commands().Enable(id, twoPort);
-  if (active) TickCommands();
+QStringList TComplexPlanePlot::ZoomDescription(const char* format) const {
+  if (View.IsWhole()) return {};
+  return {QString::fromStdString(Sprintf(format, Gcvt(View.Zoom, 4).c_str(), Gcvt(View.Re, 4).c_str(),
+                                         View.Im < 0 ? "-" : "+", Gcvt(std::abs(View.Im), 4).c_str()))};
 }
 
-void TSmithChart::TickCommands() const {
-  TCommands& commands = Commands();
-  commands.Check(CM_GRIDY, IsGridY == 1);
-  commands.Check(CM_CAPTIONS, IsCaption == 1);
-  commands.Check(CM_POLAR, IsPolar == 1);
-  commands.Check(CM_VSWRCIRCLE, IsVswr == 1);
-  commands.Check(CM_STABILITYCIRCLES, IsStabilityCircles == 1);
-  commands.Check(CM_GAINCIRCLES, IsGainCircles == 1);
-}
-
-QStringList TSmithChart::ChartDescription() const {
-  QStringList lines;
-  if (!View.IsWhole())
-    lines << QString::fromStdString(Sprintf(Tr("Увеличение %s, в центре Γ = %s %s j%s"), Gcvt(View.Zoom, 4).c_str(),
-                                            Gcvt(View.Re, 4).c_str(), View.Im < 0 ? "-" : "+",
-                                            Gcvt(std::abs(View.Im), 4).c_str()));
-  if (IsGridY) lines << TrQ("Сетка Y");
-  if (IsPolar) lines << TrQ("Полярная сетка: |Γ| 0.2 … 1, лучи через 30°");
-  if (IsCaption) {
-    QStringList texts;
-    for (const TGridNumber& caption : GridNumbers(IsGridY, IsPolar)) texts << caption.Text;
-    lines << TrQ("Подписи: ") + texts.join(QLatin1Char(' '));
-  }
-  if (IsVswr && MarkerModulus() >= 0.0) lines << VswrText(MarkerModulus());
-  const int line = IsStabilityCircles || IsGainCircles ? AmplifierCircleLine() : -1;
-  if (line >= 0)
-    lines << AmplifierCircleLines(TwoPortS(*Data(), unsigned(line)),
-                                  {IsStabilityCircles == 1, IsGainCircles == 1, GainCircleStep},
-                                  Data()->Frequencies[line].X);
-  return lines;
-}
-
-void TSmithChart::Describe() {
+void TComplexPlanePlot::Describe() {
   QStringList lines;
   lines << (Readout.isEmpty() ? AxesDescription() : Readout.join(QLatin1Char('\n')));
   lines << ChartDescription();
@@ -112,7 +46,7 @@ void TSmithChart::Describe() {
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
-void TSmithChart::SetView(const TSmithView& given) {
+void TComplexPlanePlot::SetView(const TSmithView& given) {
   TSmithView view = given;
   view.Re = std::clamp(view.Re, -kMaxSmithCentre, kMaxSmithCentre);
   view.Im = std::clamp(view.Im, -kMaxSmithCentre, kMaxSmithCentre);
@@ -122,7 +56,7 @@ void TSmithChart::SetView(const TSmithView& given) {
   update();
 }
 
-void TSmithChart::focusInEvent(QFocusEvent* event) {
+void TComplexPlanePlot::focusInEvent(QFocusEvent* event) {
   // A closing menu hands the focus back: the chart never lost it for the
   // user, so the marker's readout stays (the chart's commands are chosen from
   // the menu while it is shown).
@@ -136,7 +70,7 @@ void TSmithChart::focusInEvent(QFocusEvent* event) {
   Describe();
 }
 
-void TSmithChart::focusOutEvent(QFocusEvent* event) {
+void TComplexPlanePlot::focusOutEvent(QFocusEvent* event) {
   TBasePlot::focusOutEvent(event);
   // Opening a menu takes the focus only for a moment: the chart's commands
   // stay usable for it. Another window taking the focus greys them.
@@ -144,12 +78,12 @@ void TSmithChart::focusOutEvent(QFocusEvent* event) {
     PublishCommands(false);
 }
 
-void TSmithChart::resizeEvent(QResizeEvent* event) {
+void TComplexPlanePlot::resizeEvent(QResizeEvent* event) {
   TBasePlot::resizeEvent(event);
   Describe();
 }
 
-void TSmithChart::keyPressEvent(QKeyEvent* event) {
+void TComplexPlanePlot::keyPressEvent(QKeyEvent* event) {
   const TSmithCoordinates c = TSmithCoordinates::Make(width(), height(), int(Radius));
   const QPointF centre(width() / 2, height() / 2);
   switch (event->key()) {
@@ -161,7 +95,7 @@ void TSmithChart::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void TSmithChart::mousePressEvent(QMouseEvent* event) {
+void TComplexPlanePlot::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   // Ctrl + left button drags a rectangle to zoom into; a plain or Shift drag
   // moves the marker as before.
@@ -181,7 +115,7 @@ void TSmithChart::mousePressEvent(QMouseEvent* event) {
   TBasePlot::mousePressEvent(event);
 }
 
-void TSmithChart::mouseMoveEvent(QMouseEvent* event) {
+void TComplexPlanePlot::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (Banding) {
     ZoomBand = QRect(BandStart, p).normalized();
@@ -197,7 +131,7 @@ void TSmithChart::mouseMoveEvent(QMouseEvent* event) {
   TBasePlot::mouseMoveEvent(event);
 }
 
-void TSmithChart::mouseReleaseEvent(QMouseEvent* event) {
+void TComplexPlanePlot::mouseReleaseEvent(QMouseEvent* event) {
   if (Banding && event->button() == Qt::LeftButton) {
     Banding = false;
     ZoomBand = QRect();
@@ -215,7 +149,7 @@ void TSmithChart::mouseReleaseEvent(QMouseEvent* event) {
   TBasePlot::mouseReleaseEvent(event);
 }
 
-void TSmithChart::wheelEvent(QWheelEvent* event) {
+void TComplexPlanePlot::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return TBasePlot::wheelEvent(event);
   // One notch (120) is one step; smooth wheels and touchpads give parts of it.
