@@ -30,6 +30,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotKinds.h"
+#include "plots/TimePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
 #include "shell/StatusLine.h"
@@ -269,6 +270,9 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
         opened << nullptr;
         continue;
       }
+      // A time plot opens with its record's settings: one transform, not two.
+      if (const auto time = TimePlotOptionsOf(w); time && kind->Command == CM_TIMEDOMAIN)
+        TTimePlot::LastOptions() = *time;
       OpenPlot(kind->Command);
       window = ActiveChild();
     }
