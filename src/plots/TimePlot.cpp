@@ -128,8 +128,11 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
       Settings = old;
       LastOptions() = oldLast;
       return;
-    case TBuilt::Deferred:
-    case TBuilt::Gone: return;
+    case TBuilt::Gone:
+      // Closed before the curve was there: the settings were never shown.
+      LastOptions() = oldLast;
+      return;
+    case TBuilt::Deferred: return;
   }
 }
 

@@ -61,6 +61,7 @@ class TInputHold : public QObject {
   // The dialog, its controls and its window; anything else (the program's
   // other windows, their actions and shortcuts) is not.
   bool InDialog(QObject* watched) const {
+    if (!Dialog) return false;
     if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == Dialog;
     if (auto* window = qobject_cast<QWindow*>(watched)) return window == Dialog->windowHandle();
     return false;
@@ -80,7 +81,7 @@ class TInputHold : public QObject {
   }
 
   QPointer<QWidget> Owner;
-  QWidget* Dialog;
+  QPointer<QWidget> Dialog;
   std::atomic<bool>& Cancel;
 };
 
@@ -88,33 +89,35 @@ class TInputHold : public QObject {
 // progress dialog and input held back; true when the owner was closed meanwhile.
 bool WaitResponsively(QWidget* owner, const TWorkTexts& texts, std::atomic<float>& done, std::atomic<bool>& cancel,
                       QEventLoop& loop, int elapsedMs) {
-  QProgressDialog dialog(texts.Label, TrQ("Отмена"), 0, kProgressSteps, owner);
-  dialog.setObjectName(texts.ObjectName);
-  dialog.setWindowTitle(texts.Title);
-  dialog.setAccessibleName(texts.AccessibleName);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
+  // On the heap: should its owner go while the loop turns, the dialog goes with it.
+  const QPointer<QProgressDialog> dialog = new QProgressDialog(texts.Label, TrQ("Отмена"), 0, kProgressSteps, owner);
+  dialog->setObjectName(texts.ObjectName);
+  dialog->setWindowTitle(texts.Title);
+  dialog->setAccessibleName(texts.AccessibleName);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->setAutoClose(false);
+  dialog->setAutoReset(false);
   // Shown only when the work is still running after the delay: value 0
   // starts the dialog's own timer for it. The bar follows the work only
   // once the dialog is shown (earlier values would let the dialog guess
   // from them whether to show itself).
-  dialog.setMinimumDuration(std::max(kWorkDialogDelay - elapsedMs, 0));
-  dialog.setValue(0);
+  dialog->setMinimumDuration(std::max(kWorkDialogDelay - elapsedMs, 0));
+  dialog->setValue(0);
   // "Отмена", closing the dialog and Esc (which rejects it without a
   // cancel of its own) all stop the work.
-  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
-  QObject::connect(&dialog, &QDialog::rejected, &dialog, [&cancel] { cancel = true; });
-  TInputHold hold(owner, &dialog, cancel);
+  QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&cancel] { cancel = true; });
+  QObject::connect(dialog, &QDialog::rejected, dialog, [&cancel] { cancel = true; });
+  TInputHold hold(owner, dialog, cancel);
 
   QTimer tick;
   tick.setInterval(kProgressTick);
-  QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
-    if (dialog.isVisible() && !cancel)
-      dialog.setValue(static_cast<int>(done.load(std::memory_order_relaxed) * kProgressSteps));
+  QObject::connect(&tick, &QTimer::timeout, dialog, [&] {
+    if (dialog->isVisible() && !cancel)
+      dialog->setValue(static_cast<int>(done.load(std::memory_order_relaxed) * kProgressSteps));
   });
   tick.start();
   loop.exec();
+  delete dialog.data();
   return hold.CloseAsked;
 }
 

@@ -18,6 +18,7 @@
 #include <numbers>
 
 #include "PlotFixture.h"
+#include "support/TestScope.h"
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
 #include "dialogs/TimeDomainDialog.h"
@@ -258,6 +259,24 @@ TEST_F(TimePlotTest, ALongTransformRunsOffTheWindowThreadAndACancelKeepsTheWindo
   plot->SetOptions(step);
   EXPECT_FALSE(plot->Response().Cancelled);
   EXPECT_EQ(plot->Plots.front().UniquePoints.size(), direct.Time.size());
+}
+
+TEST_F(TimePlotTest, AWindowClosedWhileItsTransformRunsGoesWithoutHarm) {
+  Doc.SetData(Crystal());
+  TTimePlot::LastOptions().Transform.Mode = TTimeMode::BandPassImpulse;
+  auto* plot = new TTimePlot(nullptr, Doc, QStringLiteral("Временная область"));
+  TTimePlotOptions step = plot->Options();
+  step.Transform.Mode = TTimeMode::LowPassStep;
+  bool deleted = false;
+  QTimer::singleShot(0, TestScope(), [&] {
+    delete plot;
+    deleted = true;
+  });
+  plot->SetOptions(step);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(TimeProgress(), nullptr);
+  // The settings it never showed are not the next window's.
+  EXPECT_EQ(TTimePlot::LastOptions().Transform.Mode, TTimeMode::BandPassImpulse);
 }
 
 }  // namespace
