@@ -91,7 +91,8 @@ TWorkspace TMainFrame::CaptureWorkspace() const {
   if (Doc->Data()) ws.Rg = Doc->Data()->Rg;
   ws.Frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   ws.FrameMaximized = isMaximized();
-  for (const TReferenceSet& r : Doc->References()) ws.References.push_back({QString::fromStdString(r.Path), {}});
+  for (const TReferenceSet& r : Doc->References())
+    ws.References.push_back({QString::fromStdString(r.Path), {}, r.DataSet});
   QList<QWidget*> order;
   for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::StackingOrder)) {
     QWidget* window = sub->widget();
@@ -214,7 +215,9 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
       notes << Text(kWorkspaceReferenceMissing).arg(refPath);
       continue;
     }
-    TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath));
+    // The set kept is read again without asking (a workspace without one asks).
+    int refSet = r.DataSet;
+    TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath), &refSet);
     if (!ref) {
       if (ref.Error == TFileError::Cancelled) return false;
       notes << Text(kWorkspaceReferenceNotRead).arg(refPath, FileNameFromBytes(QByteArray::fromStdString(ref.Message)));
@@ -222,6 +225,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     }
     references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
     references.back().Path = QFileInfo(refPath).absoluteFilePath().toStdString();
+    references.back().DataSet = refSet;
   }
   // Plots need two lines, some kinds a two-port.
   for (const TWorkspaceWindow& w : ws.Windows) {
