@@ -1,5 +1,5 @@
 // Time-domain speed: a 100 001-line transform padded ×4 (target under
-// 50 ms), and opening the time-domain window on a 1 000 001-line data set
+// 50 ms), a crystal's sweep far from DC with and without progress, and opening the time-domain window on a 1 000 001-line data set
 // and painting it (target under 1 s), with the gating of that set.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +40,25 @@ void BM_Transform100kPad4(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Transform100kPad4)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A crystal's sweep: 1601 lines over 10.69 … 10.71 MHz, low-pass from DC
+// (1.7 million samples); with a progress told (1) and without (0), which
+// should cost the same.
+void BM_TransformCrystal(benchmark::State& state) {
+  const int n = 1601;
+  std::vector<double> f(n);
+  std::vector<std::complex<double>> s(n);
+  for (int i = 0; i < n; ++i) {
+    f[i] = 10.69e6 + 12.5 * i;
+    s[i] = 0.9 * std::exp(std::complex<double>(0, -2 * std::numbers::pi * f[i] * 20e-6));
+  }
+  const TTimeProgress progress = [](double) { return true; };
+  for (auto _ : state) {
+    const TTimeResponse r = TimeResponse(f, s, {TTimeMode::LowPassStep, {}, 1}, state.range(0) ? progress : TTimeProgress{});
+    benchmark::DoNotOptimize(r.Value.data());
+  }
+}
+BENCHMARK(BM_TransformCrystal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void MakeMillion(TDocument& Doc) {
   if (Doc.Data() && Doc.Data()->CountFrequency == 1000001) return;

@@ -20,6 +20,7 @@ struct TReferenceSet {
 
   std::string Name;              // the file's name, shown in the legend
   std::string Path;              // the file it was read from, absolute (empty when not known)
+  int DataSet = 0;               // the set read of a file of several (CITI, MDIF), from 1; 0 none
   std::unique_ptr<TData> Data;   // as read
 
   // The data renormalised to `rg` ohms (the data as read when its Rg is `rg`).

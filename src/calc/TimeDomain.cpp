@@ -57,6 +57,39 @@ struct TFftwPlan {
 
 Complex* AsComplex(fftw_complex* p) { return reinterpret_cast<Complex*>(p); }
 
+// Thrown when the progress asks a transform to stop.
+struct TStopped {};
+
+// Tells a transform's progress stage by stage, each stage a part of the
+// whole over a number of steps, and stops the transform when asked to.
+class TTicker {
+ public:
+  TTicker() = default;
+  explicit TTicker(const TTimeProgress& progress) : Progress(progress ? &progress : nullptr) {}
+  // The next stage: the shares `from` … `to` of the work over `steps` steps.
+  void Stage(double from, double to, std::size_t steps) {
+    From = from;
+    To = to;
+    Steps = double(std::max<std::size_t>(steps, 1));
+    Tell(from);
+  }
+  // Step i of the stage is about to be done.
+  void Step(std::size_t i) {
+    if (Progress && i % kTickSteps == 0 && i > 0) Tell(From + (To - From) * (double(i) / Steps));
+  }
+  void Tell(double done) {
+    if (!Progress) return;
+    Done = std::clamp(done, Done, 1.0);
+    if (!(*Progress)(Done)) throw TStopped{};
+  }
+
+ private:
+  static constexpr std::size_t kTickSteps = 32768;
+  const TTimeProgress* Progress = nullptr;
+  double From = 0.0, To = 0.0, Steps = 1.0;
+  double Done = 0.0;
+};
+
 // The spectrum on the transform's grid: X[k] at F0 + k·Df.
 struct TGrid {
   std::vector<Complex> X;
@@ -104,7 +137,7 @@ double LowPassSteps(const std::vector<double>& f) {
   return std::max(1.0, std::round(f.back() / mean));
 }
 
-TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
+TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s, TTicker& ticker) {
   TGrid grid;
   const std::size_t n = f.size();
   const std::size_t k = std::size_t(LowPassSteps(f));
@@ -121,10 +154,17 @@ TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
     dc = Complex(ExtrapolatedDc(f, s), 0.0);
   }
   grid.X.resize(k + 1);
+  ticker.Stage(0.0, 0.25, k + 1);
   if (harmonic) {
     const std::size_t k0 = std::size_t(first);
-    for (std::size_t i = 0; i < n; ++i) grid.X[k0 + i] = s[i];
-    for (std::size_t j = 0; j < k0; ++j) grid.X[j] = dc + (double(j) / double(k0)) * (s[0] - dc);
+    for (std::size_t j = 0; j < k0; ++j) {
+      ticker.Step(j);
+      grid.X[j] = dc + (double(j) / double(k0)) * (s[0] - dc);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      ticker.Step(k0 + i);
+      grid.X[k0 + i] = s[i];
+    }
     if (k0 == 0) grid.X[0] = s[0];
     grid.Resampled = k0 > 1;
     return grid;
@@ -132,6 +172,7 @@ TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
   grid.Resampled = true;
   std::size_t from = 0;
   for (std::size_t j = 0; j <= k; ++j) {
+    ticker.Step(j);
     const double x = double(j) * grid.Df;
     if (x < f.front())
       grid.X[j] = dc + (x / f.front()) * (s[0] - dc);
@@ -141,12 +182,13 @@ TGrid LowPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
   return grid;
 }
 
-TGrid BandPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) {
+TGrid BandPassGrid(const std::vector<double>& f, const std::vector<Complex>& s, TTicker& ticker) {
   TGrid grid;
   const std::size_t n = f.size();
   grid.F0 = f.front();
   grid.Df = (f.back() - f.front()) / double(n - 1);
   const double tolerance = kGridTolerance * grid.Df;
+  ticker.Stage(0.0, 0.25, n);
   bool uniform = true;
   for (std::size_t i = 0; i < n && uniform; ++i) uniform = std::abs(f[i] - (grid.F0 + double(i) * grid.Df)) <= tolerance;
   if (uniform) {
@@ -156,8 +198,10 @@ TGrid BandPassGrid(const std::vector<double>& f, const std::vector<Complex>& s) 
   grid.Resampled = true;
   grid.X.resize(n);
   std::size_t from = 0;
-  for (std::size_t j = 0; j < n; ++j)
+  for (std::size_t j = 0; j < n; ++j) {
+    ticker.Step(j);
     grid.X[j] = InterpolateAt(f, s, std::min(grid.F0 + double(j) * grid.Df, f.back()), from);
+  }
   return grid;
 }
 
@@ -202,7 +246,8 @@ std::string WorkFault(const std::vector<double>& f, const TTimeOptions& options)
                  options.Pad, limit.c_str(), fits);
 }
 
-TGrid GridFor(const std::vector<double>& f, const std::vector<Complex>& s, const TTimeOptions& options) {
+TGrid GridFor(const std::vector<double>& f, const std::vector<Complex>& s, const TTimeOptions& options,
+             TTicker& ticker) {
   TGrid grid;
   grid.Fault = InputFault(f, s);
   if (!grid.Fault.empty()) return grid;
@@ -212,15 +257,18 @@ TGrid GridFor(const std::vector<double>& f, const std::vector<Complex>& s, const
   }
   grid.Fault = WorkFault(f, options);
   if (!grid.Fault.empty()) return grid;
-  return IsLowPass(options.Mode) ? LowPassGrid(f, s) : BandPassGrid(f, s);
+  return IsLowPass(options.Mode) ? LowPassGrid(f, s, ticker) : BandPassGrid(f, s, ticker);
 }
 
 // The transform's window over the grid's lines.
-std::vector<double> SpectrumWindow(const TWindow& window, std::size_t n, bool lowPass) {
+std::vector<double> SpectrumWindow(const TWindow& window, std::size_t n, bool lowPass, TTicker& ticker) {
   std::vector<double> w(n);
-  for (std::size_t k = 0; k < n; ++k)
+  ticker.Stage(0.25, 0.45, n);
+  for (std::size_t k = 0; k < n; ++k) {
+    ticker.Step(k);
     w[k] = lowPass ? WindowValue(window, double(k) / double(n))
                    : WindowValue(window, (2.0 * double(k) + 1.0) / double(n) - 1.0);
+  }
   return w;
 }
 
@@ -247,25 +295,39 @@ double BesselI0(double x) {
 
 // The two-sided impulse of a low-pass grid: real, m samples, unnormalised
 // (the plain sum over the Hermitian spectrum).
-std::vector<double> LowPassImpulse(const std::vector<Complex>& x, const std::vector<double>& w, std::size_t m) {
+std::vector<double> LowPassImpulse(const std::vector<Complex>& x, const std::vector<double>& w, std::size_t m,
+                                   TTicker& ticker) {
   const std::size_t l = m / 2 + 1;
   TFftwBuffer<fftw_complex> in(l);
   // The result straight into the list (malloc's blocks have the alignment FFTW's SIMD needs).
   std::vector<double> out(m);
   const TFftwPlan plan([&] { return fftw_plan_dft_c2r_1d(int(m), in.Data, out.data(), FFTW_ESTIMATE); });
   Complex* spectrum = AsComplex(in.Data);
-  for (std::size_t k = 0; k < l; ++k) spectrum[k] = k < x.size() ? x[k] * w[k] : Complex{};
+  ticker.Stage(0.45, 0.55, l);
+  for (std::size_t k = 0; k < l; ++k) {
+    ticker.Step(k);
+    spectrum[k] = k < x.size() ? x[k] * w[k] : Complex{};
+  }
+  ticker.Tell(0.55);
   plan.Execute();
+  ticker.Tell(0.75);
   return out;
 }
 
 // The complex impulse of a band-pass grid, m samples, unnormalised.
-std::vector<Complex> BandPassImpulse(const std::vector<Complex>& x, const std::vector<double>& w, std::size_t m) {
+std::vector<Complex> BandPassImpulse(const std::vector<Complex>& x, const std::vector<double>& w, std::size_t m,
+                                     TTicker& ticker) {
   TFftwBuffer<fftw_complex> in(m), out(m);
   const TFftwPlan plan([&] { return fftw_plan_dft_1d(int(m), in.Data, out.Data, FFTW_BACKWARD, FFTW_ESTIMATE); });
   Complex* spectrum = AsComplex(in.Data);
-  for (std::size_t k = 0; k < m; ++k) spectrum[k] = k < x.size() ? x[k] * w[k] : Complex{};
+  ticker.Stage(0.45, 0.55, m);
+  for (std::size_t k = 0; k < m; ++k) {
+    ticker.Step(k);
+    spectrum[k] = k < x.size() ? x[k] * w[k] : Complex{};
+  }
+  ticker.Tell(0.55);
   plan.Execute();
+  ticker.Tell(0.75);
   return std::vector<Complex>(AsComplex(out.Data), AsComplex(out.Data) + m);
 }
 
@@ -348,14 +410,10 @@ std::size_t FastLength(std::size_t n, bool even) {
 
 namespace {
 
-// What is said when a transform's memory could not be had.
-std::string MemoryFault() {
-  return Tr("не хватило памяти для временной области: уменьшите дополнение нулями или выберите полосовой режим");
-}
-
-TTimeResponse ResponseOf(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options) {
+TTimeResponse ResponseOf(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options,
+                         TTicker& ticker) {
   TTimeResponse response;
-  const TGrid grid = GridFor(fHz, s, options);
+  const TGrid grid = GridFor(fHz, s, options, ticker);
   response.Fault = grid.Fault;
   if (!grid.Fault.empty()) return response;
   response.FrequencyStep = grid.Df;
@@ -363,46 +421,77 @@ TTimeResponse ResponseOf(const std::vector<double>& fHz, const std::vector<Compl
   response.DcExtrapolated = grid.DcExtrapolated;
   const bool lowPass = IsLowPass(options.Mode);
   const std::size_t n = grid.X.size();
-  const std::vector<double> w = SpectrumWindow(options.Window, n, lowPass);
+  const std::vector<double> w = SpectrumWindow(options.Window, n, lowPass, ticker);
   const std::size_t m = TransformLength(n, options.Pad, lowPass);
   const double dt = 1.0 / (double(m) * grid.Df);
   const std::size_t half = m / 2;
   response.Time.resize(m);
   response.Value.resize(m);
-  for (std::size_t j = 0; j < m; ++j) response.Time[j] = (double(j) - double(half)) * dt;
   // Sample j of the returned list is sample (j − m/2) mod m of the transform.
   const auto source = [&](std::size_t j) { return (j + m - half) % m; };
+  // The times, then each value from the transform's sample (the last quarter of the work).
+  const auto times = [&] {
+    ticker.Stage(0.75, 0.85, m);
+    for (std::size_t j = 0; j < m; ++j) {
+      ticker.Step(j);
+      response.Time[j] = (double(j) - double(half)) * dt;
+    }
+    ticker.Stage(0.85, 1.0, m);
+  };
   if (lowPass) {
-    const std::vector<double> h = LowPassImpulse(grid.X, w, m);
+    const std::vector<double> h = LowPassImpulse(grid.X, w, m, ticker);
+    times();
     if (options.Mode == TTimeMode::LowPassStep) {
       double sum = 0.0;
-      for (std::size_t j = 0; j < m; ++j) response.Value[j] = sum += h[source(j)] / double(m);
+      for (std::size_t j = 0; j < m; ++j) {
+        ticker.Step(j);
+        response.Value[j] = sum += h[source(j)] / double(m);
+      }
     } else {
       // The two-sided window sum; a top line on the Nyquist sample counts once.
       double c = w[0];
       for (std::size_t k = 1; k < n; ++k) c += (2 * k == m ? 1.0 : 2.0) * w[k];
-      for (std::size_t j = 0; j < m; ++j) response.Value[j] = h[source(j)] / c;
+      for (std::size_t j = 0; j < m; ++j) {
+        ticker.Step(j);
+        response.Value[j] = h[source(j)] / c;
+      }
     }
   } else {
-    const std::vector<Complex> h = BandPassImpulse(grid.X, w, m);
+    const std::vector<Complex> h = BandPassImpulse(grid.X, w, m, ticker);
+    times();
     double c = 0.0;
     for (const double v : w) c += v;
-    for (std::size_t j = 0; j < m; ++j) response.Value[j] = std::abs(h[source(j)]) / c;
+    for (std::size_t j = 0; j < m; ++j) {
+      ticker.Step(j);
+      response.Value[j] = std::abs(h[source(j)]) / c;
+    }
   }
+  ticker.Tell(1.0);
   return response;
 }
 
 }  // namespace
 
+std::string TimeMemoryFault() {
+  return Tr("не хватило памяти для временной области: уменьшите дополнение нулями или выберите полосовой режим");
+}
+
+std::string TimeCancelFault() { return Tr("преобразование во временную область отменено"); }
+
 TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<Complex>& s,
-                           const TTimeOptions& options) {
+                           const TTimeOptions& options, const TTimeProgress& progress) {
+  TTicker ticker(progress);
+  TTimeResponse failed;
   try {
-    return ResponseOf(fHz, s, options);
+    return ResponseOf(fHz, s, options, ticker);
+  } catch (const TStopped&) {
+    failed.Cancelled = true;
+    failed.Fault = TimeCancelFault();
+    return failed;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  TTimeResponse failed;
-  failed.Fault = MemoryFault();
+  failed.Fault = TimeMemoryFault();
   return failed;
 }
 
@@ -410,6 +499,15 @@ std::string TransformBoundFault(const std::vector<double>& fHz, const TTimeOptio
   if (!InputFault(fHz, std::vector<Complex>(fHz.size())).empty() || options.Pad < 1 || options.Pad > kMaxPad)
     return {};
   return WorkFault(fHz, options);
+}
+
+std::size_t TransformSamples(const std::vector<double>& fHz, const TTimeOptions& options) {
+  if (!InputFault(fHz, std::vector<Complex>(fHz.size())).empty() || options.Pad < 1 || options.Pad > kMaxPad ||
+      !WorkFault(fHz, options).empty())
+    return 0;
+  const bool lowPass = IsLowPass(options.Mode);
+  const std::size_t lines = lowPass ? std::size_t(LowPassSteps(fHz)) + 1 : fHz.size();
+  return TransformLength(lines, options.Pad, lowPass);
 }
 
 std::string ResponseNote(const TTimeResponse& response) {
@@ -447,12 +545,13 @@ TGatedSamples GatedOf(const std::vector<double>& fHz, const std::vector<Complex>
     gated.Fault = Tr("конец строба должен быть позже его начала");
     return gated;
   }
-  TGrid grid = GridFor(fHz, s, options);
+  TTicker silent;
+  TGrid grid = GridFor(fHz, s, options, silent);
   gated.Fault = grid.Fault;
   if (!grid.Fault.empty()) return gated;
   const bool lowPass = IsLowPass(options.Mode);
   const std::size_t n = grid.X.size();
-  const std::vector<double> w = SpectrumWindow(options.Window, n, lowPass);
+  const std::vector<double> w = SpectrumWindow(options.Window, n, lowPass, silent);
   const std::size_t m = TransformLength(n, options.Pad, lowPass);
   const double dt = 1.0 / (double(m) * grid.Df);
   const double centre = gate.Centre(), half = 0.5 * gate.Span();
@@ -461,7 +560,7 @@ TGatedSamples GatedOf(const std::vector<double>& fHz, const std::vector<Complex>
     const std::size_t l = m / 2 + 1;
     TFftwBuffer<double> in(m);
     TFftwBuffer<fftw_complex> out(l);
-    const std::vector<double> h = LowPassImpulse(grid.X, w, m);
+    const std::vector<double> h = LowPassImpulse(grid.X, w, m, silent);
     for (std::size_t j = 0; j < m; ++j) in.Data[j] = h[j] * g(j);
     const TFftwPlan plan([&] { return fftw_plan_dft_r2c_1d(int(m), in.Data, out.Data, FFTW_ESTIMATE); });
     plan.Execute();
@@ -469,7 +568,7 @@ TGatedSamples GatedOf(const std::vector<double>& fHz, const std::vector<Complex>
     for (std::size_t k = 0; k < n; ++k) grid.X[k] = spectrum[k] / (double(m) * w[k]);
   } else {
     TFftwBuffer<fftw_complex> in(m), out(m);
-    const std::vector<Complex> h = BandPassImpulse(grid.X, w, m);
+    const std::vector<Complex> h = BandPassImpulse(grid.X, w, m, silent);
     Complex* time = AsComplex(in.Data);
     for (std::size_t j = 0; j < m; ++j) time[j] = h[j] * g(j);
     const TFftwPlan plan([&] { return fftw_plan_dft_1d(int(m), in.Data, out.Data, FFTW_FORWARD, FFTW_ESTIMATE); });
@@ -491,6 +590,6 @@ TGatedSamples GateSamples(const std::vector<double>& fHz, const std::vector<Comp
   } catch (const std::length_error&) {
   }
   TGatedSamples failed;
-  failed.Fault = MemoryFault();
+  failed.Fault = TimeMemoryFault();
   return failed;
 }

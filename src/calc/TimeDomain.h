@@ -41,9 +41,13 @@
 //   would have more than kMaxTimeSamples samples (low-pass: counting every
 //   grid line from DC up, so data far from DC at a fine step need many), and
 //   a failed allocation comes back as a fault, never as an exception.
+// - Progress: a long transform may be given a TTimeProgress, which hears how
+//   far it has got and can stop it; it changes nothing of the result.
 #pragma once
 
 #include <complex>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +58,7 @@ enum class TWindowKind { Rectangular, Hann, Hamming, Blackman, Kaiser };
 struct TWindow {
   TWindowKind Kind = TWindowKind::Kaiser;
   double Beta = 6.0;  // Kaiser only
+  friend bool operator==(const TWindow&, const TWindow&) = default;
 };
 
 // w(x) as above; 0 outside [−1, 1].
@@ -73,6 +78,7 @@ struct TTimeOptions {
   TWindow Window{};              // Kaiser, β = 6
   int Pad = 1;                   // zero-padding factor, 1 … kMaxPad
   double VelocityFactor = 0.66;  // of the line, for distances
+  friend bool operator==(const TTimeOptions&, const TTimeOptions&) = default;
 };
 constexpr int kMaxPad = 64;
 // The most samples a transform may have: about 64 MB per response in double,
@@ -88,15 +94,33 @@ struct TTimeResponse {
   double FrequencyStep = 0.0; // Δf of the transform, Hz
   bool Resampled = false;     // the data were interpolated onto another grid
   bool DcExtrapolated = false;
+  bool Cancelled = false;     // stopped by its progress (the fault says so)
   std::string Fault;          // why there is no response (then both lists are empty)
 };
 
+// How a long transform tells how far it has got: called on the thread the
+// transform runs on with the share of the work done (0 … 1, never falling, 0
+// first and 1 last): every 32 768 lines or samples of each pass over them and
+// around the Fourier transform itself (one call to FFTW that cannot be
+// stopped). Returning false stops the transform: it ends at that call with
+// `Cancelled` set, a fault and no response, and is not asked again. Empty:
+// nobody asks; the result is the same either way.
+using TTimeProgress = std::function<bool(double done)>;
+
 // The response of one element's samples `s` at frequencies `fHz`.
 TTimeResponse TimeResponse(const std::vector<double>& fHz, const std::vector<std::complex<double>>& s,
-                           const TTimeOptions& options = {});
+                           const TTimeOptions& options = {}, const TTimeProgress& progress = {});
 // Why a transform of lines at `fHz` with `options` would pass the bound
 // kMaxTimeSamples, with what to do instead; empty when it stays within it.
 std::string TransformBoundFault(const std::vector<double>& fHz, const TTimeOptions& options);
+// The samples a transform of lines at `fHz` with `options` has (the length of
+// the response's lists); 0 when it is refused before any work (faulty
+// frequencies or padding, beyond kMaxTimeSamples).
+std::size_t TransformSamples(const std::vector<double>& fHz, const TTimeOptions& options);
+// What is said when a transform's memory could not be had.
+std::string TimeMemoryFault();
+// What a cancelled transform says.
+std::string TimeCancelFault();
 
 // What a response says of its grid, as the plot's legend shows it after the
 // mode: "; пересчитано на сетку" when resampled, then "; значение при 0 Гц
@@ -127,6 +151,7 @@ struct TGate {
   TWindow Window{};  // Kaiser, β = 6
   double Centre() const { return 0.5 * (Start + Stop); }
   double Span() const { return Stop - Start; }
+  friend bool operator==(const TGate&, const TGate&) = default;
 };
 TGate GateFromCentre(double centre, double span, TWindow window = {});
 

@@ -20,6 +20,7 @@ struct TTimePlotOptions {
   bool Impedance = false;    // a reflection's step in ohms rather than ρ
   bool GateOn = false;       // the gate is drawn and "Применить стробирование" uses it
   TGate Gate{1e-9, 3e-9};    // s
+  friend bool operator==(const TTimePlotOptions&, const TTimePlotOptions&) = default;
 };
 
 class TTimeDomainDialog : public QDialog {

@@ -262,7 +262,13 @@ void TTimePlot::SaveState(TWorkspaceWindow& w) const {
 }
 
 QStringList TTimePlot::RestoreState(const TWorkspaceWindow& w) {
-  // The settings first: they make the curves the rest of the record is about.
-  if (w.Time) SetOptions(TimeOptions(*w.Time));
+  // The settings first: they make the curves the rest of the record is about
+  // (a window opened with them already shows them: no second transform).
+  if (w.Time && !Shows(TimeOptions(*w.Time))) SetOptions(TimeOptions(*w.Time));
   return TBasePlot::RestoreState(w);
+}
+
+std::optional<TTimePlotOptions> TimePlotOptionsOf(const TWorkspaceWindow& record) {
+  if (!record.Time) return std::nullopt;
+  return TimeOptions(*record.Time);
 }

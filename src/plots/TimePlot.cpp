@@ -1,9 +1,11 @@
 #include "plots/TimePlot.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "calc/Conversions.h"
 #include "calc/Markers.h"
@@ -12,11 +14,17 @@
 #include "plots/PlotGeometry.h"
 #include "text/Format.h"
 #include "text/Translate.h"
+#include "ui/BackgroundWork.h"
+#include "ui/Translated.h"
 
 namespace {
 // The element colours of the frequency plots.
 const std::uint32_t kElementColours[4] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
 const QColor kGateColour(0, 200, 255);
+// The share of a curve's work that is its transform; the points made from it are the rest.
+constexpr double kTransformShare = 0.9;
+// How many points are made between two reports of the progress.
+constexpr std::size_t kPointsPerTick = 32768;
 
 const char* ModeText(TTimeMode mode) {
   switch (mode) {
@@ -44,17 +52,42 @@ double TimeAxisValue(double t, TTimeAxisUnit unit, bool reflection, double veloc
 
 TPointArray TimeCurve(const TData& data, const TTimePlotOptions& options, TTimeAxisUnit unit,
                       TTimeResponse& response) {
-  response = ElementResponse(data, options.Element, options.Transform);
+  return TimeCurve(TimeCurveInput(data, options, unit), response);
+}
+
+TTimeCurveInput TimeCurveInput(const TData& data, const TTimePlotOptions& options, TTimeAxisUnit unit) {
+  TTimeCurveInput input;
+  input.Samples = ElementSamples(data, options.Element);
+  input.Reflection = IsReflectionElement(data, options.Element);
+  input.Rg = data.Rg;
+  input.Options = options;
+  input.Unit = unit;
+  return input;
+}
+
+TPointArray TimeCurve(const TTimeCurveInput& input, TTimeResponse& response, const TTimeProgress& progress) {
+  TTimeProgress transform;
+  if (progress) transform = [&progress](double done) { return progress(kTransformShare * done); };
+  response = TimeResponse(input.Samples.F, input.Samples.S, input.Options.Transform, transform);
   TPointArray points;
   if (!response.Fault.empty()) return points;
-  const bool reflection = IsReflectionElement(data, options.Element);
-  const bool impedance = options.Impedance && reflection && options.Transform.Mode == TTimeMode::LowPassStep;
-  points.reserve(response.Time.size());
-  for (std::size_t i = 0; i < response.Time.size(); ++i) {
+  const TTimePlotOptions& options = input.Options;
+  const bool impedance = options.Impedance && input.Reflection && options.Transform.Mode == TTimeMode::LowPassStep;
+  const std::size_t n = response.Time.size();
+  points.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (progress && i % kPointsPerTick == 0 && i > 0 &&
+        !progress(kTransformShare + (1.0 - kTransformShare) * double(i) / double(n))) {
+      response = TTimeResponse{};
+      response.Cancelled = true;
+      response.Fault = TimeCancelFault();
+      return {};
+    }
     const double v = response.Value[i];
-    points.push_back({float(TimeAxisValue(response.Time[i], unit, reflection, options.Transform.VelocityFactor)),
-                      float(impedance ? ImpedanceOf(v, data.Rg) : v)});
+    points.push_back({float(TimeAxisValue(response.Time[i], input.Unit, input.Reflection, options.Transform.VelocityFactor)),
+                      float(impedance ? ImpedanceOf(v, input.Rg) : v)});
   }
+  if (progress) progress(1.0);
   return points;
 }
 
@@ -69,14 +102,19 @@ TTimePlot::TTimePlot(QWidget* AParent, TDocument& document, const QString& cName
   Opening = true;
   SetupWindow();
   Opening = false;
-  Rebuild(true);
-  AutoScale();
+  Rebuild(true, TOnCancel::Clear);
+}
+
+TTimePlot::~TTimePlot() {
+  *Alive = false;
+  if (Running) *Running = true;
 }
 
 bool TTimePlot::IsReflection() const { return Data() && IsReflectionElement(*Data(), Settings.Element); }
 
 void TTimePlot::SetOptions(const TTimePlotOptions& options) {
   const TTimePlotOptions old = Settings;
+  const TTimePlotOptions oldLast = LastOptions();
   Settings = options;
   if (Data() && Settings.Element >= Data()->ElementLists()) Settings.Element = 0;
   LastOptions() = Settings;
@@ -84,9 +122,24 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
                      old.Distance != Settings.Distance || old.Impedance != Settings.Impedance ||
                      old.Transform.Pad != Settings.Transform.Pad ||
                      old.Transform.VelocityFactor != Settings.Transform.VelocityFactor;
-  Rebuild(whole);
-  if (whole) AutoScale();
-  RepaintWithoutReadout();
+  switch (Rebuild(whole, TOnCancel::Keep)) {
+    case TBuilt::Made: RepaintWithoutReadout(); return;
+    case TBuilt::Cancelled:
+      Settings = old;
+      LastOptions() = oldLast;
+      return;
+    case TBuilt::Gone:
+      // Closed before the curve was there: the settings were never shown.
+      LastOptions() = oldLast;
+      return;
+    case TBuilt::Deferred: return;
+  }
+}
+
+bool TTimePlot::Shows(const TTimePlotOptions& options) const {
+  TTimePlotOptions taken = options;
+  if (Data() && taken.Element >= Data()->ElementLists()) taken.Element = 0;
+  return taken == Settings;
 }
 
 void TTimePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
@@ -99,28 +152,66 @@ void TTimePlot::AddSeries(const TData& data, std::vector<TPlot>& series) {
   plot.RowIndex = static_cast<std::uint16_t>(j / 2 + 1);
   plot.ColumnIndex = static_cast<std::uint16_t>(j % 2 + 1);
   plot.PlotColor = kElementColours[j];
-  plot.UniquePoints = TimeCurve(data, options, AxisUnit, Built);
+  if (Prepared) {
+    // The data set's curve, made by Rebuild.
+    plot.UniquePoints = std::move(Prepared->Points);
+    Built = std::move(Prepared->Response);
+    Prepared.reset();
+  } else {
+    plot.UniquePoints = TimeCurve(data, options, AxisUnit, Built);
+  }
   // Only the flags are kept; the curve holds the numbers.
   Built.Time = {Built.Time.empty() ? 0.0 : Built.Time.front(), Built.Time.empty() ? 0.0 : Built.Time.back()};
   Built.Value.clear();
   series.push_back(std::move(plot));
 }
 
-void TTimePlot::Rebuild(bool wholeRange) {
+TTimePlot::TBuilt TTimePlot::Rebuild(bool wholeRange, TOnCancel onCancel) {
+  if (Running) {
+    // Asked again while a transform runs (the data set changed meanwhile):
+    // that one stops, and the rebuild waiting for it starts over.
+    Again = true;
+    AgainWhole = AgainWhole || wholeRange;
+    *Running = true;
+    return TBuilt::Deferred;
+  }
+  // The curve first: until it is there (or cancelled) the window stays as it was.
+  std::optional<TMadeCurve> made;
+  TTimeAxisUnit unit = AxisUnit;
+  bool cancelled = false;
+  while (const TData* data = Data()) {
+    TTimePlotOptions options = Settings;
+    options.Element = std::min(Settings.Element, data->ElementLists() - 1);
+    TTimeCurveInput input = TimeCurveInput(*data, options, unit);
+    // The axis unit follows the period of the response (1/Δf).
+    const std::vector<double>& f = input.Samples.F;
+    const double step = f.size() > 1 ? (f.back() - f.front()) / double(f.size() - 1) : 0.0;
+    unit = input.Unit = TimeAxisUnit(Settings.Distance, step > 0 ? 1.0 / step : 1.0);
+    made.emplace();
+    const TBuilt built = MakeCurve(input, *made);
+    if (built == TBuilt::Gone) return built;
+    if (!Again) {
+      cancelled = built == TBuilt::Cancelled;
+      break;
+    }
+    Again = false;
+    wholeRange = wholeRange || AgainWhole;
+    AgainWhole = false;
+    made.reset();
+  }
+  if (cancelled && onCancel == TOnCancel::Keep) return TBuilt::Cancelled;
+  // After a cancelled transform the range is the new curve's whole one.
+  wholeRange = wholeRange || Current.Cancelled;
   ForgetReferenceSeries();
   const bool shown = Plots.empty() || Plots.front().IsShow;
   // Axis units per second before the change: markers keep their time.
   const double before = TimeAxisValue(1.0, AxisUnit, AxisReflection, AxisVelocity);
-  // The axis unit follows the period of the response (1/Δf).
-  if (Data()) {
-    const TElementSamples samples = ElementSamples(*Data(), std::min(Settings.Element, Data()->ElementLists() - 1));
-    const double span = samples.F.size() > 1 ? samples.F.back() - samples.F.front() : 0.0;
-    const double step = samples.F.size() > 1 ? span / double(samples.F.size() - 1) : 0.0;
-    AxisUnit = TimeAxisUnit(Settings.Distance, step > 0 ? 1.0 / step : 1.0);
-  }
+  AxisUnit = unit;
   Plots.clear();
   ++SeriesGeneration;
+  Prepared = std::move(made);
   AddPlot();
+  Prepared.reset();
   Current = Built;
   if (!Plots.empty()) Plots.front().IsShow = shown;
   const bool step = Settings.Transform.Mode == TTimeMode::LowPassStep;
@@ -163,6 +254,45 @@ void TTimePlot::Rebuild(bool wholeRange) {
   }
   MarkerShown = false;
   PublishScale();
+  if (wholeRange) AutoScale();
+  return cancelled ? TBuilt::Cancelled : TBuilt::Made;
+}
+
+TTimePlot::TBuilt TTimePlot::MakeCurve(const TTimeCurveInput& input, TMadeCurve& made) {
+  if (TransformSamples(input.Samples.F, input.Options.Transform) <= kBackgroundTimeSamples) {
+    made.Points = TimeCurve(input, made.Response);
+    return TBuilt::Made;
+  }
+  const std::shared_ptr<bool> alive = Alive;
+  std::atomic<float> done{0.0f};
+  std::atomic<bool> cancel{false};
+  const TTimeProgress progress = [&](double share) {
+    done.store(float(share), std::memory_order_relaxed);
+    return !cancel.load();
+  };
+  // The dialog belongs to the frame (a window still being made has none yet).
+  QWidget* owner = parentWidget() ? window() : QApplication::activeWindow();
+  const TWorkTexts texts{QStringLiteral("TimeProgress"), TrQ("Временная область"),
+                         TrQ("Преобразование во временную область …"), TrQ("Преобразование во временную область")};
+  Running = &cancel;
+  const TWorkEnd end = RunInBackground(owner ? owner : this, texts, 0, done, cancel, [&] {
+    try {
+      made.Points = TimeCurve(input, made.Response, progress);
+    } catch (const std::bad_alloc&) {
+      made.Points = TPointArray{};
+      made.Response = TTimeResponse{};
+      made.Response.Fault = TimeMemoryFault();
+    }
+  });
+  if (!*alive) return TBuilt::Gone;
+  Running = nullptr;
+  if (!end.Cancelled) return TBuilt::Made;
+  // A transform that happened to end as "Отмена" came is not used either.
+  made.Points = TPointArray{};
+  made.Response = TTimeResponse{};
+  made.Response.Cancelled = true;
+  made.Response.Fault = TimeCancelFault();
+  return TBuilt::Cancelled;
 }
 
 void TTimePlot::WindowFromRange() {
@@ -193,7 +323,7 @@ void TTimePlot::CalculationWindow() {
 }
 
 void TTimePlot::RefreshData() {
-  Rebuild(false);
+  if (Rebuild(false, TOnCancel::Clear) == TBuilt::Gone) return;
   RepaintWithoutReadout();
 }
 

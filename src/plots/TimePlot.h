@@ -3,11 +3,22 @@
 // with the gate drawn over it. Markers, peaks, delta, scale, auto-scale,
 // pictures and reference data sets work as in the frequency plots; the
 // horizontal value of a point is its time or distance.
+//
+// A long transform (more than kBackgroundTimeSamples samples) is made on a
+// worker thread while the window's thread goes on, under a progress dialog
+// with "Отмена" (ui/BackgroundWork.h); shorter ones are made at once. A
+// cancel leaves a window whose settings were changed as it was; a window
+// that opens or whose data set changed shows no curve and says why.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "calc/TimeDomain.h"
+#include "calc/TimeDomainData.h"
 #include "dialogs/TimeDomainDialog.h"
 #include "plots/BasePlot.h"
 
@@ -27,17 +38,42 @@ double TimeAxisValue(double t, TTimeAxisUnit unit, bool reflection, double veloc
 TPointArray TimeCurve(const TData& data, const TTimePlotOptions& options, TTimeAxisUnit unit,
                       TTimeResponse& response);
 
+// What a curve is made from, copied off the data set, so that a worker can
+// make it while the data set changes.
+struct TTimeCurveInput {
+  TElementSamples Samples;  // element Options.Element
+  bool Reflection = true;
+  float Rg = 50.0f;
+  TTimePlotOptions Options;
+  TTimeAxisUnit Unit = TTimeAxisUnit::Nanoseconds;
+};
+TTimeCurveInput TimeCurveInput(const TData& data, const TTimePlotOptions& options, TTimeAxisUnit unit);
+// The curve of `input` as above; `progress` hears of the transform and of the
+// points made from it, and a false from it leaves no curve and a cancelled
+// response (as TimeResponse's).
+TPointArray TimeCurve(const TTimeCurveInput& input, TTimeResponse& response, const TTimeProgress& progress = {});
+
+// The settings a workspace record gives a time plot; nothing when it has none.
+std::optional<TTimePlotOptions> TimePlotOptionsOf(const TWorkspaceWindow& record);
+
+// Transforms of more samples than this are made on a worker thread.
+inline constexpr std::size_t kBackgroundTimeSamples = std::size_t{1} << 18;
+
 class TTimePlot : public TBasePlot {
   Q_OBJECT
  public:
   TTimePlot(QWidget* AParent, TDocument& document, const QString& cName);
+  ~TTimePlot() override;
 
   // What a new window starts with: the settings last applied in any window.
   static TTimePlotOptions& LastOptions();
   const TTimePlotOptions& Options() const { return Settings; }
   // New settings: the curve is worked out again; a change of mode, element
-  // or axis shows the whole positive half period and fits the values.
+  // or axis shows the whole positive half period and fits the values. A long
+  // transform cancelled leaves the curve and the settings as they were.
   void SetOptions(const TTimePlotOptions& options);
+  // Whether the window shows `options` (as SetOptions would take them).
+  bool Shows(const TTimePlotOptions& options) const;
   // The transform of the current data set (resampling flags, time step).
   const TTimeResponse& Response() const { return Current; }
   bool IsReflection() const;
@@ -59,8 +95,20 @@ class TTimePlot : public TBasePlot {
   QString PlotNote() const override;
 
  private:
-  // The curve again from the data set; keeps or resets the horizontal range.
-  void Rebuild(bool wholeRange);
+  // How a rebuild ended: the curve made; the transform cancelled; asked for
+  // while another runs (which then starts over); the window destroyed meanwhile.
+  enum class TBuilt { Made, Cancelled, Deferred, Gone };
+  // What a cancelled transform leaves: the window as it was, or no curve.
+  enum class TOnCancel { Keep, Clear };
+  struct TMadeCurve {
+    TPointArray Points;
+    TTimeResponse Response;
+  };
+  // The curve again from the data set; keeps or resets the horizontal range
+  // (a reset fits the values too).
+  TBuilt Rebuild(bool wholeRange, TOnCancel onCancel);
+  // The curve of `input` into `made`, on a worker thread when it is long.
+  TBuilt MakeCurve(const TTimeCurveInput& input, TMadeCurve& made);
   // The point window [BeginFrequency, +CountFrequency) of the axis range.
   void WindowFromRange();
   TTimePlotOptions Settings;
@@ -70,4 +118,13 @@ class TTimePlot : public TBasePlot {
   TTimeResponse Current;  // of the current data set
   TTimeResponse Built;    // of the last AddSeries (a reference's while references are built)
   bool Opening = false;   // the base's set-up adds no curve: Rebuild makes it once
+  std::optional<TMadeCurve> Prepared;  // the curve the next AddSeries of the data set takes
+  // While a transform runs on a worker: its cancel flag; and whether the
+  // rebuild is to start over once it has stopped (with the whole range).
+  std::atomic<bool>* Running = nullptr;
+  bool Again = false;
+  bool AgainWhole = false;
+  // False once the window is destroyed: a rebuild waiting for a worker then
+  // touches nothing of it.
+  std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
 };

@@ -1,10 +1,9 @@
-// Reading a data file without freezing the program. The reader runs on a
-// worker thread. A read that ends within a blink is simply waited for; during
-// a longer one the event loop goes on: the windows repaint, timers and the
-// calculation server's messages are served, while clicks and keys meant for
-// the program's windows are dropped, so that nothing changes the data set or
-// starts a second read. A read that takes longer than half a second shows
-// "Чтение файла …" with a progress bar and "Отмена".
+// Reading a data file without freezing the program: the reader runs as
+// background work (ui/BackgroundWork.h). A read that ends within a blink is
+// simply waited for; during a longer one the event loop goes on, while clicks
+// and keys meant for the program's windows are dropped, so that nothing
+// changes the data set or starts a second read. A read that takes longer than
+// half a second shows "Чтение файла …" with a progress bar and "Отмена".
 #pragma once
 
 #include <QString>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "files/DataFile.h"
+#include "ui/BackgroundWork.h"
 
 class QWidget;
 
@@ -19,7 +19,7 @@ class QWidget;
 using TLoadFunction = std::function<TLoadResult(const std::string& path, TLoadProgress* progress)>;
 
 // How long a read runs before its progress dialog appears, milliseconds.
-inline constexpr int kLoadDialogDelay = 500;
+inline constexpr int kLoadDialogDelay = kWorkDialogDelay;
 
 // Reads `path` (a local file name) with `read` on a worker thread and returns
 // its result once it has finished; TFileError::Cancelled when the user pressed

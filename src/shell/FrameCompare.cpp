@@ -55,13 +55,16 @@ bool TMainFrame::AddReferences(const QStringList& paths) {
   // the comparison as it was.
   std::vector<TReferenceSet> added;
   for (const QString& path : paths) {
-    TLoadResult result = ReadDataSet(path, LocalPath(path));
+    // A file of several data sets asks for one; the choice is kept with the reference.
+    int set = 0;
+    TLoadResult result = ReadDataSet(path, LocalPath(path), &set);
     if (!result) {
       ShowLoadFailure(result, path);
       return false;
     }
     added.emplace_back(QFileInfo(path).fileName().toStdString(), std::move(result.Data));
     added.back().Path = QFileInfo(path).absoluteFilePath().toStdString();
+    added.back().DataSet = set;
   }
   for (TReferenceSet& r : added) Doc->References().push_back(std::move(r));
   ShowReferences(*Doc);

@@ -35,6 +35,7 @@
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotKinds.h"
+#include "plots/TimePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
@@ -136,7 +137,8 @@ TWorkspace TMainFrame::CaptureWorkspace() const {
   if (Doc->Data()) ws.Rg = Doc->Data()->Rg;
   ws.Frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   ws.FrameMaximized = isMaximized();
-  for (const TReferenceSet& r : Doc->References()) ws.References.push_back({QString::fromStdString(r.Path), {}});
+  for (const TReferenceSet& r : Doc->References())
+    ws.References.push_back({QString::fromStdString(r.Path), {}, r.DataSet});
   QList<QWidget*> order;
   for (QMdiSubWindow* sub : ClientWnd->subWindowList(QMdiArea::StackingOrder)) {
     QWidget* window = sub->widget();
@@ -256,7 +258,9 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
       notes << Text(kWorkspaceReferenceMissing).arg(refPath);
       continue;
     }
-    TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath));
+    // The set kept is read again without asking (a workspace without one asks).
+    int refSet = r.DataSet;
+    TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath), &refSet);
     if (!ref) {
       if (ref.Error == TFileError::Cancelled) return false;
       notes << Text(kWorkspaceReferenceNotRead).arg(refPath, FileNameFromBytes(QByteArray::fromStdString(ref.Message)));
@@ -264,6 +268,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     }
     references.emplace_back(QFileInfo(refPath).fileName().toStdString(), std::move(ref.Data));
     references.back().Path = QFileInfo(refPath).absoluteFilePath().toStdString();
+    references.back().DataSet = refSet;
   }
   if (listed < ws.References.size()) {
     QStringList left;
@@ -320,6 +325,9 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
         opened << nullptr;
         continue;
       }
+      // A time plot opens with its record's settings: one transform, not two.
+      if (const auto time = TimePlotOptionsOf(w); time && kind->Command == CM_TIMEDOMAIN)
+        TTimePlot::LastOptions() = *time;
       OpenPlot(kind->Command);
       window = ActiveChild();
     }

@@ -477,7 +477,11 @@ QByteArray WorkspaceJson(const TWorkspace& ws, const QString& workspacePath) {
     root.insert("frame", frame);
   }
   QJsonArray references;
-  for (const TWorkspaceFile& r : ws.References) references.append(FileJson(WorkspaceFileFor(r.Path, workspacePath)));
+  for (const TWorkspaceFile& r : ws.References) {
+    TWorkspaceFile file = WorkspaceFileFor(r.Path, workspacePath);
+    file.DataSet = r.DataSet;
+    references.append(FileJson(file));
+  }
   root.insert("references", references);
   QJsonArray windows;
   for (const TWorkspaceWindow& w : ws.Windows) windows.append(WindowJson(w));

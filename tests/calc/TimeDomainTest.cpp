@@ -281,6 +281,60 @@ TEST(TimeDomain, TransformsBeyondTheBoundAreRefusedBeforeTheyStart) {
   EXPECT_NE(band.Fault.find("слишком много"), std::string::npos) << band.Fault;
 }
 
+TEST(TimeDomain, ProgressIsToldAndACancelStopsTheTransform) {
+  struct TCase {
+    const char* Name;
+    double F0, F1;
+    int Lines;
+    TTimeMode Mode;
+    int Pad;
+  };
+  const TCase cases[] = {
+      {"two lines", 0, 1e9, 2, TTimeMode::LowPassStep, 1},
+      {"1001 lines from DC", 0, 10e9, 1001, TTimeMode::LowPassImpulse, 1},
+      {"20001 lines off the grid, padded", 5e6, 10e9, 20001, TTimeMode::LowPassStep, 16},
+      {"band-pass, padded", 1e9, 2e9, 20001, TTimeMode::BandPassImpulse, 16},
+      {"a crystal far from DC", 10.69e6, 10.71e6, 1601, TTimeMode::LowPassStep, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TEchoes line = Line75(c.F0, c.F1, c.Lines);
+    const TTimeOptions options{c.Mode, {}, c.Pad};
+    const TTimeResponse plain = TimeResponse(line.F, line.S, options);
+    ASSERT_TRUE(plain.Fault.empty()) << plain.Fault;
+    EXPECT_EQ(plain.Time.size(), TransformSamples(line.F, options));
+    // Told from 0 to 1, never falling, often enough for a bar to move; the
+    // response is the same bits as without anyone asking.
+    std::vector<double> told;
+    const TTimeResponse watched = TimeResponse(line.F, line.S, options, [&](double done) {
+      told.push_back(done);
+      return true;
+    });
+    EXPECT_FALSE(watched.Cancelled);
+    EXPECT_TRUE(watched.Time == plain.Time && watched.Value == plain.Value);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told.front(), 0.0);
+    EXPECT_EQ(told.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GE(told.size(), 2 * plain.Time.size() / 32768);
+    // A "stop" at the first, a middle and the last report: nothing comes
+    // back, and the transform asks no more.
+    for (const std::size_t stopAt : {std::size_t{0}, told.size() / 2, told.size() - 1}) {
+      std::size_t asked = 0;
+      const TTimeResponse stopped = TimeResponse(line.F, line.S, options, [&](double) { return asked++ < stopAt; });
+      EXPECT_TRUE(stopped.Cancelled) << stopAt;
+      EXPECT_TRUE(stopped.Time.empty() && stopped.Value.empty());
+      EXPECT_EQ(stopped.Fault, TimeCancelFault());
+      EXPECT_EQ(asked, stopAt + 1);
+    }
+  }
+  // Transforms refused before any work have no length.
+  const TEchoes line = Line75(0, 10e9, 1001);
+  EXPECT_EQ(TransformSamples(line.F, {TTimeMode::LowPassStep, {}, 0}), 0u);
+  EXPECT_EQ(TransformSamples({1e9}, {}), 0u);
+  EXPECT_EQ(TransformSamples({double(15.9999981f) * 1e6, double(15.999999f) * 1e6}, {}), 0u);
+}
+
 TEST(TimeDomain, StepsAboveDcAndTheGridNote) {
   EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(1e9, 10e9, 901).F), 100.0);
   EXPECT_DOUBLE_EQ(StepsAboveDc(Line75(0, 10e9, 1001).F), 0.0);

@@ -1,11 +1,16 @@
 // The time-domain plot: the curve of a line with two discontinuities, the
 // axis units, markers on the two reflections read their distance apart, the
-// note on resampling, the gate in the picture and the settings dialog.
+// note on resampling, the gate in the picture and the settings dialog; a
+// long transform made away from the window's thread, and its cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <complex>
@@ -13,6 +18,7 @@
 #include <numbers>
 
 #include "PlotFixture.h"
+#include "support/TestScope.h"
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
 #include "dialogs/TimeDomainDialog.h"
@@ -35,6 +41,32 @@ std::unique_ptr<TData> TwoSteps(float firstMHz = 0.0f) {
   }
   data->CountFrequency = 1001;
   return data;
+}
+
+// A crystal's sweep: one-port, 1601 lines over 10.69 … 10.71 MHz. Band-pass
+// takes its 1601 lines; low-pass needs a grid of 856 801 lines from DC, a
+// transform of 1.7 million samples.
+std::unique_ptr<TData> Crystal() {
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i <= 1600; ++i) {
+    const float f = 10.69f + 0.02f * float(i) / 1600.0f;
+    const double w = 2 * std::numbers::pi * double(f) * 1e6;
+    data->AddFrequency(f, 0.9 * std::exp(std::complex<double>(0, -w * 20e-6)), 0.0, 0.0, 0.0);
+  }
+  data->CountFrequency = 1601;
+  return data;
+}
+
+// The progress dialog of a transform running on a worker thread; null when none runs.
+QProgressDialog* TimeProgress() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->objectName() == QStringLiteral("TimeProgress"))
+      return dialog;
+  return nullptr;
+}
+// Its "Отмена" pressed.
+void PressCancel(QProgressDialog* dialog) {
+  if (auto* button = dialog ? dialog->findChild<QPushButton*>() : nullptr) button->click();
 }
 
 class TimePlotTest : public testing::Test {
@@ -149,6 +181,102 @@ TEST_F(TimePlotTest, TheGateIsDrawnAndTheDialogKeepsItsPairsTogether) {
   EXPECT_NEAR(chosen.Gate.Stop, 8e-9, 1e-15);
   plot->SetOptions(chosen);
   EXPECT_EQ(plot->NamePlots, "|h|");
+}
+
+TEST_F(TimePlotTest, ALongTransformRunsOffTheWindowThreadAndACancelKeepsTheWindow) {
+  Doc.SetData(Crystal());
+  TTimePlot::LastOptions().Transform.Mode = TTimeMode::BandPassImpulse;
+  auto plot = Open();
+  ASSERT_TRUE(plot->Response().Fault.empty()) << plot->Response().Fault;
+  const TPointArray shownPoints = plot->Plots.front().UniquePoints;
+  const TTimePlotOptions shown = plot->Options();
+  // 1620 samples, made at once.
+  ASSERT_EQ(shownPoints.size(), TransformSamples(ElementSamples(*Doc.Data(), 0).F, shown.Transform));
+  ASSERT_LE(shownPoints.size(), kBackgroundTimeSamples);
+  const float shownMax = plot->fFmax;
+  TTimePlotOptions step = shown;
+  step.Transform.Mode = TTimeMode::LowPassStep;
+  ASSERT_GT(TransformSamples(ElementSamples(*Doc.Data(), 0).F, step.Transform), kBackgroundTimeSamples);
+
+  // A timer started before the change fires while the transform runs, which
+  // it can only do when the window's thread keeps turning its event loop;
+  // it then answers the progress dialog, which exists from the start.
+  struct TWatch {
+    bool InCall = false;
+    bool FiredInCall = false;
+    QString Label, Button;
+  };
+  const auto change = [&](bool cancel) {
+    TWatch watch;
+    QTimer::singleShot(0, plot.get(), [&] {
+      watch.FiredInCall = watch.InCall;
+      QProgressDialog* dialog = TimeProgress();
+      if (!dialog) return;
+      watch.Label = dialog->labelText();
+      watch.Button = dialog->findChild<QPushButton*>()->text();
+      if (cancel) PressCancel(dialog);
+    });
+    watch.InCall = true;
+    plot->SetOptions(step);
+    watch.InCall = false;
+    return watch;
+  };
+
+  // "Отмена": the curve, the range and the settings stay as they were.
+  const TWatch cancelled = change(true);
+  EXPECT_TRUE(cancelled.FiredInCall);
+  EXPECT_EQ(cancelled.Label, QStringLiteral("Преобразование во временную область …"));
+  EXPECT_EQ(cancelled.Button, QStringLiteral("Отмена"));
+  EXPECT_TRUE(plot->Options() == shown);
+  EXPECT_TRUE(TTimePlot::LastOptions() == shown);
+  EXPECT_TRUE(plot->Plots.front().UniquePoints == shownPoints);
+  EXPECT_EQ(plot->fFmax, shownMax);
+  EXPECT_TRUE(plot->Response().Fault.empty());
+  EXPECT_EQ(plot->NamePlots, "|h|");
+  EXPECT_EQ(TimeProgress(), nullptr);
+
+  // Let run, the same change shows the step; the event loop turned meanwhile too.
+  const TWatch made = change(false);
+  EXPECT_TRUE(made.FiredInCall);
+  EXPECT_TRUE(plot->Options() == step);
+  EXPECT_TRUE(plot->Response().Fault.empty()) << plot->Response().Fault;
+  EXPECT_EQ(plot->Plots.front().UniquePoints.size(), TransformSamples(ElementSamples(*Doc.Data(), 0).F, step.Transform));
+  EXPECT_EQ(plot->NamePlots, "ρ");
+  // The same curve as made at once, point for point.
+  TTimeResponse direct;
+  EXPECT_TRUE(plot->Plots.front().UniquePoints == TimeCurve(*Doc.Data(), step, TTimeAxisUnit::Nanoseconds, direct));
+
+  // A cancel on new data leaves no curve of the old data: the note says why,
+  // and the next settings taken make the curve again.
+  std::unique_ptr<TData> other = Crystal();
+  other->Matrix[0][800] = TComplexPoint{0.5f, 0.0f};
+  Doc.SetData(std::move(other));
+  QTimer::singleShot(0, plot.get(), [] { PressCancel(TimeProgress()); });
+  plot->RefreshData();
+  EXPECT_TRUE(plot->Response().Cancelled);
+  EXPECT_TRUE(plot->Plots.front().UniquePoints.empty());
+  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("отменено"))) << plot->PlotNote().toStdString();
+  plot->SetOptions(step);
+  EXPECT_FALSE(plot->Response().Cancelled);
+  EXPECT_EQ(plot->Plots.front().UniquePoints.size(), direct.Time.size());
+}
+
+TEST_F(TimePlotTest, AWindowClosedWhileItsTransformRunsGoesWithoutHarm) {
+  Doc.SetData(Crystal());
+  TTimePlot::LastOptions().Transform.Mode = TTimeMode::BandPassImpulse;
+  auto* plot = new TTimePlot(nullptr, Doc, QStringLiteral("Временная область"));
+  TTimePlotOptions step = plot->Options();
+  step.Transform.Mode = TTimeMode::LowPassStep;
+  bool deleted = false;
+  QTimer::singleShot(0, TestScope(), [&] {
+    delete plot;
+    deleted = true;
+  });
+  plot->SetOptions(step);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(TimeProgress(), nullptr);
+  // The settings it never showed are not the next window's.
+  EXPECT_EQ(TTimePlot::LastOptions().Transform.Mode, TTimeMode::BandPassImpulse);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // The time domain in the frame: the window opens from "&Графики", the gate
 // applied makes the gated data set current in one undo step with the status
-// line saying so, and undo gives back the same bits.
+// line saying so, and undo gives back the same bits; a long transform, from
+// the settings dialog or a workspace, made once off the window's thread.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <complex>
@@ -17,6 +23,7 @@
 #include "FrameFixture.h"
 #include "ModalDriver.h"
 #include "calc/TimeDomainData.h"
+#include "dialogs/TimeDomainDialog.h"
 #include "document/Document.h"
 #include "plots/TimePlot.h"
 #include "shell/StatusLine.h"
@@ -37,6 +44,37 @@ TData TwoReflections() {
   data.CountFrequency = 901;
   return data;
 }
+
+// A crystal's sweep: 1601 lines over 10.69 … 10.71 MHz, low-pass a transform
+// of 1.7 million samples from DC.
+TData Crystal() {
+  TData data(1, 50.0f);
+  for (int i = 0; i <= 1600; ++i) {
+    const float f = 10.69f + 0.02f * float(i) / 1600.0f;
+    data.AddFrequency(f, 0.9 * std::exp(std::complex<double>(0, -2 * std::numbers::pi * double(f) * 20.0)), 0.0, 0.0, 0.0);
+  }
+  data.CountFrequency = 1601;
+  return data;
+}
+
+// Counts the transforms run under a progress dialog: each turn of the event
+// loop looks whether there is one it has not seen.
+struct TProgressWatch {
+  QTimer Timer;
+  int Seen = 0;
+  QPointer<QWidget> Last;
+  TProgressWatch() {
+    Timer.setInterval(0);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(w) && w->objectName() == QStringLiteral("TimeProgress") && w != Last) {
+          ++Seen;
+          Last = w;
+        }
+    });
+    Timer.start();
+  }
+};
 
 class FrameTimeDomainTest : public TFrameFixture {};
 
@@ -112,6 +150,55 @@ TEST_F(FrameTimeDomainTest, ATransformBeyondTheBoundIsRefusedInThePlotAndNothing
   options.Transform.Mode = TTimeMode::BandPassImpulse;
   plot->SetOptions(options);
   EXPECT_TRUE(plot->Response().Fault.empty()) << plot->Response().Fault;
+  TTimePlot::LastOptions() = {};
+}
+
+TEST_F(FrameTimeDomainTest, ALongTransformFromTheSettingsOrAWorkspaceIsMadeOnceOffTheWindowThread) {
+  ASSERT_TRUE(Frame->OpenFile(Write("crystal.dev", Crystal())));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  TTimePlot::LastOptions() = {};
+  TTimePlot::LastOptions().Transform.Mode = TTimeMode::BandPassImpulse;
+  Frame->Command(CM_TIMEDOMAIN);
+  TTimePlot* plot = Frame->TimePlotWindow();
+  ASSERT_NE(plot, nullptr);
+  TTimePlotOptions step = plot->Options();
+  step.Transform.Mode = TTimeMode::LowPassStep;
+  const std::size_t samples = TransformSamples(ElementSamples(*Frame->Doc->Data(), 0).F, step.Transform);
+  ASSERT_GT(samples, kBackgroundTimeSamples);
+
+  // The settings command (its F-key and menu item): the dialog's choice is made under the progress dialog.
+  TProgressWatch watch;
+  TModalDriver driver;
+  driver.Then([](QWidget* modal) {
+    auto* dialog = qobject_cast<TTimeDomainDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->ModeBox->setCurrentIndex(int(TTimeMode::LowPassStep));
+    dialog->accept();
+  });
+  Frame->Command(CM_TIMESETTINGS);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(watch.Seen, 1);
+  EXPECT_EQ(plot->Options().Transform.Mode, TTimeMode::LowPassStep);
+  EXPECT_EQ(plot->Plots.front().UniquePoints.size(), samples);
+
+  // A workspace opens the window with its settings: one transform, again away from the window's thread.
+  const QString path = Dir.filePath(QStringLiteral("crystal.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  Frame.reset();
+  // A new window would start with another long transform.
+  TTimePlot::LastOptions() = {};
+  TTimePlot::LastOptions().Transform.Mode = TTimeMode::LowPassImpulse;
+  Frame = std::make_unique<TMainFrame>();
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  watch.Seen = 0;
+  ASSERT_TRUE(Frame->OpenFile(path));
+  EXPECT_EQ(watch.Seen, 1);
+  plot = Frame->TimePlotWindow();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->Options().Transform.Mode, TTimeMode::LowPassStep);
+  EXPECT_TRUE(plot->Response().Fault.empty()) << plot->Response().Fault;
+  EXPECT_EQ(plot->Plots.front().UniquePoints.size(), samples);
   TTimePlot::LastOptions() = {};
 }
 

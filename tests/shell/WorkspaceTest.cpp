@@ -9,8 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "FrameFixture.h"
 #include "calc/ReferenceSets.h"
 #include "document/Document.h"
+#include "files/Loader.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerTable.h"
 #include "plots/PlotKinds.h"
@@ -157,7 +160,7 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   ws.DataModified = 1797178954920;
   ws.Rg = 75.0;
   ws.Frame = {10, 20, 900, 700};
-  ws.References = {{QStringLiteral("/bench/golden.s2p"), {}}};
+  ws.References = {{QStringLiteral("/bench/golden.s2p"), {}}, {QStringLiteral("/bench/sweep.mdf"), {}, 2}};
   TWorkspaceWindow table;
   table.Kind = QStringLiteral("table");
   table.Geometry = {0, 0, 400, 300};
@@ -211,6 +214,9 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(read.Workspace->Data.Relative, QStringLiteral("dut.s2p"));
   EXPECT_EQ(*read.Workspace->Rg, 75.0);
   EXPECT_EQ(read.Workspace->DataModified, 1797178954920);
+  ASSERT_EQ(read.Workspace->References.size(), 2u);
+  EXPECT_EQ(read.Workspace->References[0].DataSet, 0);
+  EXPECT_EQ(read.Workspace->References[1].DataSet, 2);
 }
 
 TEST(WorkspaceFormat, PlotKindsReadByEitherNameAndAreWrittenByTheirWorkspaceName) {
@@ -568,6 +574,89 @@ TEST_F(WorkspaceFrameTest, MissingPiecesAreNamedAndNothingIsHalfApplied) {
     EXPECT_EQ(int(Frame->ChildWindows().size()), windows);
     if (c.RemoveData) QFile::rename(data + QStringLiteral(".away"), data);
   }
+}
+
+TEST_F(WorkspaceFrameTest, AReferenceFromAFileOfSeveralDataSetsComesBackWithItsSetWithoutAsking) {
+  // A sweep of three sets, S11 = 0.1·k on both lines of set k.
+  const QString sweep = Dir.filePath(QStringLiteral("sweep.mdf"));
+  {
+    QFile out(sweep);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    for (int k = 1; k <= 3; ++k)
+      out.write(QStringLiteral("VAR C(real) = %1e-12\nBEGIN ACDATA\n# GHz S RI R 50\n"
+                               "% F n11x n11y n21x n21y n12x n12y n22x n22y\n"
+                               "1 0.%1 0 0.9 0 0.9 0 0.%1 0\n2 0.%1 0 0.9 0 0.9 0 0.%1 0\nEND\n")
+                    .arg(k)
+                    .toUtf8());
+  }
+  const QString data = Write(QStringLiteral("dut.dev"), TwoPort(50.0f, 21));
+  ASSERT_TRUE(Frame->OpenFile(data));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  // "Выбор набора данных": row `row` (or "&Отказ" for −1), each time it is asked.
+  int asked = 0;
+  const auto choose = [&](TModalDriver& driver, int row) {
+    driver.Then([&asked, row](QWidget* modal) {
+      if (modal->objectName() != QStringLiteral("DataSetDialog")) {
+        modal->close();
+        return;
+      }
+      ++asked;
+      modal->findChild<QListWidget*>(QStringLiteral("Sets"))->setCurrentRow(row);
+      modal->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+    });
+  };
+  {
+    TModalDriver driver;
+    choose(driver, 1);
+    ASSERT_TRUE(Frame->AddReferences({sweep}));
+  }
+  ASSERT_EQ(asked, 1);
+  ASSERT_EQ(Frame->Doc->References().size(), 1u);
+  EXPECT_EQ(Frame->Doc->References()[0].DataSet, 2);
+  Open(CM_SMODULUS);
+  const QString path = Dir.filePath(QStringLiteral("sweep.kws"));
+  ASSERT_TRUE(Frame->SaveWorkspaceFile(path));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
+  EXPECT_EQ(root[QStringLiteral("references")][0][QStringLiteral("dataset")].toInt(), 2);
+
+  // Opened again: set 2 without asking, as the file holds it.
+  const TLoadResult second = LoadDataSet(sweep.toStdString(), 2);
+  ASSERT_TRUE(second);
+  {
+    TModalDriver driver;
+    choose(driver, 0);
+    ASSERT_NO_FATAL_FAILURE(Reopen(path));
+  }
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(Frame->Doc->References().size(), 1u);
+  const TReferenceSet& back = Frame->Doc->References()[0];
+  EXPECT_EQ(back.DataSet, 2);
+  EXPECT_EQ(back.Data->Frequencies, second.Data->Frequencies);
+  EXPECT_EQ(back.Data->Matrix[0], second.Data->Matrix[0]);
+
+  // A workspace written before references kept their set asks, as it did.
+  QJsonObject old = root;
+  QJsonArray references = old[QStringLiteral("references")].toArray();
+  QJsonObject first = references[0].toObject();
+  first.remove(QStringLiteral("dataset"));
+  references[0] = first;
+  old[QStringLiteral("references")] = references;
+  const QString oldPath = Dir.filePath(QStringLiteral("old.kws"));
+  QFile out(oldPath);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QJsonDocument(old).toJson());
+  out.close();
+  {
+    TModalDriver driver;
+    choose(driver, 2);
+    ASSERT_NO_FATAL_FAILURE(Reopen(oldPath));
+  }
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(Frame->Doc->References().size(), 1u);
+  EXPECT_EQ(Frame->Doc->References()[0].DataSet, 3);
+  EXPECT_EQ(Frame->Doc->References()[0].Data->S(0, 0), std::complex<double>(0.3f, 0.0f));
 }
 
 }  // namespace
