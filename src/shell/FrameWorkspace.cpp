@@ -259,7 +259,7 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
       continue;
     }
     // The set kept is read again without asking (a workspace without one asks).
-    int refSet = r.DataSet;
+    int refSet = ws.References[listed].DataSet;
     TLoadResult ref = ReadDataSet(refPath, LocalPath(refPath), &refSet);
     if (!ref) {
       if (ref.Error == TFileError::Cancelled) return false;
