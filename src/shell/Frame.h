@@ -134,8 +134,9 @@ class TMainFrame : public QMainWindow {
   // ---- further markers (FrameMarkers.cpp) ----
   // The marker commands on the active plot window, and "Таблица меток".
   void CMMarker(int id);
-  // "Метка на частоте ...": the typed text as MHz for the active marker of
-  // `plot`; false after a message when it is not a frequency (nothing changes).
+  // "Метка на частоте ...": the typed text for the active marker of `plot`, a
+  // number with a unit as on the command line or a bare one in the unit the
+  // plot shows; false after a message when it is not a frequency (nothing changes).
   bool MarkerAtFrequencyText(QWidget* plot, const QString& text);
   // The marker table window, made on first use; follows the active plot window.
   TMarkerTable* MarkerTable();
