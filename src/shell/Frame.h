@@ -219,7 +219,8 @@ class TMainFrame : public QMainWindow {
   unsigned ReportMode = 0;
 
   // ---- remembered settings, recent files, dropped files (FrameSettings.cpp) ----
-  // Puts the remembered frame geometry and report type in force.
+  // Puts the remembered frame geometry and report type in force; without a
+  // geometry (the first start) the frame takes most of the screen (FirstStartFrame).
   void RestoreSettings();
   // `path` at the top of the recent files of "&Данные".
   void AddRecentFile(const QString& path);

@@ -4,9 +4,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -19,6 +21,7 @@
 #include "plots/SmithChart.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
+#include "shell/FrameGeometry.h"
 #include "shell/Workspace.h"
 #include "text/Format.h"
 #include "ui/Settings.h"
@@ -43,7 +46,13 @@ QString DroppedDataFile(const QMimeData* mime) {
 
 void TMainFrame::RestoreSettings() {
   const QByteArray geometry = Settings::Bytes(SettingKey::FrameGeometry);
-  if (!geometry.isEmpty()) restoreGeometry(geometry);  // a damaged value is refused and changes nothing
+  // A damaged value is refused and changes nothing: then, as at the first
+  // start, the frame takes most of the screen.
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (const QRect first = on ? FirstStartFrame(on->availableGeometry()) : QRect(); !first.isEmpty())
+      setGeometry(first);
+  }
   if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 5)) ReportMode = unsigned(*mode);
 }
 
