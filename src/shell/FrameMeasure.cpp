@@ -85,3 +85,5 @@ bool TMainFrame::SetBandLevel(QWidget* window, double n) {
   plot->FunctionsChanged();
   return true;
 }
+  // Measured from the marker active now, until the band is asked for again.
+  plot->Functions.BandMarker = plot->ActiveMarker;
