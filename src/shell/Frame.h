@@ -150,6 +150,12 @@ class TMainFrame : public QMainWindow {
   bool SetBandLevel(QWidget* plot, double n);
   // The level last typed, or 3 dB.
   static double RememberedBandLevel();
+  // The verdict of the document's whole mask of limit lines on the data set
+  // in the status line, as `koldran --check` gives it; none without limit
+  // lines or data.
+  void UpdateLimitVerdict();
+  // The mask was replaced: every plot shows its part, and the verdict anew.
+  void ShowLimits();
 
   // ---- time domain (FrameTimeDomain.cpp) ----
   // The time-domain plot the commands act on: the active window when it is

@@ -17,11 +17,13 @@
 #include <utility>
 
 #include "data/Data.h"
+#include "plots/PlotLimits.h"
 #include "plots/PlotSettings.h"
 #include "plots/SmithChart.h"
 #include "shell/Frame.h"
-#include "shell/FrameText.h"
 #include "shell/FrameGeometry.h"
+#include "shell/FrameText.h"
+#include "shell/StatusLine.h"
 #include "shell/Workspace.h"
 #include "text/Format.h"
 #include "ui/Settings.h"
@@ -59,6 +61,9 @@ void TMainFrame::RestoreSettings() {
 void TMainFrame::ApplyPlotSettings(QWidget* window) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return;
+  // The mask's segments of its quantity, and the whole mask's verdict.
+  ShowDocumentLimits(*plot);
+  SetLimitMaskPass(*plot, !PlotLine || PlotLine->VerdictPass());
   if (const auto grid = Settings::Flag(SettingKey::PlotGrid)) plot->SetGrid(*grid);
   if (const auto labels = Settings::Flag(SettingKey::PlotLabels)) plot->SetNames(*labels);
   if (const auto c = Settings::Colour(SettingKey::PlotBackground)) plot->SetBackgroundColour(Settings::ToColorRef(*c));
