@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "files/LimitFile.h"
 #include "ui/FileNames.h"
@@ -57,8 +59,8 @@ const char* const kFolderKey = SettingKey::FolderLimits;
 
 }  // namespace
 
-TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned elements, const TLimitLines& lines)
-    : QDialog(parent), Quantity(quantity), Elements(elements == 4 ? 4u : 1u), Accepted(lines) {
+TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned elements, const TLimitLines& mask)
+    : QDialog(parent), Quantity(quantity), Elements(elements == 4 ? 4u : 1u), Accepted(mask) {
   setWindowTitle(TrQ("Линии допуска"));
   setObjectName(QStringLiteral("LimitDialog"));
   setAccessibleName(TrQ("Линии допуска"));
@@ -103,7 +105,30 @@ TLimitDialog::TLimitDialog(QWidget* parent, TLimitQuantity quantity, unsigned el
   connect(box, &QDialogButtonBox::accepted, this, &TLimitDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &TLimitDialog::reject);
   layout->addWidget(box);
-  SetRows(lines);
+  SetMask(mask);
+}
+
+void TLimitDialog::SetMask(const TLimitLines& mask) {
+  TLimitLines rows;
+  Kept.clear();
+  RowsAt = std::size_t(-1);
+  for (const TLimitSegment& s : mask) {
+    if (!IsRow(s)) {
+      Kept.push_back(s);
+      continue;
+    }
+    if (RowsAt == std::size_t(-1)) RowsAt = Kept.size();
+    rows.push_back(s);
+  }
+  if (RowsAt == std::size_t(-1)) RowsAt = Kept.size();
+  SetRows(rows);
+}
+
+TLimitLines TLimitDialog::Merged(const TLimitLines& rows) const {
+  TLimitLines mask(Kept.begin(), Kept.begin() + std::ptrdiff_t(std::min(RowsAt, Kept.size())));
+  mask.insert(mask.end(), rows.begin(), rows.end());
+  mask.insert(mask.end(), Kept.begin() + std::ptrdiff_t(std::min(RowsAt, Kept.size())), Kept.end());
+  return mask;
 }
 
 void TLimitDialog::SetRows(const TLimitLines& lines) {
@@ -201,21 +226,24 @@ bool TLimitDialog::LoadFrom(const QString& path, QString& error, QString& note) 
     error = FileNameFromBytes(QByteArray::fromStdString(parsed.Message));
     return false;
   }
-  TLimitLines kept;
-  for (const TLimitSegment& s : parsed.Lines)
-    if (s.Quantity == Quantity && s.Element < Elements) kept.push_back(s);
-  const std::size_t left = parsed.Lines.size() - kept.size();
-  note = left == 0 ? QString()
-                   : TrQ("Не загружено линий: %1 (другая величина или элемента нет в данных).").arg(left);
-  SetRows(kept);
+  SetMask(parsed.Lines);
+  note = Kept.empty() ? QString()
+                      : TrQ("Загружено также линий других величин или элементов: %1; их показывают свои "
+                            "графики, а итог в строке состояния учитывает все.")
+                            .arg(Kept.size());
   return true;
 }
 
 bool TLimitDialog::SaveTo(const QString& path, QString& error, bool replaceReadOnly) {
   int row = 0, column = 0;
-  const std::optional<TLimitLines> lines = ReadRows(error, row, column);
-  if (!lines) return false;
-  const TSaveResult saved = WriteLimitFile(*lines, FileNameBytes(path).toStdString(), replaceReadOnly);
+  const std::optional<TLimitLines> rows = ReadRows(error, row, column);
+  if (!rows) return false;
+  const TLimitLines mask = Merged(*rows);
+  if (mask.empty()) {
+    error = TrQ("Линий допуска нет: пустой набор не сохраняется.");
+    return false;
+  }
+  const TSaveResult saved = WriteLimitFile(mask, FileNameBytes(path).toStdString(), replaceReadOnly);
   if (saved) return true;
   error = saved.Message.empty() ? TrQ("Файл \"%1\" не записан.").arg(path)
                                 : FileNameFromBytes(QByteArray::fromStdString(saved.Message));
@@ -251,8 +279,13 @@ void TLimitDialog::Load() {
 void TLimitDialog::Save() {
   QString error;
   int row = 0, column = 0;
-  if (!ReadRows(error, row, column)) {
+  const std::optional<TLimitLines> rows = ReadRows(error, row, column);
+  if (!rows) {
     Complain(error, row, column);
+    return;
+  }
+  if (Merged(*rows).empty()) {
+    Complain(TrQ("Линий допуска нет: пустой набор не сохраняется."), -1, -1);
     return;
   }
   QFileDialog dialog(this, TrQ("Сохранить линии допуска"));
@@ -277,6 +310,6 @@ void TLimitDialog::accept() {
     Complain(error, row, column);
     return;
   }
-  Accepted = *lines;
+  Accepted = Merged(*lines);
   QDialog::accept();
 }

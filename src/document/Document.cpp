@@ -47,6 +47,11 @@ const std::vector<TReferenceSet>& TDocument::References() const { return Referen
 
 void TDocument::NotifyReferencesChanged() { emit ReferencesChanged(); }
 
+void TDocument::SetLimits(TLimitLines mask) {
+  Mask = std::move(mask);
+  emit LimitsChanged();
+}
+
 void TDocument::SetFileName(const QString& name) {
   if (name == Name) return;
   Name = name;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/LimitLines.h"
 #include "calc/ReferenceSets.h"
 #include "data/Data.h"
 
@@ -37,6 +38,13 @@ class TDocument : public QObject {
   // Whoever added or removed compared data sets says so: ReferencesChanged follows.
   void NotifyReferencesChanged();
 
+  // The limit lines of every quantity (the mask, as a limits file holds it):
+  // each plot shows those of its own quantity, and the verdict counts them
+  // all. They stay when another data set takes the old one's place.
+  const TLimitLines& Limits() const { return Mask; }
+  // LimitsChanged follows.
+  void SetLimits(TLimitLines mask);
+
   // The file of the data set: "untitled.dev" for a new one, an absolute
   // name once a file was opened, received or saved.
   const QString& FileName() const { return Name; }
@@ -57,6 +65,8 @@ class TDocument : public QObject {
   void DataChanged();
   // Compared data sets were added or removed.
   void ReferencesChanged();
+  // The limit lines were replaced.
+  void LimitsChanged();
   void FileNameChanged(const QString& name);
   // The data set became changed, or unchanged again (saved, or undone to the saved state).
   void ModifiedChanged(bool modified);
@@ -64,6 +74,7 @@ class TDocument : public QObject {
  private:
   std::unique_ptr<TData> DataSet;
   std::vector<TReferenceSet> ReferenceSets;
+  TLimitLines Mask;
   QString Name = QStringLiteral("untitled.dev");
   QUndoStack* UndoStack = nullptr;
 };

@@ -55,8 +55,8 @@ QString ElementTag(const TBasePlot& plot, int element) {
 
 QString BandTitle(const TBasePlot& plot, const TBandReading& band) {
   const QString n = QString::fromStdString(Gcvt(plot.Functions.BandLevel, 4));
-  const QString title = band.Result.Notch ? TrQ("Полоса +%1 дБ над минимумом").arg(n)
-                                          : TrQ("Полоса −%1 дБ").arg(n);
+  const QString title = band.Result.Notch ? TrQ("Полоса +%1 дБ над минимумом от метки %2").arg(n).arg(band.Marker)
+                                          : TrQ("Полоса −%1 дБ от метки %2").arg(n).arg(band.Marker);
   return title + QLatin1Char(' ') + ElementTag(plot, band.Plot);
 }
 
@@ -112,17 +112,21 @@ TBandReading BandReading(const TBasePlot& plot) {
   TBandReading out;
   out.Applies = BandApplies(plot);
   if (!out.Applies) return out;
+  // The marker named when the band was asked for, whichever is active now.
+  out.Marker = plot.Functions.BandMarker;
   const std::vector<TBasePlot::TMarkerReading> readings = plot.MarkerReadings();
-  const TBasePlot::TMarkerReading* active = ActiveOnCurve(readings);
-  if (!active) return out;
+  const auto at = std::find_if(readings.begin(), readings.end(),
+                               [&](const TBasePlot::TMarkerReading& r) { return r.Number == out.Marker; });
+  out.Exists = at != readings.end() || out.Marker == 1;  // marker 1 is there before it is first placed
+  if (at == readings.end() || at->Frequencies < 0) return out;
   out.OnCurve = true;
-  out.Plot = active->Plot;
-  const std::size_t count = CurveLines(plot, active->Plot);
-  const int element = active->Plot;
+  out.Plot = at->Plot;
+  const int element = at->Plot;
+  const std::size_t count = CurveLines(plot, element);
   // Values in double from the stored samples, as the markers read them.
   const TLineReader frequency = [&](std::size_t i) { return plot.PointX(int(i)); };
   const TLineReader value = [&](std::size_t i) { return plot.MarkerValue(element, int(i)); };
-  const std::size_t start = std::size_t(active->Frequencies);
+  const std::size_t start = std::size_t(at->Frequencies);
   // Worked out once for a curve, start line and level: a repaint, the legend
   // and the marker table read the kept result.
   std::vector<double> from = CurveIdentity(plot, element);
@@ -180,10 +184,12 @@ std::vector<TFunctionItem> MarkerFunctionItems(const TBasePlot& plot) {
     const TBandReading band = BandReading(plot);
     if (!band.Applies) {
       items.push_back({TrQ("Полоса"), TrQ("только на графике в дБ"), true});
+    } else if (!band.Exists) {
+      items.push_back({TrQ("Полоса"), TrQ("метка %1 снята").arg(band.Marker), true});
     } else if (!band.OnCurve) {
-      items.push_back({TrQ("Полоса"), TrQ("активная метка не стоит на кривой"), true});
+      items.push_back({TrQ("Полоса"), TrQ("метка %1 не стоит на кривой").arg(band.Marker), true});
     } else if (!band.Result.Valid) {
-      items.push_back({BandTitle(plot, band), TrQ("у активной метки нет значения"), true});
+      items.push_back({BandTitle(plot, band), TrQ("у метки %1 нет значения").arg(band.Marker), true});
     } else {
       const TBandResult& r = band.Result;
       items.push_back({BandTitle(plot, band), TrQ("уровень ") + Decibels(r.Target), true});

@@ -1,9 +1,11 @@
 // Measuring functions of a plot window's markers, read off the curves
 // whenever they are shown, so that they follow the markers and every new
 // data set (renormalisation, a refresh from the calculation server, undo):
-// - "Полоса по уровню ...": on a plot in dB, from the active marker the
-//   first crossings N dB below it on each side (above it where the marker
-//   sits in a notch), by linear interpolation between lines
+// - "Полоса по уровню ...": on a plot in dB, from the marker that was active
+//   when it was asked for (named in the box; further markers added or made
+//   active later leave it there) the first crossings N dB below it on each
+//   side (above it where the marker sits in a notch), by linear interpolation
+//   between lines
 //   (calc/BandMeasure.h), drawn as two flags joined by a dashed line at the
 //   level searched, with the lower and upper frequency, the bandwidth, both
 //   centres, the loaded Q (of the geometric centre) and the loss there;
@@ -30,15 +32,19 @@ class TBasePlot;
 struct TMarkerFunctions {
   bool Band = false;
   double BandLevel = 3.0;  // N, dB
+  int BandMarker = 1;      // the number of the marker the band is measured from
   bool Ripple = false;
   bool Any() const { return Band || Ripple; }
 };
 
-// The bandwidth read from the active marker. `Applies` is false on a plot
-// that is not in dB; `OnCurve` false while the active marker stands on no
-// data point (marker 1 as a level crosshair).
+// The bandwidth read from marker `Marker` (Functions.BandMarker). `Applies`
+// is false on a plot that is not in dB; `Exists` false once that marker has
+// been removed; `OnCurve` false while it stands on no data point (marker 1 as
+// a level crosshair).
 struct TBandReading {
   bool Applies = false;
+  int Marker = 1;
+  bool Exists = false;
   bool OnCurve = false;
   int Plot = 0;
   TBandResult Result;

@@ -10,6 +10,7 @@
 
 #include "data/Data.h"
 #include "dialogs/LimitDialog.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotGeometry.h"
@@ -61,6 +62,15 @@ void SetPlotLimits(TBasePlot& plot, TLimitLines lines) {
   plot.UnitsChanged();  // repaint, and the accessible description anew
 }
 
+void ShowDocumentLimits(TBasePlot& plot) {
+  const std::optional<TLimitQuantity> quantity = PlotLimitQuantity(plot);
+  TLimitLines own;
+  if (quantity)
+    for (const TLimitSegment& s : plot.Document().Limits())
+      if (s.Quantity == *quantity) own.push_back(s);
+  if (own != plot.Limits) SetPlotLimits(plot, std::move(own));
+}
+
 const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
   if (plot.Limits.empty() || !plot.Data()) return nullptr;
   if (plot.KeptLimitVerdict) return &*plot.KeptLimitVerdict;
@@ -92,10 +102,25 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
   return &*plot.KeptLimitVerdict;
 }
 
+// A property of the window, so that a plot nobody tells (a report, a
+// picture, a test) goes by its own segments alone.
+constexpr char kMaskFails[] = "koldranLimitMaskFails";
+
+void SetLimitMaskPass(TBasePlot& plot, bool pass) {
+  if (plot.property(kMaskFails).toBool() == !pass) return;
+  plot.setProperty(kMaskFails, !pass);
+  plot.UnitsChanged();  // repaint, and the accessible description anew
+}
+
+bool PlotLimitPass(const TBasePlot& plot) {
+  const TLimitVerdict* verdict = PlotLimitVerdict(plot);
+  return verdict && verdict->Pass && !plot.property(kMaskFails).toBool();
+}
+
 QString PlotLimitText(const TBasePlot& plot) {
   const TLimitVerdict* verdict = PlotLimitVerdict(plot);
   if (!verdict) return {};
-  QString text = verdict->Pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
+  QString text = PlotLimitPass(plot) ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
   for (std::size_t k = 0; k < plot.Limits.size() && k < verdict->Segments.size(); ++k)
     text += QLatin1Char('\n') + QString::fromStdString(DescribeVerdict(plot.Limits[k], verdict->Segments[k]));
   return text;
@@ -209,10 +234,11 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
   font.setBold(true);
   font.setPixelSize(std::clamp(h / 22, 11, 22));
   dc.setFont(font);
-  const QString text = verdict->Pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
+  const bool pass = PlotLimitPass(plot);
+  const QString text = pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
   const QFontMetrics fm(font);
   const QRect box = VerdictBox(frame, QSize(fm.horizontalAdvance(text), fm.height()));
-  const QColor colour = verdict->Pass ? PassColour() : FailColour();
+  const QColor colour = pass ? PassColour() : FailColour();
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setPen(QPen(colour, 2));
   dc.setBrush(Qt::white);
@@ -228,7 +254,9 @@ void EditPlotLimits(QWidget* window) {
   const std::optional<TLimitQuantity> quantity = PlotLimitQuantity(*plot);
   if (!quantity) return;
   const unsigned elements = plot->Data() && plot->Data()->IsTwoPort() ? 4u : 1u;
-  TLimitDialog dialog(plot, *quantity, elements, plot->Limits);
+  TLimitDialog dialog(plot, *quantity, elements, plot->Document().Limits());
   if (dialog.exec() != QDialog::Accepted) return;
-  SetPlotLimits(*plot, dialog.Lines());
+  // Each window shows its part through the document's signal (the frame's).
+  plot->Document().SetLimits(dialog.Lines());
+  ShowDocumentLimits(*plot);
 }

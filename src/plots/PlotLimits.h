@@ -26,6 +26,9 @@ std::optional<TLimitQuantity> PlotLimitQuantity(const TBasePlot& plot);
 // The plot's limit lines replaced by `lines` (all of the plot's quantity);
 // the verdict is worked out again and the window repainted.
 void SetPlotLimits(TBasePlot& plot, TLimitLines lines);
+// The plot shows the segments of its quantity in the document's mask (none
+// on a plot without a limit quantity).
+void ShowDocumentLimits(TBasePlot& plot);
 
 // The verdict of the plot's limit lines on the current data set (or on what
 // the plot shows against a compared data set), one entry per segment (a segment on an element the data set lacks fails with that
@@ -33,15 +36,23 @@ void SetPlotLimits(TBasePlot& plot, TLimitLines lines);
 // rebuilt or the limits change.
 const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot);
 
-// "ГОДЕН" or "НЕ ГОДЕН", then one line per segment (DescribeVerdict); empty
-// without limit lines. The accessible description carries it.
+// The verdict of the document's whole mask (the frame works it out as
+// `koldran --check` does): a plot whose own segments pass still says
+// "НЕ ГОДЕН" while segments of another plot fail.
+void SetLimitMaskPass(TBasePlot& plot, bool pass);
+// Whether the plot says "ГОДЕН": its own segments and the whole mask pass.
+bool PlotLimitPass(const TBasePlot& plot);
+
+// "ГОДЕН" or "НЕ ГОДЕН" (PlotLimitPass), then one line per segment
+// (DescribeVerdict); empty without limit lines. The accessible description carries it.
 QString PlotLimitText(const TBasePlot& plot);
 
 // Draws the limit lines, the failing stretches and the verdict (after the curves).
 void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h);
 
-// "Линии допуска ...": the dialog for the plot window `window`; nothing
-// happens for a window without a limit quantity.
+// "Линии допуска ...": the dialog for the plot window `window`, handed the
+// document's whole mask; accepted, it becomes the document's mask (every plot
+// then shows its part). Nothing happens for a window without a limit quantity.
 void EditPlotLimits(QWidget* window);
 
 // ---- painting arithmetic, tested without a window ----

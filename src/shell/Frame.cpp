@@ -108,6 +108,10 @@ TMainFrame::TMainFrame(const QString& title, QWidget* parent) : QMainWindow(pare
   connect(ClientWnd, &QMdiArea::subWindowActivated, this, &TMainFrame::UpdateNetworkCommands);
   // Before the windows (which connect later) show the changed data.
   connect(Doc, &TDocument::DataChanged, this, &TMainFrame::UpdateNetworkCommands);
+  // The limit lines' verdict in the status line follows the data and the mask.
+  connect(Doc, &TDocument::DataChanged, this, &TMainFrame::UpdateLimitVerdict);
+  connect(Doc, &TDocument::DataReplaced, this, &TMainFrame::UpdateLimitVerdict);
+  connect(Doc, &TDocument::LimitsChanged, this, &TMainFrame::ShowLimits);
   // Lines typed into an empty data set count as soon as the popup opens.
   if (DataMenu) connect(DataMenu, &QMenu::aboutToShow, this, &TMainFrame::UpdateNetworkCommands);
 

@@ -134,8 +134,9 @@ class TMainFrame : public QMainWindow {
   // ---- further markers (FrameMarkers.cpp) ----
   // The marker commands on the active plot window, and "Таблица меток".
   void CMMarker(int id);
-  // "Метка на частоте ...": the typed text as MHz for the active marker of
-  // `plot`; false after a message when it is not a frequency (nothing changes).
+  // "Метка на частоте ...": the typed text for the active marker of `plot`, a
+  // number with a unit as on the command line or a bare one in the unit the
+  // plot shows; false after a message when it is not a frequency (nothing changes).
   bool MarkerAtFrequencyText(QWidget* plot, const QString& text);
   // The marker table window, made on first use; follows the active plot window.
   TMarkerTable* MarkerTable();
@@ -149,6 +150,12 @@ class TMainFrame : public QMainWindow {
   bool SetBandLevel(QWidget* plot, double n);
   // The level last typed, or 3 dB.
   static double RememberedBandLevel();
+  // The verdict of the document's whole mask of limit lines on the data set
+  // in the status line, as `koldran --check` gives it; none without limit
+  // lines or data.
+  void UpdateLimitVerdict();
+  // The mask was replaced: every plot shows its part, and the verdict anew.
+  void ShowLimits();
 
   // ---- time domain (FrameTimeDomain.cpp) ----
   // The time-domain plot the commands act on: the active window when it is
@@ -223,7 +230,8 @@ class TMainFrame : public QMainWindow {
   unsigned ReportMode = 0;
 
   // ---- remembered settings, recent files, dropped files (FrameSettings.cpp) ----
-  // Puts the remembered frame geometry and report type in force.
+  // Puts the remembered frame geometry and report type in force; without a
+  // geometry (the first start) the frame takes most of the screen (FirstStartFrame).
   void RestoreSettings();
   // `path` at the top of the recent files of "&Данные".
   void AddRecentFile(const QString& path);

@@ -43,6 +43,14 @@ QLine WithoutEndPoint(const QLine& line) {
   return QLine(line.p1(), line.p2() - QPoint(dx, dy));
 }
 
+QRect FirstStartFrame(const QRect& available) {
+  if (available.isEmpty()) return {};
+  const QSize size(available.width() * 4 / 5, available.height() * 4 / 5);
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(available.center());
+  return r;
+}
+
 std::vector<QRect> PlotPlaces(const QRect& area, const QRect& table, int count) {
   if (count <= 0 || area.isEmpty()) return {};
   QRect region = area;

@@ -29,6 +29,11 @@ struct TStandardLayout {
 // pixels, the status line strip included; integer divisions drop the remainder.
 TStandardLayout StandardLayout(int W, int H);
 
+// Where the main frame opens at its first start (no geometry remembered yet):
+// 80 % of the width and of the height of the screen's available area
+// `available`, centred on it. An empty area gives an empty rectangle.
+QRect FirstStartFrame(const QRect& available);
+
 // Places for `count` plot windows in the MDI area `area` beside the table
 // window `table` (an empty rectangle when there is none): the table keeps its
 // place and the plots share the rest, right of the table when at least

@@ -1,13 +1,17 @@
 // The frame's marker commands: they act on the active plot window's active
 // marker; "Метка на частоте ..." asks for the frequency, and "Таблица меток"
 // shows the window listing the active plot's markers.
+#include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 
-#include <cmath>
-#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "CommandTable.h"
 #include "Strings.h"
@@ -17,10 +21,8 @@
 #include "shell/Frame.h"
 #include "shell/FrameGeometry.h"
 #include "text/Format.h"
+#include "text/FrequencyEntry.h"
 #include "ui/Translated.h"
-
-namespace {
-}  // namespace
 
 TMarkerTable* TMainFrame::MarkerTable() {
   if (PMarkerTable) return PMarkerTable;
@@ -43,23 +45,50 @@ QString InShownUnit(const char* text, const TBasePlot& plot) {
   return QString(asked).replace(TrQ("МГц"), QString::fromUtf8(Tr(shown.Russian)));
 }
 
+// The frequency typed as the command line reads it: a number with a unit
+// (Hz … GHz, Гц … ГГц), or a bare number in the unit the plot shows; a comma
+// counts as the decimal point. MHz; nothing for a text that is no frequency.
+std::optional<double> TypedFrequencyMHz(const QString& text, const TBasePlot& plot) {
+  return ParseFrequencyMHz(text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toStdString(),
+                           plot.Shown().PerUnit);
+}
+
+// The dialog of "Метка на частоте ...": "&Ввод" hands the text to `take`;
+// a text it refuses (after its message) stays in the dialog, selected, to be
+// typed over or mended.
+class TFrequencyDialog : public QInputDialog {
+ public:
+  TFrequencyDialog(QWidget* parent, std::function<bool(const QString&)> take)
+      : QInputDialog(parent), Take(std::move(take)) {}
+  void done(int result) override {
+    if (result == QDialog::Accepted && !Take(textValue())) {
+      if (auto* edit = findChild<QLineEdit*>()) {
+        edit->setFocus();
+        edit->selectAll();
+      }
+      return;
+    }
+    QInputDialog::done(result);
+  }
+
+ private:
+  std::function<bool(const QString&)> Take;
+};
+
 }  // namespace
 
 bool TMainFrame::MarkerAtFrequencyText(QWidget* window, const QString& text) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return false;
-  // The whole text must be one number (a comma counts as the decimal point).
-  const QByteArray bytes = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toUtf8();
-  char* end = nullptr;
-  const double f = bytes.isEmpty() ? 0.0 : std::strtod(bytes.constData(), &end);
-  if (bytes.isEmpty() || !end || *end != '\0' || !std::isfinite(f)) {
+  const std::optional<double> f = TypedFrequencyMHz(text, *plot);
+  if (!f) {
     QMessageBox box(QMessageBox::Information, QString::fromUtf8(LoadString(kMarkerAtCaption)),
-                    QString::asprintf(LoadString(kNotAFrequency), text.toUtf8().constData()), QMessageBox::Ok, this);
+                    QString::asprintf(LoadString(kNotAFrequency), text.toUtf8().constData()), QMessageBox::Ok,
+                    QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this);
     box.exec();
     return false;
   }
-  // Typed in the unit the plot shows.
-  return plot->MarkerAtFrequency(f * plot->Shown().PerUnit);
+  return plot->MarkerAtFrequency(*f);
 }
 
 void TMainFrame::CMMarker(int id) {
@@ -89,7 +118,13 @@ void TMainFrame::CMMarker(int id) {
       break;
     case CM_REMOVEMARKER: plot->RemoveMarker(); break;
     case CM_MARKERAT: {
-      QInputDialog dialog(this);
+      // Only a text that is no frequency keeps the dialog open.
+      const QPointer<TBasePlot> target = plot;
+      TFrequencyDialog dialog(this, [this, target](const QString& text) {
+        if (!target) return true;
+        MarkerAtFrequencyText(target, text);
+        return TypedFrequencyMHz(text, *target).has_value();
+      });
       dialog.setWindowTitle(QString::fromUtf8(LoadString(kMarkerAtCaption)));
       dialog.setLabelText(InShownUnit(LoadString(kMarkerAtPrompt), *plot));
       dialog.setOkButtonText(TrQ("&Ввод"));
@@ -97,7 +132,7 @@ void TMainFrame::CMMarker(int id) {
       // The active marker's frequency is offered.
       for (const TBasePlot::TMarkerReading& r : plot->MarkerReadings())
         if (r.Active) dialog.setTextValue(QString::fromStdString(Gcvt(r.F, 7)));
-      if (dialog.exec() == QDialog::Accepted) MarkerAtFrequencyText(plot, dialog.textValue());
+      dialog.exec();
       break;
     }
     case CM_DELTA: plot->ToggleDelta(); break;

@@ -6,13 +6,18 @@
 #include <QMessageBox>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "CommandTable.h"
+#include "document/Document.h"
 #include "plots/BasePlot.h"
 #include "plots/MarkerFunctions.h"
+#include "plots/PlotLimits.h"
 #include "plots/TracePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameText.h"
+#include "shell/StatusLine.h"
 #include "ui/Settings.h"
 #include "ui/Translated.h"
 
@@ -81,7 +86,36 @@ bool TMainFrame::SetBandLevel(QWidget* window, double n) {
   Settings::SetText(SettingKey::MarkerBandLevel, QString::number(n, 'g', 10));
   plot->Functions.Band = true;
   plot->Functions.BandLevel = n;
+  // Measured from the marker active now, until the band is asked for again.
+  plot->Functions.BandMarker = plot->ActiveMarker;
   SetMarkerFunctionCommands(*plot);
   plot->FunctionsChanged();
   return true;
+}
+
+void TMainFrame::UpdateLimitVerdict() {
+  if (!PlotLine) return;
+  const TLimitLines& mask = Doc->Limits();
+  const auto tellPlots = [this](bool pass) {
+    for (QWidget* window : ChildWindows())
+      if (auto* plot = qobject_cast<TBasePlot*>(window)) SetLimitMaskPass(*plot, pass);
+  };
+  if (mask.empty() || !Doc->Data()) {
+    PlotLine->SetVerdict(QString(), true);
+    tellPlots(true);
+    return;
+  }
+  // Every segment, whatever plot shows it, on the data as stored: what
+  // `koldran --check` says of the same mask and file.
+  std::string error;
+  const std::optional<TLimitVerdict> verdict = JudgeLimits(mask, *Doc->Data(), error);
+  const QString text = verdict ? (verdict->Pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН")) : QString::fromStdString(error);
+  PlotLine->SetVerdict(TrQ("Допуски: %1").arg(text), verdict && verdict->Pass);
+  tellPlots(verdict && verdict->Pass);
+}
+
+void TMainFrame::ShowLimits() {
+  for (QWidget* window : ChildWindows())
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) ShowDocumentLimits(*plot);
+  UpdateLimitVerdict();
 }

@@ -4,9 +4,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -15,10 +17,13 @@
 #include <utility>
 
 #include "data/Data.h"
+#include "plots/PlotLimits.h"
 #include "plots/PlotSettings.h"
 #include "plots/SmithChart.h"
 #include "shell/Frame.h"
+#include "shell/FrameGeometry.h"
 #include "shell/FrameText.h"
+#include "shell/StatusLine.h"
 #include "shell/Workspace.h"
 #include "text/Format.h"
 #include "ui/Settings.h"
@@ -43,13 +48,22 @@ QString DroppedDataFile(const QMimeData* mime) {
 
 void TMainFrame::RestoreSettings() {
   const QByteArray geometry = Settings::Bytes(SettingKey::FrameGeometry);
-  if (!geometry.isEmpty()) restoreGeometry(geometry);  // a damaged value is refused and changes nothing
+  // A damaged value is refused and changes nothing: then, as at the first
+  // start, the frame takes most of the screen.
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (const QRect first = on ? FirstStartFrame(on->availableGeometry()) : QRect(); !first.isEmpty())
+      setGeometry(first);
+  }
   if (const auto mode = Settings::Number(SettingKey::PrintReport, 1, 5)) ReportMode = unsigned(*mode);
 }
 
 void TMainFrame::ApplyPlotSettings(QWidget* window) {
   auto* plot = qobject_cast<TBasePlot*>(window);
   if (!plot) return;
+  // The mask's segments of its quantity, and the whole mask's verdict.
+  ShowDocumentLimits(*plot);
+  SetLimitMaskPass(*plot, !PlotLine || PlotLine->VerdictPass());
   if (const auto grid = Settings::Flag(SettingKey::PlotGrid)) plot->SetGrid(*grid);
   if (const auto labels = Settings::Flag(SettingKey::PlotLabels)) plot->SetNames(*labels);
   if (const auto c = Settings::Colour(SettingKey::PlotBackground)) plot->SetBackgroundColour(Settings::ToColorRef(*c));

@@ -312,6 +312,8 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
   } else if (ws.FrameMaximized) {
     showMaximized();
   }
+  // The windows' limit lines make the mask (below); none meanwhile.
+  Doc->SetLimits({});
   QList<QWidget*> opened;
   for (const TWorkspaceWindow& w : ws.Windows) {
     QWidget* window = nullptr;
@@ -348,6 +350,10 @@ bool TMainFrame::OpenWorkspaceFile(const QString& path) {
     }
     opened << window;
   }
+  TLimitLines mask;
+  for (QWidget* window : opened)
+    if (auto* plot = qobject_cast<TBasePlot*>(window)) mask.insert(mask.end(), plot->Limits.begin(), plot->Limits.end());
+  Doc->SetLimits(std::move(mask));
   if (ws.MarkerTable.Shown) {
     TMarkerTable* table = MarkerTable();
     QWidget* listed = ws.MarkerTable.Window >= 0 && ws.MarkerTable.Window < opened.size()

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "Strings.h"
 #include "shell/FrameGeometry.h"
 #include "ui/Translated.h"
@@ -26,8 +28,19 @@ QFont TStatusLine::PanelFont() {
 
 void TStatusLine::SetText(const QString& text) {
   Text = text;
-  setAccessibleDescription(Text);
+  Describe();
   update();
+}
+
+void TStatusLine::SetVerdict(const QString& text, bool pass) {
+  Verdict = text;
+  Pass = pass;
+  Describe();
+  update();
+}
+
+void TStatusLine::Describe() {
+  setAccessibleDescription(Verdict.isEmpty() ? Text : Text + QLatin1Char('\n') + Verdict);
 }
 
 QSize TStatusLine::sizeHint() const { return QSize(200, StatusLineHeight); }
@@ -47,5 +60,20 @@ void TStatusLine::paintEvent(QPaintEvent*) {
   // The text starts at (4, 5) with its cell top; it is cut at the right edge.
   const QFontMetrics metrics(painter.font());
   painter.setClipRect(QRect(0, 0, W, StatusPanelHeight));
+  // The verdict keeps the right end of the field; the text is cut before it.
+  int right = W;
+  if (!Verdict.isEmpty()) {
+    QFont bold = painter.font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int width = boldMetrics.horizontalAdvance(Verdict);
+    right = std::max(StatusTextLeft, W - StatusTextLeft - width - 8);
+    painter.save();
+    painter.setFont(bold);
+    painter.setPen(Pass ? QColor(0, 110, 0) : QColor(200, 0, 0));
+    painter.drawText(right + 8, StatusTextTop + boldMetrics.ascent(), Verdict);
+    painter.restore();
+  }
+  painter.setClipRect(QRect(0, 0, right, StatusPanelHeight));
   painter.drawText(StatusTextLeft, StatusTextTop + metrics.ascent(), Text);
 }

@@ -21,7 +21,7 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-std::optional<double> ParseFrequencyMHz(const std::string& text) {
+std::optional<double> ParseFrequencyMHz(const std::string& text, double bareMHz) {
   const char* begin = text.c_str();
   while (*begin == ' ') ++begin;
   // Only plain decimal numbers: no hexadecimal, no "inf" or "nan".
@@ -36,7 +36,8 @@ std::optional<double> ParseFrequencyMHz(const std::string& text) {
   while (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
   while (!unit.empty() && unit.back() == ' ') unit.pop_back();
   double perUnit = 0.0;  // MHz per unit
-  if (unit.empty() || unit == "mhz" || unit == RU_("мгц")) perUnit = 1.0;
+  if (unit.empty()) perUnit = bareMHz;
+  else if (unit == "mhz" || unit == RU_("мгц")) perUnit = 1.0;
   else if (unit == "hz" || unit == RU_("гц")) perUnit = 1e-6;
   else if (unit == "khz" || unit == RU_("кгц")) perUnit = 1e-3;
   else if (unit == "ghz" || unit == RU_("ггц")) perUnit = 1e3;

@@ -1,4 +1,5 @@
-// Frequencies typed on the command line: MHz unless a unit is given.
+// Frequencies typed on the command line or in the window: MHz (or the unit the
+// window shows) unless a unit is given.
 #include <gtest/gtest.h>
 
 #include "text/FrequencyEntry.h"
@@ -19,4 +20,12 @@ TEST(FrequencyEntry, NumberInMegahertzOrWithItsUnit) {
   }
   for (const char* bad : {"", "abc", "GHz", "1.5 THz", "-5", "nan", "inf", "0x10", "1e999", "5 MHz x", "1,5"})
     EXPECT_FALSE(ParseFrequencyMHz(bad).has_value()) << bad;
+}
+
+// A window that shows GHz reads a bare number in GHz; a unit is taken as written.
+TEST(FrequencyEntry, BareNumberInTheUnitAWindowShows) {
+  EXPECT_DOUBLE_EQ(*ParseFrequencyMHz("90.07", 1000.0), 90070.0);
+  EXPECT_DOUBLE_EQ(*ParseFrequencyMHz("900 MHz", 1000.0), 900.0);
+  EXPECT_DOUBLE_EQ(*ParseFrequencyMHz("1.5GHz", 1000.0), 1500.0);
+  EXPECT_FALSE(ParseFrequencyMHz("-1", 1000.0).has_value());
 }

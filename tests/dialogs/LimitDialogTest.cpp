@@ -108,20 +108,36 @@ TEST(LimitDialog, LoadsAndSavesLimitsFiles) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved.Lines, kMask);
 
-  // A file with a КСВ line too: the dB plot takes its own two and says so.
+  // A file with a КСВ line too: the dB plot shows its own two as rows and
+  // keeps the third, which is accepted and saved with them, in its place.
   QFile file(dir.filePath("mixed.lim"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("koldran-limits 1\nS11 upper vswr 950 1.5 1050 1.5\nS21 upper db 1 -3 2 -3\nS12 lower db 1 -9 2 -9\n");
   file.close();
+  const TLimitParse mixed = ReadLimitFile(file.fileName().toStdString());
+  ASSERT_TRUE(mixed);
   TLimitDialog other(nullptr, TLimitQuantity::Decibel, 4, {});
   ASSERT_TRUE(other.LoadFrom(file.fileName(), error, note)) << error.toStdString();
   EXPECT_EQ(other.Table->rowCount(), 2);
-  EXPECT_EQ(note, "Не загружено линий: 1 (другая величина или элемента нет в данных).");
-  // A one-port keeps none of the transmission lines.
+  EXPECT_EQ(other.Others(), TLimitLines{mixed.Lines[0]});
+  EXPECT_EQ(note, "Загружено также линий других величин или элементов: 1; их показывают свои графики, а итог "
+                  "в строке состояния учитывает все.");
+  ASSERT_TRUE(other.SaveTo(dir.filePath("again.lim"), error)) << error.toStdString();
+  EXPECT_EQ(ReadLimitFile(dir.filePath("again.lim").toStdString()).Lines, mixed.Lines);
+  other.accept();
+  EXPECT_EQ(other.Lines(), mixed.Lines);
+  // A one-port shows none of the transmission lines and keeps them all.
   TLimitDialog onePort(nullptr, TLimitQuantity::Decibel, 1, kMask);
   ASSERT_TRUE(onePort.LoadFrom(file.fileName(), error, note));
   EXPECT_EQ(onePort.Table->rowCount(), 0);
-  EXPECT_EQ(note, "Не загружено линий: 3 (другая величина или элемента нет в данных).");
+  EXPECT_EQ(onePort.Others(), mixed.Lines);
+  onePort.accept();
+  EXPECT_EQ(onePort.Lines(), mixed.Lines);
+  // An empty mask is not saved.
+  TLimitDialog empty(nullptr, TLimitQuantity::Decibel, 4, {});
+  EXPECT_FALSE(empty.SaveTo(dir.filePath("empty.lim"), error));
+  EXPECT_EQ(error, "Линий допуска нет: пустой набор не сохраняется.");
+  EXPECT_FALSE(QFile::exists(dir.filePath("empty.lim")));
 
   // A broken file leaves the rows as they were.
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

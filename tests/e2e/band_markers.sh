@@ -50,7 +50,7 @@ e2e_wait_dumps 1 "$mark"
 a11y_wait "$E2E_TIMEOUT" "\\[2\\.1\\] = " || a11y_fail "the marker is not on |S21|"
 a11y_menu "Метки" "Полоса по уровню ..." || a11y_fail "the menu item was not found"
 e2e_key "Полоса по уровню" Return
-a11y_wait "$E2E_TIMEOUT" "Полоса −3 дБ \\[2\\.1\\]: уровень -3\\.8682 дБ" "fн = 906\\.604 MHz +fв = 1102\\.742 MHz" \
+a11y_wait "$E2E_TIMEOUT" "Полоса −3 дБ от метки 1 \\[2\\.1\\]: уровень -3\\.8682 дБ" "fн = 906\\.604 MHz +fв = 1102\\.742 MHz" \
   "Δf = 196\\.137 MHz +f0 геом\\. = 999\\.875 MHz" "Q \\(f0 геом\\. / Δf\\) = 5\\.0978" ||
   a11y_fail "the band of the filter is not in the plot's description"
 e2e_shot band-markers

@@ -44,12 +44,14 @@ e2e_wait_dumps 1 "$mark"
 
 # The |S| plot lies on top in the upper part of the frame; its readout line
 # sits in the strip above the plot square.
+# Places are taken from the frame's corner (a first start centres the frame).
+eval "$(xdotool getwindowgeometry --shell "$(e2e_window "$FRAME_TITLE")")"
 e2e_settle
-before=$(yellow_pixels 0 40 600 80)
-xdotool mousemove 400 250 click 1
+before=$(yellow_pixels "$X" $((Y + 40)) 600 80)
+xdotool mousemove $((X + 400)) $((Y + 250)) click 1
 xdotool key Right
 e2e_settle
-after=$(yellow_pixels 0 40 600 80)
+after=$(yellow_pixels "$X" $((Y + 40)) 600 80)
 e2e_shot plots-marker
 [ "$after" -gt $((before + 20)) ] || fail "no readout after the marker moved ($before → $after yellow pixels)"
 

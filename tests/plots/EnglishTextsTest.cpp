@@ -92,7 +92,7 @@ TEST_F(EnglishPlotsTest, WindowsDescribeThemselvesInEnglish) {
          plot->FunctionsChanged();
          return std::unique_ptr<TBasePlot>(std::move(plot));
        },
-       {" f = 1000.000  MHz   | S |[2.1] = -0.86819 dB  ", "Bandwidth −3 dB [2.1]: level -3.8682 dB",
+       {" f = 1000.000  MHz   | S |[2.1] = -0.86819 dB  ", "Bandwidth −3 dB from marker 1 [2.1]: level -3.8682 dB",
         "fL = 906.604 MHz   fH = 1102.742 MHz", "Δf = 196.137 MHz   f0 geom. = 999.875 MHz",
         "f0 arith. = 1004.673 MHz   Q (f0 geom. / Δf) = 5.0978", "loss at f0 geom. = 0.86824 dB"}},
       {"band on a plot that is not in dB, ripple between two markers",

@@ -76,7 +76,7 @@ TEST_F(MarkerFunctionsTest, BandOfTheFilterDrawnAndReadOut) {
 
   // The figures, in the legend and for readers that cannot see it.
   const QString legend = plot.MarkerLegend().join(QLatin1Char('\n'));
-  for (const char* text : {"Полоса −3 дБ [2.1]: уровень -3.8682 дБ", "fн = 906.604 MHz", "fв = 1102.742 MHz",
+  for (const char* text : {"Полоса −3 дБ от метки 1 [2.1]: уровень -3.8682 дБ", "fн = 906.604 MHz", "fв = 1102.742 MHz",
                            "Δf = 196.137 MHz", "f0 геом. = 999.875 MHz", "f0 ариф. = 1004.673 MHz",
                            "Q (f0 геом. / Δf) = 5.0978", "потери на f0 геом. = 0.86824 дБ"})
     EXPECT_TRUE(legend.contains(QString::fromUtf8(text))) << text << "\n" << legend.toStdString();
@@ -141,7 +141,7 @@ TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
   TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   plot.Functions.Band = true;
   // Marker 1 not yet on a curve.
-  EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("активная метка не стоит на кривой")));
+  EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("метка 1 не стоит на кривой")));
   // At 60 dB below the peak |S21| stays above the level down to 500 MHz and up to 1500 MHz.
   plot.ActivePlot = 2;
   plot.MarkerToPeak(true);
@@ -156,7 +156,7 @@ TEST_F(MarkerFunctionsTest, MissingCrossingsAndOtherPlotsSaySo) {
   plot.MarkerToPeak(false);
   plot.Functions.BandLevel = 3.0;
   EXPECT_TRUE(BandReading(plot).Result.Notch);
-  EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("Полоса +3 дБ над минимумом [1.1]")));
+  EXPECT_TRUE(plot.MarkerLegend().join(' ').contains(QStringLiteral("Полоса +3 дБ над минимумом от метки 1 [1.1]")));
   // Not a plot in dB: the command is grey there.
   TSModulusPlot modul(nullptr, Doc, "Модуль S");
   EXPECT_FALSE(BandApplies(modul));

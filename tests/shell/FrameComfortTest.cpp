@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "plots/BasePlot.h"
 #include "shell/Frame.h"
 #include "shell/FrameFixture.h"
+#include "shell/FrameGeometry.h"
 #include "shell/ModalDriver.h"
 #include "shell/StatusLine.h"
 #include "table/ChildTable.h"
@@ -345,8 +347,29 @@ TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
   }
 }
 
+TEST_F(FrameComfortTest, FirstStartTakesMostOfTheScreen) {
+  // No settings yet, then a damaged geometry: 80 % of each side, centred.
+  for (const char* contents : {"", "[frame]\ngeometry=hello\n"}) {
+    TearDown();
+    QDir().mkpath(QFileInfo(ConfigFile()).path());
+    QFile file(ConfigFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    Restart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+    const QRect screen = Frame->screen()->availableGeometry();
+    const QRect at = Frame->geometry();
+    EXPECT_EQ(at, FirstStartFrame(screen)) << contents;
+    EXPECT_NEAR(at.width(), screen.width() * 0.8, 1.0);
+    EXPECT_NEAR(at.height(), screen.height() * 0.8, 1.0);
+    EXPECT_NEAR(at.center().x(), screen.center().x(), 1.0);
+    EXPECT_NEAR(at.center().y(), screen.center().y(), 1.0);
+  }
+}
+
 TEST_F(FrameComfortTest, GeometryAndReportTypeComeBackAtTheNextStart) {
-  Frame->setGeometry(40, 50, 640, 480);
+  Frame->setGeometry(40, 50, 600, 400);  // not the first start's size
   Frame->ReportMode = 3;
   Settings::SetNumber(SettingKey::PrintReport, int(Frame->ReportMode));
   TModalDriver driver;

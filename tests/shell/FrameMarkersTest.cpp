@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QTableWidget>
 #include <QTest>
@@ -48,20 +49,22 @@ TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
   Frame->Command(CM_PEAKMAX);  // |S11| = 0.1·i grows: the last line
   EXPECT_EQ(modul->Markers[1].Frequencies, 8);
 
-  // A text that is not a frequency: a message, and the marker stays.
+  // A text that is not a frequency: a message, and the marker stays when
+  // the dialog is left with "Возврат".
   {
     TModalDriver driver;
     driver.Then([](QWidget* modal) {
       auto* dialog = qobject_cast<QInputDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
-      dialog->setTextValue(QStringLiteral("2 ГГц"));
+      dialog->setTextValue(QStringLiteral("2 ТГц"));
       dialog->accept();
     });
     driver.Answer(QMessageBox::Ok);
+    driver.Then([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     Frame->Command(CM_MARKERAT);
     EXPECT_TRUE(driver.Done());
     ASSERT_EQ(driver.Texts.size(), 1);
-    EXPECT_TRUE(driver.Texts[0].startsWith(QStringLiteral("\"2 ГГц\" не частота.")));
+    EXPECT_TRUE(driver.Texts[0].startsWith(QStringLiteral("\"2 ТГц\" не частота.")));
   }
   EXPECT_EQ(modul->Markers[1].Frequencies, 8);
   EXPECT_TRUE(Frame->MarkerAtFrequencyText(modul, QStringLiteral(" 210,0 ")));
@@ -79,6 +82,53 @@ TEST_F(FrameMarkersTest, CommandsReachTheActivePlotAndTheTableFollowsIt) {
   EXPECT_EQ(table->PTable->rowCount(), 0);
   Frame->Command(CM_ADDMARKER);
   EXPECT_EQ(table->PTable->rowCount(), 1);
+}
+
+TEST_F(FrameMarkersTest, MarkerFrequencyTakesUnitsAndAMistypeStaysInTheDialog) {
+  ASSERT_TRUE(Frame->OpenFile(Write("two.dev", TwoPort(50.0f, 9))));  // 100 … 500 MHz
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  TBasePlot* modul = OpenPlot(CM_SMODULUS);
+  ASSERT_NE(modul, nullptr);
+  // As on the command line; a bare number is MHz, a comma a decimal point.
+  const struct {
+    const char* Typed;
+    int Line;
+  } cases[] = {{"0.3GHz", 4}, {"150000 kHz", 1}, {"450", 7}, {"2,5e2 МГц", 3}, {"0.2 ггц", 2}, {"5e8Hz", 8}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Frame->MarkerAtFrequencyText(modul, QString::fromUtf8(c.Typed))) << c.Typed;
+    EXPECT_EQ(modul->ActiveFrequency, c.Line) << c.Typed;
+  }
+
+  // A mistype: the message, then the dialog again with the text selected;
+  // mended, it is taken.
+  TModalDriver driver;
+  driver.Then([](QWidget* modal) {
+    auto* dialog = qobject_cast<QInputDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTextValue(QStringLiteral("35O MHz"));
+    dialog->accept();
+  });
+  driver.Answer(QMessageBox::Ok);
+  QString selected;
+  bool open = false;
+  driver.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QInputDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    open = dialog->isVisible();
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    selected = edit->selectedText();
+    dialog->setTextValue(QStringLiteral("0.35 GHz"));
+    dialog->accept();
+  });
+  Frame->Command(CM_MARKERAT);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(driver.Unexpected.isEmpty());
+  ASSERT_EQ(driver.Texts.size(), 1);
+  EXPECT_TRUE(driver.Texts[0].startsWith(QStringLiteral("\"35O MHz\" не частота."))) << driver.Texts[0].toStdString();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(selected, QStringLiteral("35O MHz"));
+  EXPECT_EQ(modul->ActiveFrequency, 5);  // 350 MHz
 }
 
 TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {

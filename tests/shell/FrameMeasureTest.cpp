@@ -66,7 +66,7 @@ TEST_F(FrameMeasureTest, BandOfTheSampleFilterFollowsTheData) {
   }
   EXPECT_TRUE(Commands().IsChecked(CM_BANDLEVEL));
   EXPECT_DOUBLE_EQ(TMainFrame::RememberedBandLevel(), 6.0);
-  EXPECT_TRUE(Legend(plot).contains(QStringLiteral("Полоса −6 дБ [2.1]"))) << Legend(plot).toStdString();
+  EXPECT_TRUE(Legend(plot).contains(QStringLiteral("Полоса −6 дБ от метки 1 [2.1]"))) << Legend(plot).toStdString();
   // Ticked: the command takes it away; chosen again, 3 dB typed.
   Frame->Command(CM_BANDLEVEL);
   EXPECT_FALSE(plot->Functions.Band);
@@ -99,13 +99,56 @@ TEST_F(FrameMeasureTest, BandOfTheSampleFilterFollowsTheData) {
     EXPECT_TRUE(driver.Done());
   }
   const QString at75 = Legend(plot);
-  EXPECT_TRUE(at75.contains(QStringLiteral("Полоса −3 дБ [2.1]")));
+  EXPECT_TRUE(at75.contains(QStringLiteral("Полоса −3 дБ от метки 1 [2.1]")));
   EXPECT_FALSE(at75.contains(QStringLiteral("fн = 906.604 MHz"))) << at75.toStdString();
   EXPECT_TRUE(table->SelectedText().contains(QStringLiteral("fн\t"))) << table->SelectedText().toStdString();
   EXPECT_FALSE(table->SelectedText().contains(QStringLiteral("906.604")));
   Frame->Command(CM_UNDO);
   EXPECT_EQ(Legend(plot), at50);
   EXPECT_TRUE(table->SelectedText().contains(QStringLiteral("fн\t906.604 MHz")));
+}
+
+TEST_F(FrameMeasureTest, BandStaysWithItsMarkerUntilAskedAgain) {
+  ASSERT_TRUE(Frame->OpenFile(kFilter));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->GetTableHandle() != nullptr; }));
+  Frame->Command(CM_SDECIBEL);
+  auto* plot = qobject_cast<TBasePlot*>(Frame->ActiveChild());
+  ASSERT_NE(plot, nullptr);
+  plot->ActivePlot = 2;
+  Frame->Command(CM_PEAKMAX);  // marker 1 on the top of |S21|, 1000 MHz
+  const auto askBand = [&] {
+    TModalDriver driver;
+    TypeLevel(driver, 3.0);
+    Frame->Command(CM_BANDLEVEL);
+    EXPECT_TRUE(driver.Done());
+  };
+  askBand();
+  const QString fromOne = Legend(plot);
+  ASSERT_TRUE(fromOne.contains(QStringLiteral("Полоса −3 дБ от метки 1 [2.1]"))) << fromOne.toStdString();
+  ASSERT_TRUE(fromOne.contains(QStringLiteral("fн = 906.604 MHz")));
+
+  // Markers for the ripple: added (each active in turn) and moved; the band stays at marker 1.
+  Frame->Command(CM_ADDMARKER);
+  Frame->Command(CM_ADDMARKER);
+  ASSERT_EQ(plot->ActiveMarker, 3);
+  ASSERT_TRUE(Frame->MarkerAtFrequencyText(plot, QStringLiteral("1200")));
+  Frame->Command(CM_RIPPLE);
+  const QString withMarkers = Legend(plot);
+  EXPECT_TRUE(withMarkers.contains(QStringLiteral("Полоса −3 дБ от метки 1 [2.1]: уровень -3.8682 дБ")))
+      << withMarkers.toStdString();
+  EXPECT_TRUE(withMarkers.contains(QStringLiteral("fн = 906.604 MHz")));
+  EXPECT_TRUE(withMarkers.contains(QStringLiteral("fв = 1102.742 MHz")));
+  EXPECT_TRUE(withMarkers.contains(QStringLiteral("Неравномерность 1–3")));
+
+  // Asked again (off, then on) with marker 3 active: from marker 3 now.
+  Frame->Command(CM_BANDLEVEL);
+  askBand();
+  const QString fromThree = Legend(plot);
+  EXPECT_TRUE(fromThree.contains(QStringLiteral("Полоса −3 дБ от метки 3 [2.1]"))) << fromThree.toStdString();
+  EXPECT_FALSE(fromThree.contains(QStringLiteral("fн = 906.604 MHz")));
+  // Marker 3 removed: the band says so rather than moving to another marker.
+  Frame->Command(CM_REMOVEMARKER);
+  EXPECT_TRUE(Legend(plot).contains(QStringLiteral("Полоса: метка 3 снята"))) << Legend(plot).toStdString();
 }
 
 TEST_F(FrameMeasureTest, TraceModesAreExclusiveAndEndWithTheComparison) {

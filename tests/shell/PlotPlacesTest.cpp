@@ -36,3 +36,10 @@ TEST(PlotPlaces, ToolWindowsOpenInsideTheFrameArea) {
 }
 
 }  // namespace
+
+// The frame's first start on a 1920 × 1080 screen (and one with a panel at the left).
+TEST(FirstStartFrame, EightyPercentOfEachSideCentred) {
+  EXPECT_EQ(FirstStartFrame(QRect(0, 0, 1920, 1080)), QRect(192, 108, 1536, 864));
+  EXPECT_EQ(FirstStartFrame(QRect(64, 0, 1856, 1080)), QRect(64 + 186, 108, 1484, 864));
+  EXPECT_TRUE(FirstStartFrame(QRect()).isEmpty());
+}

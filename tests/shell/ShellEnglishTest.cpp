@@ -278,7 +278,7 @@ TEST_F(ShellEnglishFrame, MessageBoxesOfTheFrame) {
       {[&] { Frame->OpenFile(garbage); }, "Load Data", nullptr},
       {[&] { Frame->AddReferences(refs); }, "Compare With",
        "At most 4 files can be compared at once;\n0 already chosen, 5 being added."},
-      {[&] { Frame->close(); }, "", "Do you want to quit\n    the program?"},
+      {[&] { Frame->close(); }, "", "Do you want to quit\nthe program?"},
   };
   for (const auto& c : cases) {
     TModalDriver driver;
