@@ -172,8 +172,13 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // Fits the value range to the shown series inside the frequency window and
   // to the compared data sets' curves there (4 to 12 divisions of a 1-2-5
   // step), and publishes it into ScaleTexts; false (nothing changed) when no
-  // shown point has a finite value.
+  // shown point has a finite value. A window whose curves can have far tails
+  // fits TailTrimmedRange of the values (calc/PlotMath.h) instead of their
+  // whole range.
   bool AutoScale();
+  // The bound TailTrimmedRange leaves values beyond (infinity: none), or
+  // nothing when the whole range of the values is fitted.
+  virtual std::optional<double> AutoScaleTailBound() const { return std::nullopt; }
   // Whether "Автомасштаб" applies to this window (plots against frequency).
   virtual bool CanAutoScale() const { return false; }
   // The four limits into ScaleTexts (what the scale dialog shows next).

@@ -118,9 +118,9 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
   Settings = options;
   if (Data() && Settings.Element >= Data()->ElementLists()) Settings.Element = 0;
   LastOptions() = Settings;
-  const bool whole = old.Transform.Mode != Settings.Transform.Mode || old.Element != Settings.Element ||
-                     old.Distance != Settings.Distance || old.Impedance != Settings.Impedance ||
-                     old.Transform.Pad != Settings.Transform.Pad ||
+  const bool whole = old.Transform.Mode != Settings.Transform.Mode ||
+                     old.Element != Settings.Element || old.Distance != Settings.Distance ||
+                     old.Impedance != Settings.Impedance || old.Transform.Pad != Settings.Transform.Pad ||
                      old.Transform.VelocityFactor != Settings.Transform.VelocityFactor;
   switch (Rebuild(whole, TOnCancel::Keep)) {
     case TBuilt::Made: RepaintWithoutReadout(); return;
@@ -134,6 +134,11 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
       return;
     case TBuilt::Deferred: return;
   }
+}
+
+std::optional<double> TTimePlot::AutoScaleTailBound() const {
+  if (Settings.Transform.Mode != TTimeMode::LowPassStep || !Settings.Impedance || !IsReflection()) return std::nullopt;
+  return 10.0 * double(Data()->Rg);
 }
 
 bool TTimePlot::Shows(const TTimePlotOptions& options) const {

@@ -84,6 +84,9 @@ class TTimePlot : public TBasePlot {
   QStringList RestoreState(const TWorkspaceWindow& record) override;
   void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   bool CanAutoScale() const override { return true; }
+  // The impedance of a step is fitted without values beyond 10·Rg and far
+  // tails (an open or shorted end), the other responses to their whole range.
+  std::optional<double> AutoScaleTailBound() const override;
   void CalculationWindow() override;
   void RefreshData() override;
   void Paint(QPainter& dc, int w, int h) override;

@@ -1,5 +1,6 @@
 // The time-domain plot: the curve of a line with two discontinuities, the
-// axis units, markers on the two reflections read their distance apart, the
+// axis units, auto-scale of a line with an open end, markers on the two
+// reflections read their distance apart, the
 // note on resampling, the gate in the picture and the settings dialog; a
 // long transform made away from the window's thread, and its cancel.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "PlotFixture.h"
 #include "support/TestScope.h"
@@ -54,6 +56,21 @@ std::unique_ptr<TData> Crystal() {
     data->AddFrequency(f, 0.9 * std::exp(std::complex<double>(0, -w * 20e-6)), 0.0, 0.0, 0.0);
   }
   data->CountFrequency = 1601;
+  return data;
+}
+
+// One-port, Rg 50 Ω, DC … 10 GHz in 1001 lines: a 75 Ω line of 2 ns one
+// way with a little loss, open at its far end. Its step is 75 Ω for the
+// 4 ns round trip, then climbs to tens of kΩ for the rest of the period.
+std::unique_ptr<TData> OpenCable() {
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i <= 1000; ++i) {
+    const float f = 10.0f * float(i);
+    const std::complex<double> gammaL(0.002, 2 * std::numbers::pi * double(f) * 1e6 * 2e-9);
+    const std::complex<double> z = 75.0 / std::tanh(gammaL);
+    data->AddFrequency(f, (z - 50.0) / (z + 50.0), 0.0, 0.0, 0.0);
+  }
+  data->CountFrequency = 1001;
   return data;
 }
 
@@ -110,6 +127,35 @@ TEST_F(TimePlotTest, StepShowsBothImpedancesOfTheLine) {
   EXPECT_NEAR(at(1.0), 50.0, 0.01);
   EXPECT_NEAR(at(4.0), 75.0, 0.01);
   EXPECT_NEAR(at(9.0), 50.0 * 1.05 / 0.95, 0.01);
+}
+
+TEST_F(TimePlotTest, AutoScaleShowsTheLineBeforeAnOpenEnd) {
+  Doc.SetData(OpenCable());
+  TTimePlot::LastOptions().Impedance = true;
+  auto plot = Open();
+  ASSERT_EQ(plot->Unit, "Ом");
+  // Of the shown part of the curve, 0 … 50 ns.
+  const auto extremes = [&] {
+    std::pair<float, float> e{INFINITY, -INFINITY};
+    for (const TPoint& p : plot->Plots.front().UniquePoints)
+      if (std::isfinite(p.Y) && p.X >= plot->fFmin && p.X <= plot->fFmax)
+        e = {std::min(e.first, p.Y), std::max(e.second, p.Y)};
+    return e;
+  };
+  ASSERT_GT(extremes().second, 5000.0f);  // the open end
+  // The line's 75 Ω stands clear of both edges of a range of a few hundred ohms.
+  EXPECT_LT(plot->fSmax, 1000.0f);
+  const float height = plot->fSmax - plot->fSmin;
+  EXPECT_GT(75.0f, plot->fSmin + 0.05f * height) << plot->fSmin << " … " << plot->fSmax;
+  EXPECT_LT(75.0f, plot->fSmax - 0.05f * height) << plot->fSmin << " … " << plot->fSmax;
+  // ρ is fitted to its whole range as before.
+  TTimePlotOptions rho = plot->Options();
+  rho.Impedance = false;
+  plot->SetOptions(rho);
+  const auto [least, largest] = extremes();
+  EXPECT_LE(plot->fSmin, least);
+  EXPECT_GE(plot->fSmax, largest);
+  EXPECT_LT(plot->fSmax - plot->fSmin, 2.0f * (largest - least));
 }
 
 TEST_F(TimePlotTest, MarkersOnTwoPeaksReadTheDistanceBetweenThem) {
