@@ -203,6 +203,7 @@ bool TBasePlot::AutoScale() {
   fSmin = static_cast<float>(scale.Min);
   fSmax = static_cast<float>(scale.Max);
   ValueDivisions = static_cast<std::uint16_t>(scale.Divisions);
+  ScaleByHand = false;
   // The marker stood on the old scale.
   MarkerShown = false;
   PublishScale();
@@ -257,6 +258,7 @@ void TBasePlot::SetNames(bool on) {
 
 void TBasePlot::TakeScale(const TScaleTexts& texts) {
   ScaleTexts = texts;
+  ScaleByHand = true;
   TakeScale();
 }
 

@@ -118,7 +118,9 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
   Settings = options;
   if (Data() && Settings.Element >= Data()->ElementLists()) Settings.Element = 0;
   LastOptions() = Settings;
-  const bool whole = old.Transform.Mode != Settings.Transform.Mode ||
+  // A new mode keeps a scale set by hand; without one it is fitted as after
+  // a change of element or axis.
+  const bool whole = (old.Transform.Mode != Settings.Transform.Mode && !ScaleByHand) ||
                      old.Element != Settings.Element || old.Distance != Settings.Distance ||
                      old.Impedance != Settings.Impedance || old.Transform.Pad != Settings.Transform.Pad ||
                      old.Transform.VelocityFactor != Settings.Transform.VelocityFactor;

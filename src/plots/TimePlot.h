@@ -68,8 +68,9 @@ class TTimePlot : public TBasePlot {
   // What a new window starts with: the settings last applied in any window.
   static TTimePlotOptions& LastOptions();
   const TTimePlotOptions& Options() const { return Settings; }
-  // New settings: the curve is worked out again; a change of mode, element
-  // or axis shows the whole positive half period and fits the values. A long
+  // New settings: the curve is worked out again; a change of element or axis
+  // shows the whole positive half period and fits the values, and so does a
+  // change of mode unless the scale was set by hand (the scale dialog). A long
   // transform cancelled leaves the curve and the settings as they were.
   void SetOptions(const TTimePlotOptions& options);
   // Whether the window shows `options` (as SetOptions would take them).

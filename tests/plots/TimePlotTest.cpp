@@ -1,8 +1,9 @@
 // The time-domain plot: the curve of a line with two discontinuities, the
-// axis units, auto-scale of a line with an open end, markers on the two
-// reflections read their distance apart, the
-// note on resampling, the gate in the picture and the settings dialog; a
-// long transform made away from the window's thread, and its cancel.
+// axis units, auto-scale of a line with an open end, a scale set by hand kept
+// through a change of mode, markers on the two reflections read their
+// distance apart, the note on resampling, the gate in the picture and the
+// settings dialog; a long transform made away from the window's thread, and
+// its cancel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "support/TestScope.h"
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
+#include "dialogs/ScaleDialog.h"
 #include "dialogs/TimeDomainDialog.h"
 #include "document/Document.h"
 #include "plots/TimePlot.h"
@@ -156,6 +158,49 @@ TEST_F(TimePlotTest, AutoScaleShowsTheLineBeforeAnOpenEnd) {
   EXPECT_LE(plot->fSmin, least);
   EXPECT_GE(plot->fSmax, largest);
   EXPECT_LT(plot->fSmax - plot->fSmin, 2.0f * (largest - least));
+}
+
+TEST_F(TimePlotTest, ANewModeKeepsAScaleSetByHand) {
+  const auto modes = {TTimeMode::LowPassImpulse, TTimeMode::BandPassImpulse, TTimeMode::LowPassStep};
+  // Never set by hand: each mode is fitted.
+  auto fitted = Open();
+  for (TTimeMode mode : modes) {
+    TTimePlotOptions options = fitted->Options();
+    options.Transform.Mode = mode;
+    fitted->SetOptions(options);
+    const float smin = fitted->fSmin, smax = fitted->fSmax;
+    ASSERT_TRUE(fitted->AutoScale());
+    EXPECT_EQ(fitted->fSmin, smin) << int(mode);
+    EXPECT_EQ(fitted->fSmax, smax) << int(mode);
+  }
+  // Set through the scale dialog: kept through every change of mode, on
+  // both axes, until an auto-scale.
+  auto plot = Open();
+  TScaleTexts texts = plot->ScaleTexts;
+  SetScaleField(texts.fFmin, "1");
+  SetScaleField(texts.fFmax, "7");
+  SetScaleField(texts.fSmin, "-0.5");
+  SetScaleField(texts.fSmax, "0.5");
+  plot->TakeScale(texts);
+  for (TTimeMode mode : modes) {
+    TTimePlotOptions options = plot->Options();
+    options.Transform.Mode = mode;
+    plot->SetOptions(options);
+    EXPECT_EQ(plot->fFmin, 1.0f) << int(mode);
+    EXPECT_EQ(plot->fFmax, 7.0f) << int(mode);
+    EXPECT_EQ(plot->fSmin, -0.5f) << int(mode);
+    EXPECT_EQ(plot->fSmax, 0.5f) << int(mode);
+  }
+  plot->AutoScaleCommand();
+  TTimePlotOptions impulse = plot->Options();
+  impulse.Transform.Mode = TTimeMode::LowPassImpulse;
+  plot->SetOptions(impulse);
+  EXPECT_EQ(plot->fFmin, 0.0f);
+  EXPECT_EQ(plot->fFmax, 50.0f);
+  const float smin = plot->fSmin, smax = plot->fSmax;
+  ASSERT_TRUE(plot->AutoScale());
+  EXPECT_EQ(plot->fSmin, smin);
+  EXPECT_EQ(plot->fSmax, smax);
 }
 
 TEST_F(TimePlotTest, MarkersOnTwoPeaksReadTheDistanceBetweenThem) {
