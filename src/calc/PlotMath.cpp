@@ -123,6 +123,24 @@ TValueScale FitScale(double lo, double hi) {
   return best;
 }
 
+std::optional<TValueRange> TailTrimmedRange(std::vector<double> values, double bound) {
+  std::erase_if(values, [](double v) { return !std::isfinite(v); });
+  if (values.empty()) return std::nullopt;
+  std::vector<double> kept;
+  kept.reserve(values.size());
+  for (double v : values)
+    if (!(std::fabs(v) > bound)) kept.push_back(v);
+  if (kept.empty()) kept = std::move(values);
+  std::sort(kept.begin(), kept.end());
+  const size_t last = kept.size() - 1;
+  const double p1 = kept[size_t(std::floor(0.01 * double(last)))];
+  const double p99 = kept[size_t(std::ceil(0.99 * double(last)))];
+  const double margin = 0.25 * (p99 - p1);
+  const auto first = std::lower_bound(kept.begin(), kept.end(), p1 - margin);
+  const auto end = std::upper_bound(kept.begin(), kept.end(), p99 + margin);
+  return TValueRange{*first, *(end - 1)};
+}
+
 int DivisionsFor(double min, double max, int current) {
   const double span = max - min;
   if (!(span > 0.0) || !std::isfinite(span)) return 10;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // 20·log₁₀|S| in dB; NaN for |S| = 0 (no −∞ point) or a non-finite |S|.
@@ -52,6 +53,22 @@ struct TValueScale {
   double Step = 0.1;
 };
 TValueScale FitScale(double lo, double hi);
+
+// The value range auto-scaling fits for a quantity whose curves can have far
+// tails (the impedance of a step towards an open end, the standing-wave ratio
+// of a near-total reflection, the group delay at a phase jump), so that the
+// rest of the curve stays readable:
+//   1. of the finite values, those whose magnitude exceeds `bound` are left
+//      out; when that leaves none, all finite values are kept;
+//   2. the kept values are sorted; p₁ and p₉₉ are the values of sorted rank
+//      ⌊0.01·(n−1)⌋ and ⌈0.99·(n−1)⌉ (so under 101 values: the least and the
+//      largest), and the range always holds p₁ … p₉₉, the middle 98 %;
+//   3. values more than a quarter of p₉₉ − p₁ below p₁ or above p₉₉ are left
+//      out too (narrow spikes); the range is the least … the largest of the rest.
+// A curve without tails thus gets its whole range, as FitScale's callers took it. Nothing when no value is
+// finite. An infinite `bound` (the default) leaves out nothing in step 1.
+std::optional<TValueRange> TailTrimmedRange(std::vector<double> values,
+                                            double bound = std::numeric_limits<double>::infinity());
 
 // The divisions for limits typed by hand: the count from 4 to 12 nearest 10
 // whose step is 1, 2 or 5 × 10ⁿ, otherwise `current` (4 … 12) when its step

@@ -166,16 +166,10 @@ void TBasePlot::PublishScale() {
 }
 
 bool TBasePlot::AutoScale() {
-  double lo = 0.0, hi = 0.0;
-  bool any = false;
+  std::vector<double> values;
   const auto take = [&](const TPlot& plot, float fmin, float fmax) {
-    for (const TPoint& point : plot.UniquePoints) {
-      if (!(point.X >= fmin && point.X <= fmax) || !std::isfinite(point.Y)) continue;
-      if (!any) lo = hi = point.Y;
-      lo = std::min<double>(lo, point.Y);
-      hi = std::max<double>(hi, point.Y);
-      any = true;
-    }
+    for (const TPoint& point : plot.UniquePoints)
+      if (point.X >= fmin && point.X <= fmax && std::isfinite(point.Y)) values.push_back(point.Y);
   };
   // The shown curves inside the frequency window, and the compared data sets'
   // curves of the same elements over the same frequencies.
@@ -184,14 +178,8 @@ bool TBasePlot::AutoScale() {
   for (const TPlot& plot : Plots) {
     if (!plot.IsShow) continue;
     const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
-    for (size_t i = BeginFrequency; i < end; ++i) {
-      const float y = plot.UniquePoints[i].Y;
-      if (!std::isfinite(y)) continue;
-      if (!any) lo = hi = y;
-      lo = std::min<double>(lo, y);
-      hi = std::max<double>(hi, y);
-      any = true;
-    }
+    for (size_t i = BeginFrequency; i < end; ++i)
+      if (const float y = plot.UniquePoints[i].Y; std::isfinite(y)) values.push_back(y);
   }
   // (Not in a trace mode: the curves then are the data against them.)
   const std::vector<TReferenceSet>& references = Document().References();
@@ -200,11 +188,22 @@ bool TBasePlot::AutoScale() {
     for (size_t j = 0; j < series.size(); ++j)
       if (ReferenceElementShown(*this, references[k], j)) take(series[j], fmin, fmax);
   }
-  if (!any) return false;
+  if (values.empty()) return false;
+  double lo = 0.0, hi = 0.0;
+  if (const std::optional<double> bound = AutoScaleTailBound()) {
+    const std::optional<TValueRange> range = TailTrimmedRange(std::move(values), *bound);
+    lo = range->Min;
+    hi = range->Max;
+  } else {
+    const auto [least, largest] = std::minmax_element(values.begin(), values.end());
+    lo = *least;
+    hi = *largest;
+  }
   const TValueScale scale = FitScale(lo, hi);
   fSmin = static_cast<float>(scale.Min);
   fSmax = static_cast<float>(scale.Max);
   ValueDivisions = static_cast<std::uint16_t>(scale.Divisions);
+  ScaleByHand = false;
   // The marker stood on the old scale.
   MarkerShown = false;
   PublishScale();
@@ -259,6 +258,7 @@ void TBasePlot::SetNames(bool on) {
 
 void TBasePlot::TakeScale(const TScaleTexts& texts) {
   ScaleTexts = texts;
+  ScaleByHand = true;
   TakeScale();
 }
 

@@ -73,6 +73,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   std::uint16_t CountLabel = 10;  // grid divisions of the frequency axis
   std::uint16_t ValueDivisions = 10;  // grid divisions of the value axis (4 … 12 once fitted)
   int PinnedDivisions = 0;  // the next new scale keeps this many value divisions (0: chosen)
+  bool ScaleByHand = false;  // the scale came last from the scale dialog (not from auto-scale)
   // The four limits as the scale dialog shows and returns them (PublishScale
   // writes them from the axes, TakeScale reads the axes from them).
   TScaleTexts ScaleTexts{};
@@ -152,7 +153,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   void SetNames(bool on);
   // The scale texts, as the scale dialog left them, become the axes.
   void TakeScale();
-  // `texts` become the scale texts and then the axes.
+  // `texts` (the scale dialog's) become the scale texts and then the axes, a
+  // scale set by hand until the next auto-scale.
   void TakeScale(const TScaleTexts& texts);
   // Background and axis colours, 0x00BBGGRR.
   void SetBackgroundColour(std::uint32_t colour);
@@ -172,8 +174,13 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // Fits the value range to the shown series inside the frequency window and
   // to the compared data sets' curves there (4 to 12 divisions of a 1-2-5
   // step), and publishes it into ScaleTexts; false (nothing changed) when no
-  // shown point has a finite value.
+  // shown point has a finite value. A window whose curves can have far tails
+  // fits TailTrimmedRange of the values (calc/PlotMath.h) instead of their
+  // whole range.
   bool AutoScale();
+  // The bound TailTrimmedRange leaves values beyond (infinity: none), or
+  // nothing when the whole range of the values is fitted.
+  virtual std::optional<double> AutoScaleTailBound() const { return std::nullopt; }
   // Whether "Автомасштаб" applies to this window (plots against frequency).
   virtual bool CanAutoScale() const { return false; }
   // The four limits into ScaleTexts (what the scale dialog shows next).

@@ -112,6 +112,14 @@ double TFrequencyPlot::ExactOrKept(const TData& data, int plot, int i, double ke
   }
 }
 
+std::optional<double> TFrequencyPlot::AutoScaleTailBound() const {
+  switch (PlotKind.Quantity) {
+    case K::Vswr: return 10.0;
+    case K::GroupDelay: return std::numeric_limits<double>::infinity();
+    default: return std::nullopt;
+  }
+}
+
 bool TFrequencyPlot::IsReflection(const TData& data, unsigned j) { return IsReflectionElement(data, j); }
 
 void TFrequencyPlot::AddPlot() {

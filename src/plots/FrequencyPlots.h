@@ -7,6 +7,7 @@
 
 #include <complex>
 #include <memory>
+#include <optional>
 
 #include "calc/TraceMaths.h"
 
@@ -49,6 +50,10 @@ class TFrequencyPlot : public TBasePlot, public TGroupDelayAperture {
   // The trace data set while trace maths is on, else the document's.
   const TData* ShownData() const override;
   bool CanAutoScale() const override { return true; }
+  // The standing-wave ratio is fitted without values over 10 and far tails,
+  // the group delay without far tails (its spikes at phase jumps); the
+  // other quantities to the whole range of their values.
+  std::optional<double> AutoScaleTailBound() const override;
   const TFrequencyPlotKind& Kind() const { return PlotKind; }
   bool DecibelAxis() const override { return PlotKind.Quantity == TFrequencyPlotKind::Decibel; }
 

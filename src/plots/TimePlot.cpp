@@ -118,9 +118,11 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
   Settings = options;
   if (Data() && Settings.Element >= Data()->ElementLists()) Settings.Element = 0;
   LastOptions() = Settings;
-  const bool whole = old.Transform.Mode != Settings.Transform.Mode || old.Element != Settings.Element ||
-                     old.Distance != Settings.Distance || old.Impedance != Settings.Impedance ||
-                     old.Transform.Pad != Settings.Transform.Pad ||
+  // A new mode keeps a scale set by hand; without one it is fitted as after
+  // a change of element or axis.
+  const bool whole = (old.Transform.Mode != Settings.Transform.Mode && !ScaleByHand) ||
+                     old.Element != Settings.Element || old.Distance != Settings.Distance ||
+                     old.Impedance != Settings.Impedance || old.Transform.Pad != Settings.Transform.Pad ||
                      old.Transform.VelocityFactor != Settings.Transform.VelocityFactor;
   switch (Rebuild(whole, TOnCancel::Keep)) {
     case TBuilt::Made: RepaintWithoutReadout(); return;
@@ -134,6 +136,11 @@ void TTimePlot::SetOptions(const TTimePlotOptions& options) {
       return;
     case TBuilt::Deferred: return;
   }
+}
+
+std::optional<double> TTimePlot::AutoScaleTailBound() const {
+  if (Settings.Transform.Mode != TTimeMode::LowPassStep || !Settings.Impedance || !IsReflection()) return std::nullopt;
+  return 10.0 * double(Data()->Rg);
 }
 
 bool TTimePlot::Shows(const TTimePlotOptions& options) const {

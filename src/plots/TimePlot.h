@@ -68,8 +68,9 @@ class TTimePlot : public TBasePlot {
   // What a new window starts with: the settings last applied in any window.
   static TTimePlotOptions& LastOptions();
   const TTimePlotOptions& Options() const { return Settings; }
-  // New settings: the curve is worked out again; a change of mode, element
-  // or axis shows the whole positive half period and fits the values. A long
+  // New settings: the curve is worked out again; a change of element or axis
+  // shows the whole positive half period and fits the values, and so does a
+  // change of mode unless the scale was set by hand (the scale dialog). A long
   // transform cancelled leaves the curve and the settings as they were.
   void SetOptions(const TTimePlotOptions& options);
   // Whether the window shows `options` (as SetOptions would take them).
@@ -84,6 +85,9 @@ class TTimePlot : public TBasePlot {
   QStringList RestoreState(const TWorkspaceWindow& record) override;
   void AddSeries(const TData& data, std::vector<TPlot>& series) override;
   bool CanAutoScale() const override { return true; }
+  // The impedance of a step is fitted without values beyond 10·Rg and far
+  // tails (an open or shorted end), the other responses to their whole range.
+  std::optional<double> AutoScaleTailBound() const override;
   void CalculationWindow() override;
   void RefreshData() override;
   void Paint(QPainter& dc, int w, int h) override;

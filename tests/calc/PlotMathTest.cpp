@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "calc/PlotMath.h"
@@ -176,6 +179,64 @@ TEST(PlotMath, DivisionsForTypedLimits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DivisionsFor(c.min, c.max, c.current), c.divisions) << c.min << " … " << c.max << " from " << c.current;
+}
+
+// `count` copies of `v` appended to `to`.
+void Append(std::vector<double>& to, size_t count, double v) { to.insert(to.end(), count, v); }
+
+TEST(PlotMath, TailTrimmedRangeLeavesOutFarTailsAndKeepsTheRest) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> ramp;  // a curve without tails: 0 … 100 in 1001 values
+  for (int i = 0; i <= 1000; ++i) ramp.push_back(0.1 * i);
+  // A step onto a 75 Ω line that ends open: 50 Ω, 75 Ω, then the open end's
+  // 160 kΩ over most of the time, beyond a bound of 500 Ω.
+  std::vector<double> open;
+  Append(open, 200, 50.0);
+  Append(open, 300, 75.0);
+  Append(open, 500, 160000.0);
+  // A group delay of 2 … 3 ns with spikes at three points and gaps.
+  std::vector<double> spikes;
+  for (int i = 0; i < 1000; ++i) spikes.push_back(2.0 + i / 999.0);
+  spikes[100] = 5e4;
+  spikes[500] = -3e4;
+  spikes[900] = 8e4;
+  spikes[300] = NAN;
+  spikes[301] = inf;
+  std::vector<double> few = {1.0, 2.0, 1e4};  // under 101 values: their whole range
+  std::vector<double> allOver(300, 2e5);  // nothing under the bound: all taken
+  Append(allOver, 300, 3e5);
+  struct Case {
+    const char* what;
+    const std::vector<double>& values;
+    double bound, min, max;
+  } cases[] = {
+      {"ramp", ramp, inf, 0.0, 100.0},
+      {"ramp under a bound", ramp, 500.0, 0.0, 100.0},
+      {"open end", open, 500.0, 50.0, 75.0},
+      {"open end, no bound", open, inf, 50.0, 160000.0},
+      {"spikes", spikes, inf, 2.0, 3.0},
+      {"few", few, inf, 1.0, 1e4},
+      {"all over the bound", allOver, 500.0, 2e5, 3e5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<TValueRange> r = TailTrimmedRange(c.values, c.bound);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_NEAR(r->Min, c.min, 1e-9 * std::max(1.0, std::fabs(c.min)));
+    EXPECT_NEAR(r->Max, c.max, 1e-9 * std::max(1.0, std::fabs(c.max)));
+  }
+  // A dip of 1 % of the points within a quarter of the span below the rest
+  // stays; one further down is left out.
+  for (const auto& [depth, min] : {std::pair{-20.0, -20.0}, std::pair{-30.0, 0.0}}) {
+    std::vector<double> dip = ramp;
+    for (int i = 0; i < 10; ++i) dip[500 + i] = depth;
+    const std::optional<TValueRange> r = TailTrimmedRange(dip);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_DOUBLE_EQ(r->Min, min) << depth;
+    EXPECT_DOUBLE_EQ(r->Max, 100.0) << depth;
+  }
+  EXPECT_FALSE(TailTrimmedRange({NAN, inf, -inf}).has_value());
+  EXPECT_FALSE(TailTrimmedRange({}).has_value());
 }
 
 }  // namespace

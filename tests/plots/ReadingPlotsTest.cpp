@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <numbers>
 
 #include "CommandTable.h"
 #include "PlotFixture.h"
@@ -143,6 +145,35 @@ TEST_F(ReadingPlotsTest, AutoScaleFitsDecibelsAndTheComparedCurves) {
   EXPECT_FLOAT_EQ(db->fSmax, 0.0f);
   EXPECT_EQ(db->ValueDivisions, 8);
   Doc.References().clear();
+}
+
+TEST_F(ReadingPlotsTest, AutoScaleOfVswrAndGroupDelayLeavesOutTheirFarTails) {
+  // One-port, 1001 lines over 100 … 1100 MHz: |S11| 0.2 … 0.4 (VSWR 1.5 …
+  // 2.33) behind a 1 ns line, and at five lines a near-total reflection of
+  // another phase (VSWR 20 000, group delay spikes of a hundred ns and more).
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i <= 1000; ++i) {
+    const double f = 100.0 + i;
+    const double w = 2 * std::numbers::pi * f * 1e6;
+    std::complex<double> s = (0.2 + 0.2 * i / 1000.0) * std::exp(std::complex<double>(0, -w * 1e-9));
+    if (i % 200 == 100) s = std::polar(0.9999, 2.0);
+    data->AddFrequency(float(f), s, 0.0, 0.0, 0.0);
+  }
+  data->CountFrequency = 1001;
+  Doc.SetData(std::move(data));
+  auto vswr = Open<TSVswr>();
+  EXPECT_LE(vswr->fSmin, 1.5f);
+  EXPECT_GE(vswr->fSmax, 2.33f);
+  EXPECT_LE(vswr->fSmax, 3.0f);
+  auto delay = Open<TGroupDelay>();
+  EXPECT_LE(delay->fSmin, 1.0f);
+  EXPECT_GE(delay->fSmax, 1.0f);
+  EXPECT_LE(delay->fSmax - delay->fSmin, 5.0f) << delay->fSmin << " … " << delay->fSmax;
+  // |S| keeps fitting its whole range, the near-total reflections too.
+  auto modulus = Open<TSModulusPlot>();
+  ASSERT_TRUE(modulus->AutoScale());
+  EXPECT_LE(modulus->fSmin, 0.2f);
+  EXPECT_GE(modulus->fSmax, 0.9999f);
 }
 
 TEST_F(ReadingPlotsTest, NewDataIsFittedAgainWhenPlotsAreFittedOnOpening) {

@@ -1,7 +1,9 @@
 // The time-domain plot: the curve of a line with two discontinuities, the
-// axis units, markers on the two reflections read their distance apart, the
-// note on resampling, the gate in the picture and the settings dialog; a
-// long transform made away from the window's thread, and its cancel.
+// axis units, auto-scale of a line with an open end, a scale set by hand kept
+// through a change of mode, markers on the two reflections read their
+// distance apart, the note on resampling, the gate in the picture and the
+// settings dialog; a long transform made away from the window's thread, and
+// its cancel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,11 +18,13 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "PlotFixture.h"
 #include "support/TestScope.h"
 #include "calc/TimeDomainData.h"
 #include "data/Data.h"
+#include "dialogs/ScaleDialog.h"
 #include "dialogs/TimeDomainDialog.h"
 #include "document/Document.h"
 #include "plots/TimePlot.h"
@@ -54,6 +58,21 @@ std::unique_ptr<TData> Crystal() {
     data->AddFrequency(f, 0.9 * std::exp(std::complex<double>(0, -w * 20e-6)), 0.0, 0.0, 0.0);
   }
   data->CountFrequency = 1601;
+  return data;
+}
+
+// One-port, Rg 50 Ω, DC … 10 GHz in 1001 lines: a 75 Ω line of 2 ns one
+// way with a little loss, open at its far end. Its step is 75 Ω for the
+// 4 ns round trip, then climbs to tens of kΩ for the rest of the period.
+std::unique_ptr<TData> OpenCable() {
+  auto data = std::make_unique<TData>(1, 50.0f);
+  for (int i = 0; i <= 1000; ++i) {
+    const float f = 10.0f * float(i);
+    const std::complex<double> gammaL(0.002, 2 * std::numbers::pi * double(f) * 1e6 * 2e-9);
+    const std::complex<double> z = 75.0 / std::tanh(gammaL);
+    data->AddFrequency(f, (z - 50.0) / (z + 50.0), 0.0, 0.0, 0.0);
+  }
+  data->CountFrequency = 1001;
   return data;
 }
 
@@ -110,6 +129,78 @@ TEST_F(TimePlotTest, StepShowsBothImpedancesOfTheLine) {
   EXPECT_NEAR(at(1.0), 50.0, 0.01);
   EXPECT_NEAR(at(4.0), 75.0, 0.01);
   EXPECT_NEAR(at(9.0), 50.0 * 1.05 / 0.95, 0.01);
+}
+
+TEST_F(TimePlotTest, AutoScaleShowsTheLineBeforeAnOpenEnd) {
+  Doc.SetData(OpenCable());
+  TTimePlot::LastOptions().Impedance = true;
+  auto plot = Open();
+  ASSERT_EQ(plot->Unit, "Ом");
+  // Of the shown part of the curve, 0 … 50 ns.
+  const auto extremes = [&] {
+    std::pair<float, float> e{INFINITY, -INFINITY};
+    for (const TPoint& p : plot->Plots.front().UniquePoints)
+      if (std::isfinite(p.Y) && p.X >= plot->fFmin && p.X <= plot->fFmax)
+        e = {std::min(e.first, p.Y), std::max(e.second, p.Y)};
+    return e;
+  };
+  ASSERT_GT(extremes().second, 5000.0f);  // the open end
+  // The line's 75 Ω stands clear of both edges of a range of a few hundred ohms.
+  EXPECT_LT(plot->fSmax, 1000.0f);
+  const float height = plot->fSmax - plot->fSmin;
+  EXPECT_GT(75.0f, plot->fSmin + 0.05f * height) << plot->fSmin << " … " << plot->fSmax;
+  EXPECT_LT(75.0f, plot->fSmax - 0.05f * height) << plot->fSmin << " … " << plot->fSmax;
+  // ρ is fitted to its whole range as before.
+  TTimePlotOptions rho = plot->Options();
+  rho.Impedance = false;
+  plot->SetOptions(rho);
+  const auto [least, largest] = extremes();
+  EXPECT_LE(plot->fSmin, least);
+  EXPECT_GE(plot->fSmax, largest);
+  EXPECT_LT(plot->fSmax - plot->fSmin, 2.0f * (largest - least));
+}
+
+TEST_F(TimePlotTest, ANewModeKeepsAScaleSetByHand) {
+  const auto modes = {TTimeMode::LowPassImpulse, TTimeMode::BandPassImpulse, TTimeMode::LowPassStep};
+  // Never set by hand: each mode is fitted.
+  auto fitted = Open();
+  for (TTimeMode mode : modes) {
+    TTimePlotOptions options = fitted->Options();
+    options.Transform.Mode = mode;
+    fitted->SetOptions(options);
+    const float smin = fitted->fSmin, smax = fitted->fSmax;
+    ASSERT_TRUE(fitted->AutoScale());
+    EXPECT_EQ(fitted->fSmin, smin) << int(mode);
+    EXPECT_EQ(fitted->fSmax, smax) << int(mode);
+  }
+  // Set through the scale dialog: kept through every change of mode, on
+  // both axes, until an auto-scale.
+  auto plot = Open();
+  TScaleTexts texts = plot->ScaleTexts;
+  SetScaleField(texts.fFmin, "1");
+  SetScaleField(texts.fFmax, "7");
+  SetScaleField(texts.fSmin, "-0.5");
+  SetScaleField(texts.fSmax, "0.5");
+  plot->TakeScale(texts);
+  for (TTimeMode mode : modes) {
+    TTimePlotOptions options = plot->Options();
+    options.Transform.Mode = mode;
+    plot->SetOptions(options);
+    EXPECT_EQ(plot->fFmin, 1.0f) << int(mode);
+    EXPECT_EQ(plot->fFmax, 7.0f) << int(mode);
+    EXPECT_EQ(plot->fSmin, -0.5f) << int(mode);
+    EXPECT_EQ(plot->fSmax, 0.5f) << int(mode);
+  }
+  plot->AutoScaleCommand();
+  TTimePlotOptions impulse = plot->Options();
+  impulse.Transform.Mode = TTimeMode::LowPassImpulse;
+  plot->SetOptions(impulse);
+  EXPECT_EQ(plot->fFmin, 0.0f);
+  EXPECT_EQ(plot->fFmax, 50.0f);
+  const float smin = plot->fSmin, smax = plot->fSmax;
+  ASSERT_TRUE(plot->AutoScale());
+  EXPECT_EQ(plot->fSmin, smin);
+  EXPECT_EQ(plot->fSmax, smax);
 }
 
 TEST_F(TimePlotTest, MarkersOnTwoPeaksReadTheDistanceBetweenThem) {
