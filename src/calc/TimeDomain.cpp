@@ -536,6 +536,12 @@ TGate GateFromCentre(double centre, double span, TWindow window) {
   return {centre - 0.5 * span, centre + 0.5 * span, window};
 }
 
+double GateWeight(const TGate& gate, double t) {
+  if (!(gate.Stop > gate.Start)) return 0.0;
+  const double w = WindowValue(gate.Window, (t - gate.Centre()) / (0.5 * gate.Span()));
+  return gate.Notch ? 1.0 - w : w;
+}
+
 namespace {
 
 TGatedSamples GatedOf(const std::vector<double>& fHz, const std::vector<Complex>& s, const TTimeOptions& options,
@@ -554,8 +560,7 @@ TGatedSamples GatedOf(const std::vector<double>& fHz, const std::vector<Complex>
   const std::vector<double> w = SpectrumWindow(options.Window, n, lowPass, silent);
   const std::size_t m = TransformLength(n, options.Pad, lowPass);
   const double dt = 1.0 / (double(m) * grid.Df);
-  const double centre = gate.Centre(), half = 0.5 * gate.Span();
-  const auto g = [&](std::size_t j) { return WindowValue(gate.Window, (SampleTime(j, m, dt) - centre) / half); };
+  const auto g = [&](std::size_t j) { return GateWeight(gate, SampleTime(j, m, dt)); };
   if (lowPass) {
     const std::size_t l = m / 2 + 1;
     TFftwBuffer<double> in(m);

@@ -143,23 +143,30 @@ double ImpedanceOf(double rho, double rg);
 // half that for a reflection (the wave goes there and back).
 double DistanceOf(double t, bool reflection, double velocityFactor);
 
-// A gate in time: the response is kept between Start and Stop (s), weighted
-// by its own window w(x), x running from −1 at Start to 1 at Stop.
+// A gate in time. A band-pass gate keeps the response between Start and Stop
+// (s), weighted by its own window w(x), x running from −1 at Start to 1 at
+// Stop (0 outside). A notch (band-stop) gate removes that span and keeps the
+// rest: its weight is 1 − w(x), 1 outside the span and tapering to 1 − w(0)
+// = 0 towards the centre (with the rectangular window, 0 across the span).
 struct TGate {
   double Start = 0.0;
   double Stop = 0.0;
   TWindow Window{};  // Kaiser, β = 6
+  bool Notch = false;
   double Centre() const { return 0.5 * (Start + Stop); }
   double Span() const { return Stop - Start; }
   friend bool operator==(const TGate&, const TGate&) = default;
 };
 TGate GateFromCentre(double centre, double span, TWindow window = {});
+// The gate's weight at time t (s) as above; 0 for a gate with Stop ≤ Start.
+double GateWeight(const TGate& gate, double t);
 
 struct TGatedSamples {
   std::vector<std::complex<double>> S;  // at the given frequencies
   std::string Fault;
 };
-// The samples with everything outside the gate taken away: the impulse
+// The samples with what the gate takes away removed (outside a band-pass
+// gate, inside a notch gate): the impulse
 // response of the mode (the step modes gate their impulse), windowed and
 // padded as for the time plot, multiplied by the gate, transformed back to
 // frequency and divided by the transform's window. The result is given at

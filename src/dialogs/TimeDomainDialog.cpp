@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -98,6 +99,14 @@ TTimeDomainDialog::TTimeDomainDialog(QWidget* parent, const TTimePlotOptions& op
   gateForm->addRow(TrQ("Окно с&троба:"), GateWindowBox);
   GateBetaBox = NumberBox(TrQ("β окна строба"), 0, 50, 2, options.Gate.Window.Beta);
   gateForm->addRow(TrQ("β стро&ба:"), GateBetaBox);
+  NotchBox = new QCheckBox(TrQ("Ре&жекторный: убрать промежуток, оставить остальное"));
+  NotchBox->setAccessibleName(TrQ("Режекторный строб"));
+  NotchBox->setChecked(options.Gate.Notch);
+  gateForm->addRow(NotchBox);
+  GateUnitBox = new QComboBox;
+  GateUnitBox->setAccessibleName(TrQ("Единица начала и конца строба"));
+  GateUnitBox->addItems({TrQ("Время, нс"), TrQ("Расстояние, м")});
+  gateForm->addRow(TrQ("Е&диница строба:"), GateUnitBox);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Cancel)->setText(TrQ("Отказ"));
@@ -116,7 +125,46 @@ TTimeDomainDialog::TTimeDomainDialog(QWidget* parent, const TTimePlotOptions& op
   for (QComboBox* box : {WindowBox, GateWindowBox, ModeBox, ElementBox})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabled(); });
   connect(GateBox, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  // Distances follow the velocity factor and the element; the times stay.
+  connect(GateUnitBox, &QComboBox::currentIndexChanged, this, [this] { RescaleGate(); });
+  connect(ElementBox, &QComboBox::currentIndexChanged, this, [this] { RescaleGate(); });
+  connect(VelocityBox, &QDoubleSpinBox::valueChanged, this, [this] { RescaleGate(); });
   UpdateEnabled();
+}
+
+double TTimeDomainDialog::GateScale() const {
+  if (GateUnitBox->currentIndex() != 1) return 1e9;
+  const unsigned j = ElementBox->currentData().toUInt();
+  return DistanceOf(1.0, j == 0 || j == 3, VelocityBox->value());
+}
+
+void TTimeDomainDialog::RescaleGate() {
+  const double scale = GateScale();
+  if (scale == ShownScale) return;
+  const double start = StartBox->value() / ShownScale, stop = StopBox->value() / ShownScale;
+  const bool metres = GateUnitBox->currentIndex() == 1;
+  const QString labels[] = {metres ? TrQ("&Начало, м:") : TrQ("&Начало, нс:"),
+                            metres ? TrQ("Ко&нец, м:") : TrQ("Ко&нец, нс:"),
+                            metres ? TrQ("&Центр, м:") : TrQ("&Центр, нс:"),
+                            metres ? TrQ("&Ширина, м:") : TrQ("&Ширина, нс:")};
+  const QString names[] = {metres ? TrQ("Начало строба, м") : TrQ("Начало строба, нс"),
+                           metres ? TrQ("Конец строба, м") : TrQ("Конец строба, нс"),
+                           metres ? TrQ("Центр строба, м") : TrQ("Центр строба, нс"),
+                           metres ? TrQ("Ширина строба, м") : TrQ("Ширина строба, нс")};
+  QDoubleSpinBox* boxes[] = {StartBox, StopBox, CentreBox, SpanBox};
+  auto* form = qobject_cast<QFormLayout*>(StartBox->parentWidget()->layout());
+  for (int k = 0; k < 4; ++k) {
+    boxes[k]->setAccessibleName(names[k]);
+    boxes[k]->setDecimals(metres ? 6 : 4);  // a micrometre, a tenth of a picosecond
+    if (auto* label = form ? qobject_cast<QLabel*>(form->labelForField(boxes[k])) : nullptr) label->setText(labels[k]);
+  }
+  ShownScale = scale;
+  Syncing = true;
+  StartBox->setValue(start * scale);
+  StopBox->setValue(stop * scale);
+  CentreBox->setValue(0.5 * (start + stop) * scale);
+  SpanBox->setValue(std::max(SpanBox->minimum(), (stop - start) * scale));
+  Syncing = false;
 }
 
 void TTimeDomainDialog::StartStopChanged() {
@@ -140,7 +188,8 @@ void TTimeDomainDialog::UpdateEnabled() {
   GateBetaBox->setEnabled(GateWindowBox->currentIndex() == 4);
   const unsigned j = ElementBox->currentData().toUInt();
   ImpedanceBox->setEnabled(ModeBox->currentIndex() == int(TTimeMode::LowPassStep) && (j == 0 || j == 3));
-  for (QWidget* w : std::initializer_list<QWidget*>{StartBox, StopBox, CentreBox, SpanBox, GateWindowBox})
+  for (QWidget* w : std::initializer_list<QWidget*>{StartBox, StopBox, CentreBox, SpanBox, GateWindowBox, NotchBox,
+                                                    GateUnitBox})
     w->setEnabled(GateBox->isChecked());
   if (!GateBox->isChecked()) GateBetaBox->setEnabled(false);
 }
@@ -155,7 +204,8 @@ TTimePlotOptions TTimeDomainDialog::Options() const {
   o.Distance = AxisBox->currentIndex() == 1;
   o.Impedance = ImpedanceBox->isChecked();
   o.GateOn = GateBox->isChecked();
-  o.Gate = {StartBox->value() * 1e-9, StopBox->value() * 1e-9, {kKinds[GateWindowBox->currentIndex()], GateBetaBox->value()}};
-  if (!(o.Gate.Stop > o.Gate.Start)) o.Gate.Stop = o.Gate.Start + SpanBox->minimum() * 1e-9;
+  o.Gate = {StartBox->value() / ShownScale, StopBox->value() / ShownScale,
+            {kKinds[GateWindowBox->currentIndex()], GateBetaBox->value()}, NotchBox->isChecked()};
+  if (!(o.Gate.Stop > o.Gate.Start)) o.Gate.Stop = o.Gate.Start + SpanBox->minimum() / ShownScale;
   return o;
 }

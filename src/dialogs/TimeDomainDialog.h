@@ -1,6 +1,7 @@
 // "Временная область": the settings of a time-domain plot window — element,
 // mode, window and its β, zero padding, velocity factor, time or distance
-// axis, ρ or impedance for a reflection step, and the gate with its window.
+// axis, ρ or impedance for a reflection step, and the gate with its window,
+// band-pass or notch, its limits typed in time or in distance (kept in s).
 #pragma once
 
 #include <QDialog>
@@ -46,11 +47,19 @@ class TTimeDomainDialog : public QDialog {
   QDoubleSpinBox* SpanBox = nullptr;    // ns
   QComboBox* GateWindowBox = nullptr;
   QDoubleSpinBox* GateBetaBox = nullptr;
+  QCheckBox* NotchBox = nullptr;         // the gate removes its span instead of keeping it
+  QComboBox* GateUnitBox = nullptr;      // 0: start … span in ns, 1: in metres
 
  private:
   void StartStopChanged();
   void CentreSpanChanged();
   void UpdateEnabled();
+  // Units of the gate boxes per second: 1e9 for ns, or metres by the
+  // velocity factor and the element (reflection: there and back).
+  double GateScale() const;
+  // Shows the gate's limits in the unit now chosen, the times kept.
+  void RescaleGate();
+  double ShownScale = 1e9;
   bool Syncing = false;
   TTimePlotOptions Initial;
 };

@@ -49,6 +49,7 @@ struct TWorkspaceTime {
   double GateStart = 1e-9, GateStop = 3e-9;
   QString GateWindow;
   double GateBeta = 6.0;
+  bool GateNotch = false;  // band-stop: the gate removes its span (written only when set)
 };
 
 // The Smith chart's switches and magnification.

@@ -242,11 +242,13 @@ struct TTimeDomainCsv {
   std::vector<std::string> Names;
   std::vector<TTimeResponse> Responses;
   std::vector<bool> Impedance;
+  std::vector<bool> Distances;  // after the time: true a reflection's distance, false a transmission's
+  double VelocityFactor = 1.0;
   float Rg = 0.0f;
   std::string Fault;
 };
 
-TTimeDomainCsv TimeDomainCsv(const TData& data, const TTimeOptions& options) {
+TTimeDomainCsv TimeDomainCsv(const TData& data, const TTimeOptions& options, bool distance) {
   TTimeDomainCsv csv;
   const unsigned elements = CsvElements(data);
   const bool step = options.Mode == TTimeMode::LowPassStep;
@@ -269,6 +271,15 @@ TTimeDomainCsv TimeDomainCsv(const TData& data, const TTimeOptions& options) {
     if (csv.Impedance.back()) csv.Names.push_back("Z" + rc + " [Ohm]");
   }
   csv.Rg = data.Rg;
+  if (distance) {
+    bool reflection = false, transmission = false;
+    for (unsigned k = 0; k < elements; ++k) (IsReflectionElement(data, k) ? reflection : transmission) = true;
+    if (reflection) csv.Distances.push_back(true);
+    if (transmission) csv.Distances.push_back(false);
+    csv.Names.insert(csv.Names.begin() + 1, transmission ? "d transmission [m]" : "d reflection [m]");
+    if (reflection && transmission) csv.Names.insert(csv.Names.begin() + 1, "d reflection [m]");
+    csv.VelocityFactor = options.VelocityFactor;
+  }
   return csv;
 }
 
@@ -281,6 +292,8 @@ bool WriteTimeDomainCsvText(const TTimeDomainCsv& csv, const TByteSink& write) {
   for (std::size_t i = 0; i < first.Time.size(); ++i) {
     fields.clear();
     fields.push_back(DoubleField(first.Time[i] * 1e9));
+    for (const bool reflection : csv.Distances)
+      fields.push_back(DoubleField(DistanceOf(first.Time[i], reflection, csv.VelocityFactor)));
     for (std::size_t k = 0; k < csv.Responses.size(); ++k) {
       const double v = csv.Responses[k].Value[i];
       fields.push_back(DoubleField(v));
@@ -294,16 +307,16 @@ bool WriteTimeDomainCsvText(const TTimeDomainCsv& csv, const TByteSink& write) {
 
 }  // namespace
 
-std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault) {
-  const TTimeDomainCsv csv = TimeDomainCsv(data, options);
+std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault, bool distance) {
+  const TTimeDomainCsv csv = TimeDomainCsv(data, options, distance);
   fault = csv.Fault;
   if (!fault.empty()) return {};
   return Collected([&](const TByteSink& write) { return WriteTimeDomainCsvText(csv, write); });
 }
 
 TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path,
-                                   std::string* note) {
-  const TTimeDomainCsv csv = TimeDomainCsv(data, options);
+                                   std::string* note, bool distance) {
+  const TTimeDomainCsv csv = TimeDomainCsv(data, options, distance);
   if (note) *note = csv.Responses.empty() ? std::string() : ResponseNote(csv.Responses.front());
   if (!csv.Fault.empty()) {
     TSaveResult failed;

@@ -47,13 +47,17 @@ TSaveResult WriteCsvFile(const TData& data, unsigned modeView, const std::string
 // for the step of a reflection, "Z11 [Ohm]" (Rg·(1 + ρ)/(1 − ρ), "inf" where
 // ρ ≥ 1 gives no finite impedance, as in the table's CSV). Ten significant
 // digits, "." as decimal point. Empty with the reason in `fault` when the data
-// give no response.
-std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault);
+// give no response. With `distance`, the distance each time stands for by the
+// options' velocity factor (DistanceOf) follows "t [ns]": "d reflection [m]"
+// (vf·c·t/2) when an element is a reflection, then "d transmission [m]"
+// (vf·c·t) when one is a transmission; without it nothing of that is written.
+std::string TimeDomainCsvText(const TData& data, const TTimeOptions& options, std::string& fault,
+                              bool distance = false);
 // Writes TimeDomainCsvText to `path` through the atomic replacement of data
 // files, a megabyte at a time. `note`, when given, receives what the
 // responses say of their grid (ResponseNote; the same for every element).
 TSaveResult WriteTimeDomainCsvFile(const TData& data, const TTimeOptions& options, const std::string& path,
-                                   std::string* note = nullptr);
+                                   std::string* note = nullptr, bool distance = false);
 // The figures of merit of a two-port, one line per frequency line: "f [MHz]",
 // "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]", each number in
 // double with 9 significant digits; "inf" and "-inf" where a value is

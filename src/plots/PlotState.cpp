@@ -55,6 +55,7 @@ TWorkspaceTime TimeRecord(const TTimePlotOptions& o) {
   t.GateStop = o.Gate.Stop;
   t.GateWindow = WindowName(o.Gate.Window.Kind);
   t.GateBeta = o.Gate.Window.Beta;
+  t.GateNotch = o.Gate.Notch;
   return t;
 }
 
@@ -69,7 +70,7 @@ TTimePlotOptions TimeOptions(const TWorkspaceTime& t) {
   o.Distance = t.Distance;
   o.Impedance = t.Impedance;
   o.GateOn = t.GateOn;
-  o.Gate = {t.GateStart, t.GateStop, {WindowKindOf(t.GateWindow), t.GateBeta}};
+  o.Gate = {t.GateStart, t.GateStop, {WindowKindOf(t.GateWindow), t.GateBeta}, t.GateNotch};
   return o;
 }
 

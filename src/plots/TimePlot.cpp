@@ -359,7 +359,8 @@ QString TTimePlot::PlotNote() const {
   if (!Current.Fault.empty()) return QString::fromStdString(text + "; " + Current.Fault);
   text += ResponseNote(Current);
   if (Settings.GateOn)
-    text += Sprintf(Tr("; строб %s … %s нс"), Gcvt(Settings.Gate.Start * 1e9, 5).c_str(), Gcvt(Settings.Gate.Stop * 1e9, 5).c_str());
+    text += Sprintf(Settings.Gate.Notch ? Tr("; режекторный строб %s … %s нс") : Tr("; строб %s … %s нс"),
+                    Gcvt(Settings.Gate.Start * 1e9, 5).c_str(), Gcvt(Settings.Gate.Stop * 1e9, 5).c_str());
   return QString::fromStdString(text);
 }
 

@@ -118,8 +118,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption plot(QStringLiteral("plot"), QString(), QStringLiteral("KIND"));
   const QCommandLineOption marker(QStringLiteral("marker"), QString(), QStringLiteral("F"));
   const QCommandLineOption extrapolateDc(QStringLiteral("extrapolate-dc"), QString());
+  const QCommandLineOption vf(QStringLiteral("vf"), QString(), QStringLiteral("VF"));
   parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
-                     extrapolateDc});
+                     extrapolateDc, vf});
   const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
   parser.addOption(check);
   const QCommandLineOption dataset(QStringLiteral("dataset"), QString(), QStringLiteral("N"));
@@ -132,7 +133,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // A value that looks like an option ("--csv --pdf r.pdf") is a mistake, not
   // a file named "--pdf": refused before anything is written. "--csv=--x"
   // and "./--x" still name such a file, and "-5" stays a number.
-  QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check};
+  QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check, vf};
   valued << network;
   const auto takesValue = [&](const QString& name) {
     return std::any_of(valued.begin(), valued.end(), [&](const QCommandLineOption& o) { return o.names().contains(name); });
@@ -181,7 +182,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // A data file judged against limit lines: alone, the data file after it.
   if (parser.isSet(check)) {
     QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
-                                     extrapolateDc};
+                                     extrapolateDc, vf};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -198,7 +199,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     if (!parser.isSet(network[n])) continue;
     const TNetworkOption& option = NetworkOptions[n];
     const QString name = QStringLiteral("--") + QString::fromLatin1(option.Name);
-    for (const QCommandLineOption& other : {convert, renormalize, report, pdf, csv, view, plot, marker, extrapolateDc})
+    for (const QCommandLineOption& other :
+         {convert, renormalize, report, pdf, csv, view, plot, marker, extrapolateDc, vf})
       if (parser.isSet(other))
         return Fail(TrQ("%1 не применяется вместе с --%2").arg(name, other.names().first()));
     for (qsizetype m = 0; m < network.size(); ++m)
@@ -240,6 +242,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return Fail(TrQ("--view применяется только вместе с --csv"));
   if ((parser.isSet(window) || parser.isSet(pad)) && !parser.isSet(csv))
     return Fail(TrQ("--window и --pad применяются только вместе с --csv и --view tdr-…"));
+  if (parser.isSet(vf) && !parser.isSet(csv))
+    return Fail(TrQ("--vf применяется только вместе с --csv и --view tdr-…"));
   if (parser.isSet(extrapolateDc) && !parser.isSet(csv))
     return Fail(TrQ("--extrapolate-dc применяется только вместе с --view tdr-step или tdr-impulse"));
   if ((parser.isSet(plot) || parser.isSet(marker)) && parser.value(report).toLower() != QStringLiteral("plot"))
@@ -314,6 +318,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
       return Fail(TrQ("--extrapolate-dc применяется только вместе с --view tdr-step или tdr-impulse"));
     if ((parser.isSet(window) || parser.isSet(pad)) && !line.TimeDomain)
       return Fail(TrQ("--window и --pad применяются только вместе с --view tdr-…"));
+    if (parser.isSet(vf) && !line.TimeDomain)
+      return Fail(TrQ("--vf применяется только вместе с --csv и --view tdr-…"));
     if (line.TimeDomain) {
       line.Time.Mode = static_cast<TTimeMode>(times.indexOf(kind));
       if (parser.isSet(window)) {
@@ -332,6 +338,15 @@ TCommandLine ParseCommandLine(const QStringList& given) {
                           .arg(parser.value(pad))
                           .arg(kMaxPad));
         line.Time.Pad = factor;
+      }
+      if (parser.isSet(vf)) {
+        bool ok = false;
+        const double factor = parser.value(vf).toDouble(&ok);
+        if (!ok || !(factor > 0.0 && factor <= 1.0))
+          return Fail(TrQ("коэффициент скорости «%1» должен быть числом больше 0 и не больше 1")
+                          .arg(parser.value(vf)));
+        line.Time.VelocityFactor = factor;
+        line.Distance = true;
       }
     }
     if (names.size() != 1) return Fail(TrQ("--csv ждёт одно имя файла данных"));
@@ -360,7 +375,7 @@ constexpr const char* HelpParts[] = {
        "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
        "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain|noise] ФАЙЛ\n"
        "  koldran --csv ОТКЛИК.csv --view tdr-step|tdr-impulse|tdr-bandpass [--window ОКНО[:β]] [--pad N]\n"
-       "          [--extrapolate-dc] ФАЙЛ\n"
+       "          [--vf КС] [--extrapolate-dc] ФАЙЛ\n"
        "  koldran --cascade ВХОД1 ВХОД2 ВЫХОД\n"
        "  koldran --deembed-in ОСНАСТКА ВХОД ВЫХОД | --deembed-out ОСНАСТКА ВХОД ВЫХОД\n"
        "  koldran --flip ВХОД ВЫХОД\n"
@@ -414,6 +429,10 @@ constexpr const char* HelpParts[] = {
        "                           (по умолчанию kaiser:6); в режимах нижних частот - его правая половина\n"),
     N_("  --pad N                  дополнение нулями: преобразование не короче N длин данных (1 … 64,\n"
        "                           по умолчанию 1)\n"),
+    N_("  --vf КС                  вместе с --view tdr-…: коэффициент скорости линии (больше 0, не\n"
+       "                           больше 1); после времени - расстояние в м: для отражений\n"
+       "                           «d reflection [m]» (vf·c·t/2), для передачи «d transmission [m]»\n"
+       "                           (vf·c·t)\n"),
     N_("  --extrapolate-dc         вместе с --view tdr-step или tdr-impulse: строить и тогда, когда\n"
        "                           первая частота лежит выше 0 Гц больше чем на 5 шагов сетки и\n"
        "                           значение при 0 Гц приходится угадывать (без этого параметра такой\n"

@@ -68,7 +68,8 @@ struct TCommandLine {
   unsigned View = 1;    // --view: 1 S, 2 Z, 3 Y, 4 A, kCsvViewGain the amplifier figures of a two-port,
                         // kCsvViewNoise its noise parameters
   bool TimeDomain = false;  // --view tdr-…: the time domain instead of the table
-  TTimeOptions Time;        // its mode, --window and --pad
+  TTimeOptions Time;        // its mode, --window, --pad and --vf
+  bool Distance = false;    // --vf VF: a distance column (m) after the time
   bool ExtrapolateDc = false;  // --extrapolate-dc: low-pass even from lines far above DC
   TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:
   QString Operand;      // IN2, FIX or GRIDFILE (In is IN1 or IN, Out is OUT)

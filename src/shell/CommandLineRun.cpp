@@ -191,7 +191,7 @@ int RunCsv(const TCommandLine& line, QString& error, QString* notice) {
       return 1;
     }
     std::string note;
-    const int status = Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv), &note), line.Csv, error);
+    const int status = Written(WriteTimeDomainCsvFile(*data, line.Time, LocalName(line.Csv), &note, line.Distance), line.Csv, error);
     // The plot's legend says the same after its mode.
     if (status == 0 && notice && note.size() > 2)
       *notice = TrQ("временная область: %1").arg(QString::fromStdString(note.substr(2)));

@@ -97,12 +97,13 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
   }
   if (w.Time) {
     const TWorkspaceTime& t = *w.Time;
+    QJsonObject gate{{"on", t.GateOn}, {"start", t.GateStart}, {"stop", t.GateStop}, {"window", t.GateWindow},
+                     {"beta", t.GateBeta}};
+    if (t.GateNotch) gate.insert("notch", true);  // absent: band-pass, as files before the notch read
     o.insert("timeDomain",
              QJsonObject{{"mode", t.Mode}, {"window", t.Window}, {"beta", t.Beta}, {"pad", t.Pad},
                          {"velocityFactor", t.VelocityFactor}, {"element", t.Element}, {"distance", t.Distance},
-                         {"impedance", t.Impedance},
-                         {"gate", QJsonObject{{"on", t.GateOn}, {"start", t.GateStart}, {"stop", t.GateStop},
-                                              {"window", t.GateWindow}, {"beta", t.GateBeta}}}});
+                         {"impedance", t.Impedance}, {"gate", gate}});
   }
   return o;
 }
@@ -421,6 +422,7 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     t.GateStop = in.Number(gate, gp, "stop", false).value_or(3e-9);
     t.GateWindow = in.Choice(gate, gp, "window", false, kWindows).value_or(QStringLiteral("kaiser"));
     t.GateBeta = in.Number(gate, gp, "beta", false).value_or(6.0);
+    t.GateNotch = in.Flag(gate, gp, "notch").value_or(false);
     w.Time = t;
   }
   return w;

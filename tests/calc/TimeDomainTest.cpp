@@ -205,6 +205,40 @@ TEST(TimeDomain, AGateKeepsTheFirstOfTwoReflections) {
   EXPECT_NEAR(std::abs(second.S[500]), 0.3, 0.006);
 }
 
+TEST(TimeDomain, ANotchGateRemovesOneOfTwoReflections) {
+  // Reflections 0.2 at 2 ns and 0.3 at 6 ns: a notch over the second leaves the first.
+  TGate notch = GateFromCentre(6e-9, 3e-9);
+  notch.Notch = true;
+  const TEchoes lowPass = Echoes(0, 10e9, 1001, {{0.2, 2e-9}, {0.3, 6e-9}});
+  ExpectFlatFirstEcho(lowPass, GateSamples(lowPass.F, lowPass.S, {TTimeMode::LowPassImpulse}, notch), 2e9, 8e9);
+  const TEchoes band = Echoes(1e9, 10e9, 1001, {{0.2, 2e-9}, {0.3, 6e-9}});
+  ExpectFlatFirstEcho(band, GateSamples(band.F, band.S, {TTimeMode::BandPassImpulse}, notch), 3e9, 8e9);
+  // A notch over the first leaves the second (0.3), the band-pass gate the same one removes.
+  TGate first = GateFromCentre(2e-9, 3e-9);
+  first.Notch = true;
+  const TGatedSamples second = GateSamples(band.F, band.S, {TTimeMode::BandPassImpulse}, first);
+  ASSERT_TRUE(second.Fault.empty()) << second.Fault;
+  EXPECT_NEAR(std::abs(second.S[500]), 0.3, 0.006);
+  // The notch and the band-pass gate over the same span weigh 1 together, whatever the
+  // window: their gated samples add up to the data.
+  for (const TWindow window : {TWindow{TWindowKind::Rectangular}, TWindow{TWindowKind::Hann}, TWindow{}}) {
+    TGate pass = GateFromCentre(2e-9, 2.5e-9, window);  // round the first reflection
+    TGate stop = pass;
+    stop.Notch = true;
+    const TGatedSamples a = GateSamples(lowPass.F, lowPass.S, {TTimeMode::LowPassImpulse}, pass);
+    const TGatedSamples b = GateSamples(lowPass.F, lowPass.S, {TTimeMode::LowPassImpulse}, stop);
+    ASSERT_EQ(a.S.size(), lowPass.S.size());
+    ASSERT_EQ(b.S.size(), lowPass.S.size());
+    for (std::size_t i = 1; i < lowPass.S.size(); i += 50)
+      EXPECT_NEAR(std::abs(a.S[i] + b.S[i] - lowPass.S[i]), 0.0, 1e-9) << i;
+    EXPECT_NEAR(std::abs(b.S[300] - lowPass.S[300]), 0.2, 0.01);  // the notch takes that one away
+  }
+  // Its weight: 1 outside, 1 − w inside, 0 at the centre.
+  EXPECT_DOUBLE_EQ(GateWeight(notch, 1e-9), 1.0);
+  EXPECT_DOUBLE_EQ(GateWeight(notch, 6e-9), 0.0);
+  EXPECT_DOUBLE_EQ(GateWeight(GateFromCentre(6e-9, 3e-9), 6e-9), 1.0);
+}
+
 TEST(TimeDomain, Windows) {
   const double i0of6 = 67.23440697647797;  // I₀(6)
   const struct {

@@ -271,6 +271,39 @@ TEST(CsvExport, GainFiguresOfATwoPort) {
 // and rings about it: where ρ ≥ 1 the impedance column reads "inf" (the
 // table's word for an impedance that does not exist), below it the impedance
 // itself; no field is left empty.
+// The distance columns come only when asked for, by the element's rule: half
+// the way for a reflection, the whole way for a transmission.
+TEST(CsvExport, TimeDomainDistanceColumnsFollowTheTime) {
+  TData two(4, 50.0f);
+  for (int i = 0; i <= 50; ++i) {
+    const std::complex<double> delay = std::polar(1.0, -2 * M_PI * 20e6 * i * 1e-9);
+    two.AddFrequency(20.0f * float(i), 0.1 * delay, 0.9 * delay, 0.9 * delay, 0.1 * delay);
+  }
+  two.CountFrequency = 51;
+  TTimeOptions options;
+  options.Mode = TTimeMode::LowPassImpulse;
+  options.VelocityFactor = 0.8;
+  std::string fault;
+  const std::string plain = TimeDomainCsvText(two, options, fault);
+  ASSERT_TRUE(fault.empty()) << fault;
+  const auto rows = ReadDelimited(TimeDomainCsvText(two, options, fault, true), ',');
+  ASSERT_TRUE(fault.empty()) << fault;
+  const auto plainRows = ReadDelimited(plain, ',');
+  ASSERT_EQ(rows.size(), plainRows.size());
+  EXPECT_EQ(rows.front(), (std::vector<std::string>{"t [ns]", "d reflection [m]", "d transmission [m]", "S11 impulse",
+                                                    "S12 impulse", "S21 impulse", "S22 impulse"}));
+  for (std::size_t i = 1; i < rows.size(); i += 97) {
+    ASSERT_EQ(rows[i].size(), 7u);
+    const double t = std::stod(rows[i][0]) * 1e-9;
+    EXPECT_NEAR(std::stod(rows[i][1]), 0.4 * 299792458.0 * t, 1e-9 + 1e-9 * std::abs(t) * 3e8) << rows[i][0];
+    EXPECT_NEAR(std::stod(rows[i][2]), 0.8 * 299792458.0 * t, 1e-9 + 1e-9 * std::abs(t) * 3e8) << rows[i][0];
+    // The rest is the file without distances, field for field.
+    std::vector<std::string> rest = rows[i];
+    rest.erase(rest.begin() + 1, rest.begin() + 3);
+    EXPECT_EQ(rest, plainRows[i]) << rows[i][0];
+  }
+}
+
 TEST(CsvExport, TimeDomainImpedanceOfAnOpenReadsInf) {
   TData open(1, 50.0f);
   for (int i = 0; i <= 100; ++i)

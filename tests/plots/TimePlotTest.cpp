@@ -256,7 +256,10 @@ TEST_F(TimePlotTest, TheGateIsDrawnAndTheDialogKeepsItsPairsTogether) {
   };
   EXPECT_EQ(count(before), 0);
   EXPECT_GT(count(after), 20);
-  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("строб 1 … 3 нс"))) << plot->PlotNote().toStdString();
+  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("; строб 1 … 3 нс"))) << plot->PlotNote().toStdString();
+  options.Gate.Notch = true;  // a notch says so
+  plot->SetOptions(options);
+  EXPECT_TRUE(plot->PlotNote().contains(QStringLiteral("; режекторный строб 1 … 3 нс"))) << plot->PlotNote().toStdString();
 
   TTimeDomainDialog dialog(nullptr, plot->Options(), 1);
   EXPECT_EQ(dialog.ElementBox->count(), 1);

@@ -78,6 +78,15 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
       {{"koldran", "--csv", "x.csv", "--report", "s", "--pdf", "r.pdf", "a.dev"}, TRunMode::Error, "не применяется вместе"},
       {{"koldran", "--csv", "x.csv", "--view", "TDR-step", "--window", "hann", "--pad", "4", "a.s1p"}, TRunMode::Csv, ""},
       {{"koldran", "--csv", "x.csv", "--view", "tdr-bandpass", "--window", "kaiser:9", "a.s1p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--vf", "1", "a.s1p"}, TRunMode::Csv, ""},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--vf", "0", "a.s1p"}, TRunMode::Error, "скорости «0» должен"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--vf", "1.01", "a.s1p"}, TRunMode::Error, "«1.01» должен"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--vf", "-0.5", "a.s1p"}, TRunMode::Error, "«-0.5» должен"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--vf", "nan", "a.s1p"}, TRunMode::Error, "«nan» должен"},
+      {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--vf", "0,66", "a.s1p"}, TRunMode::Error, "«0,66» должен"},
+      {{"koldran", "--csv", "x.csv", "--view", "z", "--vf", "0.66", "a.s1p"}, TRunMode::Error, "--vf применяется"},
+      {{"koldran", "--vf", "0.66", "a.s1p"}, TRunMode::Error, "--vf применяется"},
+      {{"koldran", "--check", "l.lim", "--vf", "0.66", "a.s1p"}, TRunMode::Error, "не применяется вместе с --vf"},
       {{"koldran", "--csv", "x.csv", "--view", "tdr-fast", "a.s1p"}, TRunMode::Error, "вид таблицы «tdr-fast»"},
       {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--window", "gauss", "a.s1p"}, TRunMode::Error, "окно «gauss»"},
       {{"koldran", "--csv", "x.csv", "--view", "tdr-step", "--pad", "0", "a.s1p"}, TRunMode::Error, "«0» должен быть"},
@@ -117,6 +126,10 @@ TEST(CommandLine, ArgumentsGiveTheRunMode) {
   EXPECT_EQ(plain.Time.Mode, TTimeMode::LowPassImpulse);
   EXPECT_EQ(plain.Time.Window.Beta, 6.0);
   EXPECT_EQ(plain.Time.Pad, 1);
+  EXPECT_FALSE(plain.Distance);
+  const TCommandLine vf = ParseCommandLine({"koldran", "--csv", "t.csv", "--view", "tdr-step", "--vf", "0.5", "a.s1p"});
+  EXPECT_TRUE(vf.Distance);
+  EXPECT_EQ(vf.Time.VelocityFactor, 0.5);
 }
 
 TEST(CommandLine, TimeDomainCsvOfA75OhmLoadBehindALine) {
@@ -148,6 +161,20 @@ TEST(CommandLine, TimeDomainCsvOfA75OhmLoadBehindALine) {
   EXPECT_EQ(row(1200)[0], QStringLiteral("10"));
   EXPECT_NEAR(row(1200)[1].toDouble(), 0.2, 1e-6);
   EXPECT_NEAR(row(1200)[2].toDouble(), 75.0, 5e-4);
+
+  // --vf adds the distance after the time (there and back: 10 ns at vf 0.5 is 0.75 m), the rest as before.
+  const QString far = dir.filePath(QStringLiteral("distance.csv"));
+  ASSERT_EQ(RunKoldran({"--csv", far, "--view", "tdr-step", "--vf", "0.5", s1p}, dir.path()).Status, 0);
+  QFile withDistance(far);
+  ASSERT_TRUE(withDistance.open(QIODevice::ReadOnly));
+  const QStringList distanceLines = QString::fromUtf8(withDistance.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(distanceLines.size(), lines.size());
+  EXPECT_EQ(distanceLines.front(), QStringLiteral("t [ns],d reflection [m],S11 step,Z11 [Ohm]"));
+  QStringList at10ns = distanceLines[1201].split(QLatin1Char(','));
+  ASSERT_EQ(at10ns.size(), 4);
+  EXPECT_NEAR(at10ns[1].toDouble(), 0.5 * 0.5 * 299792458.0 * 10e-9, 1e-9);
+  at10ns.removeAt(1);
+  EXPECT_EQ(at10ns.join(QLatin1Char(',')), lines[1201]);
 
   // The impulse peaks at the round trip, 2 ns; no impedance column.
   const QString impulse = dir.filePath(QStringLiteral("impulse.csv"));

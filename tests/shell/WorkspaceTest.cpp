@@ -219,6 +219,36 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(read.Workspace->References[1].DataSet, 2);
 }
 
+TEST(WorkspaceFormat, TheNotchGateIsAnOptionalKeyAndOldFilesReadAsBandPass) {
+  TWorkspace ws;
+  ws.Data = {QStringLiteral("/bench/dut.s1p"), {}};
+  TWorkspaceWindow time;
+  time.Kind = QStringLiteral("time-domain");
+  time.Geometry = {5, 6, 300, 200};
+  time.Time = TWorkspaceTime{QStringLiteral("lowpass-step"), QStringLiteral("kaiser"), 6.0, 1, 0.66, 0, false,
+                             false, true, 1e-9, 3e-9, QStringLiteral("hann"), 6.0};
+  ws.Windows = {time};
+  const QString path = QStringLiteral("/bench/w.kws");
+  // Band-pass: written as before, without the key.
+  const QByteArray plain = WorkspaceJson(ws, path);
+  EXPECT_FALSE(plain.contains("notch"));
+  const TWorkspaceRead old = ParseWorkspace(plain, path);
+  ASSERT_TRUE(old.Workspace) << old.Error.toStdString();
+  EXPECT_FALSE(old.Workspace->Windows[0].Time->GateNotch);
+  // A notch: the key is written and read back.
+  ws.Windows[0].Time->GateNotch = true;
+  QByteArray notch = WorkspaceJson(ws, path);
+  EXPECT_TRUE(notch.contains("\"notch\": true"));
+  const TWorkspaceRead back = ParseWorkspace(notch, path);
+  ASSERT_TRUE(back.Workspace) << back.Error.toStdString();
+  EXPECT_TRUE(back.Workspace->Windows[0].Time->GateNotch);
+  // Not a flag: refused, naming the field.
+  notch.replace("\"notch\": true", "\"notch\": \"yes\"");
+  const TWorkspaceRead bad = ParseWorkspace(notch, path);
+  EXPECT_FALSE(bad.Workspace);
+  EXPECT_TRUE(bad.Error.contains(QStringLiteral("notch"))) << bad.Error.toStdString();
+}
+
 TEST(WorkspaceFormat, PlotKindsReadByEitherNameAndAreWrittenByTheirWorkspaceName) {
   const std::pair<const char*, const char*> names[] = {
       {"sdb", "s-db"}, {"s", "s-modulus"}, {"gd", "group-delay"}, {"unwrapped", "s-phase-unwrapped"},
