@@ -83,7 +83,8 @@ done
 "$bin/koldran-samplegen" --transistor 11 "$scratch/gen.s2p" || fail "koldran-samplegen failed"
 env -u DISPLAY "$bin/koldran" --csv "$scratch/gen.csv" "$scratch/gen.s2p" || fail "the generated file does not read"
 [ "$(wc -l <"$scratch/gen.csv")" -ge 11 ] || fail "the generated file holds less than 11 lines"
-zcat "$root/usr/share/doc/koldran/README.md.gz" | grep -q '^## Workspaces' || fail "the README in the package is not the project's"
+zcat "$root/usr/share/doc/koldran/README.md.gz" >"$scratch/README.md"
+cmp -s "$scratch/README.md" "$source/README.md" || fail "the README in the package is not the project's"
 
 # Desktop entry and metainfo as their validators see them.
 share="$root/usr/share"
