@@ -229,7 +229,6 @@ TMarkerTable::TMarkerTable(QWidget* parent) : QWidget(parent, Qt::Tool) {
 }
 
 void TMarkerTable::SetPlot(TBasePlot* plot) {
-  // (A window being destroyed has already cleared PPlot: its links still go.)
   if (PPlot == plot && (plot || Followed.empty())) return;
   for (const QMetaObject::Connection& c : Followed) disconnect(c);
   Followed.clear();
@@ -243,7 +242,14 @@ void TMarkerTable::SetPlot(TBasePlot* plot) {
     Followed.push_back(connect(&doc, &TDocument::DataChanged, this, &TMarkerTable::Refresh));
     Followed.push_back(connect(&doc, &TDocument::DataReplaced, this, &TMarkerTable::Refresh));
     Followed.push_back(connect(&doc, &TDocument::ReferencesChanged, this, &TMarkerTable::Refresh));
-    Followed.push_back(connect(plot, &QObject::destroyed, this, [this] { SetPlot(nullptr); }));
+    // The window is half destroyed by then (no longer a plot): it is let go
+    // without being read, not even through the guarded pointer.
+    Followed.push_back(connect(plot, &QObject::destroyed, this, [this] {
+      for (const QMetaObject::Connection& c : Followed) disconnect(c);
+      Followed.clear();
+      PPlot.clear();
+      Refresh();
+    }));
   }
   Refresh();
 }
