@@ -86,29 +86,26 @@ TLoadResult Shortened(const std::string& path) {
   return failure;
 }
 
-// A text file holds no zero byte: one at `offset` means binary data.
-TLoadResult Binary(const std::string& path, std::size_t offset) {
-  TLoadResult failure;
-  failure.Error = TFileError::Malformed;
-  failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
-                            Sprintf(Tr("в файле двоичные данные (нулевой байт в позиции %llu): это не файл данных."),
-                                    static_cast<unsigned long long>(offset))
-                                .c_str());
-  return failure;
-}
-
 // The longest line a data file's text may have; a longer one is no Touchstone
 // line, and holding it would take memory without bound.
 constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 
-TLoadResult LineTooLong(const std::string& path) {
+// A file refused as no data file; `cause` (a format with one number) says why.
+TLoadResult NoDataFile(const std::string& path, const char* cause, std::size_t number) {
   TLoadResult failure;
   failure.Error = TFileError::Malformed;
   failure.Message = Sprintf(Tr("Файл \"%s\" не прочитан: %s"), path.c_str(),
-                            Sprintf(Tr("в файле строка длиннее %llu байт: это не файл данных."),
-                                    static_cast<unsigned long long>(kLongestLine))
-                                .c_str());
+                            Sprintf(cause, static_cast<unsigned long long>(number)).c_str());
   return failure;
+}
+
+// A text file holds no zero byte: one at `offset` means binary data.
+TLoadResult Binary(const std::string& path, std::size_t offset) {
+  return NoDataFile(path, Tr("в файле двоичные данные (нулевой байт в позиции %llu): это не файл данных."), offset);
+}
+
+TLoadResult LineTooLong(const std::string& path) {
+  return NoDataFile(path, Tr("в файле строка длиннее %llu байт: это не файл данных."), kLongestLine);
 }
 
 // Parses the Touchstone text of the regular file of `size` bytes open as `fd`.
