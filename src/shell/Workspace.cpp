@@ -439,7 +439,9 @@ TWorkspaceFile WorkspaceFileFor(const QString& path, const QString& workspacePat
   f.Path = QFileInfo(path).absoluteFilePath();
   const QDir folder = QFileInfo(workspacePath).absoluteDir();
   const QString relative = folder.relativeFilePath(f.Path);
-  if (!QDir::isAbsolutePath(relative)) f.Relative = relative;
+  // A relative path longer than a workspace may hold (many "../" steps up to
+  // a long absolute one) is left out: the absolute path alone still opens it.
+  if (!QDir::isAbsolutePath(relative) && relative.size() <= kMaxWorkspaceText) f.Relative = relative;
   return f;
 }
 
