@@ -273,6 +273,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // ---- limit lines (PlotLimits.h) ----
   TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
   mutable std::optional<TLimitVerdict> KeptLimitVerdict;  // worked out when next asked for
+  // The frame's whole mask fails on some plot: this one says "НЕ ГОДЕН" too.
+  // A plot nobody tells (a report, a picture, a test) goes by its own segments.
+  bool LimitMaskFails = false;
   // What the failing stretches were painted from: the limits, the series
   // they judge and the axes (the layer itself minds the size).
   struct TFailingLayerKey {

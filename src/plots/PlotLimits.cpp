@@ -102,19 +102,15 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
   return &*plot.KeptLimitVerdict;
 }
 
-// A property of the window, so that a plot nobody tells (a report, a
-// picture, a test) goes by its own segments alone.
-constexpr char kMaskFails[] = "koldranLimitMaskFails";
-
 void SetLimitMaskPass(TBasePlot& plot, bool pass) {
-  if (plot.property(kMaskFails).toBool() == !pass) return;
-  plot.setProperty(kMaskFails, !pass);
+  if (plot.LimitMaskFails == !pass) return;
+  plot.LimitMaskFails = !pass;
   plot.UnitsChanged();  // repaint, and the accessible description anew
 }
 
 bool PlotLimitPass(const TBasePlot& plot) {
   const TLimitVerdict* verdict = PlotLimitVerdict(plot);
-  return verdict && verdict->Pass && !plot.property(kMaskFails).toBool();
+  return verdict && verdict->Pass && !plot.LimitMaskFails;
 }
 
 QString PlotLimitText(const TBasePlot& plot) {
