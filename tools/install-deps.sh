@@ -14,7 +14,7 @@ PKGS=(
   dbus dbus-x11 at-spi2-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   python3-scikit-rf
-  libfftw3-dev libsleef-dev
+  libfftw3-dev libsleef-dev libeigen3-dev
   dpkg-dev help2man librsvg2-bin desktop-file-utils appstream
   gettext
 )
