@@ -18,6 +18,7 @@
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "data/SkrfRead.h"
+#include "support/PrivateDevices.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -924,14 +925,19 @@ TEST(Loader, FoldersPipesAndDevicesAreNamedAsSuch) {
   ASSERT_EQ(::mkfifo((dir / "pipe.s1p").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((dir / "pipe.dev").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  struct {
+  // A character device of the test's own (where device nodes can be made).
+  fs::create_directory(dir.path / "devices");
+  const TPrivateDevices devices(dir / "devices");
+  struct TCase {
     std::string path;
     const char* reason;
-  } cases[] = {
+  };
+  std::vector<TCase> cases = {
       {dir / "folder.dev", "это каталог"}, {dir / "folder.s2p", "это каталог"}, {dir / "folder", "это каталог"},
       {dir / "pipe.s1p", "это не обычный файл"}, {dir / "pipe.dev", "это не обычный файл"},
-      {dir / "pipe", "это не обычный файл"}, {"/dev/null", "это не обычный файл"},
+      {dir / "pipe", "это не обычный файл"},
   };
+  if (devices.Made()) cases.push_back({devices.Null, "это не обычный файл"});
   for (const auto& c : cases) {
     auto r = LoadDataFile(c.path);
     EXPECT_FALSE(r) << c.path;

@@ -58,7 +58,7 @@ with open(log, "w") as out:
         out.flush()
         time.sleep(max(0.0, period - (time.time() - start)))
 PY
-python3 "$E2E_WORK/writer.py" "$data" /dev/null 0 0
+python3 "$E2E_WORK/writer.py" "$data" "$E2E_WORK/first-write.log" 0 0
 
 e2e_start_display
 e2e_start_bus

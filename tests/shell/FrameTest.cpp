@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include "CommandTable.h"
+#include "support/PrivateDevices.h"
 #include "Strings.h"
 #include "calc/Renorm.h"
 #include "data/Data.h"
@@ -234,7 +235,10 @@ TEST_F(FrameTest, MissingOrMalformedFileLeavesEverythingAsItWas) {
                {malformed, "не прочитан"},
                {folder, "это каталог"},
                {pipe, "это не обычный файл"},
-               {"/dev/null", "это не обычный файл"}};
+               {QString(), "это не обычный файл"}};
+  // The character device is one of the test's own, where device nodes can be made.
+  const TPrivateDevices devices(Dir.path().toStdString());
+  cases[4].Path = devices.Made() ? QString::fromStdString(devices.Null) : pipe;
   for (const auto& c : cases) {
     for (bool viaServer : {false, true}) {
       SCOPED_TRACE(c.Path.toStdString() + (viaServer ? " from the server" : " opened"));
