@@ -13,10 +13,13 @@
 
 #include "PlotFixture.h"
 #include "document/Document.h"
+#include "calc/ReferenceSets.h"
 #include "plots/FrequencyPlots.h"
+#include "plots/PlotLimits.h"
 #include "plots/PlotOverlays.h"
 #include "plots/SmithChart.h"
 #include "plots/TextColour.h"
+#include "plots/TimePlot.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -197,6 +200,48 @@ TEST_F(OverlayTest, AMovedBoxComesBackFromTheWorkspaceRecordAndAnOldRecordDrawsA
   later->RestoreState(old);
   EXPECT_FALSE(later->Overlays.AnyMoved());
   EXPECT_EQ(later->Render(1200, 1400), fresh->Render(1200, 1400));
+}
+
+TEST_F(OverlayTest, TheVerdictTheReferenceLegendAndTheTimeNoteAreDraggedToo) {
+  // Each box where its painter puts it, then dragged up to 150 pixels
+  // towards the middle of the window each way (as far as the room allows):
+  // it is drawn that far from where it stood.
+  const auto dragged = [](TBasePlot& plot, TOverlay overlay) {
+    Show(plot);
+    const QRect home = plot.Overlays.Shown(overlay), room = OverlayRoom(plot.size());
+    if (home.isEmpty()) return QRect();
+    const int dx = home.center().x() < room.center().x() ? std::min(150, room.right() - home.right())
+                                                         : -std::min(150, home.left() - room.left());
+    const int dy = home.center().y() < room.center().y() ? std::min(150, room.bottom() - home.bottom())
+                                                         : -std::min(150, home.top() - room.top());
+    EXPECT_TRUE(dx != 0 || dy != 0) << OverlayName(overlay);
+    Drag(&plot, home.center(), {dx, dy});
+    Show(plot);
+    return plot.Overlays.Shown(overlay).translated(-dx, -dy);
+  };
+  MakeBand(Doc, 100, 200, 51);
+  Doc.References().emplace_back("golden.s2p", std::make_unique<TData>(*Doc.Data()));
+  TSDecibel db(nullptr, Doc, QStringLiteral("dB"));
+  db.resize(1200, 1400);
+  TLimitSegment lower;
+  lower.Element = 2;
+  lower.F1 = 120;
+  lower.F2 = 180;
+  lower.Y1 = lower.Y2 = -1.5;
+  SetPlotLimits(db, {lower});
+  for (TOverlay overlay : {TOverlay::Verdict, TOverlay::References}) {
+    Show(db);
+    const QRect home = db.Overlays.Shown(overlay);
+    ASSERT_FALSE(home.isEmpty()) << OverlayName(overlay);
+    EXPECT_EQ(dragged(db, overlay), home) << OverlayName(overlay);
+  }
+  TTimePlot time(nullptr, Doc, QStringLiteral("t"));
+  time.resize(1000, 700);
+  Show(time);
+  const QRect note = time.Overlays.Shown(TOverlay::Note);
+  ASSERT_FALSE(note.isEmpty());
+  EXPECT_EQ(dragged(time, TOverlay::Note), note);
+  Doc.References().clear();
 }
 
 class ChartOverlayTest : public OverlayTest {};
