@@ -454,7 +454,8 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   const auto hidden = [&](const QRect& r) {
     return std::any_of(boxes.begin(), boxes.end(), [&](const QRect& b) { return !b.isNull() && b.intersects(r); });
   };
-  // Flags: a triangle pointing at the data point, its number above it.
+  // Flags: a triangle pointing at the data point, its number above it (or
+  // below it, where a box hides the place above and not the one below).
   const int half = std::max(4, fm.height() / 3);
   for (const TMarkerReading& r : readings) {
     QPoint d;
@@ -463,7 +464,7 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
     const QColor edge = r.Active ? yellow : plain;
     const QString label = (r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number);
     const int width = fm.horizontalAdvance(label) + 4;
-    QRect flag(d.x() - width / 2, d.y() - 2 * half - fm.height() - 1, width, fm.height() + 2 * half + 1);
+    const QRect flag(d.x() - width / 2, d.y() - 2 * half - fm.height() - 1, width, fm.height() + 2 * half + 1);
     const QRect below(d.x() - width / 2, d.y(), width, fm.height() + 2 * half + 1);
     const bool up = !hidden(flag) || hidden(below);
     const int tip = up ? -2 * half : 2 * half;

@@ -14,6 +14,7 @@
 #include "PlotFixture.h"
 #include "document/Document.h"
 #include "calc/ReferenceSets.h"
+#include "plots/AmplifierCircles.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotLimits.h"
 #include "plots/PlotOverlays.h"
@@ -330,6 +331,42 @@ TEST_F(ChartOverlayTest, AMarkerNumberUnderTheReadoutIsDrawnBelowItsPoint) {
   const QImage plain = chart.Render(800, 800);
   EXPECT_EQ(CountColour(plain, below, red), 0);
   EXPECT_GT(CountColour(plain, above, red), 0);
+}
+
+TEST_F(ChartOverlayTest, AnOptimumMatchUnderTheReadoutIsNamedLeftOfItsCross) {
+  // One line of an unconditionally stable transistor: both optima are drawn.
+  const Matrix2 s{std::polar(0.72, -116 * 0.017453292519943295), std::polar(0.03, 57 * 0.017453292519943295),
+                  std::polar(2.60, 76 * 0.017453292519943295), std::polar(0.73, -54 * 0.017453292519943295)};
+  auto data = std::make_unique<TData>(4, 50.0f);
+  data->AddFrequency(4000.0f, s[0], s[1], s[2], s[3]);
+  data->CountFrequency = 1;
+  Doc.SetData(std::move(data));
+  TSmithChart chart(nullptr, Doc, QStringLiteral("Smith"));
+  chart.resize(800, 800);
+  chart.SetChartOption(TSmithChart::TChartOption::GainCircles, true);
+  chart.PutMarker(1, 0, 0);
+  const TAmplifierCircles circles = AmplifierCircles(s, {false, true, 1.0}, TSmithCoordinates::Make(800, 800, 100), {});
+  ASSERT_FALSE(circles.Optimum.empty());
+  const QPointF cross = circles.Optimum.front().Device;
+  // The readout moved onto the place right of the cross where the name goes.
+  const QRect readout = chart.ReadoutBox(800, 800);
+  chart.Overlays.Place(TOverlay::Readout) =
+      PlaceOf(QRect(cross.toPoint() + QPoint(4, -readout.height() / 2), readout.size()), QSize(800, 800));
+  // Pixels of the source plane's colour in a band left of the cross.
+  const auto left = [&](const QImage& image) {
+    int n = 0;
+    for (int y = int(cross.y()) - 30; y <= int(cross.y()); ++y)
+      for (int x = int(cross.x()) - 80; x <= int(cross.x()) - 8; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 180 && c.green() > 120 && c.red() < 100) ++n;
+      }
+    return n;
+  };
+  const QImage hidden = chart.Render(800, 800);
+  Save(hidden, "overlay-optimum-left");
+  chart.Readout.clear();
+  const QImage plain = chart.Render(800, 800);
+  EXPECT_GT(left(hidden), left(plain) + 10);
 }
 
 }  // namespace
