@@ -60,6 +60,15 @@ struct TWorkspaceSmith {
   double Zoom = 1.0, Re = 0.0, Im = 0.0;
 };
 
+// A box of text of a plot (readout, legend) the user dragged away from its
+// default place: its name and its place as parts 0 … 1 of the room beside it
+// (plots/PlotOverlays.h).
+struct TWorkspaceOverlay {
+  QString Name;
+  double X = 0.0;
+  double Y = 0.0;
+};
+
 // One window of the frame's MDI area.
 struct TWorkspaceWindow {
   QString Kind;            // "table" or the workspace name of a plot kind (TPlotKind::Name)
@@ -81,6 +90,7 @@ struct TWorkspaceWindow {
   std::optional<TWorkspaceSmith> Smith;
   std::optional<TWorkspaceTime> Time;
   TLimitLines Limits;      // the plot's limit lines
+  std::vector<TWorkspaceOverlay> Overlays;  // the moved boxes of text; none: all at their default places
 };
 
 // The marker table: shown or not, its screen geometry and the window (an

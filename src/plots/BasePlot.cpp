@@ -40,6 +40,8 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
   setAccessibleName(cName);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The pointer shows the move shape over a box of text it can drag.
+  setMouseTracking(true);
   setObjectName(QStringLiteral("BasePlot"));
   if (const TData* data = Data(); data && !data->Frequencies.empty()) {
     fFmin = data->Frequencies.front().X;

@@ -23,12 +23,14 @@
 #include "document/WorkspaceRecord.h"
 #include "plots/MarkerFunctions.h"
 #include "plots/PlotGeometry.h"
+#include "plots/PlotOverlays.h"
 #include "plots/SeriesSummary.h"
 #include "text/FrequencyUnits.h"
 #include "text/Translate.h"
 
 class QPainter;
 class QFont;
+class QMenu;
 class TData;
 class TDocument;
 struct TKeptFunctions;
@@ -270,6 +272,17 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // Storage for a new series: a spare one (its old points still in it), or none.
   TPointArray TakeSpareSeries();
 
+  // ---- boxes of text over the picture, which the pointer drags (BasePlotOverlays.cpp) ----
+  // Where each stands (PlotOverlays.h) and what the window shows of them.
+  TPlotOverlays Overlays;
+  // The default box of the readout lines in a w × h picture; null without a readout.
+  virtual QRect ReadoutBox(int w, int h) const;
+  // Back to its default place, or every box back to its own.
+  void ResetOverlay(TOverlay overlay);
+  void ResetOverlays();
+  // The window's context menu (its caller owns it): "Вернуть подписи на место" last.
+  QMenu* ContextMenu();
+
   // ---- limit lines (PlotLimits.h) ----
   TLimitLines Limits;  // of the plot's quantity; SetPlotLimits changes them
   mutable std::optional<TLimitVerdict> KeptLimitVerdict;  // worked out when next asked for
@@ -395,7 +408,15 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void contextMenuEvent(QContextMenuEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  // The pointer on the boxes of text: a left press on one starts dragging it,
+  // moves drag it (or show the move shape over one), the release drops it.
+  // True when the event was about a box (the marker and the view leave it alone).
+  bool OverlayPress(QMouseEvent* event);
+  bool OverlayMove(QMouseEvent* event);
+  bool OverlayRelease(QMouseEvent* event);
   // After one of the frame's settings was applied (a chart describes its
   // options anew).
   virtual void SettingApplied() {}
@@ -473,6 +494,11 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   void WindowPoints(int& first, int& last) const;
 
  private:
+  // The box being dragged, the pointer and its box where the drag started.
+  std::optional<TOverlay> DraggedOverlay;
+  QPoint DragFrom;
+  QRect DragBox;
+  bool OverlayCursor = false;  // the move shape is shown over a box
   TDocument& Doc;
   std::vector<TKeptReference> KeptReferences;
   std::vector<TKeptPyramid> Pyramids;  // of Plots, made when first needed

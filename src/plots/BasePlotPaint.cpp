@@ -154,6 +154,7 @@ TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
 }
 
 void TBasePlot::Paint(QPainter& dc, int w, int h) {
+  Overlays.BeginPicture(w, h);
   const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   const QColor background = ToQColor(BackGroundBrush);
   const QColor axes = ToQColor(AxesPen);
@@ -182,7 +183,7 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   PaintCurvesAndMarker(dc, w, h);
   if (!Readout.isEmpty()) {
     dc.save();
-    DrawReadout(dc, c.ToDevice(10, 1200), w, h);
+    DrawReadout(dc, Overlays.Lay(TOverlay::Readout, ReadoutBox(w, h), w, h).topLeft(), w, h);
     dc.restore();
   }
 }
@@ -472,4 +473,6 @@ QImage TBasePlot::Render(int w, int h) {
 void TBasePlot::paintEvent(QPaintEvent*) {
   QPainter dc(this);
   Paint(dc, width(), height());
+  // What the pointer finds to drag is what was painted.
+  Overlays.PictureShown();
 }

@@ -201,13 +201,14 @@ void TBasePlot::keyPressEvent(QKeyEvent* event) {
 }
 
 void TBasePlot::mousePressEvent(QMouseEvent* event) {
+  if (OverlayPress(event)) return;
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   DraggingMarker = true;
   MoveHandling(TMove::Pointer, event->position().toPoint());
 }
 
 void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
-  if (!DraggingMarker) return;
+  if (OverlayMove(event) || !DraggingMarker) return;
   // Shift and other buttons make no difference; a release outside the
   // window leaves the marker where it is.
   if (event->buttons() & Qt::LeftButton)
@@ -217,5 +218,6 @@ void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
+  if (OverlayRelease(event)) return;
   if (event->button() == Qt::LeftButton) DraggingMarker = false;
 }

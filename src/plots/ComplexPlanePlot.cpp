@@ -88,6 +88,7 @@ void TComplexPlanePlot::AddSeries(const TData& data, std::vector<TPlot>& series)
 // ---- painting ----
 
 void TComplexPlanePlot::Paint(QPainter& dc, int w, int h) {
+  Overlays.BeginPicture(w, h);
   const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
   dc.save();
   PaintBackground(dc, w, h);
@@ -198,8 +199,21 @@ void TComplexPlanePlot::Plot(QPainter& dc, int w, int h) {
   dc.resetTransform();
 }
 
+QRect TComplexPlanePlot::ReadoutBox(int w, int h) const {
+  const TSmithCoordinates c = TSmithCoordinates::Make(w, h, int(Radius));
+  const QFontMetrics fm(TextFont(w, h, kLegendScale));
+  QRect box;
+  for (int line = 0; line < Readout.size(); ++line)
+    box |= QRect(ReadoutPlace(c, line, fm.height()), QSize(fm.horizontalAdvance(Readout[line]), fm.height()));
+  return box;
+}
+
 void TComplexPlanePlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
-  // In the upper-left corner, whatever the magnification.
+  // In the upper-left corner, whatever the magnification, unless the user
+  // moved it.
+  if (Readout.isEmpty()) return;
+  const QRect box = ReadoutBox(c.w, c.h);
+  const QPoint shift = Overlays.Lay(TOverlay::Readout, box, c.w, c.h).topLeft() - box.topLeft();
   dc.resetTransform();
   dc.setFont(TextFont(c.w, c.h, kLegendScale));
   const QFontMetrics fm(dc.font());
@@ -207,7 +221,7 @@ void TComplexPlanePlot::PaintReadout(QPainter& dc, const TSmithCoordinates& c) {
   dc.setBackground(ToQColor(BackGroundBrush));
   dc.setPen(ReadableColour(QColor(255, 255, 0), ToQColor(BackGroundBrush), ToQColor(AxesPen)));
   for (int line = 0; line < Readout.size(); ++line) {
-    const QPoint p = ReadoutPlace(c, line, fm.height());
+    const QPoint p = ReadoutPlace(c, line, fm.height()) + shift;
     dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), Readout[line]);
   }
 }

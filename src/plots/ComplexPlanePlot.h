@@ -58,6 +58,8 @@ class TComplexPlanePlot : public TBasePlot {
   // each, for readers that cannot see it.
   virtual QStringList ChartDescription() const = 0;
 
+  // The readout lines from ReadoutPlace on.
+  QRect ReadoutBox(int w, int h) const override;
   // The readout of marker 1 from its place (level mode) or data point (label mode).
   void SetChartReadout();
   void RefreshReadout() override;
@@ -112,7 +114,7 @@ class TComplexPlanePlot : public TBasePlot {
   const TPoint* ActiveChartPoint(std::string& element);
   // The zoom rectangle being dragged, if any.
   void PaintZoomBand(QPainter& dc);
-  // The readout lines from ReadoutPlace on, over the background colour.
+  // The readout lines from ReadoutPlace on (or where the user moved them), over the background colour.
   void PaintReadout(QPainter& dc, const TSmithCoordinates& c);
 
  private:

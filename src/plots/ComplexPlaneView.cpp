@@ -96,6 +96,8 @@ void TComplexPlanePlot::keyPressEvent(QKeyEvent* event) {
 }
 
 void TComplexPlanePlot::mousePressEvent(QMouseEvent* event) {
+  // A box of text under the pointer is dragged, whatever the keys held.
+  if (OverlayPress(event)) return;
   const QPoint p = event->position().toPoint();
   // Ctrl + left button drags a rectangle to zoom into; a plain or Shift drag
   // moves the marker as before.

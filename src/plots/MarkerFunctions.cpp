@@ -325,6 +325,7 @@ void PaintMarkerFunctions(const TBasePlot& plot, QPainter& dc, int w, int h) {
     if (std::any_of(flags.begin(), flags.end(), [&](QPoint p) { return hidden.contains(p); }))
       box.moveBottomLeft(square.bottomLeft() + QPoint(2, -2));
     if (box.left() < 1) box.moveLeft(1);
+    box = plot.Overlays.Lay(TOverlay::Functions, box, w, h);
     dc.setClipping(false);
     dc.setPen(QColor(128, 128, 128));
     dc.setBrush(background);

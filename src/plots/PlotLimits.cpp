@@ -233,7 +233,10 @@ void PaintPlotLimits(TBasePlot& plot, QPainter& dc, int w, int h) {
   const bool pass = PlotLimitPass(plot);
   const QString text = pass ? TrQ("ГОДЕН") : TrQ("НЕ ГОДЕН");
   const QFontMetrics fm(font);
-  const QRect box = VerdictBox(frame, QSize(fm.horizontalAdvance(text), fm.height()));
+  // Where the user put it, also outside the square.
+  const QRect box =
+      plot.Overlays.Lay(TOverlay::Verdict, VerdictBox(frame, QSize(fm.horizontalAdvance(text), fm.height())), w, h);
+  dc.setClipping(false);
   const QColor colour = pass ? PassColour() : FailColour();
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setPen(QPen(colour, 2));

@@ -423,41 +423,61 @@ void TBasePlot::PaintMarkers(QPainter& dc, int w, int h) {
   if (plain == yellow) plain = ReadableColour(Qt::white, background, Qt::white);
   PaintMarkerFunctions(*this, dc, w, h);
   const std::vector<TMarkerReading> readings = MarkerReadings();
-  // Flags: a triangle pointing at the data point, its number above it.
+  // Legend in the top-right corner of the legend area; the measuring
+  // functions' lines at its end have a box of their own.
+  QStringList lines = MarkerLegend();
+  lines = lines.mid(0, lines.size() - MarkerFunctionLines(*this).size());
+  const int pad = 3;
+  QRect box;
+  if (!lines.isEmpty()) {
+    int textWidth = 0;
+    for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+    const QRect area = LegendArea(w, h);
+    box = QRect(0, 0, textWidth + 2 * pad, int(lines.size()) * fm.height() + 2 * pad);
+    if (LegendAtBottom())
+      box.moveBottomRight(area.bottomRight() + QPoint(-2, -2));
+    else
+      box.moveTopRight(area.topRight() + QPoint(-2, 2));
+    if (box.left() < 1) box.moveLeft(1);
+    // Never over the legend of the compared data sets: below it.
+    QRect references = ReferenceLegendBox(Document().References(), w, h);
+    references = Overlays.Placed(TOverlay::References, references, w, h);
+    if (!references.isNull() && box.intersects(references.adjusted(-2, -2, 2, 2)))
+      box.moveTop(references.bottom() + 4);
+    box = Overlays.Lay(TOverlay::Markers, box, w, h);
+  }
+  // The boxes of text over the picture: a flag's number goes where none of
+  // them hides it, above its point or else below it.
+  std::vector<QRect> boxes{Overlays.Placed(TOverlay::Readout, ReadoutBox(w, h), w, h), box};
+  for (TOverlay other : {TOverlay::References, TOverlay::Functions, TOverlay::Verdict, TOverlay::Circles})
+    boxes.push_back(Overlays.Laid(other));
+  const auto hidden = [&](const QRect& r) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const QRect& b) { return !b.isNull() && b.intersects(r); });
+  };
+  // Flags: a triangle pointing at the data point, its number above it (or
+  // below it, where a box hides the place above and not the one below).
   const int half = std::max(4, fm.height() / 3);
   for (const TMarkerReading& r : readings) {
     QPoint d;
     if (r.Frequencies < 0 || !MarkerDevicePoint(r.Plot, r.Frequencies, w, h, d)) continue;
     const QColor colour = r.Plot >= 0 && size_t(r.Plot) < Plots.size() ? ToQColor(Plots[r.Plot].PlotColor) : Qt::white;
     const QColor edge = r.Active ? yellow : plain;
-    dc.setPen(edge);
-    dc.setBrush(colour);
-    dc.drawPolygon(QPolygon({d, d + QPoint(-half, -2 * half), d + QPoint(half, -2 * half)}));
     const QString label = (r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number);
     const int width = fm.horizontalAdvance(label) + 4;
-    const QRect box(d.x() - width / 2, d.y() - 2 * half - fm.height() - 1, width, fm.height());
-    dc.fillRect(box, background);
+    const QRect flag(d.x() - width / 2, d.y() - 2 * half - fm.height() - 1, width, fm.height() + 2 * half + 1);
+    const QRect below(d.x() - width / 2, d.y(), width, fm.height() + 2 * half + 1);
+    const bool up = !hidden(flag) || hidden(below);
+    const int tip = up ? -2 * half : 2 * half;
     dc.setPen(edge);
-    dc.drawText(box, Qt::AlignCenter, label);
+    dc.setBrush(colour);
+    dc.drawPolygon(QPolygon({d, d + QPoint(-half, tip), d + QPoint(half, tip)}));
+    const QRect number = up ? QRect(flag.topLeft(), QSize(width, fm.height()))
+                            : QRect(d.x() - width / 2, d.y() + 2 * half + 1, width, fm.height());
+    dc.fillRect(number, background);
+    dc.setPen(edge);
+    dc.drawText(number, Qt::AlignCenter, label);
   }
-  // Legend in the top-right corner of the legend area; the measuring
-  // functions' lines at its end have a box of their own.
-  QStringList lines = MarkerLegend();
-  lines = lines.mid(0, lines.size() - MarkerFunctionLines(*this).size());
   if (lines.isEmpty()) return;
-  int textWidth = 0;
-  for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
-  const int pad = 3;
-  const QRect area = LegendArea(w, h);
-  QRect box(0, 0, textWidth + 2 * pad, int(lines.size()) * fm.height() + 2 * pad);
-  if (LegendAtBottom())
-    box.moveBottomRight(area.bottomRight() + QPoint(-2, -2));
-  else
-    box.moveTopRight(area.topRight() + QPoint(-2, 2));
-  if (box.left() < 1) box.moveLeft(1);
-  // Never over the legend of the compared data sets: below it.
-  const QRect references = ReferenceLegendBox(Document().References(), w, h);
-  if (!references.isNull() && box.intersects(references.adjusted(-2, -2, 2, 2))) box.moveTop(references.bottom() + 4);
   dc.setPen(QColor(128, 128, 128));
   dc.setBrush(background);
   dc.drawRect(box);

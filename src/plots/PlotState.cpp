@@ -137,6 +137,7 @@ void TBasePlot::SaveState(TWorkspaceWindow& w) const {
   for (const TMarker& m : further) w.Markers.push_back({m.Number, m.Plot, PointX(m.Frequencies), m.Delta, std::nullopt});
   w.ActiveMarker = ActiveMarker;
   w.Limits = Limits;
+  SaveOverlays(Overlays, w);
 }
 
 QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
@@ -205,6 +206,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
   }
   const int dropped = SetWindowLimits(*this, w.Limits);
   if (!SetActiveMarker(w.ActiveMarker)) SetActiveMarker(1);
+  RestoreOverlays(Overlays, w);
   emit MarkersChanged();
   update();
   if (dropped) notes << Text(kWorkspaceLimitsDropped).arg(windowTitle()).arg(dropped);

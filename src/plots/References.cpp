@@ -141,13 +141,13 @@ TLegendLayout LegendLayout(const std::vector<TReferenceSet>& references, int w, 
   return l;
 }
 
-void PaintLegend(const std::vector<TReferenceSet>& references, QPainter& dc, int w, int h, const QColor& background,
-                 const QColor& axes) {
+// The legend in `box` (ReferenceLegendBox, or where the user moved it).
+void PaintLegend(const std::vector<TReferenceSet>& references, QPainter& dc, const QRect& box, int w, int h,
+                 const QColor& background, const QColor& axes) {
   dc.resetTransform();
   const TLegendLayout l = LegendLayout(references, w, h);
   dc.setFont(l.Font);
   const QFontMetrics fm(dc.font());
-  const QRect box = ReferenceLegendBox(references, w, h);
   const QColor text = ReadableColour(Qt::white, background, axes);
   dc.setPen(QPen(QColor(128, 128, 128), 0));
   dc.setBrush(background);
@@ -368,7 +368,8 @@ void PaintReferences(TBasePlot& plot, QPainter& dc, int w, int h) {
   }
   dc.setClipping(false);
   dc.setRenderHint(QPainter::Antialiasing, false);
-  PaintLegend(references, dc, w, h, ToQColor(plot.BackGroundBrush), ToQColor(plot.AxesPen));
+  const QRect box = plot.Overlays.Lay(TOverlay::References, ReferenceLegendBox(references, w, h), w, h);
+  PaintLegend(references, dc, box, w, h, ToQColor(plot.BackGroundBrush), ToQColor(plot.AxesPen));
   dc.restore();
 }
 

@@ -388,23 +388,39 @@ void TSmithChart::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c
     const QString text = QString::fromStdString(Gcvt(circle.GainDb, 3));
     dc.drawText(circle.Centre + QPointF(-fm.horizontalAdvance(text) / 2, -circle.Radius - 2), text);
   }
+  // What the circles show, in the lower left corner unless the user moved it.
+  QStringList lines = AmplifierCircleLines(s, options, Data()->Frequencies[line].X);
+  lines.prepend(TrQ("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
+  const double lineHeight = fm.height();
+  const auto baseline = [&](int k) {
+    return QPointF(4, c.h - 4 - (lines.size() - k - 1) * lineHeight - fm.descent());
+  };
+  double keyWidth = 0.0;
+  for (const QString& text : lines) keyWidth = std::max(keyWidth, fm.horizontalAdvance(text));
+  const QRect key = QRectF(baseline(0) - QPointF(0, fm.ascent()), QSizeF(keyWidth, lines.size() * lineHeight))
+                        .toAlignedRect();
+  const QPointF shift = Overlays.Lay(TOverlay::Circles, key, c.w, c.h).topLeft() - key.topLeft();
+  // The optimum's name right of its cross, or left of it where the readout
+  // or the key would hide it.
+  const QRect readout = Overlays.Placed(TOverlay::Readout, ReadoutBox(c.w, c.h), c.w, c.h);
+  const QRect keyBox = key.translated(shift.toPoint());
   for (const TAmplifierCircles::TMatchPoint& point : circles.Optimum) {
     dc.setPen(Cosmetic(colour(point.Plane)));
     const double r = 5.0;
     dc.drawLine(point.Device + QPointF(-r, -r), point.Device + QPointF(r, r));
     dc.drawLine(point.Device + QPointF(-r, r), point.Device + QPointF(r, -r));
-    dc.drawText(point.Device + QPointF(r + 2, -r), point.Plane == TAmplifierCircles::Source ? QStringLiteral("Γs,opt")
-                                                                                            : QStringLiteral("ΓL,opt"));
+    const QString name = point.Plane == TAmplifierCircles::Source ? QStringLiteral("Γs,opt") : QStringLiteral("ΓL,opt");
+    const double width = fm.horizontalAdvance(name);
+    QPointF at = point.Device + QPointF(r + 2, -r);
+    const QRectF right(at - QPointF(0, fm.ascent()), QSizeF(width, fm.height()));
+    if (right.intersects(QRectF(readout)) || right.intersects(QRectF(keyBox)))
+      at = point.Device + QPointF(-r - 2 - width, -r);
+    dc.drawText(at, name);
   }
-  // What the circles show, in the lower left corner.
-  QStringList lines = AmplifierCircleLines(s, options, Data()->Frequencies[line].X);
-  lines.prepend(TrQ("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
   dc.setRenderHint(QPainter::Antialiasing, false);
   dc.setBackgroundMode(Qt::OpaqueMode);
   dc.setBackground(ToQColor(BackGroundBrush));
   dc.setPen(QColor(220, 220, 220));
-  const double lineHeight = fm.height();
-  for (int k = 0; k < lines.size(); ++k)
-    dc.drawText(QPointF(4, c.h - 4 - (lines.size() - k - 1) * lineHeight - fm.descent()), lines[k]);
+  for (int k = 0; k < lines.size(); ++k) dc.drawText(baseline(k) + shift, lines[k]);
   dc.restore();
 }

@@ -395,6 +395,10 @@ void TTimePlot::Paint(QPainter& dc, int w, int h) {
   // cutting it off; the whole note is in the accessible description.
   const QFontMetrics metrics(small);
   const int room = std::max(0, w - at.x() - metrics.averageCharWidth());
-  dc.drawText(QPoint(at.x(), at.y() + metrics.ascent()), metrics.elidedText(PlotNote(), Qt::ElideRight, room));
+  const QString note = metrics.elidedText(PlotNote(), Qt::ElideRight, room);
+  // The user may have moved it elsewhere.
+  const QPoint place =
+      Overlays.Lay(TOverlay::Note, QRect(at, QSize(metrics.horizontalAdvance(note), metrics.height())), w, h).topLeft();
+  dc.drawText(QPoint(place.x(), place.y() + metrics.ascent()), note);
   dc.restore();
 }

@@ -14,6 +14,7 @@
 
 #include "files/LimitFile.h"
 #include "plots/PlotKinds.h"
+#include "plots/PlotOverlays.h"
 #include "plots/SmithGeometry.h"
 #include "ui/FileNames.h"
 #include "ui/Translated.h"
@@ -95,6 +96,10 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
                                 {"f1", s.F1}, {"y1", s.Y1}, {"f2", s.F2}, {"y2", s.Y2}});
     o.insert("limits", limits);
   }
+  // Only the boxes of text the user moved: a file without them draws every box where it always stood.
+  QJsonObject overlays;
+  for (const TWorkspaceOverlay& ov : w.Overlays) overlays.insert(ov.Name, QJsonObject{{"x", ov.X}, {"y", ov.Y}});
+  if (!overlays.isEmpty()) o.insert("overlays", overlays);
   if (w.Time) {
     const TWorkspaceTime& t = *w.Time;
     QJsonObject gate{{"on", t.GateOn}, {"start", t.GateStart}, {"stop", t.GateStop}, {"window", t.GateWindow},
@@ -399,6 +404,19 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
     if (!in.Failed())
       if (const std::string fault = LimitSegmentFault(s); !fault.empty()) in.Fail(lp, QString::fromStdString(fault));
     w.Limits.push_back(s);
+  }
+  const QJsonObject overlays = in.Object(o, at, "overlays", false);
+  for (int k = 0; k < kOverlayCount && !in.Failed(); ++k) {
+    const char* name = OverlayName(TOverlay(k));
+    if (!overlays.contains(QLatin1String(name))) continue;
+    const QJsonObject place = in.Object(overlays, TReader::Name(at, "overlays"), name, true);
+    const QString op = TReader::Name(TReader::Name(at, "overlays"), name);
+    TWorkspaceOverlay ov{QString::fromLatin1(name), 0.0, 0.0};
+    ov.X = in.Number(place, op, "x", true).value_or(0.0);
+    ov.Y = in.Number(place, op, "y", true).value_or(0.0);
+    for (const auto& [key, value] : {std::pair{"x", ov.X}, std::pair{"y", ov.Y}})
+      if (!in.Failed() && !(value >= 0.0 && value <= 1.0)) in.Fail(TReader::Name(op, key), TrQ("вне 0 … 1"));
+    w.Overlays.push_back(ov);
   }
   const QJsonObject time = in.Object(o, at, "timeDomain", false);
   if (!time.isEmpty()) {

@@ -184,6 +184,7 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   plot.ActiveMarker = 3;
   plot.Limits = {{2, TLimitQuantity::Decibel, TLimitKind::Lower, 950.0, -1.0, 1050.0, -1.25},
                  {0, TLimitQuantity::Vswr, TLimitKind::Upper, 900.0, 1.5, 1100.0, 2.0}};
+  plot.Overlays = {{QStringLiteral("readout"), 0.25, 1.0}, {QStringLiteral("references"), 0.0, 0.625}};
   TWorkspaceWindow time;
   time.Kind = QStringLiteral("time-domain");
   time.Geometry = {5, 6, 7, 8};
@@ -209,6 +210,10 @@ TEST(WorkspaceFormat, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(read.Workspace->Windows[2].Markers[0].Y, -0.125);
   EXPECT_FALSE(back.Markers[0].Y);
   EXPECT_EQ(back.Limits, plot.Limits);
+  ASSERT_EQ(back.Overlays.size(), 2u);
+  EXPECT_EQ(back.Overlays[1].Name, QStringLiteral("references"));
+  EXPECT_EQ(back.Overlays[1].Y, 0.625);
+  EXPECT_TRUE(read.Workspace->Windows[3].Overlays.empty());
   EXPECT_EQ(back.Axes, plot.Axes);
   EXPECT_EQ(*back.FMin, 950.25);
   EXPECT_EQ(read.Workspace->Data.Relative, QStringLiteral("dut.s2p"));
@@ -247,6 +252,40 @@ TEST(WorkspaceFormat, TheNotchGateIsAnOptionalKeyAndOldFilesReadAsBandPass) {
   const TWorkspaceRead bad = ParseWorkspace(notch, path);
   EXPECT_FALSE(bad.Workspace);
   EXPECT_TRUE(bad.Error.contains(QStringLiteral("notch"))) << bad.Error.toStdString();
+}
+
+TEST(WorkspaceFormat, MovedBoxesOfTextAreAnOptionalKeyHeldInsideTheWindow) {
+  const auto plot = [](const char* overlays) {
+    return Minimal(QStringLiteral(R"({"kind": "s-db", "geometry": {"x": 0, "y": 0, "width": 400, "height": 300},
+                                      "overlays": %1})")
+                       .arg(QString::fromLatin1(overlays)));
+  };
+  const QString path = QStringLiteral("/tmp/w.kws");
+  const std::pair<const char*, const char*> faults[] = {
+      {R"({"readout": {"x": 1.5, "y": 0}})", "поле «windows[0].overlays.readout.x» вне 0 … 1"},
+      {R"({"markers": {"x": 0, "y": -0.01}})", "поле «windows[0].overlays.markers.y» вне 0 … 1"},
+      {R"({"verdict": {"x": 0.5}})", "поле «windows[0].overlays.verdict.y» отсутствует"},
+      {R"({"note": [0.5, 0.5]})", "поле «windows[0].overlays.note» должно быть объектом"},
+      {R"([1])", "поле «windows[0].overlays» должно быть объектом"},
+  };
+  for (const auto& [overlays, expected] : faults) {
+    const TWorkspaceRead read = ParseWorkspace(plot(overlays), path);
+    EXPECT_FALSE(read.Workspace) << overlays;
+    EXPECT_TRUE(read.Error.contains(QString::fromUtf8(expected))) << read.Error.toStdString();
+  }
+  // A box this program does not draw is passed over, as any unknown key.
+  const TWorkspaceRead read = ParseWorkspace(plot(R"({"compass": 3, "circles": {"x": 1, "y": 0}})"), path);
+  ASSERT_TRUE(read.Workspace) << read.Error.toStdString();
+  ASSERT_EQ(read.Workspace->Windows[0].Overlays.size(), 1u);
+  EXPECT_EQ(read.Workspace->Windows[0].Overlays[0].Name, QStringLiteral("circles"));
+  // Nothing moved: nothing written, as before there were movable boxes.
+  TWorkspace ws;
+  ws.Data = {QStringLiteral("/bench/dut.s2p"), {}};
+  TWorkspaceWindow window;
+  window.Kind = QStringLiteral("s-db");
+  window.Geometry = {0, 0, 400, 300};
+  ws.Windows = {window};
+  EXPECT_FALSE(WorkspaceJson(ws, path).contains("overlays"));
 }
 
 TEST(WorkspaceFormat, PlotKindsReadByEitherNameAndAreWrittenByTheirWorkspaceName) {
