@@ -346,32 +346,35 @@ std::string TermsFault(std::size_t hzLines, bool shaped, double reference) {
 }
 
 // The twelve-term correction of m (element lists S11, S12, S21, S22 of the
-// raw sweep on the grid of `hz`).
-TCalResult<TPortNetwork> CorrectFull(const TPathTerms& f, const TPathTerms& r, const std::vector<double>& hz,
-                                     double reference, const Complex* const m[4], const std::string& name) {
-  TPortNetwork out(2, hz.size(), reference);
-  out.Hz = hz;
+// raw sweep on the grid of `out`) into `out`: the first line without a
+// value, or kNone.
+std::size_t CorrectFull(const TPathTerms& f, const TPathTerms& r, const Complex* const m[4], TPortNetwork& out) {
   Complex* const o[4] = {out.Elements[0].data(), out.Elements[1].data(), out.Elements[2].data(),
                          out.Elements[3].data()};
-  const std::size_t bad = FirstFailing(hz.size(), [&](std::size_t i) {
+  return FirstFailing(out.Lines(), [&](std::size_t i) {
     Complex s[4];
     if (!CorrectLine(LineTerms(f, r, i), m[0][i], m[1][i], m[2][i], m[3][i], s)) return false;
     for (int k = 0; k < 4; ++k) o[k][i] = s[k];
     return true;
   });
-  if (bad != kNone) return Refused<TPortNetwork>(NoValue(hz[bad], name));
-  return {std::move(out), {}};
 }
 
+// The shape and grid of a raw sweep (ports 0: a reflection of a one-port or
+// two-port); whether its samples are finite is asked only where a line fails.
 std::string MeasurementFault(const TPortView& raw, int ports, const std::vector<double>& hz, const std::string& name) {
-  const TGrid grid{hz.data(), hz.size()};
-  if (std::string why = ViewFault(raw, name, ports, grid); !why.empty()) return why;
-  const std::size_t elements = ports == 0 ? 1 : 4;
-  for (std::size_t e = 0; e < elements; ++e) {
-    const Complex* samples = ports == 0 ? ReflectionAt(raw, 0) : raw.Elements[e];
-    if (std::string why = FiniteFault(samples, grid, name); !why.empty()) return why;
-  }
-  return {};
+  return ViewFault(raw, name, ports, TGrid{hz.data(), hz.size()});
+}
+
+// Why line i has no corrected value: a raw sample there that is not finite
+// (of the sweeps `views`, named `names`), or else the correction itself.
+std::string LineFault(std::size_t i, const std::vector<double>& hz,
+                      std::initializer_list<std::pair<const TPortView*, std::string>> views) {
+  for (const auto& [view, name] : views)
+    for (const Complex* e : view->Elements)
+      if (!Finite(e[i]))
+        return Sprintf(Tr("%s: на частоте %s МГц значение не является конечным числом."), name.c_str(),
+                       MHz(hz[i]).c_str());
+  return NoValue(hz[i], views.begin()->second);
 }
 
 }  // namespace
@@ -525,7 +528,11 @@ TCalResult<TPortNetwork> CorrectOnePort(const TOnePortTerms& terms, const TPortV
   const std::size_t bad = FirstFailing(lines, [&](std::size_t i) {
     return CorrectReflection(m[i], terms.Directivity[i], terms.SourceMatch[i], terms.ReflectionTracking[i], o[i]);
   });
-  if (bad != kNone) return Refused<TPortNetwork>(NoValue(terms.Hz[bad], DeviceName()));
+  if (bad != kNone)
+    return Refused<TPortNetwork>(Finite(m[bad]) ? NoValue(terms.Hz[bad], DeviceName())
+                                                : Sprintf(Tr("%s: на частоте %s МГц значение не является конечным "
+                                                             "числом."),
+                                                          DeviceName().c_str(), MHz(terms.Hz[bad]).c_str()));
   return {std::move(out), {}};
 }
 
@@ -538,7 +545,11 @@ TCalResult<TPortNetwork> CorrectTwoPort(const TTwelveTerms& terms, const TPortVi
   if (std::string why = MeasurementFault(raw, 2, terms.Hz, DeviceName()); !why.empty())
     return Refused<TPortNetwork>(why);
   const Complex* const m[4] = {raw.Elements[0], raw.Elements[1], raw.Elements[2], raw.Elements[3]};
-  return CorrectFull(terms.Forward, terms.Reverse, terms.Hz, terms.Reference, m, DeviceName());
+  TPortNetwork out(2, lines, terms.Reference);
+  out.Hz = terms.Hz;
+  if (const std::size_t bad = CorrectFull(terms.Forward, terms.Reverse, m, out); bad != kNone)
+    return Refused<TPortNetwork>(LineFault(bad, terms.Hz, {{&raw, DeviceName()}}));
+  return {std::move(out), {}};
 }
 
 TCalResult<TPortNetwork> CorrectEnhancedResponse(const TEnhancedResponseTerms& terms, const TPortView& raw) {
@@ -563,7 +574,7 @@ TCalResult<TPortNetwork> CorrectEnhancedResponse(const TEnhancedResponseTerms& t
     s21[i] = Div(n21, d);
     return Finite(s11[i]) && Finite(s21[i]);
   });
-  if (bad != kNone) return Refused<TPortNetwork>(NoValue(terms.Hz[bad], DeviceName()));
+  if (bad != kNone) return Refused<TPortNetwork>(LineFault(bad, terms.Hz, {{&raw, DeviceName()}}));
   return {std::move(out), {}};
 }
 
@@ -579,7 +590,11 @@ TCalResult<TPortNetwork> CorrectOnePath(const TEnhancedResponseTerms& terms, con
     return Refused<TPortNetwork>(why);
   // The turned device's forward sweep is the device's reverse one.
   const Complex* const m[4] = {forward.Elements[0], turned.Elements[2], forward.Elements[2], turned.Elements[0]};
-  return CorrectFull(terms.Forward, terms.Forward, terms.Hz, terms.Reference, m, DeviceName());
+  TPortNetwork out(2, lines, terms.Reference);
+  out.Hz = terms.Hz;
+  if (const std::size_t bad = CorrectFull(terms.Forward, terms.Forward, m, out); bad != kNone)
+    return Refused<TPortNetwork>(LineFault(bad, terms.Hz, {{&forward, DeviceName()}, {&turned, turnedName}}));
+  return {std::move(out), {}};
 }
 
 TPortNetwork MeasureTwoPort(const TTwelveTerms& terms, const TPortView& actual) {

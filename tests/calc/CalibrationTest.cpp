@@ -471,6 +471,10 @@ TEST(Calibration, FailuresNameTheStandardAndTheFrequency) {
   // A two-port correction wants a two-port.
   const TTwelveTerms truth = Analyser(hz, false);
   EXPECT_EQ(CorrectTwoPort(truth, s.View()).Reason, "измерение цепи: нужен четырехполюсник.");
+  TPortNetwork notANumber = Amplifier(hz);
+  notANumber.Elements[2][2] = Complex(0.0, INFINITY);
+  EXPECT_EQ(CorrectTwoPort(truth, notANumber.View()).Reason,
+            "измерение цепи: на частоте 3000 МГц значение не является конечным числом.");
 }
 
 }  // namespace
