@@ -366,7 +366,7 @@ std::string MeasurementFault(const TPortView& raw, int ports, const std::vector<
 }
 
 // Why line i has no corrected value: a raw sample there that is not finite
-// (of the sweeps `views`, named `names`), or else the correction itself.
+// (of the sweeps `views`, each with its name), or else the correction itself.
 std::string LineFault(std::size_t i, const std::vector<double>& hz,
                       std::initializer_list<std::pair<const TPortView*, std::string>> views) {
   for (const auto& [view, name] : views)

@@ -16,6 +16,7 @@
 #include "calc/CalKit.h"
 #include "calc/Calibration.h"
 #include "files/KitFile.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -475,6 +476,21 @@ TEST(Calibration, FailuresNameTheStandardAndTheFrequency) {
   notANumber.Elements[2][2] = Complex(0.0, INFINITY);
   EXPECT_EQ(CorrectTwoPort(truth, notANumber.View()).Reason,
             "измерение цепи: на частоте 3000 МГц значение не является конечным числом.");
+}
+
+// The refusals in English: whole texts, names composed in the same language.
+TEST(Calibration, MessagesInEnglish) {
+  SetLanguage(TLanguage::English);
+  const std::vector<double> hz = {1e9, 2e9};
+  const TPortNetwork s = OnePortOf(hz, {-0.9, -0.9}), o = OnePortOf(hz, {0.8, -0.9}), l = OnePortOf(hz, {0.05, 0.05});
+  const std::string singular = SolveOnePort(Reflects(s, o, l), KitGammas(IdealKit(50.0), hz, 50.0)).Reason;
+  const std::string kit = ParseKit("koldran-kit 1\nshort c0_ff 1\n").Message;
+  SetLanguage(TLanguage::Russian);
+  EXPECT_EQ(singular,
+            "at 2000 MHz “short” of port 1 and “open” of port 1 were measured alike: the port sees no difference "
+            "between the standards, the error terms are not determined.");
+  EXPECT_EQ(kit, "line 2: standard “short” has no key “c0_ff”; its keys: delay_ps, z0, loss_gohm_s, l0_ph, l1_e24, "
+                 "l2_e33, l3_e42");
 }
 
 }  // namespace
