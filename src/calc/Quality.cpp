@@ -41,6 +41,36 @@ TQualityGrade Grade(double metric, double good, double acceptable, double inconc
 
 // ---------------------------------------------------------------- σmax
 
+// The largest eigenvalue of the real symmetric tridiagonal matrix with
+// diagonal d and off-diagonal e, by bisection on Sturm counts: the number
+// of negative pivots of T − xI is the number of eigenvalues below x. The
+// largest diagonal value bounds it from below (a Rayleigh quotient), the
+// largest Gershgorin row from above; the interval shrinks to neighbouring
+// doubles, and the upper end is returned.
+double LargestEigenvalue(const Eigen::VectorXd& d, const Eigen::VectorXd& e) {
+  const Eigen::Index n = d.size();
+  double lo = d.maxCoeff(), hi = lo;
+  double pivot = std::numeric_limits<double>::min();
+  for (Eigen::Index i = 0; i < n; ++i) {
+    const double left = i > 0 ? std::abs(e(i - 1)) : 0.0, right = i + 1 < n ? std::abs(e(i)) : 0.0;
+    hi = std::max(hi, d(i) + left + right);
+    pivot = std::max(pivot, right * right * std::numeric_limits<double>::min());
+  }
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    if (!(mid > lo && mid < hi)) break;
+    Eigen::Index below = 0;
+    double q = 1.0;
+    for (Eigen::Index i = 0; i < n; ++i) {
+      q = d(i) - mid - (i > 0 ? e(i - 1) * e(i - 1) / q : 0.0);
+      if (std::abs(q) < pivot) q = -pivot;
+      below += q < 0.0;
+    }
+    (below == n ? hi : lo) = mid;
+  }
+  return std::max(hi, 0.0);
+}
+
 // The largest singular value of the n × n matrix at one line, with the
 // matrices of the general case kept between calls.
 class TSigma {
@@ -49,7 +79,7 @@ class TSigma {
     if (n_ > 2) {
       s_.resize(n_, n_);
       gram_.resize(n_, n_);
-      solver_ = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd>(n_);
+      tridiagonal_ = Eigen::Tridiagonalization<Eigen::MatrixXcd>(n_);
     }
   }
 
@@ -73,9 +103,12 @@ class TSigma {
           if (!Finite(z)) return kInf;
           s_(i, j) = z;
         }
-      gram_.noalias() = s_.adjoint() * s_;
-      solver_.compute(gram_, Eigen::EigenvaluesOnly);
-      sigma = std::sqrt(std::max(solver_.eigenvalues()(n_ - 1), 0.0));
+      // SᴴS (its lower triangle is all the reduction reads), brought to a
+      // real symmetric tridiagonal matrix with the same eigenvalues.
+      gram_.setZero();
+      gram_.selfadjointView<Eigen::Lower>().rankUpdate(s_.adjoint());
+      tridiagonal_.compute(gram_);
+      sigma = std::sqrt(LargestEigenvalue(tridiagonal_.diagonal(), tridiagonal_.subDiagonal()));
     }
     return std::isfinite(sigma) ? sigma : kInf;
   }
@@ -83,7 +116,7 @@ class TSigma {
  private:
   int n_;
   Eigen::MatrixXcd s_, gram_;
-  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd> solver_;
+  Eigen::Tridiagonalization<Eigen::MatrixXcd> tridiagonal_;
 };
 
 // Lines per stretch worth a thread of its own.

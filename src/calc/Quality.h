@@ -11,8 +11,9 @@
 // - Passivity. PM(f) = σmax(S(f)), the largest singular value of the n × n
 //   matrix at a line (|S11| for a one-port; for two ports the closed form
 //   λ = (p + r)/2 + √(((p − r)/2)² + |q|²) of SᴴS = [p q; q* r]; for more
-//   ports the largest eigenvalue of SᴴS from Eigen's self-adjoint solver),
-//   σmax = √λ. A line weighs PW = (PM − 1.00001)/0.1 where that is positive,
+//   ports the largest eigenvalue of SᴴS, which Eigen reduces to a real
+//   tridiagonal matrix whose largest eigenvalue bisection finds to the last
+//   bit), σmax = √λ. A line weighs PW = (PM − 1.00001)/0.1 where that is positive,
 //   else 0; PQM = max(L − ΣPW, 0)/L · 100 %. A line fails when PW > 0.
 // - Reciprocity. RM(f) = Σ over i ≠ j of |Sij − Sji| / (n(n − 1)), the mean
 //   over the off-diagonal elements (|S12 − S21| for a two-port); a line weighs
