@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "calc/Parallel.h"
+#include "calc/TimeDomain.h"
 #include "text/Translate.h"
 
 namespace {
@@ -359,6 +360,45 @@ TMended MakeReciprocal(const TPortView& v) {
       ++out.Report.ChangedLines;
       Note(out.Report, k, change);
     }
+  }
+  return out;
+}
+
+TMended MakeCausal(const TPortView& v) {
+  TMended out{CopyOf(v), {}};
+  const std::vector<double>& hz = out.Network.Hz;
+  TTimeOptions options;
+  options.Mode = TTimeMode::BandPassImpulse;
+  options.Window = {TWindowKind::Rectangular, 0.0};
+  options.Pad = 1;
+  const std::size_t samples = TransformSamples(hz, options);
+  if (v.Lines < 2 || samples == 0) {
+    out.Report.Fault = v.Lines < 2 ? Tr("для преобразования во временную область нужны хотя бы две частоты")
+                                   : TransformBoundFault(hz, options);
+    if (out.Report.Fault.empty()) out.Report.Fault = Tr("частоты данных не годятся для преобразования");
+    return out;
+  }
+  // The band-pass grid has the data's mean step; the period is 1/Δf.
+  const double df = (hz.back() - hz.front()) / static_cast<double>(v.Lines - 1);
+  const double dt = 1.0 / (static_cast<double>(samples) * df);
+  const TGate gate{-0.5 * dt, 1.0 / df, {TWindowKind::Rectangular, 0.0}, false};
+  std::vector<std::vector<Complex>> mended(v.Elements.size());
+  for (std::size_t e = 0; e < v.Elements.size(); ++e) {
+    TGatedSamples g = GateSamples(hz, out.Network.Elements[e], options, gate);
+    if (!g.Fault.empty()) {
+      out.Report.Fault = g.Fault;
+      out.Network = CopyOf(v);
+      return out;
+    }
+    mended[e] = std::move(g.S);
+  }
+  for (std::size_t k = 0; k < v.Lines; ++k) {
+    double change = 0.0;
+    for (std::size_t e = 0; e < mended.size(); ++e) change = std::max(change, std::abs(mended[e][k] - v.Elements[e][k]));
+    if (!(change > kCausalRounding)) continue;
+    for (std::size_t e = 0; e < mended.size(); ++e) out.Network.Elements[e][k] = mended[e][k];
+    ++out.Report.ChangedLines;
+    Note(out.Report, k, change);
   }
   return out;
 }

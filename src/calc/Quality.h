@@ -55,11 +55,24 @@
 // - MakeReciprocal: Sij and Sji (i ≠ j) both become their mean; the diagonal
 //   is untouched, and a pair already equal is copied bit for bit. A one-port
 //   is returned unchanged.
+// - MakeCausal: each element's band-pass impulse response (calc/TimeDomain.h:
+//   rectangular window, no padding, a grid of unequal steps resampled and
+//   the result interpolated back) has what lies before t = 0 zeroed (a
+//   rectangular gate from half a sample before 0 to the end of the period) and
+//   is transformed back. A line whose every sample moved by no more than
+//   kCausalRounding (the round trip's own rounding) is copied unchanged, bit
+//   for bit; the others take the new samples. A response lies on the
+//   transform's grid: a delay between two of its samples spreads to both
+//   sides of it, and so does any delay when the transform is longer than the
+//   lines (a line count not made of the factors 2, 3, 5 and 7 is padded with
+//   zeros), so a causal network is then changed too. A network the transform refuses (fewer than two lines, too
+//   many samples) comes back unchanged with the reason in Fault.
 // - The report counts the lines that changed and gives the largest change of
 //   one sample, |S′ij − Sij|, with its line (0 and line 0 when nothing changed).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "calc/PortData.h"
@@ -124,6 +137,7 @@ struct TMendReport {
   std::size_t ChangedLines = 0;
   double LargestChange = 0.0;         // the largest |S′ij − Sij|
   std::size_t LargestLine = 0;        // its first line
+  std::string Fault;                  // MakeCausal: why nothing was done
 };
 
 struct TMended {
@@ -133,3 +147,5 @@ struct TMended {
 
 TMended MakePassive(const TPortView& network);
 TMended MakeReciprocal(const TPortView& network);
+inline constexpr double kCausalRounding = 1e-12;
+TMended MakeCausal(const TPortView& network);

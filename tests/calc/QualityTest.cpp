@@ -7,6 +7,7 @@
 #include <random>
 
 #include "calc/Quality.h"
+#include "calc/TimeDomain.h"
 
 namespace {
 
@@ -355,4 +356,47 @@ TEST(Quality, MakeReciprocalTakesTheMean) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(m.Network.At(3, i, i), net.At(3, i, i));
   EXPECT_EQ(ReciprocityOf(m.Network.View()).Metric, 100.0);
   EXPECT_EQ(MakeReciprocal(Network(1, 3, [](std::size_t, int, int) { return Complex{2.0}; }).View()).Report.ChangedLines, 0u);
+}
+
+// MakeCausal zeroes the impulse response before t = 0. On 100 lines (a
+// transform of 100 samples, no zeros added) and delays on its samples: a
+// causal line comes back bit for bit, a reversed one vanishes, and an echo
+// before t = 0 is taken off a causal reflection.
+TEST(Quality, MakeCausalRemovesWhatComesBeforeTimeZero) {
+  constexpr std::size_t kLines = 100;
+  TTimeOptions options;
+  options.Mode = TTimeMode::BandPassImpulse;
+  options.Window = {TWindowKind::Rectangular, 0.0};
+  const TPortNetwork shape = Line(kLines);
+  const double dt = 1.0 / (static_cast<double>(TransformSamples(shape.Hz, options)) * 1e7);
+  const auto delay = [&](double tau) {
+    return [&, tau](std::size_t k) { return std::polar(1.0, -2 * kPi * shape.Hz[k] * tau); };
+  };
+  const auto causal = delay(10 * dt), early = delay(-7 * dt);
+
+  const TPortNetwork line = Network(2, kLines, [&](std::size_t k, int i, int j) { return i == j ? Complex{} : causal(k); });
+  const TMended kept = MakeCausal(line.View());
+  EXPECT_TRUE(kept.Report.Fault.empty()) << kept.Report.Fault;
+  EXPECT_EQ(kept.Report.ChangedLines, 0u);
+  EXPECT_TRUE(SameBits(kept.Network, line));
+
+  const TPortNetwork echo = Network(2, kLines, [&](std::size_t k, int i, int j) {
+    return i == j ? 0.2 * causal(k) + 0.5 * early(k) : early(k);
+  });
+  const TMended mended = MakeCausal(echo.View());
+  EXPECT_EQ(mended.Report.ChangedLines, kLines);
+  EXPECT_NEAR(mended.Report.LargestChange, 1.0, 1e-12);  // S21 = early delay, gone
+  double off = 0;
+  for (std::size_t k = 0; k < kLines; ++k) {
+    off = std::max(off, std::abs(mended.Network.At(k, 0, 0) - 0.2 * causal(k)));
+    off = std::max(off, std::abs(mended.Network.At(k, 1, 0)));
+  }
+  EXPECT_LT(off, 1e-12);
+  EXPECT_LT(CausalityOf(echo.View()).PerElement[0], 50.0);
+  EXPECT_EQ(CausalityOf(mended.Network.View()).PerElement[0], 100.0);
+
+  const TPortNetwork single = Line(1);
+  const TMended refused = MakeCausal(single.View());
+  EXPECT_FALSE(refused.Report.Fault.empty());
+  EXPECT_TRUE(SameBits(refused.Network, single));
 }
