@@ -123,6 +123,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
                      extrapolateDc, vf});
   const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
   parser.addOption(check);
+  const QCommandLineOption quality(QStringLiteral("quality"), QString(), QStringLiteral("FILE"));
+  parser.addOption(quality);
   const QCommandLineOption dataset(QStringLiteral("dataset"), QString(), QStringLiteral("N"));
   parser.addOption(dataset);
   QList<QCommandLineOption> network;
@@ -133,7 +135,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // A value that looks like an option ("--csv --pdf r.pdf") is a mistake, not
   // a file named "--pdf": refused before anything is written. "--csv=--x"
   // and "./--x" still name such a file, and "-5" stays a number.
-  QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check, vf};
+  QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check, vf,
+                                   quality};
   valued << network;
   const auto takesValue = [&](const QString& name) {
     return std::any_of(valued.begin(), valued.end(), [&](const QCommandLineOption& o) { return o.names().contains(name); });
@@ -177,6 +180,20 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   }
   if (parser.isSet(version)) {
     line.Mode = TRunMode::Version;
+    return line;
+  }
+  // A data file's quality metrics: alone, the data file its value.
+  if (parser.isSet(quality)) {
+    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
+                                     extrapolateDc, vf, check};
+    others << network;
+    for (const QCommandLineOption& other : others)
+      if (parser.isSet(other))
+        return Fail(TrQ("--quality не применяется вместе с --%1").arg(other.names().first()));
+    if (!names.isEmpty() || parser.values(quality).size() != 1)
+      return Fail(TrQ("--quality ждёт одно имя файла данных: koldran --quality ФАЙЛ"));
+    line.Mode = TRunMode::Quality;
+    line.File = parser.value(quality);
     return line;
   }
   // A data file judged against limit lines: alone, the data file after it.
@@ -381,6 +398,7 @@ constexpr const char* HelpParts[] = {
        "  koldran --flip ВХОД ВЫХОД\n"
        "  koldran --resample ВХОД СЕТКА ВЫХОД\n"
        "  koldran --check ДОПУСКИ ФАЙЛ\n"
+       "  koldran --quality ФАЙЛ\n"
        "\n"),
     N_("Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
        "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы;\n"
@@ -459,6 +477,12 @@ constexpr const char* HelpParts[] = {
        "                                    ГОДЕН или НЕ ГОДЕН и по строке на линию: худший запас\n"
        "                                    и первая частота отказа; код завершения 0 - годен,\n"
        "                                    2 - не годен, 1 - ошибка\n"
+       "\n"),
+    N_("Проверка физичности данных (без окна):\n"
+       "  --quality ФАЙЛ           пассивность, взаимность и причинность ФАЙЛА в процентах с\n"
+       "                           оценками (хорошо, приемлемо, неопределённо, плохо) и\n"
+       "                           наибольшее σmax с его частотой; код завершения 0 - все три\n"
+       "                           не хуже «приемлемо», 2 - нет, 1 - ошибка\n"
        "\n"),
     N_("Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
        "Выходной файл либо записан целиком, либо не тронут.\n"),

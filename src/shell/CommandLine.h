@@ -10,6 +10,7 @@
 //   koldran --cascade IN1 IN2 OUT | --deembed-in FIX IN OUT |
 //           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
 //   koldran --check LIMITS FILE   (exit 0 pass, 2 fail, 1 error)
+//   koldran --quality FILE        (exit 0 all at least acceptable, 2 not, 1 error)
 //   every form (the window's too) takes --dataset N: data set N of a file
 //   of several (a parameter sweep in CITI or MDIF)
 //   koldran --help | --version
@@ -29,6 +30,7 @@ enum class TRunMode {
   Csv,      // the table's numbers as a CSV file (no display)
   Network,  // two-port arithmetic on data files, the result written (no display)
   Check,    // a data file judged against a limits file (no display)
+  Quality,  // a data file's passivity, reciprocity and causality (no display)
   Help,
   Version,
   Error,    // arguments that make no sense; Message says why
@@ -102,3 +104,7 @@ int RunNetwork(const TCommandLine& line, QString& error);
 // --check: the verdict and one line per segment go to `report` (standard
 // output); 0 when every segment passes, 2 when one fails, 1 on an error.
 int RunCheck(const TCommandLine& line, QString& report, QString& error);
+// --quality: the three metrics, their grades and the largest σmax go to
+// `report`; 0 when every grade is at least acceptable, 2 when one is not,
+// 1 on an error.
+int RunQuality(const TCommandLine& line, QString& report, QString& error);

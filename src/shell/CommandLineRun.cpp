@@ -11,6 +11,7 @@
 #include "calc/ViewValues.h"
 #include "data/Data.h"
 #include "calc/LimitLines.h"
+#include "calc/Quality.h"
 #include "files/CsvExport.h"
 #include "files/LimitFile.h"
 #include "files/Loader.h"
@@ -270,4 +271,55 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error) {
   for (std::size_t k = 0; k < limits.Lines.size(); ++k)
     report += FromCore(DescribeVerdict(limits.Lines[k], verdict->Segments[k])) + QLatin1Char('\n');
   return verdict->Pass ? 0 : 2;
+}
+
+namespace {
+
+// The samples of a data set as the N-port calculations take them: a one-port
+// or a two-port, frequencies in hertz, one reference for every port.
+TPortNetwork PortNetworkOf(const TData& data) {
+  const int ports = data.IsTwoPort() ? 2 : 1;
+  TPortNetwork net(ports, data.Frequencies.size(), static_cast<double>(data.Rg));
+  for (std::size_t k = 0; k < net.Lines(); ++k) {
+    net.Hz[k] = static_cast<double>(data.Frequencies[k].X) * 1e6;
+    for (unsigned e = 0; e < net.Elements.size(); ++e) net.Elements[e][k] = data.S(e, static_cast<unsigned>(k));
+  }
+  return net;
+}
+
+QString Percent(double metric) { return QString::number(metric, 'f', 3); }
+
+}  // namespace
+
+int RunQuality(const TCommandLine& line, QString& report, QString& error) {
+  const std::unique_ptr<TData> data = Load(line.File, line.DataSet, error);
+  if (!data) return 1;
+  if (data->Frequencies.empty()) {
+    error = TrQ("Файл \"%1\" не оценён: в нём нет ни одной частоты.").arg(line.File);
+    return 1;
+  }
+  const TPortNetwork net = PortNetworkOf(*data);
+  const TQuality q = QualityOf(net.View());
+  const TQualityGrade passivity = PassivityGrade(q.Passivity.Metric);
+  const TQualityGrade causality = CausalityGrade(q.Causality.Metric);
+  bool acceptable = AtLeastAcceptable(passivity) && AtLeastAcceptable(causality);
+  report = TrQ("Пассивность: %1 % (%2)").arg(Percent(q.Passivity.Metric), QString::fromUtf8(GradeText(passivity))) +
+           QLatin1Char('\n');
+  if (q.Reciprocity.Defined) {
+    const TQualityGrade reciprocity = ReciprocityGrade(q.Reciprocity.Metric);
+    acceptable = acceptable && AtLeastAcceptable(reciprocity);
+    report += TrQ("Взаимность: %1 % (%2)").arg(Percent(q.Reciprocity.Metric), QString::fromUtf8(GradeText(reciprocity)));
+  } else {
+    report += TrQ("Взаимность: у двухполюсника не определяется");
+  }
+  report += QLatin1Char('\n');
+  report += TrQ("Причинность: %1 % (%2), хуже всего у S%3%4")
+                .arg(Percent(q.Causality.Metric), QString::fromUtf8(GradeText(causality)))
+                .arg(q.Causality.WorstRow + 1)
+                .arg(q.Causality.WorstColumn + 1) +
+            QLatin1Char('\n');
+  report += TrQ("Наибольшее σmax: %1 на %2 МГц")
+                .arg(QString::number(q.Passivity.WorstSigma, 'g', 7), QString::number(q.Passivity.WorstHz / 1e6, 'g', 9)) +
+            QLatin1Char('\n');
+  return acceptable ? 0 : 2;
 }

@@ -84,6 +84,13 @@ int RunWithoutWindow(int argc, char** argv) {
         if (status == 2) return 2;  // the verdict said it all
         break;
       }
+      case TRunMode::Quality: {
+        QString report;
+        status = RunQuality(line, report, error);
+        Print(stdout, report);
+        if (status == 2) return 2;  // the grades said it all
+        break;
+      }
       case TRunMode::Error: status = 1; error = line.Message; break;
       case TRunMode::Window: break;
     }
