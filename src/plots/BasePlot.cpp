@@ -35,6 +35,7 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
       BackGroundBrush(RGB(0, 0, 0)),
       AxesPen(RGB(255, 0, 0)),
       lColor(RGB(255, 255, 255)),
+      Classic(ClassicLook()),
       Doc(document) {
   setWindowTitle(cName);
   setAccessibleName(cName);
@@ -240,6 +241,13 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
 void TBasePlot::SetSmooth(bool on) {
   // Only how the curves are drawn changes: the marker and its readout stay.
   IsSmooth = on;
+  update();
+  SettingApplied();
+}
+
+void TBasePlot::SetClassic(bool on) {
+  // Only how the axes and the points are drawn changes: the marker stays.
+  Classic = on;
   update();
   SettingApplied();
 }

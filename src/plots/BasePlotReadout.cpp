@@ -53,10 +53,10 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
     if (StepsTable())
-      emit LineChosen(static_cast<int>(WindowPointAt(ActivePointLabel.x(), BeginFrequency, CountFrequency)));
+      emit LineChosen(static_cast<int>(PointerPoint(ActivePointLabel.x())));
   } else {
     const int pointed =
-        move == TMove::Pointer ? int(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency)) : -1;
+        move == TMove::Pointer ? int(PointerPoint(c.ToLogical(device).x())) : -1;
     StepLabelMarker(move, -1, pointed);
     const int active = ActiveFrequency;
     // On the curve's point, even when that series is hidden; held inside the square.
@@ -193,6 +193,10 @@ void TBasePlot::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: move = TMove::Right; break;
     case Qt::Key_Up: move = TMove::Up; break;
     case Qt::Key_Down: move = TMove::Down; break;
+    case Qt::Key_Home:
+      if (!ZoomsAxis()) return QWidget::keyPressEvent(event);
+      ShowWholeRange();
+      return event->accept();
     default: QWidget::keyPressEvent(event); return;
   }
   DraggingMarker = true;
@@ -202,11 +206,13 @@ void TBasePlot::keyPressEvent(QKeyEvent* event) {
 
 void TBasePlot::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  if (PanPressed(event->position().toPoint())) return;
   DraggingMarker = true;
   MoveHandling(TMove::Pointer, event->position().toPoint());
 }
 
 void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
+  if (PanMoved(event)) return;
   if (!DraggingMarker) return;
   // Shift and other buttons make no difference; a release outside the
   // window leaves the marker where it is.
@@ -217,5 +223,6 @@ void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
+  if (PanReleased(event)) return;
   if (event->button() == Qt::LeftButton) DraggingMarker = false;
 }
