@@ -150,6 +150,7 @@ void TBasePlot::resizeEvent(QResizeEvent* event) {
   // The markers and the readout stand in the plot's logical units, which a
   // new size only stretches: they are painted again where they belong.
   QStringList lines = Readout.isEmpty() ? QStringList{AxesDescription()} : Readout;
+  if (!Readout.isEmpty() && AxisZoomed()) lines += AxisRangeText();  // the part of the band shown
   lines += MarkerLegend();
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }

@@ -142,6 +142,7 @@ void TBasePlot::ShowMarker() {
       MarkerOneAt = float(PointX(ActiveFrequency));
   }
   QStringList lines = Readout;
+  if (!Readout.isEmpty() && AxisZoomed()) lines += AxisRangeText();  // the part of the band shown
   lines += MarkerLegend();
   if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) lines += limits;
   setAccessibleDescription(lines.join(QLatin1Char('\n')));

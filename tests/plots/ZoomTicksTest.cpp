@@ -229,6 +229,10 @@ TEST_F(ZoomTicksTest, DragPansAZoomedAxisAndAClickStillPlacesTheMarker) {
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(700, 300), Qt::LeftButton, Qt::LeftButton);
   Mouse(plot.get(), QEvent::MouseButtonRelease, Device(700, 300), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(plot->ActivePointLabel, QPoint(700, 300));
+  // With the readout the description still names the part of the band shown.
+  ASSERT_FALSE(plot->Readout.isEmpty());
+  EXPECT_TRUE(plot->accessibleDescription().contains(plot->AxisRangeText()))
+      << plot->accessibleDescription().toStdString();
   // A press on the crosshair drags it, the axis stays.
   const float lo2 = plot->fFmin;
   Mouse(plot.get(), QEvent::MouseButtonPress, Device(702, 300), Qt::LeftButton, Qt::LeftButton);
