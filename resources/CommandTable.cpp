@@ -121,6 +121,8 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_LANG_DESKTOP, "Как в системе", U, "Язык интерфейса", true, true, {nullptr, nullptr}},
       {CM_LANG_RUSSIAN, "Русский", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
       {CM_LANG_ENGLISH, "English", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
+      // Remembered setting: the plots' look as it always was.
+      {CM_CLASSICLOOK, "Классический вид", U, nullptr, true, false, {nullptr, nullptr}},
   };
   return table;
 }

@@ -125,4 +125,6 @@ enum TCommandId : int {
   CM_LANG_DESKTOP = 5400,     // as the desktop's locale
   CM_LANG_RUSSIAN = 5401,
   CM_LANG_ENGLISH = 5402,
+  // Setting: the plots' classic look (evenly divided axes, white boxes on the points).
+  CM_CLASSICLOOK = 3501,
 };

@@ -156,3 +156,58 @@ int DivisionsFor(double min, double max, int current) {
   }
   return 10;
 }
+
+// ---- ticks of an axis at round values ----
+
+double TickStep(double span, int maxIntervals) {
+  if (!std::isfinite(span) || span <= 0.0) return std::numeric_limits<double>::quiet_NaN();
+  const double least = span / std::max(1, maxIntervals);
+  double decade = std::pow(10.0, std::floor(std::log10(least)));
+  // log10 may land a hair either side of a whole power.
+  if (decade * 10.0 <= least * (1.0 + 1e-12)) decade *= 10.0;
+  for (;;) {
+    for (const double m : {1.0, 2.0, 5.0})
+      if (m * decade >= least * (1.0 - 1e-12)) return m * decade;
+    decade *= 10.0;
+  }
+}
+
+std::vector<double> AxisTicks(double lo, double hi, int maxIntervals) {
+  std::vector<double> ticks;
+  if (!std::isfinite(lo) || !std::isfinite(hi) || lo == hi) return ticks;
+  if (lo > hi) std::swap(lo, hi);
+  const double step = TickStep(hi - lo, maxIntervals);
+  if (!std::isfinite(step)) return ticks;
+  const double slack = 1e-6;
+  const double first = std::ceil(lo / step - slack), last = std::floor(hi / step + slack);
+  for (double k = first; k <= last; k += 1.0) {
+    const double v = k * step;
+    ticks.push_back(v == 0.0 ? 0.0 : v);
+  }
+  return ticks;
+}
+
+namespace {
+TValueRange HeldInBand(double lo, double hi, TValueRange band) {
+  const double span = hi - lo, width = band.Max - band.Min;
+  if (!(span < width)) return band;
+  if (lo < band.Min) return {band.Min, band.Min + span};
+  if (hi > band.Max) return {band.Max - span, band.Max};
+  return {lo, hi};
+}
+}  // namespace
+
+TValueRange ZoomRange(TValueRange shown, double at, double factor, TValueRange band, double minSpan) {
+  if (!(factor > 0.0) || !std::isfinite(factor) || !std::isfinite(at)) return shown;
+  double span = (shown.Max - shown.Min) / factor;
+  span = std::max(span, std::min(minSpan, band.Max - band.Min));
+  // The point `at` keeps its share of the range on each side.
+  const double share = shown.Max > shown.Min ? (at - shown.Min) / (shown.Max - shown.Min) : 0.5;
+  const double lo = at - share * span;
+  return HeldInBand(lo, lo + span, band);
+}
+
+TValueRange PanRange(TValueRange shown, double delta, TValueRange band) {
+  if (!std::isfinite(delta)) return shown;
+  return HeldInBand(shown.Min + delta, shown.Max + delta, band);
+}

@@ -74,3 +74,25 @@ std::optional<TValueRange> TailTrimmedRange(std::vector<double> values,
 // whose step is 1, 2 or 5 × 10ⁿ, otherwise `current` (4 … 12) when its step
 // has at most three significant digits, otherwise 10.
 int DivisionsFor(double min, double max, int current);
+
+// ---- ticks of an axis at round values ----
+
+// The step between ticks for a range of `span` (> 0) cut into at most
+// `maxIntervals` (≥ 1) intervals: the smallest 1, 2 or 5 × 10ⁿ with
+// span / step ≤ maxIntervals. NaN for a span that is not finite and > 0.
+double TickStep(double span, int maxIntervals);
+
+// The ticks of an axis from lo to hi (either order; the list ascends): the
+// whole multiples k·step of TickStep(|hi − lo|, maxIntervals) inside the
+// range, ends included, each worked out as k·step (no sum of steps drifts;
+// −0 reads 0). A multiple within a millionth of a step outside an end counts
+// as that end's. Empty for a range of zero width or with a non-finite end.
+std::vector<double> AxisTicks(double lo, double hi, int maxIntervals);
+
+// The range of a frequency axis zoomed by `factor` (> 1 in, < 1 out) about
+// the frequency `at` (which stays where it is on the axis), held inside
+// the band [bandLo, bandHi]: a range wider than the band becomes the band,
+// one that leaves it is moved back in whole. No narrower than `minSpan`.
+TValueRange ZoomRange(TValueRange shown, double at, double factor, TValueRange band, double minSpan);
+// The range moved by `delta` (the same units), held inside the band as above.
+TValueRange PanRange(TValueRange shown, double delta, TValueRange band);

@@ -80,6 +80,9 @@ struct TWorkspaceWindow {
   QString Title;           // as shown (informative)
   std::optional<double> FMin, FMax, VMin, VMax;  // the scale: horizontal and value range
   int ValueDivisions = 0;                         // 0: as the window chooses
+  // The part of the band a plot against frequency was zoomed or panned to
+  // (MHz); none while it shows the whole band.
+  std::optional<double> ZoomMin, ZoomMax;
   std::optional<std::uint32_t> Background, Axes;  // 0x00BBGGRR
   std::optional<bool> Grid, Labels;
   int MarkerMode = 0;      // 1 label, 2 level, 0 as the window starts

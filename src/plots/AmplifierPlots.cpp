@@ -176,7 +176,7 @@ void TAmplifierPlot::Plot(QPainter& dc, int w, int h) {
     const size_t end = std::min<size_t>(plot.UniquePoints.size(), size_t(BeginFrequency) + CountFrequency);
     for (size_t i = BeginFrequency + n * CountFrequency / Plots.size(); i < end; ++i) {
       const int x = LtoF(plot.UniquePoints[i].X), y = LtoS(plot.UniquePoints[i].Y);
-      if (x == kNoPlace || y == kNoPlace || y < 0 || y > yHeight) continue;
+      if (x == kNoPlace || y == kNoPlace || x < 0 || x > xWidth || y < 0 || y > yHeight) continue;
       const QPoint p = c.ToDevice(x + 10, y - 10);
       dc.setPen(ToQColor(plot.PlotColor));
       dc.drawText(QPoint(p.x(), p.y() + fm.ascent()), QString::fromUtf8(FigureName(PlotKind.Figures, n)));

@@ -35,6 +35,7 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
       BackGroundBrush(RGB(0, 0, 0)),
       AxesPen(RGB(255, 0, 0)),
       lColor(RGB(255, 255, 255)),
+      Classic(ClassicLook()),
       Doc(document) {
   setWindowTitle(cName);
   setAccessibleName(cName);
@@ -151,6 +152,7 @@ void TBasePlot::resizeEvent(QResizeEvent* event) {
   // The markers and the readout stand in the plot's logical units, which a
   // new size only stretches: they are painted again where they belong.
   QStringList lines = Readout.isEmpty() ? QStringList{AxesDescription()} : Readout;
+  if (!Readout.isEmpty() && AxisZoomed()) lines += AxisRangeText();  // the part of the band shown
   lines += MarkerLegend();
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
@@ -242,6 +244,13 @@ void TBasePlot::closeEvent(QCloseEvent* event) {
 void TBasePlot::SetSmooth(bool on) {
   // Only how the curves are drawn changes: the marker and its readout stay.
   IsSmooth = on;
+  update();
+  SettingApplied();
+}
+
+void TBasePlot::SetClassic(bool on) {
+  // Only how the axes and the points are drawn changes: the marker stays.
+  Classic = on;
   update();
   SettingApplied();
 }

@@ -153,6 +153,13 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // The grid and the element labels on or off.
   void SetGrid(bool on);
   void SetNames(bool on);
+  // "Классический вид": the axes divided evenly with the numbers starting at
+  // their grid lines, and a white box on every data point that stands apart.
+  // Off: grid lines at round 1-2-5 steps with the numbers centred under them,
+  // and the data points marked in their curve's colour where they stand at
+  // least kPointMarkSpacing pixels apart (none where they crowd).
+  void SetClassic(bool on);
+  bool Classic = false;
   // The scale texts, as the scale dialog left them, become the axes.
   void TakeScale();
   // `texts` (the scale dialog's) become the scale texts and then the axes, a
@@ -216,6 +223,14 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
     TAxisLabel Unit;
   };
   TAxisLabels AxisLabels(const TPlotCoordinates& c) const;
+  // The grid lines of both axes, logical positions (inside the plot square,
+  // its edges left out) with their numbers: evenly divided in the classic
+  // look, else at round steps chosen so the numbers do not touch (PlotTicks.cpp).
+  struct TAxisGrid {
+    std::vector<double> X, Y;  // logical x of the frequency lines, y of the value lines
+    std::vector<TAxisLabel> Numbers;  // placed as AxisLabels gives them
+  };
+  TAxisGrid AxisGrid(const TPlotCoordinates& c) const;
   static QFont AxisFont(const TPlotCoordinates& c);
   // The image of the window at w × h pixels, as paintEvent would draw it.
   QImage Render(int w, int h);
@@ -389,6 +404,24 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   virtual double PointX(int i) const;
   // Whether the table follows the marker to the line of its data point.
   virtual bool StepsTable() const { return true; }
+
+  // ---- zoom and pan of the horizontal axis (PlotZoom.cpp) ----
+  // Whether the wheel, a drag, a double click and Home zoom and pan the
+  // horizontal axis (the plots against frequency).
+  virtual bool ZoomsAxis() const { return true; }
+  // The first and last horizontal value of the series' points (the band).
+  bool WholeRange(double& lo, double& hi) const;
+  // Whether the axis shows less than the band.
+  bool AxisZoomed() const;
+  // Shows lo … hi (held inside the band): the frequency window takes the
+  // points that reach the frame on both sides; the markers stay on their data.
+  void ShowAxisRange(double lo, double hi);
+  // Zoom by `factor` (> 1 in) about the horizontal value under device x.
+  void ZoomAxisAt(double factor, int deviceX);
+  // The whole band again (double click, Home).
+  void ShowWholeRange();
+  // The shown range in the accessible description's words ("f = 900 … 1100 MHz").
+  QString AxisRangeText() const;
   // A note on what the plot shows, after the axes in the accessible description.
   virtual QString PlotNote() const { return {}; }
 
@@ -417,6 +450,26 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   bool OverlayPress(QMouseEvent* event);
   bool OverlayMove(QMouseEvent* event);
   bool OverlayRelease(QMouseEvent* event);
+  void wheelEvent(QWheelEvent*) override;
+  // A press of the left button on a zoomed axis that is on no marker waits:
+  // a move past the drag distance pans, a release without one does what
+  // the press does elsewhere. True when the press waits.
+  bool PanPressed(QPoint device);
+  // The pointer moved or the button went up while a press waits or pans;
+  // true when the event was taken.
+  bool PanMoved(QMouseEvent* event);
+  bool PanReleased(QMouseEvent* event);
+  // A double click of the left button on a frequency axis that zooms: the
+  // whole band again. True when the event was taken.
+  bool ZoomDoubleClick(QMouseEvent* event);
+  // Whether device point p is on a shown marker (within a few pixels of its line).
+  bool OnMarker(QPoint p) const;
+  // The data point the pointer at logical x picks inside the frequency window.
+  unsigned PointerPoint(int logicalX) const;
+  enum class TPan { None, Waiting, Panning };
+  TPan AxisPan = TPan::None;
+  QPoint AxisPanFrom;
+  double AxisPanLo = 0.0, AxisPanHi = 0.0;  // the range when the press came
   // After one of the frame's settings was applied (a chart describes its
   // options anew).
   virtual void SettingApplied() {}
@@ -437,6 +490,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // The curves, point squares and element labels painted straight onto `dc`
   // (Plot paints them through CurvesLayer on a raster device).
   void PlotCurves(QPainter& dc, int w, int h);
+  // The marks of one curve's device points (`gap` breaks the curve) where
+  // they stand apart, inside the frame `edges`.
+  void MarkPoints(QPainter& dc, const std::vector<QPoint>& points, QPoint gap, const QColor& colour,
+                  const QRectF& edges);
   TKeptLayer<TFrequencyLayerKey> CurvesLayer;
   // The label "j.k" of series n beside one of its points.
   void DrawElementLabel(QPainter& dc, const TPlotCoordinates& c, size_t n, unsigned elements,

@@ -108,5 +108,6 @@ void TBasePlot::mouseDoubleClickEvent(QMouseEvent* event) {
       return;
     }
   }
+  if (ZoomDoubleClick(event)) return;
   QWidget::mouseDoubleClickEvent(event);
 }

@@ -103,6 +103,13 @@ TBasePlot::TAxisLabels TBasePlot::AxisLabels(const TPlotCoordinates& c) const {
   TAxisLabels out;
   const QFontMetrics fm(AxisFont(c));
   const int w = c.w;
+  if (!Classic) {
+    const TShownFrequency shown = Shown();
+    out.Unit.Text = QString::fromStdString(XName() + ",") + QLatin1String(shown.Latin);
+    out.Unit.TopLeft = InsideClient(fm, c.ToDevice(xWidth, -2 * c.b), out.Unit.Text, w);
+    out.Numbers = AxisGrid(c).Numbers;
+    return out;
+  }
   const int gap = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
   const int stepX = CountLabel ? xWidth / CountLabel : 0;
   // The numbers of the grid lines 1 … CountLabel − 1 (none at the corners).
@@ -165,18 +172,14 @@ void TBasePlot::Paint(QPainter& dc, int w, int h) {
   const QPoint topLeft = c.ToDevice(0, yHeight), bottomRight = c.ToDevice(xWidth, 0);
   dc.drawRect(QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
   dc.setFont(AxisFont(c));
-  const int stepX = CountLabel ? xWidth / CountLabel : 0;
+  const TAxisGrid grid = AxisGrid(c);
   if (GridShown) {
     dc.setPen(Cosmetic(kGrey));
-    for (int i = 1; i < CountLabel; ++i)
-      dc.drawLine(c.ToDevice(stepX * i, 1), c.ToDevice(i * xWidth / CountLabel, yHeight - 1));
-    for (int i = 1; i < ValueDivisions; ++i) {
-      const int y = GridLine(i, ValueDivisions, yHeight);
-      dc.drawLine(c.ToDevice(1, y), c.ToDevice(xWidth - 1, y));
-    }
+    for (const double x : grid.X) dc.drawLine(c.ToDevice(x, 1), c.ToDevice(x, yHeight - 1));
+    for (const double y : grid.Y) dc.drawLine(c.ToDevice(1, y), c.ToDevice(xWidth - 1, y));
   }
   const TAxisLabels labels = AxisLabels(c);
-  for (const TAxisLabel& label : labels.Numbers) DrawTextAt(dc, label.TopLeft, label.Text, axes, background);
+  for (const TAxisLabel& label : grid.Numbers) DrawTextAt(dc, label.TopLeft, label.Text, axes, background);
   DrawTextAt(dc, labels.Unit.TopLeft, labels.Unit.Text, axes, background);
   dc.restore();
 
@@ -233,6 +236,7 @@ void TBasePlot::Plot(QPainter& dc, int w, int h) {
   key.Smin = fSmin;
   key.Smax = fSmax;
   key.Smooth = IsSmooth;
+  key.Classic = Classic;
   key.Names = NamesShown;
   key.LabelColour = lColor;
   key.Background = BackGroundBrush;
@@ -308,7 +312,7 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
       DrawElementLabel(dc, c, n, elements, background);
       continue;
     }
-    const bool squares = DrawPointSquares(count, squarePixels);
+    const bool squares = Classic && DrawPointSquares(count, squarePixels);
     // Device points of the window; a point that cannot be placed (zero-width
     // range) breaks the curve. Consecutive points on the same pixel add
     // nothing to the picture (the line between them is empty and the square
@@ -360,8 +364,28 @@ void TBasePlot::PlotCurves(QPainter& dc, int w, int h) {
       }
       previous = d;
     }
+    if (!Classic) MarkPoints(dc, points, gap, pen.color(), edges);
     DrawElementLabel(dc, c, n, elements, background);
   }
+}
+
+void TBasePlot::MarkPoints(QPainter& dc, const std::vector<QPoint>& points, QPoint gap, const QColor& colour,
+                           const QRectF& edges) {
+  std::vector<QPointF> run;
+  const auto mark = [&] {
+    const std::vector<bool> apart = StandingApart(run.data(), run.size(), kPointMarkSpacing);
+    for (std::size_t k = 0; k < run.size(); ++k)
+      if (apart[k] && edges.contains(run[k])) dc.fillRect(PointMark(run[k].toPoint()), colour);
+    run.clear();
+  };
+  for (const QPoint& d : points) {
+    if (d == gap) {
+      mark();
+      continue;
+    }
+    run.push_back(QPointF(d));
+  }
+  mark();
 }
 
 void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot, size_t count, int squarePixels,
@@ -376,12 +400,26 @@ void TBasePlot::PlotSmooth(QPainter& dc, const TCurveMap& map, const TPlot& plot
   dc.save();
   dc.setRenderHint(QPainter::Antialiasing, true);
   dc.setPen(Cosmetic(ToQColor(plot.PlotColor)));
-  const bool squares = !decimated && DrawPointSquares(count, squarePixels);
+  const bool squares = Classic && !decimated && DrawPointSquares(count, squarePixels);
   // Cut at the plot frame (pixel centres at k + ½), for outputs that ignore
   // the clip region (SVG).
   const QRectF frame = edges.translated(0.5, 0.5);
   if (!squares) {
     for (const QPolygonF& run : ClippedPolylines(path, frame)) dc.drawPolyline(run);
+    if (!Classic && !decimated) {
+      // Marks on whole pixels (crisp), in the curve's colour, where the points stand apart.
+      const QColor colour = ToQColor(plot.PlotColor);
+      std::size_t start = 0;
+      for (std::size_t end : path.Ends) {
+        const std::vector<bool> apart = StandingApart(path.Vertices.data() + start, end - start, kPointMarkSpacing);
+        for (std::size_t k = start; k < end; ++k) {
+          if (!apart[k - start] || !frame.contains(path.Vertices[k])) continue;
+          const QPoint d(int(std::floor(path.Vertices[k].x())), int(std::floor(path.Vertices[k].y())));
+          dc.fillRect(PointMark(d), colour);
+        }
+        start = end;
+      }
+    }
   } else {
     // Line by line, each followed by its point's square on the point's pixel
     // (whole pixels, so crisp), so the next line starts over that square.

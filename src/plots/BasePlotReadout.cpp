@@ -53,10 +53,10 @@ void TBasePlot::MoveHandling(TMove move, QPoint device) {
     ActivePointLabel = WrapLevelPoint(p);
     SetReadout(ActivePointLabel);
     if (StepsTable())
-      emit LineChosen(static_cast<int>(WindowPointAt(ActivePointLabel.x(), BeginFrequency, CountFrequency)));
+      emit LineChosen(static_cast<int>(PointerPoint(ActivePointLabel.x())));
   } else {
     const int pointed =
-        move == TMove::Pointer ? int(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency)) : -1;
+        move == TMove::Pointer ? int(PointerPoint(c.ToLogical(device).x())) : -1;
     StepLabelMarker(move, -1, pointed);
     const int active = ActiveFrequency;
     // On the curve's point, even when that series is hidden; held inside the square.
@@ -142,6 +142,7 @@ void TBasePlot::ShowMarker() {
       MarkerOneAt = float(PointX(ActiveFrequency));
   }
   QStringList lines = Readout;
+  if (!Readout.isEmpty() && AxisZoomed()) lines += AxisRangeText();  // the part of the band shown
   lines += MarkerLegend();
   if (const QString limits = PlotLimitText(*this); !limits.isEmpty()) lines += limits;
   setAccessibleDescription(lines.join(QLatin1Char('\n')));
@@ -193,6 +194,10 @@ void TBasePlot::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right: move = TMove::Right; break;
     case Qt::Key_Up: move = TMove::Up; break;
     case Qt::Key_Down: move = TMove::Down; break;
+    case Qt::Key_Home:
+      if (!ZoomsAxis()) return QWidget::keyPressEvent(event);
+      ShowWholeRange();
+      return event->accept();
     default: QWidget::keyPressEvent(event); return;
   }
   DraggingMarker = true;
@@ -203,12 +208,13 @@ void TBasePlot::keyPressEvent(QKeyEvent* event) {
 void TBasePlot::mousePressEvent(QMouseEvent* event) {
   if (OverlayPress(event)) return;
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  if (PanPressed(event->position().toPoint())) return;
   DraggingMarker = true;
   MoveHandling(TMove::Pointer, event->position().toPoint());
 }
 
 void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
-  if (OverlayMove(event) || !DraggingMarker) return;
+  if (OverlayMove(event) || PanMoved(event) || !DraggingMarker) return;
   // Shift and other buttons make no difference; a release outside the
   // window leaves the marker where it is.
   if (event->buttons() & Qt::LeftButton)
@@ -218,6 +224,6 @@ void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
-  if (OverlayRelease(event)) return;
+  if (OverlayRelease(event) || PanReleased(event)) return;
   if (event->button() == Qt::LeftButton) DraggingMarker = false;
 }

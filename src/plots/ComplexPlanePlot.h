@@ -94,6 +94,8 @@ class TComplexPlanePlot : public TBasePlot {
   bool LegendAtBottom() const override { return true; }
   void FollowMarkerOne(int i) override;
   bool LevelReading(double&, double&) const override { return false; }
+  // The chart magnifies its own plane instead.
+  bool ZoomsAxis() const override { return false; }
   void focusInEvent(QFocusEvent*) override;
   void focusOutEvent(QFocusEvent*) override;
   void resizeEvent(QResizeEvent*) override;

@@ -354,6 +354,17 @@ bool DrawDecimated(std::size_t points, int squarePixels) {
   return points > 2 * std::size_t(std::max(squarePixels, 1));
 }
 
+std::vector<bool> StandingApart(const QPointF* vertices, std::size_t n, double spacing) {
+  std::vector<bool> apart(n, true);
+  const auto far = [&](std::size_t a, std::size_t b) {
+    const QPointF d = vertices[a] - vertices[b];
+    return std::hypot(d.x(), d.y()) >= spacing;
+  };
+  for (std::size_t k = 0; k < n; ++k)
+    apart[k] = (k == 0 || far(k, k - 1)) && (k + 1 == n || far(k, k + 1));
+  return apart;
+}
+
 bool DrawPointSquares(std::size_t points, int squarePixels) {
   return points < 2 || std::size_t(std::max(squarePixels, 0)) >= std::size_t(kSquareSpacing) * (points - 1);
 }

@@ -150,6 +150,15 @@ bool DrawDecimated(std::size_t points, int squarePixels);
 // (closer ones would merge into a white band over the curve).
 constexpr int kSquareSpacing = 4;
 bool DrawPointSquares(std::size_t points, int squarePixels);
+// Outside the classic look a data point is marked only where it stands at
+// least this many pixels from both its neighbours on the curve.
+constexpr double kPointMarkSpacing = 8.0;
+// Which of the n vertices of one polyline stand at least `spacing` pixels
+// (straight-line distance) from the vertex before and the one after it (an
+// end has no neighbour on its open side).
+std::vector<bool> StandingApart(const QPointF* vertices, std::size_t n, double spacing);
+// A point mark: the square of 5 × 5 pixels centred on pixel p.
+inline QRect PointMark(QPoint p) { return QRect(p - QPoint(2, 2), QSize(5, 5)); }
 
 // The frequency window after the scale record's texts fFmin and fFmax were
 // typed: both ends snap to data frequencies and the texts are rewritten with

@@ -299,7 +299,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
 
 int TBasePlot::PointAtDevice(QPoint device, int&) const {
   const TPlotCoordinates c = TPlotCoordinates::Make(width(), height());
-  return int(WindowPointAt(c.ToLogical(device).x(), BeginFrequency, CountFrequency));
+  return int(PointerPoint(c.ToLogical(device).x()));
 }
 
 void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
@@ -387,6 +387,9 @@ bool TBasePlot::MarkerDevicePoint(int plot, int i, int w, int h, QPoint& device)
   if (i < int(BeginFrequency) || i >= int(BeginFrequency) + int(CountFrequency)) return false;
   if (plot < 0 || size_t(plot) >= Plots.size() || size_t(i) >= Plots[plot].UniquePoints.size()) return false;
   const TPoint& point = Plots[plot].UniquePoints[i];
+  // A zoomed axis holds a point beyond each edge in its window: not drawn.
+  if (const double at = MapToLogicalF(point.X, fFmin, fFmax); AxisZoomed() && !(at >= 0.0 && at <= 1000.0))
+    return false;
   const TPlotCoordinates c = TPlotCoordinates::Make(w, h);
   if (IsSmooth) {
     // On the smooth curve: the exact position's pixel.

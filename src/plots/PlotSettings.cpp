@@ -10,6 +10,21 @@ bool Smoothing() { return Settings::Flag(SettingKey::PlotSmoothing).value_or(tru
 
 void SetSmoothing(bool on) { Settings::SetFlag(SettingKey::PlotSmoothing, on); }
 namespace {
+// Read once: every plot made asks.
+bool& ClassicCache() {
+  static bool classic = Settings::Flag(SettingKey::PlotClassic).value_or(false);
+  return classic;
+}
+}  // namespace
+
+bool ClassicLook() { return ClassicCache(); }
+
+void SetClassicLook(bool on) {
+  ClassicCache() = on;
+  Settings::SetFlag(SettingKey::PlotClassic, on);
+}
+
+namespace {
 // Read once: every paint and readout asks.
 int& UnitCache() {
   static int unit = Settings::Number(SettingKey::FrequencyUnit, 0, 2).value_or(0);

@@ -115,6 +115,10 @@ void TBasePlot::SaveState(TWorkspaceWindow& w) const {
   w.VMin = fSmin;
   w.VMax = fSmax;
   w.ValueDivisions = ValueDivisions;
+  if (AxisZoomed()) {
+    w.ZoomMin = fFmin;
+    w.ZoomMax = fFmax;
+  }
   w.Background = BackGroundBrush;
   w.Axes = AxesPen;
   w.Grid = GridShown;
@@ -177,6 +181,8 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     if (w.ValueDivisions > 0) ValueDivisions = std::uint16_t(w.ValueDivisions);
     PublishScale();
   }
+  // A zoomed axis: the range exactly, with the points that reach the frame.
+  if (w.ZoomMin && w.ZoomMax && ZoomsAxis()) ShowAxisRange(*w.ZoomMin, *w.ZoomMax);
   // Markers: the further ones first (by number), then marker 1, then the active one.
   const int series = int(Plots.size());
   for (const TWorkspaceMarker& m : w.Markers) {

@@ -158,7 +158,7 @@ struct TFrequencyLayerKey {
   std::vector<std::int32_t> Shown;  // IsShow, RowIndex and ColumnIndex per series
   std::uint32_t Begin = 0, Count = 0;
   float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;
-  std::int32_t Smooth = 0, Names = 0;
+  std::int32_t Smooth = 0, Names = 0, Classic = 0;
   std::uint32_t LabelColour = 0, Background = 0, Axes = 0;
   unsigned Elements = 0;
   bool operator==(const TFrequencyLayerKey&) const = default;

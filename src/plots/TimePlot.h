@@ -96,6 +96,7 @@ class TTimePlot : public TBasePlot {
   TShownFrequency Shown() const override;
   double PointX(int i) const override;
   bool StepsTable() const override { return false; }
+  bool ZoomsAxis() const override { return false; }
   QString PlotNote() const override;
 
  private:

@@ -78,6 +78,7 @@ TMainFrame::TMainFrame(const QString& title, QWidget* parent) : QMainWindow(pare
   setAcceptDrops(true);
   Commands().Check(CM_AUTOSCALEOPEN, AutoScaleOnOpen());
   Commands().Check(CM_SMOOTH, Smoothing());
+  Commands().Check(CM_CLASSICLOOK, ClassicLook());
   CheckFrequencyUnit();
   ShowLanguageChoice();
   WatchCurrentFile();

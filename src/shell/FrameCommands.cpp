@@ -130,6 +130,14 @@ void TMainFrame::Command(int id) {
         if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->SetSmooth(on);
       break;
     }
+    case CM_CLASSICLOOK: {
+      const bool on = !ClassicLook();
+      SetClassicLook(on);
+      Commands().Check(CM_CLASSICLOOK, on);
+      for (QWidget* window : ChildWindows())
+        if (auto* plot = qobject_cast<TBasePlot*>(window)) plot->SetClassic(on);
+      break;
+    }
     case CM_FUNIT_MHZ: case CM_FUNIT_GHZ: case CM_FUNIT_AUTO:
       SetFrequencyUnit(id == CM_FUNIT_GHZ ? TFrequencyUnit::GHz
                        : id == CM_FUNIT_AUTO ? TFrequencyUnit::Auto : TFrequencyUnit::MHz);

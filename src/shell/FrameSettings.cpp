@@ -69,6 +69,7 @@ void TMainFrame::ApplyPlotSettings(QWidget* window) {
   if (const auto c = Settings::Colour(SettingKey::PlotBackground)) plot->SetBackgroundColour(Settings::ToColorRef(*c));
   if (const auto c = Settings::Colour(SettingKey::PlotAxes)) plot->SetAxesColour(Settings::ToColorRef(*c));
   plot->SetSmooth(Smoothing());
+  plot->SetClassic(ClassicLook());
   if (const auto mode = Settings::Number(SettingKey::PlotMarker, 1, 2)) {
     if (*mode == 1)
       plot->SetLabelMode();

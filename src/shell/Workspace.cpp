@@ -54,6 +54,7 @@ QJsonObject WindowJson(const TWorkspaceWindow& w) {
     if (w.ValueDivisions > 0) scale.insert("valueDivisions", w.ValueDivisions);
     o.insert("scale", scale);
   }
+  if (w.ZoomMin && w.ZoomMax) o.insert("zoom", QJsonObject{{"xMin", *w.ZoomMin}, {"xMax", *w.ZoomMax}});
   QJsonObject colours;
   if (w.Background) colours.insert("background", ColourText(*w.Background));
   if (w.Axes) colours.insert("axes", ColourText(*w.Axes));
@@ -296,6 +297,18 @@ TWorkspaceWindow ReadWindow(TReader& in, const QJsonObject& o, const QString& at
       in.Fail(TReader::Name(sp, "xMax"), TrQ("не может быть меньше xMin"));
     if (!in.Failed() && !(stored(w.VMax) > stored(w.VMin)))
       in.Fail(TReader::Name(sp, "valueMax"), TrQ("должно быть больше valueMin"));
+  }
+  const QJsonObject zoom = in.Object(o, at, "zoom", false);
+  if (!zoom.isEmpty() && !in.Failed()) {
+    const QString zp = TReader::Name(at, "zoom");
+    w.ZoomMin = in.Number(zoom, zp, "xMin", true);
+    w.ZoomMax = in.Number(zoom, zp, "xMax", true);
+    const auto stored = [](const std::optional<double>& v) { return float(v.value_or(0.0)); };
+    for (const auto& [name, value] : {std::pair{"xMin", w.ZoomMin}, std::pair{"xMax", w.ZoomMax}})
+      if (!in.Failed() && !std::isfinite(stored(value)))
+        in.Fail(TReader::Name(zp, name), TrQ("вне пределов числа одинарной точности"));
+    if (!in.Failed() && !(stored(w.ZoomMax) > stored(w.ZoomMin)))
+      in.Fail(TReader::Name(zp, "xMax"), TrQ("должно быть больше xMin"));
   }
   const QJsonObject colours = in.Object(o, at, "colours", false);
   w.Background = in.Colour(colours, TReader::Name(at, "colours"), "background");

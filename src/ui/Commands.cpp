@@ -14,7 +14,7 @@ bool IsCheckable(int id) {
          id == CM_AUTOSCALEOPEN || id == CM_SMOOTH || id == CM_FUNIT_MHZ || id == CM_FUNIT_GHZ || id == CM_FUNIT_AUTO ||
          id == CM_STABILITYCIRCLES || id == CM_GAINCIRCLES ||
          id == CM_BANDLEVEL || id == CM_RIPPLE || id == CM_TRACEDIFF || id == CM_TRACERATIO ||
-         id == CM_LANG_DESKTOP || id == CM_LANG_RUSSIAN || id == CM_LANG_ENGLISH;
+         id == CM_LANG_DESKTOP || id == CM_LANG_RUSSIAN || id == CM_LANG_ENGLISH || id == CM_CLASSICLOOK;
 }
 
 // The item's text in the current language, without the key name after a tab.

@@ -24,6 +24,7 @@ inline constexpr char PlotLabels[] = "plots/labels";                // bool: "&�
 inline constexpr char PlotMarker[] = "plots/markerMode";            // 1 label ("&Метка"), 2 level ("&Уровень")
 inline constexpr char PlotAutoScale[] = "plots/autoScaleOnOpen";    // bool
 inline constexpr char PlotSmoothing[] = "plots/smoothing";          // bool: "Сглаживание" (on when missing)
+inline constexpr char PlotClassic[] = "plots/classicLook";         // bool: "Классический вид" (off when missing)
 inline constexpr char SmithAdmittance[] = "smith/admittanceGrid";   // bool: "Сетка Y" of a new chart
 inline constexpr char SmithNumbers[] = "smith/gridNumbers";         // bool: "Подписи"
 inline constexpr char SmithPolar[] = "smith/polarGrid";             // bool: "Полярная сетка"

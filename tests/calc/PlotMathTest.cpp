@@ -239,4 +239,69 @@ TEST(PlotMath, TailTrimmedRangeLeavesOutFarTailsAndKeepsTheRest) {
   EXPECT_FALSE(TailTrimmedRange({}).has_value());
 }
 
+// Ticks at 1-2-5 steps: the bands users met with evenly divided axes
+// (100–3000 MHz read 390, 680, …; 999.9–1000.1 MHz read 999.9392, 1000.02).
+TEST(PlotMath, TicksAtRoundSteps) {
+  struct Case {
+    const char* what;
+    double lo, hi;
+    int maxIntervals;
+    double step;
+    std::vector<double> ticks;
+  } cases[] = {
+      {"100-3000 MHz", 100.0, 3000.0, 10, 500.0, {500, 1000, 1500, 2000, 2500, 3000}},
+      {"999.9-1000.1 MHz", 999.9, 1000.1, 10, 0.02,
+       {999.9, 999.92, 999.94, 999.96, 999.98, 1000.0, 1000.02, 1000.04, 1000.06, 1000.08, 1000.1}},
+      {"999.9-1000.1 MHz, fewer", 999.9, 1000.1, 4, 0.05, {999.9, 999.95, 1000.0, 1000.05, 1000.1}},
+      {"1-20 GHz in MHz", 1000.0, 20000.0, 10, 2000.0,
+       {2000, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000, 20000}},
+      {"1-20 GHz in GHz", 1.0, 20.0, 10, 2.0, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
+      {"1-20 GHz, five", 1.0, 20.0, 5, 5.0, {5, 10, 15, 20}},
+      {"exact decade", 0.0, 1.0, 10, 0.1, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}},
+      {"negative dB, reversed", -3.0, -37.0, 10, 5.0, {-35, -30, -25, -20, -15, -10, -5}},
+      {"across zero", -0.3, 0.25, 10, 0.1, {-0.3, -0.2, -0.1, 0.0, 0.1, 0.2}},
+      {"one interval", 7.0, 8.0, 1, 1.0, {7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(TickStep(std::fabs(c.hi - c.lo), c.maxIntervals), c.step, 1e-12 * c.step);
+    const std::vector<double> ticks = AxisTicks(c.lo, c.hi, c.maxIntervals);
+    ASSERT_EQ(ticks.size(), c.ticks.size());
+    for (size_t k = 0; k < ticks.size(); ++k) {
+      EXPECT_NEAR(ticks[k], c.ticks[k], 1e-9 * c.step) << k;
+      EXPECT_FALSE(std::signbit(ticks[k]) && ticks[k] == 0.0) << "-0 at " << k;
+    }
+  }
+  EXPECT_TRUE(AxisTicks(5.0, 5.0, 10).empty());
+  EXPECT_TRUE(AxisTicks(0.0, NAN, 10).empty());
+  EXPECT_TRUE(std::isnan(TickStep(0.0, 10)));
+}
+
+// Zooming keeps the frequency under the pointer where it was and stays
+// inside the band; panning moves the range whole and stops at the band's ends.
+TEST(PlotMath, ZoomAndPanRanges) {
+  const TValueRange band{100.0, 3000.0};
+  const TValueRange in = ZoomRange(band, 1000.0, 2.0, band, 1e-3);
+  EXPECT_DOUBLE_EQ(in.Max - in.Min, 1450.0);
+  const double share = (1000.0 - band.Min) / (band.Max - band.Min);
+  EXPECT_NEAR((1000.0 - in.Min) / (in.Max - in.Min), share, 1e-12);
+  // Out again beyond the band: the band.
+  const TValueRange out = ZoomRange(in, 1000.0, 0.25, band, 1e-3);
+  EXPECT_DOUBLE_EQ(out.Min, band.Min);
+  EXPECT_DOUBLE_EQ(out.Max, band.Max);
+  // Near an end a zoom out is moved back into the band.
+  const TValueRange edge = ZoomRange({100.0, 200.0}, 100.0, 0.5, band, 1e-3);
+  EXPECT_DOUBLE_EQ(edge.Min, 100.0);
+  EXPECT_DOUBLE_EQ(edge.Max, 300.0);
+  // Never narrower than the least span.
+  const TValueRange least = ZoomRange({1000.0, 1000.01}, 1000.005, 100.0, band, 1e-3);
+  EXPECT_NEAR(least.Max - least.Min, 1e-3, 1e-12);
+  const TValueRange panned = PanRange({1000.0, 1500.0}, 300.0, band);
+  EXPECT_DOUBLE_EQ(panned.Min, 1300.0);
+  EXPECT_DOUBLE_EQ(panned.Max, 1800.0);
+  const TValueRange stopped = PanRange({1000.0, 1500.0}, 5000.0, band);
+  EXPECT_DOUBLE_EQ(stopped.Min, 2500.0);
+  EXPECT_DOUBLE_EQ(stopped.Max, 3000.0);
+}
+
 }  // namespace

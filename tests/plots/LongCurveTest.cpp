@@ -15,6 +15,7 @@
 #include "PlotFixture.h"
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
+#include "plots/PlotSettings.h"
 #include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
@@ -114,7 +115,10 @@ class LongCurves : public testing::Test {
   TDocument Doc;  // the document the windows show
  protected:
   void SetUp() override { Commands().Reset(); }
-  void TearDown() override { Doc.SetData(nullptr); }
+  void TearDown() override {
+    Doc.SetData(nullptr);
+    SetClassicLook(false);
+  }
   // A one-port whose S11 is the noisy curve on the real axis and 0.3 on the
   // imaginary, or a second curve there.
   void MakeCurveOnePort(const std::vector<TPoint>& curve, const std::vector<TPoint>& imaginary = {}) {
@@ -179,6 +183,7 @@ TEST_F(LongCurves, DenseFrequencyCurvePaintsTheFullPolylinesPixels) {
 
 TEST_F(LongCurves, PointSquaresOnlyWherePointsStandApart) {
   const QRect square(101, 150, 999, 569);  // inside the frame of a 1200 × 800 plot
+  SetClassicLook(true);  // the white boxes of the classic look
   for (const auto& [count, squares] : {std::pair{101, true}, {201, true}, {401, false}, {5000, false}}) {
     SCOPED_TRACE(count);
     MakeBand(Doc, 500, 1500, count);

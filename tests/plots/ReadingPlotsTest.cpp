@@ -45,6 +45,7 @@ class ReadingPlotsTest : public testing::Test {
   void TearDown() override {
     Doc.SetData(nullptr);
     SetAutoScaleOnOpen(false);
+    SetClassicLook(false);
   }
   template <class T>
   std::unique_ptr<T> Open(int w = 1200, int h = 1400) {
@@ -88,6 +89,7 @@ TEST_F(ReadingPlotsTest, AxisNumbersStayWholeAndApartAtEverySize) {
 }
 
 TEST_F(ReadingPlotsTest, ValueNumbersAreCentredOnTheirGridLinesAndFrequencyNumbersUnderTheirs) {
+  SetClassicLook(true);  // the evenly divided axes of the classic look
   MakeBand(Doc, 75000, 110000, 351);
   auto plot = Open<TSModulusPlot>();
   for (int divisions : {10, 7, 12}) {
@@ -422,6 +424,7 @@ TEST_F(ReadingPlotsTest, UnwrappedPhaseAndGroupDelayOfALine) {
 TEST_F(ReadingPlotsTest, FrequenciesInTheChosenUnitAndShortDelaysInPicoseconds) {
   // A 5.6922 ps line at 75 … 110 GHz, 100 MHz apart.
   MakeBand(Doc, 75000, 110000, 351, 0.0056922);
+  SetClassicLook(true);  // the evenly divided axes of the classic look
   auto delay = Open<TGroupDelay>();
   delay->SetLabelMode();
   delay->ActivePlot = 2;

@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
+#include "plots/PlotSettings.h"
 #include "plots/SmithChart.h"
 #include "ui/Commands.h"
 
@@ -28,8 +29,13 @@ class RenderTest : public testing::Test {
   void SetUp() override {
     Commands().Reset();
     MakeTwoPort(Doc);
+    // These pictures pin the classic look: evenly divided axes, white boxes on the points.
+    SetClassicLook(true);
   }
-  void TearDown() override { Doc.SetData(nullptr); }
+  void TearDown() override {
+    Doc.SetData(nullptr);
+    SetClassicLook(false);
+  }
 };
 
 TEST_F(RenderTest, CurvesPointSquaresAndFrame) {

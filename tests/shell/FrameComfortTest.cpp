@@ -313,6 +313,27 @@ TEST_F(FrameComfortTest, PlotSettingsAreRememberedForTheNextWindow) {
   EXPECT_TRUE(Commands().IsChecked(CM_LABEL));
 }
 
+TEST_F(FrameComfortTest, TheClassicLookIsOneRememberedSettingForEveryPlot) {
+  Open(Write("a.dev", TwoPort(50.0f, 3)));
+  Frame->Command(CM_SMODULUS);
+  auto* open = qobject_cast<TBasePlot*>(Frame->ActiveChild());
+  ASSERT_NE(open, nullptr);
+  EXPECT_FALSE(open->Classic);  // the new look until asked for the old one
+  EXPECT_FALSE(Commands().IsChecked(CM_CLASSICLOOK));
+  Frame->Command(CM_CLASSICLOOK);
+  EXPECT_TRUE(open->Classic);  // the open window follows
+  EXPECT_TRUE(Commands().IsChecked(CM_CLASSICLOOK));
+  EXPECT_EQ(Settings::Flag(SettingKey::PlotClassic), true);
+  Frame->Command(CM_ZPHASE);
+  auto* next = qobject_cast<TBasePlot*>(Frame->ActiveChild());
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->Classic);  // and so does a new one
+  Frame->Command(CM_CLASSICLOOK);
+  EXPECT_FALSE(open->Classic);
+  EXPECT_FALSE(next->Classic);
+  EXPECT_EQ(Settings::Flag(SettingKey::PlotClassic), false);
+}
+
 TEST_F(FrameComfortTest, DamagedOrForeignSettingsFallBackToTheDefaults) {
   const std::string defaults = [&] {
     Open(Write("a.dev", TwoPort(50.0f, 3)));

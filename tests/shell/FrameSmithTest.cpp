@@ -67,10 +67,11 @@ TEST_F(FrameSmithTest, ChartCommandsComeLastInTheSettingsPopup) {
             QStringList({"Сетка Y", "Подписи", "Полярная сетка", "Окружность КСВ", "Весь годограф"}));
   // Then "Сглаживание", the frequency units (a popup of its own), the
   // amplifier circles of a two-port's chart, the limit lines of a plot and
-  // the interface language (a popup of its own).
+  // the interface language (a popup of its own), and last the plots' classic look.
   EXPECT_EQ(texts.mid(chart + 5),
             QStringList({"Сглаживание", "Единицы частоты", "Круги устойчивости", "Круги усиления",
-                         "Шаг кругов усиления ...", "Линии допуска ...", "Язык интерфейса"}));
+                         "Шаг кругов усиления ...", "Линии допуска ...", "Язык интерфейса",
+                         "Классический вид"}));
   // Before them the items of the plots against frequency: colours, then auto-scale.
   EXPECT_EQ(texts.mid(chart - 3, 3), QStringList({"&Цвета", "Автомасштаб", "Автомасштаб при открытии"}));
   // Switches are checkable, the reset is a plain command; all greyed at start.

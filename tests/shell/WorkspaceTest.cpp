@@ -288,6 +288,40 @@ TEST(WorkspaceFormat, MovedBoxesOfTextAreAnOptionalKeyHeldInsideTheWindow) {
   EXPECT_FALSE(WorkspaceJson(ws, path).contains("overlays"));
 }
 
+TEST(WorkspaceFormat, TheZoomedRangeIsAnOptionalKeyAndOldFilesShowTheScale) {
+  TWorkspace ws;
+  ws.Data = {QStringLiteral("/bench/dut.s2p"), {}};
+  TWorkspaceWindow plot;
+  plot.Kind = QStringLiteral("s-db");
+  plot.Geometry = {0, 0, 500, 300};
+  plot.FMin = 100.0;
+  plot.FMax = 3000.0;
+  plot.VMin = -40.0;
+  plot.VMax = 0.0;
+  ws.Windows = {plot};
+  const QString path = QStringLiteral("/bench/w.kws");
+  // The whole band: written as before, without the key.
+  const QByteArray plain = WorkspaceJson(ws, path);
+  EXPECT_FALSE(plain.contains("zoom"));
+  const TWorkspaceRead old = ParseWorkspace(plain, path);
+  ASSERT_TRUE(old.Workspace) << old.Error.toStdString();
+  EXPECT_FALSE(old.Workspace->Windows[0].ZoomMin);
+  // Zoomed: the range is written and read back exactly.
+  ws.Windows[0].ZoomMin = 987.625;
+  ws.Windows[0].ZoomMax = 1012.5;
+  QByteArray zoomed = WorkspaceJson(ws, path);
+  const TWorkspaceRead back = ParseWorkspace(zoomed, path);
+  ASSERT_TRUE(back.Workspace) << back.Error.toStdString();
+  EXPECT_EQ(back.Workspace->Windows[0].ZoomMin, 987.625);
+  EXPECT_EQ(back.Workspace->Windows[0].ZoomMax, 1012.5);
+  EXPECT_EQ(WorkspaceJson(*back.Workspace, path).toStdString(), zoomed.toStdString());
+  // An empty or reversed range is refused, naming the field.
+  zoomed.replace("1012.5", "900");
+  const TWorkspaceRead bad = ParseWorkspace(zoomed, path);
+  EXPECT_FALSE(bad.Workspace);
+  EXPECT_TRUE(bad.Error.contains(QStringLiteral("zoom.xMax"))) << bad.Error.toStdString();
+}
+
 TEST(WorkspaceFormat, PlotKindsReadByEitherNameAndAreWrittenByTheirWorkspaceName) {
   const std::pair<const char*, const char*> names[] = {
       {"sdb", "s-db"}, {"s", "s-modulus"}, {"gd", "group-delay"}, {"unwrapped", "s-phase-unwrapped"},
