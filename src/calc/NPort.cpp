@@ -58,11 +58,18 @@ TPortResult Refused(std::string reason) {
   return r;
 }
 
-// A network of `ports` ports shaped for the lines of `v`, its references `references`.
+// A network of `ports` ports on the frequencies of `v`, its references
+// `references`, every sample 0 (the lists are made on the cores side by side).
 TPortNetwork ShapedLike(const TPortView& v, int ports, std::vector<double> references) {
-  TPortNetwork n(ports, v.Lines, 0.0);
-  if (v.Lines > 0) std::copy(v.Hz, v.Hz + v.Lines, n.Hz.begin());
+  TPortNetwork n;
+  n.Ports = ports;
+  n.Hz.assign(v.Hz, v.Hz + v.Lines);
   n.References = std::move(references);
+  n.Elements.resize(static_cast<std::size_t>(ports * ports));
+  const std::size_t lists = n.Elements.size();
+  ForEachStretch(lists, StretchesOf(lists * v.Lines, std::size_t(1) << 18), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) n.Elements[k].resize(v.Lines);
+  });
   return n;
 }
 
@@ -82,18 +89,16 @@ std::vector<std::size_t> MarkedLines(const std::vector<unsigned char>& flags) {
   return lines;
 }
 
-// Calls line(work, begin, end, singular) over stretches of the lines spread
-// over the cores, work being the stretch's own line.Workspace(); line marks
-// in singular[i] each line without a result, whose samples are then set to 0
-// and which is listed in the result.
+// Calls line(begin, end, singular) over stretches of the lines spread over
+// the cores; line marks in singular[i] each line without a result, whose
+// samples are then set to 0 and which is listed in the result.
 template <class Line>
 void EachLine(const TPortView& v, TPortResult& result, std::size_t grain, const Line& line) {
   std::vector<unsigned char> singular(v.Lines, 0);
   TPortNetwork& out = result.Network;
   const std::size_t lists = out.Elements.size();
   ForStretches(v.Lines, grain, [&](std::size_t begin, std::size_t end) {
-    auto work = line.Workspace();
-    line(work, begin, end, singular.data());
+    line(begin, end, singular.data());
     for (std::size_t i = begin; i < end; ++i)
       if (singular[i])
         for (std::size_t k = 0; k < lists; ++k) out.Elements[k][i] = Complex(0.0, 0.0);
@@ -340,9 +345,7 @@ struct TGeneralLine {
   TKind Kind;
   std::vector<double> In, Scale;  // N² factors each
 
-  int Workspace() const { return 0; }
-
-  void operator()(int, std::size_t begin, std::size_t end, unsigned char* singular) const {
+  void operator()(std::size_t begin, std::size_t end, unsigned char* singular) const {
     const int n = V.Ports;
     auto fill = [&](TBatchSolver& w, std::size_t first, int lanes) {
       for (int i = 0; i < n; ++i)
@@ -382,8 +385,6 @@ struct TSmallLine {
   TPortNetwork& Out;
   TKind Kind;
 
-  int Workspace() const { return 0; }
-
   bool Line(std::size_t line) const {
     const double* r = V.References;
     if (V.Ports == 1) {
@@ -399,7 +400,7 @@ struct TSmallLine {
     return true;
   }
 
-  void operator()(int, std::size_t begin, std::size_t end, unsigned char* singular) const {
+  void operator()(std::size_t begin, std::size_t end, unsigned char* singular) const {
     for (std::size_t i = begin; i < end; ++i)
       if (!Line(i)) singular[i] = 1;
   }
@@ -442,9 +443,7 @@ struct TRenormLine {
   std::vector<double> Gamma;  // per port
   std::vector<double> Ratio;  // k_i / k_j, N² factors
 
-  int Workspace() const { return 0; }
-
-  void operator()(int, std::size_t begin, std::size_t end, unsigned char* singular) const {
+  void operator()(std::size_t begin, std::size_t end, unsigned char* singular) const {
     const int n = V.Ports;
     if (n == 1) {
       const double g = Gamma[0];

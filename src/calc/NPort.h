@@ -18,14 +18,15 @@
 //   closed forms of calc/Conversions.h, operation for operation, so they equal
 //   SToZ1, SToY1, SToZ2, SToY2, ZToS1, YToS1, ZToS2 and YToS2 to the last bit
 //   (where those give a result); with a reference per port the same forms take
-//   √(R_i·R_j) for R. Three ports and more are solved by an LU factorisation
-//   with partial pivoting (Eigen); for a well-conditioned matrix (‖S‖ ≤ ½)
+//   √(R_i·R_j) for R. Three ports and more are solved by Gaussian elimination
+//   with partial pivoting (the row of the largest |re| + |im|) and back
+//   substitution, eight lines at a time; for a well-conditioned matrix (‖S‖ ≤ ½)
 //   it agrees with those forms to 8 units in the last place of the line's
 //   largest element, and the difference grows with the condition number.
 // - A line has no result when the matrix it inverts is singular — for one and
 //   two ports its determinant is exactly 0, as for the two-port functions
-//   (I − S: an open, a matched thru; I + S: a short), for more ports a pivot
-//   of the factorisation is exactly 0 — or when an element of the result is
+//   (I − S: an open, a thru; I + S: a short, a thru), for more ports a pivot
+//   of the elimination is exactly 0 — or when an element of the result is
 //   not finite. Its samples are 0, as the two-port functions give, and the
 //   line is listed in TPortResult::Singular, so a view shows "inf" there. A
 //   matrix that is singular in exact arithmetic but not once rounded (1/3 is

@@ -348,19 +348,19 @@ TEST(NPortRenorm, OnePortIsRenormGammaAndTheSameReferencesKeepSExactly) {
 // exactly the singular lines are listed, wherever they fall.
 TEST(NPortLines, RoundTripsAndSingularLinesOverALongNetwork) {
   const std::vector<double> refs = {50.0, 75.0, 30.0, 110.0, 50.0, 1.0};
-  TPortNetwork s = Random(6, 40001, refs, 5);
-  const std::vector<std::size_t> opens = {0, 17, 20000, 39999, 40000};
+  TPortNetwork s = Random(6, 20001, refs, 5);
+  const std::vector<std::size_t> opens = {0, 17, 10000, 19999, 20000};
   for (const std::size_t i : opens)
     for (int r = 0; r < 6; ++r)
       for (int c = 0; c < 6; ++c) s.At(i, r, c) = r == c ? 1.0 : 0.0;
-  s.At(30000, 2, 3) = C(std::numeric_limits<double>::quiet_NaN(), 0.0);
+  s.At(15000, 2, 3) = C(std::numeric_limits<double>::quiet_NaN(), 0.0);
   const TPortResult z = SToZ(s.View());
   std::vector<std::size_t> expected = opens;
-  expected.insert(expected.begin() + 3, 30000);
+  expected.insert(expected.begin() + 3, 15000);
   EXPECT_EQ(z.Singular, expected);
   for (const std::size_t i : expected)
     for (const auto& list : z.Network.Elements) EXPECT_EQ(list[i], C(0.0)) << i;
-  EXPECT_EQ(SToY(s.View()).Singular, std::vector<std::size_t>{30000});
+  EXPECT_EQ(SToY(s.View()).Singular, std::vector<std::size_t>{15000});
 
   EXPECT_EQ(z.Network.References, refs);
   auto listed = [&](std::size_t i) { return std::find(expected.begin(), expected.end(), i) != expected.end(); };
