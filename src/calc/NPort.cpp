@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 
 #include <Eigen/Core>
 
@@ -232,13 +233,13 @@ class TBatchSolver {
       : N(n), Width(2 * n), Re(static_cast<std::size_t>(n * 2 * n)), Im(Re.size()),
         InvRe(static_cast<std::size_t>(n)), InvIm(static_cast<std::size_t>(n)) {}
 
-  void SetM(int i, int j, int lane, Complex v) { Set(i, j, lane, v); }
-  void SetB(int i, int j, int lane, Complex v) { Set(i, N + j, lane, v); }
-  // Element (i, j) of X in `lane`, after Solve.
-  Complex X(int i, int j, int lane) const {
-    const std::size_t k = At(i, N + j);
-    return {Re[k][lane], Im[k][lane]};
-  }
+  // The lanes of element (i, j) of M and B, and of X after Solve (in B's place).
+  double* MRe(int i, int j) { return Re[At(i, j)].data(); }
+  double* MIm(int i, int j) { return Im[At(i, j)].data(); }
+  double* BRe(int i, int j) { return Re[At(i, N + j)].data(); }
+  double* BIm(int i, int j) { return Im[At(i, N + j)].data(); }
+  const double* XRe(int i, int j) const { return Re[At(i, N + j)].data(); }
+  const double* XIm(int i, int j) const { return Im[At(i, N + j)].data(); }
   // Whether a pivot of `lane` was exactly 0 (its X is then not finite).
   bool Singular(int lane) const { return Zero[static_cast<std::size_t>(lane)]; }
 
@@ -284,10 +285,6 @@ class TBatchSolver {
 
  private:
   std::size_t At(int i, int c) const { return static_cast<std::size_t>(i * Width + c); }
-  void Set(int i, int c, int lane, Complex v) {
-    Re[At(i, c)][lane] = v.real();
-    Im[At(i, c)][lane] = v.imag();
-  }
   // Brings the row (k or below) of the largest |re| + |im| in column k to row k in `lane`.
   void Pivot(int k, int lane) {
     int best = k;
@@ -313,27 +310,39 @@ class TBatchSolver {
   std::array<bool, kLanes> Zero{};
 };
 
-// Runs `fill(solver, line, lane)` for the lines [first, first + kLanes) that
-// lie before `end` (the others get M = I, B = 0), solves, and calls
-// `take(solver, line, lane)` for each, marking the lines it refuses or whose
-// pivot was 0 in `singular`.
+// Asks for the samples of a list two batches on: the lines go batch by batch
+// through N² lists each, more streams than the processor follows alone. (A
+// hint only, harmless past the end of a list.)
+inline void Ahead(const Complex* at) {
+  const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(at) + 2 * kLanes * sizeof(Complex);
+  __builtin_prefetch(reinterpret_cast<const void*>(next));
+  __builtin_prefetch(reinterpret_cast<const void*>(next + kLanes / 2 * sizeof(Complex)));
+}
+
+// Runs `fill(solver, first, lanes)` for the lines [first, first + lanes),
+// lanes ≤ kLanes and the lines before `end` (the other lanes get M = I,
+// B = 0), solves, and lets `take(solver, first, lanes, bad)` store the
+// results, marking in bad[lane] a result that is not finite. Lines so marked
+// or whose pivot was 0 are marked in `singular`.
 template <class Fill, class Take>
 void Batches(int n, std::size_t begin, std::size_t end, unsigned char* singular, Fill fill, Take take) {
   TBatchSolver solver(n);
   for (std::size_t first = begin; first < end; first += kLanes) {
     const int lanes = static_cast<int>(std::min<std::size_t>(kLanes, end - first));
     fill(solver, first, lanes);
-    for (int lane = lanes; lane < kLanes; ++lane)
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-          solver.SetM(i, j, lane, i == j ? 1.0 : 0.0);
-          solver.SetB(i, j, lane, 0.0);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int lane = lanes; lane < kLanes; ++lane) {
+          solver.MRe(i, j)[lane] = i == j ? 1.0 : 0.0;
+          solver.MIm(i, j)[lane] = 0.0;
+          solver.BRe(i, j)[lane] = 0.0;
+          solver.BIm(i, j)[lane] = 0.0;
         }
     solver.Solve();
-    for (int lane = 0; lane < lanes; ++lane) {
-      const std::size_t line = first + static_cast<std::size_t>(lane);
-      if (!take(solver, line, lane) || solver.Singular(lane)) singular[line] = 1;
-    }
+    bool bad[kLanes] = {};
+    take(solver, first, lanes, bad);
+    for (int lane = 0; lane < lanes; ++lane)
+      if (bad[lane] || solver.Singular(lane)) singular[first + static_cast<std::size_t>(lane)] = 1;
   }
 }
 
@@ -347,34 +356,48 @@ struct TGeneralLine {
 
   void operator()(std::size_t begin, std::size_t end, unsigned char* singular) const {
     const int n = V.Ports;
+    // M = m1·I + mx·x̃ and B = b1·I + bx·x̃:
+    // S → Z (I − S)⁻¹(I + S), S → Y (I + S)⁻¹(I − S), Z → S (Z̃ + I)⁻¹(Z̃ − I),
+    // Y → S (I + Ỹ)⁻¹(I − Ỹ), Z → Y Z⁻¹.
+    double m1 = 1.0, mx = 1.0, b1 = 1.0, bx = 1.0;
+    switch (Kind) {
+      case TKind::SToZ: mx = -1.0; break;
+      case TKind::SToY: bx = -1.0; break;
+      case TKind::ZToS: b1 = -1.0; break;
+      case TKind::YToS: bx = -1.0; break;
+      case TKind::ZToY: m1 = 0.0; bx = 0.0; break;
+    }
     auto fill = [&](TBatchSolver& w, std::size_t first, int lanes) {
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
           const std::size_t k = static_cast<std::size_t>(i * n + j);
           const Complex* from = V.Elements[k] + first;
+          Ahead(from);
           const double in = In[k], one = i == j ? 1.0 : 0.0;
+          double *mr = w.MRe(i, j), *mi = w.MIm(i, j), *br = w.BRe(i, j), *bi = w.BIm(i, j);
           for (int lane = 0; lane < lanes; ++lane) {
-            const Complex x = from[lane] * in;
-            switch (Kind) {
-              case TKind::SToZ: w.SetM(i, j, lane, one - x); w.SetB(i, j, lane, one + x); break;  // (I − S)⁻¹(I + S)
-              case TKind::SToY: w.SetM(i, j, lane, one + x); w.SetB(i, j, lane, one - x); break;  // (I + S)⁻¹(I − S)
-              case TKind::ZToS: w.SetM(i, j, lane, x + one); w.SetB(i, j, lane, x - one); break;  // (Z̃ + I)⁻¹(Z̃ − I)
-              case TKind::YToS: w.SetM(i, j, lane, one + x); w.SetB(i, j, lane, one - x); break;  // (I + Ỹ)⁻¹(I − Ỹ)
-              case TKind::ZToY: w.SetM(i, j, lane, x); w.SetB(i, j, lane, one); break;            // Z⁻¹
-            }
+            const double xr = from[lane].real() * in, xi = from[lane].imag() * in;
+            mr[lane] = m1 * one + mx * xr;
+            mi[lane] = mx * xi;
+            br[lane] = b1 * one + bx * xr;
+            bi[lane] = bx * xi;
           }
         }
     };
-    auto take = [&](const TBatchSolver& w, std::size_t line, int lane) {
-      bool finite = true;
+    auto take = [&](const TBatchSolver& w, std::size_t first, int lanes, bool* bad) {
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
           const std::size_t k = static_cast<std::size_t>(i * n + j);
-          const Complex e = w.X(i, j, lane) * Scale[k];
-          finite = finite && Finite(e);
-          Out.Elements[k][line] = e;
+          const double scale = Scale[k];
+          const double *xr = w.XRe(i, j), *xi = w.XIm(i, j);
+          Complex* to = Out.Elements[k].data() + first;
+          Ahead(to);
+          for (int lane = 0; lane < lanes; ++lane) {
+            const Complex e(xr[lane] * scale, xi[lane] * scale);
+            bad[lane] = bad[lane] || !Finite(e);
+            to[lane] = e;
+          }
         }
-      return finite;
     };
     Batches(n, begin, end, singular, fill, take);
   }
@@ -459,27 +482,33 @@ struct TRenormLine {
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
           const Complex* from = V.Elements[static_cast<std::size_t>(j * n + i)] + first;
+          Ahead(from);
           const double one = i == j ? 1.0 : 0.0;
           const double gi = Gamma[static_cast<std::size_t>(i)], gj = Gamma[static_cast<std::size_t>(j)];
+          double *mr = w.MRe(i, j), *mi = w.MIm(i, j), *br = w.BRe(i, j), *bi = w.BIm(i, j);
           for (int lane = 0; lane < lanes; ++lane) {
-            const Complex sji = from[lane];
-            w.SetM(i, j, lane, one - sji * gj);
-            w.SetB(i, j, lane, sji - one * gi);
+            const double sr = from[lane].real(), si = from[lane].imag();
+            mr[lane] = one - sr * gj;  // I − SᵀΓ
+            mi[lane] = -(si * gj);
+            br[lane] = sr - one * gi;  // Sᵀ − Γ
+            bi[lane] = si;
           }
         }
     };
-    auto take = [&](const TBatchSolver& w, std::size_t line, int lane) {
-      bool finite = true;
+    auto take = [&](const TBatchSolver& w, std::size_t first, int lanes, bool* bad) {
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
           const std::size_t k = static_cast<std::size_t>(i * n + j);
           const double ratio = Ratio[k];
-          const Complex x = w.X(j, i, lane);
-          const Complex e = ratio == 1.0 ? x : x * ratio;
-          finite = finite && Finite(e);
-          Out.Elements[k][line] = e;
+          const double *xr = w.XRe(j, i), *xi = w.XIm(j, i);
+          Complex* to = Out.Elements[k].data() + first;
+          Ahead(to);
+          for (int lane = 0; lane < lanes; ++lane) {
+            const Complex e(xr[lane] * ratio, xi[lane] * ratio);
+            bad[lane] = bad[lane] || !Finite(e);
+            to[lane] = e;
+          }
         }
-      return finite;
     };
     Batches(n, begin, end, singular, fill, take);
   }
@@ -626,7 +655,7 @@ TPortResult Renormalize(const TPortView& s, const std::vector<double>& reference
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       const double ki = k[static_cast<std::size_t>(i)], kj = k[static_cast<std::size_t>(j)];
-      line.Ratio.push_back(ki == kj ? 1.0 : ki / kj);
+      line.Ratio.push_back(ki == kj ? 1.0 : ki / kj);  // 1 exactly where k_i = k_j
     }
   EachLine(s, result, n == 1 ? std::size_t(1) << 16 : GrainFor(n), line);
   return result;
