@@ -1,9 +1,11 @@
 #include "shell/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
+#include "calc/LimitLines.h"
 #include "plots/PlotKinds.h"
 #include "text/FrequencyEntry.h"
 #include "ui/Translated.h"
@@ -127,6 +129,11 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   parser.addOption(quality);
   const QCommandLineOption dataset(QStringLiteral("dataset"), QString(), QStringLiteral("N"));
   parser.addOption(dataset);
+  const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("OUT"));
+  const QCommandLineOption stats(QStringLiteral("stats"), QString(), QStringLiteral("OUT"));
+  const QCommandLineOption quantity(QStringLiteral("quantity"), QString(), QStringLiteral("Q"));
+  const QCommandLineOption strict(QStringLiteral("strict"), QString());
+  parser.addOptions({log, stats, quantity, strict});
   QList<QCommandLineOption> network;
   for (const TNetworkOption& option : NetworkOptions)
     network << QCommandLineOption(QString::fromLatin1(option.Name), QString(), QStringLiteral("IN"));
@@ -136,7 +143,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // a file named "--pdf": refused before anything is written. "--csv=--x"
   // and "./--x" still name such a file, and "-5" stays a number.
   QList<QCommandLineOption> valued{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker, check, vf,
-                                   quality};
+                                   quality, log, stats, quantity};
   valued << network;
   const auto takesValue = [&](const QString& name) {
     return std::any_of(valued.begin(), valued.end(), [&](const QCommandLineOption& o) { return o.names().contains(name); });
@@ -185,7 +192,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // A data file's quality metrics: alone, the data file its value.
   if (parser.isSet(quality)) {
     QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
-                                     extrapolateDc, vf, check};
+                                     extrapolateDc, vf, check, stats, log};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -196,19 +203,48 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     line.File = parser.value(quality);
     return line;
   }
-  // A data file judged against limit lines: alone, the data file after it.
+  if (parser.isSet(log) && !parser.isSet(check)) return Fail(TrQ("--log применяется только вместе с --check"));
+  if ((parser.isSet(quantity) || parser.isSet(strict)) && !parser.isSet(stats))
+    return Fail(TrQ("--quantity и --strict применяются только вместе с --stats"));
+  // Data files judged against limit lines: alone, the data files after it.
   if (parser.isSet(check)) {
+    QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
+                                     extrapolateDc, vf, stats};
+    others << network;
+    for (const QCommandLineOption& other : others)
+      if (parser.isSet(other))
+        return Fail(TrQ("--check не применяется вместе с --%1").arg(other.names().first()));
+    if (names.isEmpty() || parser.values(check).size() != 1 || parser.values(log).size() > 1)
+      return Fail(TrQ("--check ждёт файл допусков и файлы данных: koldran --check ДОПУСКИ ФАЙЛ …"));
+    line.Mode = TRunMode::Check;
+    line.Limits = parser.value(check);
+    line.File = names.first();
+    line.Files = names;
+    line.Log = parser.value(log);
+    line.Lot = names.size() > 1 || parser.isSet(log) || QFileInfo(names.first()).isDir();
+    return line;
+  }
+  // The statistics of a lot: alone, the data files after it.
+  if (parser.isSet(stats)) {
     QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
                                      extrapolateDc, vf};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
-        return Fail(TrQ("--check не применяется вместе с --%1").arg(other.names().first()));
-    if (names.size() != 1 || parser.values(check).size() != 1)
-      return Fail(TrQ("--check ждёт два имени файла: koldran --check ДОПУСКИ ФАЙЛ"));
-    line.Mode = TRunMode::Check;
-    line.Limits = parser.value(check);
-    line.File = names.first();
+        return Fail(TrQ("--stats не применяется вместе с --%1").arg(other.names().first()));
+    if (names.isEmpty() || parser.values(stats).size() != 1)
+      return Fail(TrQ("--stats ждёт файл результата и файлы данных: koldran --stats ИТОГ.csv ФАЙЛ …"));
+    if (parser.isSet(quantity)) {
+      const QString name = parser.value(quantity).toLower();
+      if (!LimitQuantityFromName(name.toStdString()))
+        return Fail(TrQ("величина «%1» не известна: db, mag, vswr, phase, uphase или delay")
+                        .arg(parser.value(quantity)));
+      line.Quantity = name;
+    }
+    line.Mode = TRunMode::Stats;
+    line.Stats = parser.value(stats);
+    line.Strict = parser.isSet(strict);
+    line.Files = names;
     return line;
   }
   // Network arithmetic: one operation alone, its files after it.
@@ -399,6 +435,8 @@ constexpr const char* HelpParts[] = {
        "  koldran --resample ВХОД СЕТКА ВЫХОД\n"
        "  koldran --check ДОПУСКИ ФАЙЛ\n"
        "  koldran --quality ФАЙЛ\n"
+       "  koldran --check ДОПУСКИ ФАЙЛ|КАТАЛОГ ... [--log ЖУРНАЛ.csv]\n"
+       "  koldran --stats ИТОГ.csv [--quantity ВЕЛИЧИНА] [--strict] ФАЙЛ|КАТАЛОГ ...\n"
        "\n"),
     N_("Просмотр коэффициентов матриц цепи: таблицы S, Z и Y, графики и годограф S.\n"
        "Без параметров или с именем ФАЙЛА (.dev, .s1p, .s2p, .ts) открывает окно программы;\n"
@@ -483,6 +521,26 @@ constexpr const char* HelpParts[] = {
        "                           оценками (хорошо, приемлемо, неопределённо, плохо) и\n"
        "                           наибольшее σmax с его частотой; код завершения 0 - все три\n"
        "                           не хуже «приемлемо», 2 - нет, 1 - ошибка\n"
+       "\n"),
+    N_("Партия изделий (без окна; КАТАЛОГ - все файлы данных в нём, по имени; файлы читаются\n"
+       "на всех ядрах, файл, который не прочитан, не останавливает остальные):\n"
+       "  --check ДОПУСКИ ФАЙЛ ...          по строке на файл: ГОДЕН или НЕ ГОДЕН, худший запас,\n"
+       "                                    его линия и частота; затем итог «ГОДЕН 39 из 40\n"
+       "                                    (97.5 %)»; код 0 - все годны, 2 - есть негодные,\n"
+       "                                    1 - есть непрочитанные\n"
+       "  --log ЖУРНАЛ.csv                  вместе с --check: по строке на файл и линию допуска\n"
+       "                                    (file, segment, verdict, worst margin, at [MHz],\n"
+       "                                    first failure [MHz], failing lines)\n"
+       "  --stats ИТОГ.csv ФАЙЛ ...         по каждой частоте и элементу: среднее, σ, наименьшее\n"
+       "                                    и наибольшее значение по файлам; среднее - значений\n"
+       "                                    величины (для дБ - среднее дБ, не дБ среднего |S|),\n"
+       "                                    σ - выборочное (делитель n - 1); файлы на других\n"
+       "                                    частотах интерполируются на частоты первого\n"
+       "  --quantity ВЕЛИЧИНА               вместе с --stats: db (|S| в дБ, по умолчанию), mag,\n"
+       "                                    vswr, phase, uphase (развёрнутая фаза) или delay\n"
+       "                                    (групповое время, нс)\n"
+       "  --strict                          вместе с --stats: файлы на других частотах не\n"
+       "                                    учитываются\n"
        "\n"),
     N_("Код завершения: 0 - выполнено, 1 - ошибка (причина в стандартном потоке ошибок).\n"
        "Выходной файл либо записан целиком, либо не тронут.\n"),

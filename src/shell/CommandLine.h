@@ -11,6 +11,8 @@
 //           --deembed-out FIX IN OUT | --flip IN OUT | --resample IN GRIDFILE OUT
 //   koldran --check LIMITS FILE   (exit 0 pass, 2 fail, 1 error)
 //   koldran --quality FILE        (exit 0 all at least acceptable, 2 not, 1 error)
+//   koldran --check LIMITS FILE|FOLDER … [--log OUT.csv]   (a lot: a line per unit, the yield)
+//   koldran --stats OUT.csv [--quantity Q] [--strict] FILE|FOLDER …
 //   every form (the window's too) takes --dataset N: data set N of a file
 //   of several (a parameter sweep in CITI or MDIF)
 //   koldran --help | --version
@@ -29,8 +31,9 @@ enum class TRunMode {
   Report,   // the printed report as a PDF file (offscreen fonts, no display)
   Csv,      // the table's numbers as a CSV file (no display)
   Network,  // two-port arithmetic on data files, the result written (no display)
-  Check,    // a data file judged against a limits file (no display)
+  Check,    // a data file, or a lot of them, judged against a limits file (no display)
   Quality,  // a data file's passivity, reciprocity and causality (no display)
+  Stats,    // the statistics of a lot of data files as a CSV file (no display)
   Help,
   Version,
   Error,    // arguments that make no sense; Message says why
@@ -76,6 +79,12 @@ struct TCommandLine {
   TNetworkOperation Operation = TNetworkOperation::Cascade;  // with TRunMode::Network:
   QString Operand;      // IN2, FIX or GRIDFILE (In is IN1 or IN, Out is OUT)
   QString Limits;       // --check LIMITS (File is FILE)
+  QStringList Files;    // --check and --stats: every FILE or FOLDER named
+  bool Lot = false;     // --check of a lot: several files, a folder or --log
+  QString Log;          // --log OUT.csv: a row per unit and segment
+  QString Stats;        // --stats OUT.csv
+  QString Quantity = QStringLiteral("db");  // --quantity: a limits-file quantity name
+  bool Strict = false;  // --strict: units on other frequencies are refused, not interpolated
   int DataSet = 0;      // --dataset N: set N (from 1) of a file of several (CITI, MDIF); 0 none
   QString Message;      // the fault when Mode is Error
 };
@@ -108,3 +117,7 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error);
 // `report`; 0 when every grade is at least acceptable, 2 when one is not,
 // 1 on an error.
 int RunQuality(const TCommandLine& line, QString& report, QString& error);
+// --stats: the lot's statistics written to line.Stats; notes about units left
+// out or put on the first's frequencies go to `notice`. 0 when every unit
+// took part, 1 when one did not (the others are still written) or on an error.
+int RunStats(const TCommandLine& line, QString& error, QString* notice = nullptr);

@@ -14,6 +14,7 @@
 #include "calc/Quality.h"
 #include "files/CsvExport.h"
 #include "files/LimitFile.h"
+#include "files/Lot.h"
 #include "files/Loader.h"
 #include "files/Touchstone.h"
 #include "plots/BasePlot.h"
@@ -248,6 +249,77 @@ int RunNetwork(const TCommandLine& line, QString& error) {
   return Written(SaveDataFile(*result.Data, LocalName(line.Out)), line.Out, error);
 }
 
+namespace {
+
+// The data files of a lot's arguments, or none with the reason in `error`.
+std::vector<std::string> LotPaths(const QStringList& names, QString& error) {
+  std::vector<std::string> arguments;
+  for (const QString& name : names) arguments.push_back(LocalName(name));
+  std::string fault;
+  std::vector<std::string> paths = LotFiles(arguments, fault);
+  if (paths.empty()) error = FromCore(fault);
+  return paths;
+}
+
+// True, with the message in `error`, when `out` is one of the lot's files.
+bool IsALotFile(const std::vector<std::string>& paths, const QString& out, QString& error) {
+  for (const std::string& path : paths)
+    if (IsTheInput(FromCore(path), out, error)) return true;
+  return false;
+}
+
+void Notice(const std::string& text) {
+  std::fputs(FileNameBytes(QStringLiteral("koldran: ") + FromCore(text) + QLatin1Char('\n')).constData(), stderr);
+}
+
+int RunLotCheck(const TCommandLine& line, const TLimitLines& limits, QString& report, QString& error) {
+  const std::vector<std::string> paths = LotPaths(line.Files, error);
+  if (paths.empty()) return 1;
+  if (!line.Log.isEmpty() && (IsALotFile(paths, line.Log, error) || IsTheInput(line.Limits, line.Log, error))) return 1;
+  const std::vector<TUnitVerdict> units = JudgeLot(limits, paths, line.DataSet);
+  for (const TUnitVerdict& unit : units) {
+    if (unit.Judged && !unit.Note.empty()) Notice(unit.Note);
+    report += FromCore(DescribeUnit(limits, unit)) + QLatin1Char('\n');
+  }
+  const TLotCounts counts = CountLot(units);
+  report += FromCore(LotSummary(counts)) + QLatin1Char('\n');
+  if (!line.Log.isEmpty()) {
+    const int written = Written(WriteFileAtomically(LotLogCsv(limits, units), LocalName(line.Log)), line.Log, error);
+    if (written != 0) return written;
+  }
+  if (counts.Unread > 0) {
+    error = TrQ("не проверено файлов: %1 из %2").arg(counts.Unread).arg(units.size());
+    return 1;
+  }
+  return counts.Failed > 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int RunStats(const TCommandLine& line, QString& error, QString* notice) {
+  const std::vector<std::string> paths = LotPaths(line.Files, error);
+  if (paths.empty()) return 1;
+  if (IsALotFile(paths, line.Stats, error)) return 1;
+  const TLimitQuantity quantity = *LimitQuantityFromName(line.Quantity.toStdString());
+  const TLotStatisticsResult result = LotStatistics(paths, line.DataSet, quantity, line.Strict);
+  QStringList notes;
+  for (const std::string& note : result.Notes) notes << FromCore(note);
+  for (const std::string& refused : result.Refused) notes << FromCore(refused);
+  if (notice) *notice = notes.join(QStringLiteral("\nkoldran: "));
+  if (result.Used == 0) {
+    error = TrQ("ни один файл не учтён, \"%1\" не записан").arg(line.Stats);
+    return 1;
+  }
+  const int written = Written(WriteFileAtomically(LotStatisticsCsv(result, quantity), LocalName(line.Stats)),
+                              line.Stats, error);
+  if (written != 0) return written;
+  if (result.Used < paths.size()) {
+    error = TrQ("учтено файлов: %1 из %2").arg(result.Used).arg(paths.size());
+    return 1;
+  }
+  return 0;
+}
+
 int RunCheck(const TCommandLine& line, QString& report, QString& error) {
   const TLimitParse limits = ReadLimitFile(LocalName(line.Limits));
   if (!limits) {
@@ -259,6 +331,7 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error) {
     error = TrQ("в файле \"%1\" нет ни одной линии допуска").arg(line.Limits);
     return 1;
   }
+  if (line.Lot) return RunLotCheck(line, limits.Lines, report, error);
   const std::unique_ptr<TData> data = Load(line.File, line.DataSet, error);
   if (!data) return 1;
   std::string fault;

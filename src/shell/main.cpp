@@ -91,6 +91,12 @@ int RunWithoutWindow(int argc, char** argv) {
         if (status == 2) return 2;  // the grades said it all
         break;
       }
+      case TRunMode::Stats: {
+        QString notice;
+        status = RunStats(line, error, &notice);
+        if (!notice.isEmpty()) Print(stderr, QStringLiteral("koldran: %1\n").arg(notice));
+        break;
+      }
       case TRunMode::Error: status = 1; error = line.Message; break;
       case TRunMode::Window: break;
     }

@@ -44,12 +44,18 @@ TEST(CheckCommandLine, ArgumentsNameTheLimitsAndTheDataFile) {
   EXPECT_EQ(ok.Mode, TRunMode::Check);
   EXPECT_EQ(ok.Limits, "mask.lim");
   EXPECT_EQ(ok.File, "unit.s2p");
+  EXPECT_FALSE(ok.Lot);  // one file: the verdict per segment, as always
+  const TCommandLine lot = ParseCommandLine({"koldran", "--check", "mask.lim", "a.s2p", "b.s2p"});
+  EXPECT_EQ(lot.Mode, TRunMode::Check);
+  EXPECT_TRUE(lot.Lot);
+  EXPECT_EQ(lot.Files, QStringList({"a.s2p", "b.s2p"}));
   struct TCase {
     QStringList Args;
     const char* Message;
   } const cases[] = {
-      {{"koldran", "--check", "mask.lim"}, "--check ждёт два имени файла: koldran --check ДОПУСКИ ФАЙЛ"},
-      {{"koldran", "--check", "mask.lim", "a.s2p", "b.s2p"}, "--check ждёт два имени файла"},
+      {{"koldran", "--check", "mask.lim"}, "--check ждёт файл допусков и файлы данных: koldran --check ДОПУСКИ ФАЙЛ …"},
+      {{"koldran", "--log", "log.csv", "a.s2p"}, "--log применяется только вместе с --check"},
+      {{"koldran", "--check", "mask.lim", "--stats", "s.csv", "a.s2p"}, "--check не применяется вместе с --stats"},
       {{"koldran", "--check", "mask.lim", "--csv", "x.csv", "a.s2p"}, "--check не применяется вместе с --csv"},
       {{"koldran", "--check", "mask.lim", "--flip", "a.s2p", "b.s2p"}, "--check не применяется вместе с --flip"},
       {{"koldran", "--check"}, "после параметра «--check» нужно значение"},
