@@ -459,8 +459,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // true when the event was taken.
   bool PanMoved(QMouseEvent* event);
   bool PanReleased(QMouseEvent* event);
-  // A double click of the left button on a frequency axis that zooms: the
-  // whole band again. True when the event was taken.
+  // A double click of the left button on a zoomed frequency axis: the whole
+  // band again. True when the event was taken.
   bool ZoomDoubleClick(QMouseEvent* event);
   // Whether device point p is on a shown marker (within a few pixels of its line).
   bool OnMarker(QPoint p) const;

@@ -108,7 +108,8 @@ void TBasePlot::wheelEvent(QWheelEvent* event) {
 }
 
 bool TBasePlot::ZoomDoubleClick(QMouseEvent* event) {
-  if (!ZoomsAxis() || event->button() != Qt::LeftButton) return false;
+  // On the whole band a double click does what it always did (it presses).
+  if (!ZoomsAxis() || !AxisZoomed() || event->button() != Qt::LeftButton) return false;
   AxisPan = TPan::None;
   DraggingMarker = false;
   ShowWholeRange();

@@ -103,7 +103,8 @@ TEST(CommandLineLanguage, EnglishHelpHasTheRussianStructure) {
   // same column (28, or 36 for the two-port operations and --check); every
   // line is indented as far as its Russian.
   const QRegularExpression optionLine(QStringLiteral("^  (-h, --help|-v, --version|--[a-z-]+)"));
-  const QStringList wide = {"--cascade", "--deembed-in", "--deembed-out", "--flip", "--resample", "--check"};
+  const QStringList wide = {"--cascade", "--deembed-in", "--deembed-out", "--flip",     "--resample",
+                            "--check",   "--log",        "--stats",      "--quantity", "--strict"};
   const auto indent = [](const QString& line) {
     qsizetype n = 0;
     while (n < line.size() && line[n] == QLatin1Char(' ')) ++n;
