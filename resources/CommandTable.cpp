@@ -121,6 +121,11 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_LANG_DESKTOP, "Как в системе", U, "Язык интерфейса", true, true, {nullptr, nullptr}},
       {CM_LANG_RUSSIAN, "Русский", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
       {CM_LANG_ENGLISH, "English", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
+      // Data quality: the window, and mending the data set.
+      {CM_QUALITY, "Качество данных", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MAKEPASSIVE, "Сделать пассивной", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MAKERECIPROCAL, "Сделать взаимной", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MAKECAUSAL, "Сделать причинной", D, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }
