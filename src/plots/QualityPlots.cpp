@@ -2,10 +2,12 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "calc/DataNetwork.h"
+#include "calc/PlotMath.h"
 #include "calc/Quality.h"
 #include "data/Data.h"
 #include "plots/PlotSettings.h"
@@ -45,7 +47,23 @@ TQualityPlot::TQualityPlot(QWidget* AParent, TDocument& document, const QString&
   fSmax = kind.Smax;
   NamePlots = kind.Name;
   SetupWindow();
-  AutoScale();
+  FitFigureScale();
+}
+
+void TQualityPlot::FitFigureScale() {
+  if (ScaleByHand) return;
+  double hi = PlotKind.Figure == Q::SigmaMax ? 1.0 : kReciprocityLimit;
+  for (const TPlot& plot : Plots)
+    for (const TPoint& point : plot.UniquePoints)
+      if (std::isfinite(point.Y)) hi = std::max(hi, double(point.Y));
+  // σmax: a little headroom above the line at 1.
+  const TValueScale scale = FitScale(0.0, PlotKind.Figure == Q::SigmaMax ? hi * 1.05 : hi);
+  fSmin = static_cast<float>(scale.Min);
+  fSmax = static_cast<float>(scale.Max);
+  ValueDivisions = static_cast<std::uint16_t>(scale.Divisions);
+  MarkerShown = false;
+  PublishScale();
+  RepaintWithoutReadout();
 }
 
 QString TQualityPlot::GetClassName() const { return QString::fromLatin1(PlotKind.ClassName); }

@@ -35,6 +35,9 @@ class TQualityPlot : public TBasePlot {
   double SeriesValue(const TData* data, const std::vector<TPlot>& series, int plot, int i) const override;
   std::optional<double> ValueAtPoint(const TData& data, int plot, int i) const override;
   const TQualityPlotKind& Kind() const { return PlotKind; }
+  // The value axis fitted to the curve from 0 up, σmax's to 1 at least (so
+  // that the line at 1 shows), unless the scale was set by hand.
+  void FitFigureScale();
 
   // The series of a figure for a data set: one curve, empty for the
   // reciprocity of a one-port.

@@ -58,16 +58,17 @@ TQualityWindow::TQualityWindow(QWidget* parent, TDocument& document) : QWidget(p
     QFont bold = Grades[m]->font();
     bold.setBold(true);
     Grades[m]->setFont(bold);
+    Grades[m]->setWordWrap(true);
     Values[m]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     metrics->addWidget(name, m, 0);
     metrics->addWidget(Values[m], m, 1, Qt::AlignRight);
     metrics->addWidget(Grades[m], m, 2);
   }
-  metrics->setColumnStretch(3, 1);
+  metrics->setColumnStretch(2, 1);
 
   // The mending commands are the frame's (one undo step each): the buttons
   // trigger them and are grey while they are.
-  auto* buttons = new QHBoxLayout;
+  auto* buttons = new QGridLayout;
   for (int id : {CM_MAKEPASSIVE, CM_MAKERECIPROCAL, CM_MAKECAUSAL}) {
     QAction* action = Commands().Action(id);
     if (!action) continue;
@@ -78,9 +79,11 @@ TQualityWindow::TQualityWindow(QWidget* parent, TDocument& document) : QWidget(p
     button->setEnabled(action->isEnabled());
     connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    buttons->addWidget(button);
+    buttons->addWidget(button, 0, int(MendButtons.size()));
+    MendButtons.push_back(button);
   }
-  buttons->addStretch(1);
+  buttons->setColumnStretch(int(MendButtons.size()), 1);
+  Buttons = buttons;
 
   FailCount = new QLabel;
   FailCount->setObjectName(QStringLiteral("QualityFailCount"));
@@ -93,6 +96,7 @@ TQualityWindow::TQualityWindow(QWidget* parent, TDocument& document) : QWidget(p
   Failing->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Failing->setSelectionBehavior(QAbstractItemView::SelectRows);
   Failing->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  Failing->verticalHeader()->setDefaultSectionSize(Failing->fontMetrics().height() + 6);
 
   auto* listPart = new QWidget;
   auto* listLayout = new QVBoxLayout(listPart);
@@ -104,13 +108,23 @@ TQualityWindow::TQualityWindow(QWidget* parent, TDocument& document) : QWidget(p
   const TPlotKind* errorKind = PlotKindOf(CM_RECIPROCITYPLOT);
   Sigma = static_cast<TQualityPlot*>(MakePlotWindow(*sigmaKind, Doc, PlotKindTitle(*sigmaKind)));
   Reciprocity = static_cast<TQualityPlot*>(MakePlotWindow(*errorKind, Doc, PlotKindTitle(*errorKind)));
-  for (QWidget* plot : {static_cast<QWidget*>(Sigma), static_cast<QWidget*>(Reciprocity)}) plot->setMinimumHeight(120);
-
+  // Each plot under its title.
+  const auto titled = [](QWidget* plot, const QString& title) {
+    auto* part = new QWidget;
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new QLabel(title));
+    layout->addWidget(plot, 1);
+    plot->setMinimumHeight(100);
+    return part;
+  };
   auto* parts = new QSplitter(Qt::Vertical);
   parts->setObjectName(QStringLiteral("QualityParts"));
   parts->addWidget(listPart);
-  parts->addWidget(Sigma);
-  parts->addWidget(Reciprocity);
+  parts->addWidget(titled(Sigma, PlotKindTitle(*sigmaKind)));
+  ReciprocityPart = titled(Reciprocity, PlotKindTitle(*errorKind));
+  parts->addWidget(ReciprocityPart);
   parts->setStretchFactor(0, 1);
   parts->setStretchFactor(1, 2);
   parts->setStretchFactor(2, 2);
@@ -120,11 +134,27 @@ TQualityWindow::TQualityWindow(QWidget* parent, TDocument& document) : QWidget(p
   layout->addLayout(metrics);
   layout->addLayout(buttons);
   layout->addWidget(parts, 1);
-  resize(560, 640);
+  resize(560, 560);
+  // Narrower than the row of buttons: they then stand one under another.
+  setMinimumSize(200, 300);
 
   connect(&Doc, &TDocument::DataChanged, this, &TQualityWindow::Refresh);
   connect(&Doc, &TDocument::DataReplaced, this, &TQualityWindow::Refresh);
   Refresh();
+}
+
+void TQualityWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The buttons stand in a row where they fit, else one under another.
+  int row = 0;
+  for (QPushButton* button : MendButtons) row += button->sizeHint().width() + Buttons->horizontalSpacing();
+  const bool column = row > contentsRect().width() - 20;
+  if (column == ButtonsStacked) return;
+  ButtonsStacked = column;
+  for (std::size_t k = 0; k < MendButtons.size(); ++k) {
+    Buttons->removeWidget(MendButtons[k]);
+    Buttons->addWidget(MendButtons[k], column ? int(k) : 0, column ? 0 : int(k));
+  }
 }
 
 void TQualityWindow::ShowMetric(int metric, const QString& value, const QString& grade, TQualityGrade level,
@@ -154,6 +184,10 @@ void TQualityWindow::Refresh() {
   }
   const TPortNetwork net = PortNetworkOf(*data);
   Shown = QualityOf(net.View());
+  // The plots made their series anew before this (they heard of the change
+  // first); their value axes follow the new curves unless set by hand.
+  ReciprocityPart->setVisible(Shown.Reciprocity.Defined);
+  for (TQualityPlot* plot : {Sigma, Reciprocity}) plot->FitFigureScale();
   const TQualityGrade passivity = PassivityGrade(Shown.Passivity.Metric);
   ShowMetric(0, Percent(Shown.Passivity.Metric), QString::fromUtf8(GradeText(passivity)), passivity, true);
   if (Shown.Reciprocity.Defined) {

@@ -9,8 +9,11 @@
 
 #include <QWidget>
 
+#include <vector>
+
 #include "calc/Quality.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -37,6 +40,9 @@ class TQualityWindow : public QWidget {
   // The metrics, list and plots anew from the document's data set.
   void Refresh();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void ShowMetric(int metric, const QString& value, const QString& grade, TQualityGrade level, bool defined);
 
@@ -49,4 +55,8 @@ class TQualityWindow : public QWidget {
   QTableWidget* Failing = nullptr;
   TQualityPlot* Sigma = nullptr;
   TQualityPlot* Reciprocity = nullptr;
+  QWidget* ReciprocityPart = nullptr;
+  QGridLayout* Buttons = nullptr;
+  std::vector<QPushButton*> MendButtons;
+  bool ButtonsStacked = false;  // the plot with its title: hidden for a one-port
 };

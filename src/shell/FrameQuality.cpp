@@ -26,7 +26,11 @@ TQualityWindow* TMainFrame::CMQuality() {
   auto* quality = new TQualityWindow(nullptr, *Doc);
   for (TQualityPlot* plot : {quality->SigmaPlot(), quality->ReciprocityPlot()})
     ApplyPlotSettings(plot);
-  AddChild(quality);
+  QMdiSubWindow* sub = AddChild(quality);
+  // No taller or wider than the window area.
+  const QSize area = ClientWnd->viewport()->size();
+  if (sub->height() > area.height() || sub->width() > area.width())
+    sub->resize(sub->size().boundedTo(area));
   return quality;
 }
 
