@@ -123,6 +123,11 @@ const std::vector<TCommandDef>& CommandTable() {
       {CM_LANG_ENGLISH, "English", U, "Язык интерфейса", true, false, {nullptr, nullptr}},
       // Remembered setting: the plots' look as it always was.
       {CM_CLASSICLOOK, "Классический вид", U, nullptr, true, false, {nullptr, nullptr}},
+      // Data quality: the window, and mending the data set.
+      {CM_QUALITY, "Качество данных", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MAKEPASSIVE, "Сделать пассивной", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MAKERECIPROCAL, "Сделать взаимной", D, nullptr, false, false, {nullptr, nullptr}},
+      {CM_MAKECAUSAL, "Сделать причинной", D, nullptr, false, false, {nullptr, nullptr}},
   };
   return table;
 }

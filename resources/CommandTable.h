@@ -127,4 +127,12 @@ enum TCommandId : int {
   CM_LANG_ENGLISH = 5402,
   // Setting: the plots' classic look (evenly divided axes, white boxes on the points).
   CM_CLASSICLOOK = 3501,
+  // Data quality, in "&Данные": its window and the three ways of mending the data set.
+  CM_QUALITY = 5200,          // "Качество данных": passivity, reciprocity and causality
+  CM_MAKEPASSIVE = 5201,      // singular values of S above 1 clipped to 1 (one undo step)
+  CM_MAKERECIPROCAL = 5202,   // Sij and Sji replaced by their mean
+  CM_MAKECAUSAL = 5203,       // the impulse response before t = 0 zeroed
+  // The quality plots (plot kinds of their own, PlotKinds.cpp).
+  CM_SIGMAMAXPLOT = 5210,     // σmax(f) with the line at 1
+  CM_RECIPROCITYPLOT = 5211,  // the reciprocity error against frequency
 };

@@ -12,6 +12,7 @@
 #include "plots/FrequencyPlots.h"
 #include "plots/PlotFactory.h"
 #include "plots/PolarPlot.h"
+#include "plots/QualityPlots.h"
 #include "plots/SmithChart.h"
 #include "plots/TimePlot.h"
 #include "ui/Translated.h"
@@ -49,6 +50,8 @@ const TPlotKind kKinds[] = {
     {CM_STABILITYPLOT,  "stability",         "stability", 11,    kTitleStability,  TwoPort, true,   Make<TStabilityPlot>, nullptr},
     {CM_GAINPLOT,       "gain",              "gain",      12,    kTitleGain,  TwoPort, true,   Make<TGainPlot>, nullptr},
     {CM_POLARPLOT,      "polar",             "polar",     10,    kTitleSPolar,  Any,     false,  Make<TPolarPlot>, nullptr},
+    {CM_SIGMAMAXPLOT,   "sigma-max",         nullptr,     0,     0,     Any,     false,  Make<TSigmaMaxPlot>, N_("Пассивность: σmax(f)")},
+    {CM_RECIPROCITYPLOT, "reciprocity-error", nullptr,    0,     0,     Any,     false,  Make<TReciprocityPlot>, N_("Взаимность: ошибка(f)")},
 };
 // clang-format on
 

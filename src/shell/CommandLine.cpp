@@ -123,6 +123,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   const QCommandLineOption vf(QStringLiteral("vf"), QString(), QStringLiteral("VF"));
   parser.addOptions({help, version, convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
                      extrapolateDc, vf});
+  const QCommandLineOption makePassive(QStringLiteral("make-passive"), QString());
+  const QCommandLineOption makeReciprocal(QStringLiteral("make-reciprocal"), QString());
+  parser.addOptions({makePassive, makeReciprocal});
   const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("LIMITS"));
   parser.addOption(check);
   const QCommandLineOption quality(QStringLiteral("quality"), QString(), QStringLiteral("FILE"));
@@ -192,7 +195,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // A data file's quality metrics: alone, the data file its value.
   if (parser.isSet(quality)) {
     QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
-                                     extrapolateDc, vf, check, stats, log};
+                                     extrapolateDc, vf, check, stats, log, makePassive, makeReciprocal};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -209,7 +212,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // Data files judged against limit lines: alone, the data files after it.
   if (parser.isSet(check)) {
     QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
-                                     extrapolateDc, vf, stats};
+                                     extrapolateDc, vf, stats, makePassive, makeReciprocal};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -227,7 +230,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
   // The statistics of a lot: alone, the data files after it.
   if (parser.isSet(stats)) {
     QList<QCommandLineOption> others{convert, renormalize, report, pdf, csv, view, window, pad, plot, marker,
-                                     extrapolateDc, vf};
+                                     extrapolateDc, vf, makePassive, makeReciprocal};
     others << network;
     for (const QCommandLineOption& other : others)
       if (parser.isSet(other))
@@ -253,7 +256,7 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     const TNetworkOption& option = NetworkOptions[n];
     const QString name = QStringLiteral("--") + QString::fromLatin1(option.Name);
     for (const QCommandLineOption& other :
-         {convert, renormalize, report, pdf, csv, view, plot, marker, extrapolateDc, vf})
+         {convert, renormalize, report, pdf, csv, view, plot, marker, extrapolateDc, vf, makePassive, makeReciprocal})
       if (parser.isSet(other))
         return Fail(TrQ("%1 не применяется вместе с --%2").arg(name, other.names().first()));
     for (qsizetype m = 0; m < network.size(); ++m)
@@ -287,6 +290,9 @@ TCommandLine ParseCommandLine(const QStringList& given) {
     return Fail(TrQ("--convert и --report не применяются вместе"));
   if (parser.isSet(renormalize) && !parser.isSet(convert))
     return Fail(TrQ("--renormalize применяется только вместе с --convert"));
+  for (const QCommandLineOption& mend : {makePassive, makeReciprocal})
+    if (parser.isSet(mend) && !parser.isSet(convert))
+      return Fail(TrQ("--%1 применяется только вместе с --convert").arg(mend.names().first()));
   if (parser.isSet(pdf) && !parser.isSet(report))
     return Fail(TrQ("--pdf применяется только вместе с --report"));
   if (parser.isSet(csv) && (parser.isSet(convert) || parser.isSet(report)))
@@ -320,6 +326,8 @@ TCommandLine ParseCommandLine(const QStringList& given) {
       line.Renormalize = true;
       line.Ohms = stored;
     }
+    line.MakePassive = parser.isSet(makePassive);
+    line.MakeReciprocal = parser.isSet(makeReciprocal);
     return line;
   }
   if (parser.isSet(report)) {
@@ -423,7 +431,7 @@ namespace {
 constexpr const char* HelpParts[] = {
     N_("Использование:\n"
        "  koldran [ФАЙЛ]\n"
-       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ]\n"
+       "  koldran --convert ВХОД ВЫХОД [--renormalize ОМ] [--make-passive] [--make-reciprocal]\n"
        "  koldran --report s|z|y|vswr --pdf ОТЧЁТ.pdf ФАЙЛ\n"
        "  koldran --report plot --plot ВИД [--marker F ...] --pdf ОТЧЁТ.pdf ФАЙЛ\n"
        "  koldran --csv ТАБЛИЦА.csv [--view s|z|y|a|gain|noise] ФАЙЛ\n"
@@ -453,6 +461,10 @@ constexpr const char* HelpParts[] = {
        "                           формат выбирается по расширению: .dev, .s1p/.s2p или .ts\n"),
     N_("  --renormalize ОМ         вместе с --convert: перенормировать данные к сопротивлению\n"
        "                           генератора ОМ перед записью\n"),
+    N_("  --make-passive           вместе с --convert: сделать сеть пассивной перед записью\n"
+       "                           (сингулярные числа S больше 1 срезаются до 1)\n"),
+    N_("  --make-reciprocal        вместе с --convert: сделать сеть взаимной перед записью\n"
+       "                           (Sij и Sji заменяются их средним)\n"),
     N_("  --report ВИД             напечатать отчёт без окна: s (S-матрица), z (Z-матрица),\n"
        "                           y (Y-матрица) или vswr (КСВ)\n"
        "                           или plot (график с таблицей меток)\n"),

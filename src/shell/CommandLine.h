@@ -65,6 +65,8 @@ struct TCommandLine {
   QString In, Out;      // --convert IN OUT
   bool Renormalize = false;
   float Ohms = 0;       // --renormalize OHMS (> 0)
+  bool MakePassive = false;     // --make-passive: --convert writes the network made passive
+  bool MakeReciprocal = false;  // --make-reciprocal: … made reciprocal (after --make-passive)
   unsigned Report = 0;  // --report: 1 S, 2 Z, 3 Y, 4 КСВ, kReportPlot the plot
   int PlotCommand = 0;  // --plot KIND: the plot command of the report "График"
   QList<double> Markers;  // --marker F …: marker frequencies, MHz

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "calc/Cascade.h"
+#include "calc/DataNetwork.h"
 #include "calc/Renorm.h"
 #include "calc/TimeDomainData.h"
 #include "calc/ViewValues.h"
@@ -96,6 +97,13 @@ int RunConvert(const TCommandLine& line, QString& error) {
     data->Rg = line.Ohms;
     FullRecalc(*data, oldRg);
   }
+  // The mended network is written; what mending dropped is said as a note.
+  const bool noise = !data->Noise.empty();
+  if (line.MakePassive) MendData(*data, TMending::Passive);
+  if (line.MakeReciprocal) MendData(*data, TMending::Reciprocal);
+  if (noise && data->Noise.empty())
+    std::fputs(FileNameBytes(QStringLiteral("koldran: ") + FromCore(NoiseDroppedNote()) + QLatin1Char('\n')).constData(),
+               stderr);
   return Written(SaveDataFile(*data, out), line.Out, error);
 }
 
@@ -347,18 +355,6 @@ int RunCheck(const TCommandLine& line, QString& report, QString& error) {
 }
 
 namespace {
-
-// The samples of a data set as the N-port calculations take them: a one-port
-// or a two-port, frequencies in hertz, one reference for every port.
-TPortNetwork PortNetworkOf(const TData& data) {
-  const int ports = data.IsTwoPort() ? 2 : 1;
-  TPortNetwork net(ports, data.Frequencies.size(), static_cast<double>(data.Rg));
-  for (std::size_t k = 0; k < net.Lines(); ++k) {
-    net.Hz[k] = static_cast<double>(data.Frequencies[k].X) * 1e6;
-    for (unsigned e = 0; e < net.Elements.size(); ++e) net.Elements[e][k] = data.S(e, static_cast<unsigned>(k));
-  }
-  return net;
-}
 
 QString Percent(double metric) { return QString::number(metric, 'f', 3); }
 

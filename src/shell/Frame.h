@@ -27,6 +27,7 @@ struct TWorkspace;
 class TBasePlot;
 class TChildTable;
 class TComplexPlanePlot;
+class TQualityWindow;
 
 // The program's title, also the frame's caption.
 inline QString AppTitle() { return TrQ("Просмотр коэффициентов матриц цепи"); }
@@ -228,6 +229,16 @@ class TMainFrame : public QMainWindow {
   // The report kind chosen last in the print dialog (1 S, 2 Z, 3 Y, 4 КСВ,
   // 5 "График"; 0 none yet), remembered in the settings.
   unsigned ReportMode = 0;
+
+  // ---- data quality (FrameQuality.cpp) ----
+  // "Качество данных": the window of the data set's quality, made once and
+  // brought to the front afterwards; null without a data set of one line.
+  TQualityWindow* CMQuality();
+  // "Сделать пассивной", "Сделать взаимной", "Сделать причинной": the data
+  // set mended, one undo step, the status line saying how many lines changed
+  // and the largest change. False (the data set as it was) when nothing
+  // changed or mending was refused (a message says why).
+  bool CMMend(int id);
 
   // ---- remembered settings, recent files, dropped files (FrameSettings.cpp) ----
   // Puts the remembered frame geometry and report type in force; without a

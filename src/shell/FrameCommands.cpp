@@ -65,6 +65,8 @@ void TMainFrame::Command(int id) {
     case CM_NETCASCADE: case CM_NETDEEMBEDIN: case CM_NETDEEMBEDOUT: case CM_NETFLIP: case CM_NETRESAMPLE:
       CMNetwork(id);
       break;
+    case CM_QUALITY: CMQuality(); break;
+    case CM_MAKEPASSIVE: case CM_MAKERECIPROCAL: case CM_MAKECAUSAL: CMMend(id); break;
     case CM_LABEL:
       if (TBasePlot* plot = ActivePlot()) {
         plot->SetLabelMode();

@@ -54,6 +54,9 @@ void TMainFrame::UpdateNetworkCommands() {
   for (int id : {CM_NETCASCADE, CM_NETDEEMBEDIN, CM_NETDEEMBEDOUT, CM_NETFLIP})
     Commands().Enable(id, twoPort && lines);
   Commands().Enable(CM_NETRESAMPLE, lines);
+  // Data quality: a one-port has no reciprocity to mend.
+  for (int id : {CM_QUALITY, CM_MAKEPASSIVE, CM_MAKECAUSAL}) Commands().Enable(id, lines);
+  Commands().Enable(CM_MAKERECIPROCAL, twoPort && lines);
   // The view commands are the table window's: with a plot active the chain
   // matrix view is greyed like the other three.
   const auto* table = qobject_cast<const TChildTable*>(ActiveChild());

@@ -41,7 +41,12 @@ TChildTable* TMainFrame::GetTableHandle() const {
   return nullptr;
 }
 
-TBasePlot* TMainFrame::ActivePlot() const { return qobject_cast<TBasePlot*>(ActiveChild()); }
+TBasePlot* TMainFrame::ActivePlot() const {
+  QWidget* child = ActiveChild();
+  if (auto* plot = qobject_cast<TBasePlot*>(child)) return plot;
+  // A plot inside another window (the quality window's) while it has the focus there.
+  return child ? qobject_cast<TBasePlot*>(child->focusWidget()) : nullptr;
+}
 
 TChildTable* TMainFrame::ActiveTable() const { return qobject_cast<TChildTable*>(ActiveChild()); }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CommandTable.h"
+#include "plots/PlotKinds.h"
 #include "shell/Frame.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
@@ -139,6 +140,12 @@ TEST_F(MenuLanguage, RussianMenusAreTheCommandTable) {
   int commands = 0;
   for (const TItem& item : items) {
     if (item.Id == 0) continue;
+    // A plot kind's own item (its text in the plot-kind table) follows "&Графики".
+    if (const TPlotKind* kind = PlotKindOf(item.Id); kind && kind->Menu) {
+      EXPECT_EQ(item.Popup, QString::fromUtf8("&Графики"));
+      EXPECT_EQ(item.Text.toUtf8().toStdString(), kind->Menu);
+      continue;
+    }
     ++commands;
     bool matched = false;
     for (std::size_t k = 0; k < CommandTable().size(); ++k) {

@@ -85,3 +85,47 @@ TEST(QualityCommandLine, GradesAndExitStatus) {
   EXPECT_TRUE(none.Out.isEmpty());
   EXPECT_TRUE(none.Err.startsWith("koldran: Файл \"none.s2p\" не прочитан")) << none.Err.toStdString();
 }
+
+// --make-passive and --make-reciprocal on --convert write the mended network:
+// the amplifier then reads passive (σmax 1 within rounding) or reciprocal
+// (S12 = S21 = their mean); the options stand with --convert only.
+TEST(QualityCommandLine, ConvertWritesTheMendedNetwork) {
+  QTemporaryDir dir;
+  WriteTwoPort(dir.filePath("amp.s2p"), 10.0, 0.01);
+
+  const TRun passive = RunKoldran({"--convert", "amp.s2p", "passive.s2p", "--make-passive"}, dir.path());
+  ASSERT_EQ(passive.Status, 0) << passive.Err.toStdString();
+  const TRun judged = RunKoldran({"--quality", "passive.s2p"}, dir.path());
+  EXPECT_TRUE(judged.Out.startsWith("Пассивность: 100.000 % (хорошо)\n")) << judged.Out.toStdString();
+
+  const TRun reciprocal = RunKoldran({"--convert", "amp.s2p", "rec.s2p", "--make-reciprocal"}, dir.path());
+  ASSERT_EQ(reciprocal.Status, 0) << reciprocal.Err.toStdString();
+  const TLoadResult read = LoadDataFile(dir.filePath("rec.s2p").toStdString());
+  ASSERT_TRUE(read);
+  for (unsigned i = 0; i < 5; ++i) {
+    EXPECT_EQ(read.Data->S(1, i), read.Data->S(2, i));
+    EXPECT_NEAR(read.Data->S(1, i).real(), 5.005, 1e-6);
+    EXPECT_EQ(read.Data->S(0, i), std::complex<double>(0.1f, 0.0));
+  }
+
+  const TRun both = RunKoldran({"--convert", "amp.s2p", "both.s2p", "--make-passive", "--make-reciprocal"}, dir.path());
+  ASSERT_EQ(both.Status, 0) << both.Err.toStdString();
+  const TRun bothJudged = RunKoldran({"--quality", "both.s2p"}, dir.path());
+  EXPECT_EQ(bothJudged.Status, 0) << bothJudged.Out.toStdString();
+
+  struct TCase {
+    QStringList Args;
+    const char* Message;
+  } const cases[] = {
+      {{"koldran", "--make-passive", "amp.s2p"}, "--make-passive применяется только вместе с --convert"},
+      {{"koldran", "--csv", "x.csv", "--make-reciprocal", "amp.s2p"}, "--make-reciprocal применяется только вместе с --convert"},
+      {{"koldran", "--quality", "amp.s2p", "--make-passive"}, "--quality не применяется вместе с --make-passive"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    const TCommandLine line = ParseCommandLine(c.Args);
+    EXPECT_EQ(line.Mode, TRunMode::Error);
+    EXPECT_TRUE(line.Message.contains(QString::fromUtf8(c.Message))) << line.Message.toStdString();
+  }
+  EXPECT_TRUE(ParseCommandLine({"koldran", "--convert", "a.s2p", "b.s2p", "--make-passive"}).MakePassive);
+}

@@ -1,0 +1,46 @@
+#include "calc/DataNetwork.h"
+
+#include <algorithm>
+
+#include "calc/Quality.h"
+#include "data/Data.h"
+
+TPortNetwork PortNetworkOf(const TData& data, std::size_t first, std::size_t count) {
+  const int ports = data.IsTwoPort() ? 2 : 1;
+  const std::size_t lines = data.Frequencies.size();
+  first = std::min(first, lines);
+  count = std::min(count, lines - first);
+  TPortNetwork net(ports, count, static_cast<double>(data.Rg));
+  for (std::size_t k = 0; k < count; ++k) {
+    net.Hz[k] = static_cast<double>(data.Frequencies[first + k].X) * 1e6;
+    for (unsigned e = 0; e < net.Elements.size(); ++e)
+      net.Elements[e][k] = data.S(e, static_cast<unsigned>(first + k));
+  }
+  return net;
+}
+
+void PutSamples(const TPortNetwork& network, TData& data) {
+  const std::size_t lists = std::min<std::size_t>(network.Elements.size(), data.ElementLists());
+  for (std::size_t e = 0; e < lists; ++e) {
+    std::vector<TComplexPoint>& samples = data.Matrix[e];
+    const std::size_t lines = std::min(samples.size(), network.Lines());
+    for (std::size_t k = 0; k < lines; ++k) {
+      const std::complex<double> s = network.Elements[e][k];
+      samples[k] = TComplexPoint{static_cast<float>(s.real()), static_cast<float>(s.imag())};
+    }
+  }
+}
+
+TMendReport MendData(TData& data, TMending how) {
+  const TPortNetwork net = PortNetworkOf(data);
+  TMended mended;
+  switch (how) {
+    case TMending::Passive: mended = MakePassive(net.View()); break;
+    case TMending::Reciprocal: mended = MakeReciprocal(net.View()); break;
+    case TMending::Causal: mended = MakeCausal(net.View()); break;
+  }
+  if (!mended.Report.Fault.empty() || mended.Report.ChangedLines == 0) return mended.Report;
+  PutSamples(mended.Network, data);
+  data.Noise.clear();
+  return mended.Report;
+}
