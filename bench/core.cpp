@@ -161,7 +161,7 @@ void BM_FullRecalcBaseline(benchmark::State& state) {
   const TData& d = Data(static_cast<int>(state.range(0)));
   std::vector<std::complex<float>> s[4];
   for (int k = 0; k < 4; ++k)
-    for (const auto& p : d.Matrix[k]) s[k].emplace_back(p.X, p.Y);
+    for (const auto& p : d.Matrix[k]) s[k].emplace_back(float(p.real()), float(p.imag()));
   float rg = 50.0f;
   for (auto _ : state) {
     const float old = rg;

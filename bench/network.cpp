@@ -63,7 +63,7 @@ void BM_Flip(benchmark::State& state) {
   for (auto _ : state) Check(state, FlipData(Measured()));
 }
 void BM_ResampleOntoOtherGrid(benchmark::State& state) {
-  const std::vector<float> grid = FrequencyGrid(Measured());
+  const std::vector<double> grid = FrequencyGrid(Measured());
   for (auto _ : state) Check(state, ResampleData(FixtureOtherGrid(), grid, "fixture"));
 }
 void BM_DeembedInOperandOnOtherGrid(benchmark::State& state) {

@@ -27,9 +27,10 @@ namespace {
 
 TData BigTwoPort(int n = 32767) {
   TData d(4, 50.0f);
+  d.SinglePrecision = true;  // written as it always was: float MHz and float S
   for (int i = 0; i < n; ++i) {
     const double f = 1.0 + i * 0.61;  // MHz
-    d.Frequencies.push_back({static_cast<float>(f)});
+    d.Frequencies.push_back(double(static_cast<float>(f)) * 1e6);
     for (int k = 0; k < 4; ++k) {
       const double a = 0.001 * i + k;
       d.Matrix[k].push_back({static_cast<float>(0.9 * std::cos(a)), static_cast<float>(0.9 * std::sin(a))});

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "calc/Renorm.h"
 #include "text/Format.h"
@@ -18,8 +19,11 @@ std::string Number(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string Range(double low, double high) {
-  return Sprintf(Tr("%s…%s МГц"), Number(low).c_str(), Number(high).c_str());
+// A frequency given in hertz, in MHz (MegahertzText).
+std::string Hertz(double hz, bool single) { return MegahertzText(hz, single); }
+
+std::string Range(double low, double high, bool single) {
+  return Sprintf(Tr("%s…%s МГц"), Hertz(low, single).c_str(), Hertz(high, single).c_str());
 }
 
 // ----------------------------------------------------------- line helpers
@@ -31,25 +35,27 @@ Matrix2 LineS(const TData& data, unsigned i) {
 // An empty data set shaped like `data` (element count, Rg, frequencies).
 std::unique_ptr<TData> ShapedLike(const TData& data, std::size_t lines) {
   auto out = std::make_unique<TData>(data.CountPlots, data.Rg);
+  out->SinglePrecision = data.SinglePrecision;
   out->CountFrequency = static_cast<std::int32_t>(lines);
   for (unsigned k = 0; k < data.ElementLists(); ++k) out->Matrix[k].resize(lines);
   return out;
 }
 
-// S narrowed to float into line i; false when a part is not finite as a float.
+// S into line i (rounded to float for a set of ".dev" precision); false when
+// a part lies beyond the range of float, which no data set holds.
 bool Store(TData& data, unsigned k, std::size_t i, Complex s) {
-  const TComplexPoint p{static_cast<float>(s.real()), static_cast<float>(s.imag())};
-  data.Matrix[k][i] = p;
-  return std::isfinite(p.X) && std::isfinite(p.Y);
+  data.Matrix[k][i] = data.Stored(s);
+  const double largest = std::numeric_limits<float>::max();
+  return std::fabs(s.real()) <= largest && std::fabs(s.imag()) <= largest;
 }
 
-std::string NotFinite(float f) {
+std::string NotFinite(const TData& data, std::size_t i) {
   return Sprintf(Tr("на частоте %s МГц результат не помещается в число с плавающей точкой (слишком велик)."),
-                 Number(f).c_str());
+                 Hertz(data.Frequencies[i], data.SinglePrecision).c_str());
 }
 
 // Line of the first falling frequency (the line after a higher one), or 0.
-std::size_t FallingLine(const std::vector<float>& f) {
+std::size_t FallingLine(const std::vector<double>& f) {
   for (std::size_t i = 1; i < f.size(); ++i)
     if (f[i] < f[i - 1]) return i;
   return 0;
@@ -58,7 +64,7 @@ std::size_t FallingLine(const std::vector<float>& f) {
 bool SameFrequencies(const TData& a, const TData& b) {
   if (a.Frequencies.size() != b.Frequencies.size()) return false;
   for (std::size_t i = 0; i < a.Frequencies.size(); ++i)
-    if (a.Frequencies[i].X != b.Frequencies[i].X) return false;
+    if (a.Frequencies[i] != b.Frequencies[i]) return false;
   return true;
 }
 
@@ -116,13 +122,13 @@ TNetworkResult Combine(const TData& data, const TData& other, const std::string&
     const unsigned u = static_cast<unsigned>(i);
     const std::optional<Matrix2> s = line(LineS(data, u), LineS(*op, u));
     if (!s) {
-      result.Reason = fault(data.Frequencies[i].X, LineS(*op, u));
+      result.Reason = fault(data, i, LineS(*op, u));
       return result;
     }
     bool finite = true;
     for (unsigned k = 0; k < 4; ++k) finite &= Store(*out, k, i, (*s)[k]);
     if (!finite) {
-      result.Reason = NotFinite(data.Frequencies[i].X);
+      result.Reason = NotFinite(data, i);
       return result;
     }
   }
@@ -132,8 +138,8 @@ TNetworkResult Combine(const TData& data, const TData& other, const std::string&
 }
 
 // The reason a fixture line gives no de-embedded result.
-std::string FixtureFault(const std::string& name, float f, const Matrix2& fixture) {
-  const std::string at = Number(f);
+std::string FixtureFault(const std::string& name, const TData& data, std::size_t i, const Matrix2& fixture) {
+  const std::string at = Hertz(data.Frequencies[i], data.SinglePrecision);
   if (IsZero(fixture[2]) || IsZero(fixture[1]))
     return Sprintf(Tr("у «%s» %s = 0 на частоте %s МГц: сквозь такую оснастку цепь не видна, исключить её нельзя."),
                    name.c_str(), IsZero(fixture[2]) ? "S21" : "S12", at.c_str());
@@ -205,23 +211,23 @@ Matrix2 FlipS(const Matrix2& s) { return {s[3], s[2], s[1], s[0]}; }
 TNetworkResult CascadeData(const TData& data, const TData& other, const std::string& otherName) {
   return Combine(
       data, other, otherName, [](const Matrix2& a, const Matrix2& b) { return CascadeS(a, b); },
-      [&](float f, const Matrix2&) {
+      [&](const TData& d, std::size_t i, const Matrix2&) {
         return Sprintf(Tr("на частоте %s МГц каскад с «%s» не существует: волна между ними не затухает "
                           "(1 − S22·S11 = 0)."),
-                       Number(f).c_str(), otherName.c_str());
+                       Hertz(d.Frequencies[i], d.SinglePrecision).c_str(), otherName.c_str());
       });
 }
 
 TNetworkResult DeembedInData(const TData& data, const TData& fixture, const std::string& fixtureName) {
   return Combine(
       data, fixture, fixtureName, [](const Matrix2& n, const Matrix2& f) { return DeembedInS(f, n); },
-      [&](float f, const Matrix2& s) { return FixtureFault(fixtureName, f, s); });
+      [&](const TData& d, std::size_t i, const Matrix2& s) { return FixtureFault(fixtureName, d, i, s); });
 }
 
 TNetworkResult DeembedOutData(const TData& data, const TData& fixture, const std::string& fixtureName) {
   return Combine(
       data, fixture, fixtureName, [](const Matrix2& n, const Matrix2& f) { return DeembedOutS(f, n); },
-      [&](float f, const Matrix2& s) { return FixtureFault(fixtureName, f, s); });
+      [&](const TData& d, std::size_t i, const Matrix2& s) { return FixtureFault(fixtureName, d, i, s); });
 }
 
 TNetworkResult FlipData(const TData& data) {
@@ -242,15 +248,12 @@ TNetworkResult FlipData(const TData& data) {
   return result;
 }
 
-std::vector<float> FrequencyGrid(const TData& data) {
-  std::vector<float> grid(data.Frequencies.size());
-  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = data.Frequencies[i].X;
-  return grid;
-}
+std::vector<double> FrequencyGrid(const TData& data) { return data.Frequencies; }
 
-TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, const std::string& name) {
+TNetworkResult ResampleData(const TData& data, const std::vector<double>& grid, const std::string& name) {
   TNetworkResult result;
-  const std::vector<float> f = FrequencyGrid(data);
+  const std::vector<double>& f = data.Frequencies;
+  const bool single = data.SinglePrecision;
   if (f.empty()) {
     result.Reason = Sprintf(Tr("в «%s» нет ни одной частоты."), name.c_str());
     return result;
@@ -266,12 +269,12 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
   if (const std::size_t i = FallingLine(f)) {
     result.Reason = Sprintf(Tr("частоты «%s» убывают в строке %zu (%s МГц после %s МГц): между ними не "
                                "интерполировать."),
-                            name.c_str(), i + 1, Number(f[i]).c_str(), Number(f[i - 1]).c_str());
+                            name.c_str(), i + 1, Hertz(f[i], single).c_str(), Hertz(f[i - 1], single).c_str());
     return result;
   }
   if (const std::size_t i = FallingLine(grid)) {
     result.Reason = Sprintf(Tr("частоты новой сетки убывают в строке %zu (%s МГц после %s МГц)."), i + 1,
-                            Number(grid[i]).c_str(), Number(grid[i - 1]).c_str());
+                            Hertz(grid[i], single).c_str(), Hertz(grid[i - 1], single).c_str());
     return result;
   }
   for (std::size_t i = 0; i < grid.size(); ++i)
@@ -281,7 +284,8 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
     }
   if (grid.front() < f.front() || grid.back() > f.back()) {
     result.Reason = Sprintf(Tr("сетка %s выходит за пределы частот «%s» (%s): за их края значения не продолжаются."),
-                            Range(grid.front(), grid.back()).c_str(), name.c_str(), Range(f.front(), f.back()).c_str());
+                            Range(grid.front(), grid.back(), single).c_str(), name.c_str(),
+                            Range(f.front(), f.back(), single).c_str());
     return result;
   }
   std::unique_ptr<TData> out = ShapedLike(data, grid.size());
@@ -289,15 +293,15 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
   const unsigned lists = data.ElementLists();
   std::size_t j = 0;  // first data line with a frequency not below the grid frequency
   for (std::size_t g = 0; g < grid.size(); ++g) {
-    const float x = grid[g];
+    const double x = grid[g];
     while (f[j] < x) ++j;  // stops at the last line at the latest: x ≤ f.back()
-    out->Frequencies[g] = {x};
+    out->Frequencies[g] = x;
     if (f[j] == x) {
       for (unsigned k = 0; k < lists; ++k) out->Matrix[k][g] = data.Matrix[k][j];
       continue;
     }
     // f[j − 1] < x < f[j]: j > 0, as x ≥ f.front().
-    const double t = (double(x) - f[j - 1]) / (double(f[j]) - f[j - 1]);
+    const double t = (x - f[j - 1]) / (f[j] - f[j - 1]);
     for (unsigned k = 0; k < lists; ++k) {
       const Complex s0 = data.S(k, static_cast<unsigned>(j - 1));
       const Complex s1 = data.S(k, static_cast<unsigned>(j));
@@ -309,8 +313,8 @@ TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, c
   return result;
 }
 
-std::vector<float> LinearGrid(double start, double stop, long long points, std::string& reason) {
-  std::vector<float> grid;
+std::vector<double> LinearGrid(double start, double stop, long long points, std::string& reason) {
+  std::vector<double> grid;
   if (!std::isfinite(start) || !std::isfinite(stop) || std::fabs(start) > 3.4e38 || std::fabs(stop) > 3.4e38) {
     reason = Tr("начало и конец сетки должны быть числами (МГц).");
     return grid;
@@ -331,7 +335,7 @@ std::vector<float> LinearGrid(double start, double stop, long long points, std::
   }
   grid.resize(static_cast<std::size_t>(points));
   const double step = points > 1 ? (stop - start) / double(points - 1) : 0.0;
-  for (long long k = 0; k < points; ++k) grid[static_cast<std::size_t>(k)] = static_cast<float>(start + step * k);
-  grid.back() = static_cast<float>(stop);
+  for (long long k = 0; k < points; ++k) grid[static_cast<std::size_t>(k)] = (start + step * k) * 1e6;
+  grid.back() = stop * 1e6;
   return grid;
 }

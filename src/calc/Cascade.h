@@ -17,9 +17,10 @@
 //   so a measurement N with S21 = 0 (an isolating device) is still solved.
 //   A fixture whose S21 or S12 is exactly 0 has lost what lies behind it and
 //   is refused; so is a line where the solution has a zero denominator.
-// - Every computation is in double on the stored floats widened; the results
-//   are rounded to float when stored. A stored result that is not finite as a
-//   float is refused. Equal tests are exact: there are no tolerances.
+// - Every computation is in double; the results are stored in double, or
+//   rounded to float for a data set of ".dev" precision (TData::Stored). A
+//   result beyond the range of float is refused. Equal tests are exact:
+//   there are no tolerances.
 // - Resampling interpolates S linearly in its real and imaginary parts
 //   between the two neighbouring lines of the data, frequencies in MHz. It
 //   never extrapolates: a grid reaching below the first or above the last
@@ -86,11 +87,11 @@ TNetworkResult DeembedOutData(const TData& data, const TData& fixture, const std
 // `data` turned around.
 TNetworkResult FlipData(const TData& data);
 // `data` (one-port or two-port, named `name` in the reasons) on the
-// frequencies `grid` (MHz, not falling), at its own Rg.
-TNetworkResult ResampleData(const TData& data, const std::vector<float>& grid, const std::string& name);
-// The frequencies of a data set, MHz.
-std::vector<float> FrequencyGrid(const TData& data);
+// frequencies `grid` (hertz, not falling), at its own Rg.
+TNetworkResult ResampleData(const TData& data, const std::vector<double>& grid, const std::string& name);
+// The frequencies of a data set, hertz.
+std::vector<double> FrequencyGrid(const TData& data);
 // `points` frequencies from `start` to `stop` MHz evenly spaced (points ≥ 2,
-// start < stop; 1 point: start alone, start = stop); empty with `reason` set
-// when the numbers give no grid.
-std::vector<float> LinearGrid(double start, double stop, long long points, std::string& reason);
+// start < stop; 1 point: start alone, start = stop), in hertz; empty with
+// `reason` set when the numbers give no grid.
+std::vector<double> LinearGrid(double start, double stop, long long points, std::string& reason);

@@ -81,7 +81,11 @@ bool FiniteAsFloat(Complex s) {
   return std::isfinite(static_cast<float>(s.real())) && std::isfinite(static_cast<float>(s.imag()));
 }
 
-Complex ModulusPhaseToS(double modulTyped, double faseDegrees) {
+Complex ModulusPhaseToS(double modulTyped, double faseDegrees, bool singlePrecision) {
+  if (!singlePrecision) {
+    const double fase = faseDegrees * kDegToRad;
+    return {modulTyped * std::cos(fase), modulTyped * std::sin(fase)};
+  }
   // Both typed numbers are single precision; the angle goes to radians in
   // double and is narrowed before the cosine and sine are taken.
   const float modul = static_cast<float>(modulTyped);

@@ -51,9 +51,11 @@ bool FiniteAsFloat(Complex s);
 // argument is narrowed first). Each returns false, leaving the result
 // untouched, when a denominator is exactly zero or the S it gives would not
 // be finite once stored as float; the line editor then refuses the entry.
-// Magnitude and angle (degrees) of one element; the result is already
-// rounded to float. Non-finite only when a typed number is.
-Complex ModulusPhaseToS(double modulTyped, double faseDegrees);
+// Magnitude and angle (degrees) of one element, in double; for a data set of
+// ".dev" precision the typed numbers, the angle in radians and the result
+// are rounded to float as they always were. Non-finite only when a typed
+// number is.
+Complex ModulusPhaseToS(double modulTyped, double faseDegrees, bool singlePrecision = false);
 bool ZToS1(Complex z, double rg, Complex& s);
 bool YToS1(Complex y, double rg, Complex& s);
 bool ZToS2(const Matrix2& z, double rg, Matrix2& s);

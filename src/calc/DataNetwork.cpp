@@ -12,7 +12,7 @@ TPortNetwork PortNetworkOf(const TData& data, std::size_t first, std::size_t cou
   count = std::min(count, lines - first);
   TPortNetwork net(ports, count, static_cast<double>(data.Rg));
   for (std::size_t k = 0; k < count; ++k) {
-    net.Hz[k] = static_cast<double>(data.Frequencies[first + k].X) * 1e6;
+    net.Hz[k] = data.Frequencies[first + k];
     for (unsigned e = 0; e < net.Elements.size(); ++e)
       net.Elements[e][k] = data.S(e, static_cast<unsigned>(first + k));
   }
@@ -25,8 +25,7 @@ void PutSamples(const TPortNetwork& network, TData& data) {
     std::vector<TComplexPoint>& samples = data.Matrix[e];
     const std::size_t lines = std::min(samples.size(), network.Lines());
     for (std::size_t k = 0; k < lines; ++k) {
-      const std::complex<double> s = network.Elements[e][k];
-      samples[k] = TComplexPoint{static_cast<float>(s.real()), static_cast<float>(s.imag())};
+      samples[k] = data.Stored(network.Elements[e][k]);
     }
   }
 }

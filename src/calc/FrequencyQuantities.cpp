@@ -43,7 +43,7 @@ void SeriesOfS(const TData& data, TLineQuantity quantity, unsigned j, TPointArra
   const bool constant = along || (quantity == Q::Vswr && !reflection);
   const float zero = along ? 0.0f : static_cast<float>(LineQuantity(Complex{}, quantity, reflection));
   const auto fill = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) points[i].X = data.Frequencies[i].X;
+    for (std::size_t i = from; i < to; ++i) points[i].X = data.Mhz(i);
     const std::size_t end = constant ? from : std::max(from, std::min(to, stored));
     if (end > from) {
       const TComplexPoint* samples = list->data() + from;
@@ -55,7 +55,7 @@ void SeriesOfS(const TData& data, TLineQuantity quantity, unsigned j, TPointArra
         case Q::Vswr: VswrsOf(samples, end - from, values); break;
         default:
           for (std::size_t i = from; i < end; ++i)
-            points[i].Y = static_cast<float>(LineQuantity(Complex((*list)[i].X, (*list)[i].Y), quantity, reflection));
+            points[i].Y = static_cast<float>(LineQuantity((*list)[i], quantity, reflection));
       }
     }
     for (std::size_t i = end; i < to; ++i) points[i].Y = zero;
@@ -107,7 +107,7 @@ void FrequencySeries(const TData& data, TElementMatrix matrix, TLineQuantity qua
   points.resize(count);
   ForStretches(count, kLinesPerStretch, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
-      points[i] = {data.Frequencies[i].X,
+      points[i] = {data.Mhz(i),
                    along ? 0.0f : static_cast<float>(LineValue(data, matrix, quantity, unsigned(i), j))};
   });
 }
@@ -121,7 +121,7 @@ void PhaseAlongSeries(const TData& data, TElementMatrix matrix, TLineQuantity qu
     for (std::size_t i = from; i < to; ++i) {
       f[i] = points[i].X;
       // As LineValue gives it: an element of S needs only its own sample.
-      const Complex e = list && i < list->size() ? Complex((*list)[i].X, (*list)[i].Y) : Complex{};
+      const Complex e = list && i < list->size() ? (*list)[i] : Complex{};
       phase[i] = matrix == TElementMatrix::S ? LineQuantity(e, quantity, false)
                                              : LineValue(data, matrix, quantity, unsigned(i), j);
     }
@@ -140,7 +140,7 @@ double GroupDelayAt(const TData& data, TElementMatrix matrix, unsigned j, unsign
   const std::size_t lo = i >= k ? i - k : 0, hi = std::min(lines - 1, i + k);
   std::vector<double> f, phase;
   for (std::size_t n = lo; n <= hi; ++n) {
-    f.push_back(data.Frequencies[n].X);
+    f.push_back(data.Mhz(n));
     phase.push_back(LineValue(data, matrix, TLineQuantity::GroupDelay, unsigned(n), j));
   }
   return GroupDelayNs(f, UnwrapDegrees(phase), int(k))[i - lo];

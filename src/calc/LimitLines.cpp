@@ -110,12 +110,13 @@ double LimitAt(const TLimitSegment& s, double f) {
   return t == 1.0 ? s.Y2 : s.Y1 + (s.Y2 - s.Y1) * t;
 }
 
-bool InLimitBand(const TLimitSegment& s, float f) {
-  return static_cast<float>(s.F1) <= f && f <= static_cast<float>(s.F2);
+bool InLimitBand(const TLimitSegment& s, double f, bool single) {
+  if (single) return double(static_cast<float>(s.F1)) <= f && f <= double(static_cast<float>(s.F2));
+  return s.F1 <= f && f <= s.F2;
 }
 
-TSegmentVerdict JudgeSegment(const TLimitSegment& s, const std::vector<float>& frequencies,
-                             const std::vector<double>& values) {
+TSegmentVerdict JudgeSegment(const TLimitSegment& s, const std::vector<double>& frequencies,
+                             const std::vector<double>& values, bool single) {
   TSegmentVerdict v;
   v.WorstMargin = kNaN;
   v.WorstF = kNaN;
@@ -124,8 +125,8 @@ TSegmentVerdict JudgeSegment(const TLimitSegment& s, const std::vector<float>& f
   bool inStretch = false;
   std::size_t noValue = n;  // first line in the band without a value
   for (std::size_t i = 0; i < n; ++i) {
-    const float f = frequencies[i];
-    if (!InLimitBand(s, f)) {
+    const double f = frequencies[i];
+    if (!InLimitBand(s, f, single)) {
       inStretch = false;
       continue;
     }
@@ -187,7 +188,7 @@ std::vector<double> LimitValues(const TData& data, unsigned element, TLimitQuant
     values = UnwrapDegrees(values);
     if (q == TLimitQuantity::GroupDelay) {
       std::vector<double> f(n);
-      for (std::size_t i = 0; i < n; ++i) f[i] = data.Frequencies[i].X;
+      for (std::size_t i = 0; i < n; ++i) f[i] = data.Mhz(i);
       values = GroupDelayNs(f, values, std::max(1, aperture));
     }
   }
@@ -197,8 +198,8 @@ std::vector<double> LimitValues(const TData& data, unsigned element, TLimitQuant
 std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& data, std::string& error,
                                          int aperture) {
   TLimitVerdict verdict;
-  std::vector<float> f(data.Frequencies.size());
-  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequencies[i].X;
+  std::vector<double> f(data.Frequencies.size());
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Mhz(i);
   // Each element's values once, however many segments judge them.
   std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
   for (const TLimitSegment& s : lines) {
@@ -209,7 +210,7 @@ std::optional<TLimitVerdict> JudgeLimits(const TLimitLines& lines, const TData& 
     auto found = values.find({s.Element, s.Quantity});
     if (found == values.end())
       found = values.emplace(std::make_pair(s.Element, s.Quantity), LimitValues(data, s.Element, s.Quantity, aperture)).first;
-    verdict.Segments.push_back(JudgeSegment(s, f, found->second));
+    verdict.Segments.push_back(JudgeSegment(s, f, found->second, data.SinglePrecision));
     verdict.Pass = verdict.Pass && verdict.Segments.back().Pass;
   }
   return verdict;

@@ -6,9 +6,11 @@
 // - A segment runs from (F1, Y1) to (F2, Y2): frequencies in MHz, F1 < F2,
 //   values in the unit of its quantity (dB, degrees, ns, or none).
 // - A segment judges every data line whose frequency f lies in its band,
-//   F1 ≤ f ≤ F2, both edges included; the edges are rounded to float for this
-//   test, as the stored frequencies are, so that a limit typed as "900.1"
-//   judges the line shown as 900.1. Lines outside the band are not judged by it.
+//   F1 ≤ f ≤ F2, both edges included, f the line's hertz / 10^6 in double (so
+//   that a limit typed as "900.1" judges the line written as 900.1); for a
+//   data set of ".dev" precision (float MHz) the edges are rounded to float
+//   for this test, as its frequencies are. Lines outside the band are not
+//   judged by it.
 // - The limit at f is interpolated linearly between the two ends.
 // - Margin: limit − value for an upper limit, value − limit for a lower one;
 //   a line passes when its margin is ≥ 0 (a value on the limit passes).
@@ -68,8 +70,9 @@ std::string LimitSegmentFault(const TLimitSegment& segment);
 // The limit of `segment` at f MHz, linear between its ends (f is clamped to
 // the band).
 double LimitAt(const TLimitSegment& segment, double f);
-// Whether f (a stored frequency, MHz) is judged by `segment`.
-bool InLimitBand(const TLimitSegment& segment, float f);
+// Whether f (a line's frequency, MHz) is judged by `segment`; `single` for
+// a data set of ".dev" precision.
+bool InLimitBand(const TLimitSegment& segment, double f, bool single = false);
 
 // A run of consecutive failing lines, data line indexes First … Last.
 struct TLimitStretch {
@@ -94,11 +97,11 @@ struct TLimitVerdict {
   std::vector<TSegmentVerdict> Segments;  // one per segment, in order
 };
 
-// Judges one segment against a curve: frequencies (MHz, the stored floats)
-// and the values of the segment's quantity, index-aligned, in rising
-// frequency order.
-TSegmentVerdict JudgeSegment(const TLimitSegment& segment, const std::vector<float>& frequencies,
-                             const std::vector<double>& values);
+// Judges one segment against a curve: frequencies (MHz, the lines' hertz
+// / 10^6) and the values of the segment's quantity, index-aligned, in rising
+// frequency order; `single` for a data set of ".dev" precision.
+TSegmentVerdict JudgeSegment(const TLimitSegment& segment, const std::vector<double>& frequencies,
+                             const std::vector<double>& values, bool single = false);
 
 // The values of `quantity` for `element` at every line of `data`, in double
 // from the stored samples (see the conventions above); the group delay over

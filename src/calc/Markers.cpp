@@ -39,8 +39,8 @@ int NearestPoint(const TPointArray& points, double f) {
   return Nearest(points, f, [](const TPoint& p) { return p.X; });
 }
 
-int NearestFrequency(const std::vector<TFloatPoint>& frequencies, double f) {
-  return Nearest(frequencies, f, [](const TFloatPoint& p) { return p.X; });
+int NearestFrequency(const std::vector<double>& hertz, double mhz) {
+  return Nearest(hertz, mhz, [](double p) { return p / 1e6; });
 }
 
 double InterpolateAt(const TPointArray& points, double f) {

@@ -18,8 +18,9 @@ constexpr int kMaxMarkers = 8;
 // that end, a tie the lower point (of equal frequencies the first). −1 for an
 // empty series or a frequency that is not a number. A binary search.
 int NearestPoint(const TPointArray& points, double f);
-// The same on the line frequencies of a data set (MHz, non-decreasing).
-int NearestFrequency(const std::vector<TFloatPoint>& frequencies, double f);
+// The same on the line frequencies of a data set (hertz, non-decreasing) for
+// a frequency `mhz` in MHz, as markers keep theirs.
+int NearestFrequency(const std::vector<double>& hertz, double mhz);
 
 // The value linearly interpolated at frequency `f` between the two data
 // points around it (their own value at a data frequency); NaN outside the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "calc/Conversions.h"
 #include "calc/Parallel.h"
@@ -11,11 +12,13 @@ namespace {
 
 Complex ReciprocalOrZero(Complex d) { return IsZero(d) ? Complex(0.0, 0.0) : Reciprocal(d); }
 
-// Stores S narrowed to float; a value that does not fit a float (possible only
-// for |S| > 1 data near a pole of the new reference) takes the zero rule.
+// Stores S (rounded to float for a set of ".dev" precision); a value beyond
+// the range of float (possible only for |S| > 1 data near a pole of the new
+// reference) takes the zero rule.
 void Store(TData& data, unsigned k, unsigned i, Complex s) {
-  const TComplexPoint p{static_cast<float>(s.real()), static_cast<float>(s.imag())};
-  data.Matrix[k][i] = std::isfinite(p.X) && std::isfinite(p.Y) ? p : TComplexPoint{0.0f, 0.0f};
+  const double largest = std::numeric_limits<float>::max();
+  const bool fits = std::fabs(s.real()) <= largest && std::fabs(s.imag()) <= largest;
+  data.Matrix[k][i] = fits ? data.Stored(s) : TComplexPoint{};
 }
 
 // S' = (S − g·I)(I − g·S)⁻¹ for a two-port, zero matrix when I − g·S is singular.

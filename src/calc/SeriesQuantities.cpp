@@ -21,19 +21,19 @@ bool Vectorised() {
 
 void ModuliOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
   for (std::size_t i = 0; i < count; ++i) {
-    const double re = samples[i].X, im = samples[i].Y;
+    const double re = samples[i].real(), im = samples[i].imag();
     out[i].Y = std::sqrt(static_cast<float>(re * re + im * im));
   }
 }
 
 void VswrsOf(const TComplexPoint* samples, std::size_t count, TPoint* out) {
   for (std::size_t i = 0; i < count; ++i)
-    out[i].Y = static_cast<float>(VswrOf(Modulus(Complex(samples[i].X, samples[i].Y))));
+    out[i].Y = static_cast<float>(VswrOf(Modulus(samples[i])));
 }
 
-float DecibelOfSample(TComplexPoint s) { return static_cast<float>(DecibelOf(Modulus(Complex(s.X, s.Y)))); }
+float DecibelOfSample(TComplexPoint s) { return static_cast<float>(DecibelOf(Modulus(s))); }
 
-float DegreesOfSample(TComplexPoint s) { return static_cast<float>(PhaseOf(Complex(s.X, s.Y))); }
+float DegreesOfSample(TComplexPoint s) { return static_cast<float>(PhaseOf(s)); }
 
 
 bool RoundsSurely(double y) {

@@ -12,7 +12,7 @@
 
 #include "calc/SeriesQuantities.h"
 
-static_assert(sizeof(TComplexPoint) == 2 * sizeof(float), "samples are read four at a time as eight floats");
+static_assert(sizeof(TComplexPoint) == 2 * sizeof(double), "samples are read four at a time as eight doubles");
 
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;  // 180/π, as the one-sample phase has it
@@ -23,9 +23,11 @@ struct TLanes {
   __m256d Re, Im;
 };
 TLanes Load(const TComplexPoint* s) {
-  const __m256 pairs = _mm256_loadu_ps(&s->X);  // re0 im0 re1 im1 …
-  const __m256 split = _mm256_permutevar8x32_ps(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-  return {_mm256_cvtps_pd(_mm256_castps256_ps128(split)), _mm256_cvtps_pd(_mm256_extractf128_ps(split, 1))};
+  const double* d = reinterpret_cast<const double*>(s);
+  const __m256d a = _mm256_loadu_pd(d), b = _mm256_loadu_pd(d + 4);  // re0 im0 re1 im1, re2 im2 re3 im3
+  // Within each 128-bit half: re0 re2 re1 re3 and im0 im2 im1 im3, then in order.
+  const __m256d re = _mm256_unpacklo_pd(a, b), im = _mm256_unpackhi_pd(a, b);
+  return {_mm256_permute4x64_pd(re, 0xD8), _mm256_permute4x64_pd(im, 0xD8)};
 }
 
 __m256d Abs(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }

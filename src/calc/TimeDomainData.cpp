@@ -12,7 +12,7 @@ TElementSamples ElementSamples(const TData& data, unsigned j) {
   out.F.reserve(n);
   out.S.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    out.F.push_back(double(data.Frequencies[i].X) * 1e6);
+    out.F.push_back(data.Frequencies[i]);
     out.S.push_back(data.S(j, unsigned(i)));
   }
   return out;
@@ -34,7 +34,7 @@ std::string GateElement(TData& data, unsigned j, const TTimeOptions& options, co
     if (!std::isfinite(float(s.real())) || !std::isfinite(float(s.imag())))
       return Tr("стробирование дало нечисловые значения");
   for (std::size_t i = 0; i < gated.S.size(); ++i)
-    data.Matrix[j][i] = TComplexPoint{float(gated.S[i].real()), float(gated.S[i].imag())};
+    data.Matrix[j][i] = data.Stored(gated.S[i]);
   data.Noise.clear();  // they were those of the circuit before the gate
   return {};
 }

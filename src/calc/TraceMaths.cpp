@@ -14,6 +14,7 @@ const Complex kNone(kNaN, kNaN);
 // The same shape as `data` (element count, Rg, frequencies), every sample "no value".
 std::unique_ptr<TData> EmptyLike(const TData& data) {
   auto out = std::make_unique<TData>(data.CountPlots, data.Rg);
+  out->SinglePrecision = data.SinglePrecision;
   out->CountFrequency = data.CountFrequency;
   out->Frequencies = data.Frequencies;
   const TComplexPoint none{NAN, NAN};
@@ -35,11 +36,11 @@ TReferenceOnGrid ReferenceOnGrid(const TData& data, const TData& reference, cons
   out.Data = EmptyLike(data);
   if (reference.Frequencies.empty() || data.Frequencies.empty()) return out;
   // Only the data lines inside the reference's band are interpolated.
-  const float lo = reference.Frequencies.front().X, hi = reference.Frequencies.back().X;
-  std::vector<float> inside;
+  const double lo = reference.Frequencies.front(), hi = reference.Frequencies.back();
+  std::vector<double> inside;
   std::vector<std::size_t> lines;
   for (std::size_t i = 0; i < data.Frequencies.size(); ++i) {
-    const float f = data.Frequencies[i].X;
+    const double f = data.Frequencies[i];
     if (f >= lo && f <= hi) {
       inside.push_back(f);
       lines.push_back(i);
@@ -75,7 +76,7 @@ std::unique_ptr<TData> TraceData(const TData& data, const TData& reference, TTra
       if (std::isnan(r.real())) continue;
       const Complex s = data.S(k, unsigned(i));
       const Complex v = mode == TTraceMode::Difference ? TraceDifference(s, r) : TraceRatio(s, r);
-      out->Matrix[k][i] = {float(v.real()), float(v.imag())};
+      out->Matrix[k][i] = out->Stored(v);
     }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -10,18 +11,18 @@
 #include "text/Plural.h"
 #include "text/Translate.h"
 
-void TData::AddFrequency(float fFrequency, std::complex<double> cS11, std::complex<double> cS12,
+void TData::AddFrequency(float mhz, std::complex<double> cS11, std::complex<double> cS12,
                          std::complex<double> cS21, std::complex<double> cS22) {
-  Frequencies.push_back({fFrequency});
+  SinglePrecision = true;
+  Frequencies.push_back(double(mhz) * 1e6);
   const std::complex<double> values[4] = {cS11, cS12, cS21, cS22};
-  for (int k = 0; k < 4; ++k)
-    Matrix[k].push_back({static_cast<float>(values[k].real()), static_cast<float>(values[k].imag())});
+  for (int k = 0; k < 4; ++k) Matrix[k].push_back(Stored(values[k]));
 }
 
 void TData::PrintData(unsigned i, std::ostream& out) const {
-  out << Frequencies[i].X << '\n';
+  out << Mhz(i) << '\n';
   // Element lists without samples (a one-port) print as 0.
-  for (int k = 0; k < 4; ++k) out << (i < Matrix[k].size() ? Matrix[k][i].X : 0.0f) << '\n';
+  for (int k = 0; k < 4; ++k) out << (i < Matrix[k].size() ? Matrix[k][i].real() : 0.0) << '\n';
 }
 
 bool TData::ListsAligned() const {
@@ -31,8 +32,8 @@ bool TData::ListsAligned() const {
 }
 
 void TData::AppendEmptyLine() {
-  Frequencies.push_back({0.0f});
-  for (unsigned k = 0; k < ElementLists(); ++k) Matrix[k].push_back({0.0f, 0.0f});
+  Frequencies.push_back(0.0);
+  for (unsigned k = 0; k < ElementLists(); ++k) Matrix[k].push_back({});
 }
 
 // The line operations assume aligned lists (the loader lets no other set in);
@@ -65,37 +66,37 @@ void TData::MoveLine(unsigned n, unsigned p) {
   for (unsigned k = 0; k < ElementLists(); ++k) MoveEntry(Matrix[k], n, p);
 }
 
-unsigned TData::InsertPosition(float f, unsigned count) const {
+unsigned TData::InsertPosition(double hz, unsigned count) const {
   if (count > Frequencies.size()) count = static_cast<unsigned>(Frequencies.size());
   for (unsigned i = 0; i < count; ++i)
-    if (Frequencies[i].X > f) return i;
+    if (Frequencies[i] > hz) return i;
   return count;
 }
 
 namespace {
 
-// The first of `count` entries of `floats` floats each (at `entries`) with a
-// float that is not finite; `count` when there is none. Blocks of entries are
-// tested at once by their exponent bits (all ones: infinite or NaN), which
-// the compiler vectorises; only a block that fails is looked into.
-std::size_t FirstNotFinite(const void* entries, std::size_t count, std::size_t floats) {
-  constexpr std::uint32_t kExponent = 0x7F800000u, kOneBelow = 0x00800000u;
+// The first of `count` entries of `doubles` doubles each (at `entries`) with
+// a double that is not finite; `count` when there is none. Blocks of entries
+// are tested at once by their exponent bits (all ones: infinite or NaN),
+// which the compiler vectorises; only a block that fails is looked into.
+std::size_t FirstNotFinite(const void* entries, std::size_t count, std::size_t doubles) {
+  constexpr std::uint64_t kExponent = 0x7FF0000000000000u, kOneBelow = 0x0010000000000000u;
   constexpr std::size_t kBlock = 1024;
   const auto* bytes = static_cast<const unsigned char*>(entries);
-  const std::size_t total = count * floats;
+  const std::size_t total = count * doubles;
   for (std::size_t start = 0; start < total; start += kBlock) {
     const std::size_t end = std::min(total, start + kBlock);
-    std::uint32_t flags = 0;
+    std::uint64_t flags = 0;
     for (std::size_t j = start; j < end; ++j) {
-      std::uint32_t v;
-      std::memcpy(&v, bytes + 4 * j, 4);
+      std::uint64_t v;
+      std::memcpy(&v, bytes + 8 * j, 8);
       flags |= (v & kExponent) + kOneBelow;
     }
-    if (flags & 0x80000000u)
+    if (flags & 0x8000000000000000u)
       for (std::size_t j = start; j < end; ++j) {
-        float v;
-        std::memcpy(&v, bytes + 4 * j, 4);
-        if (!std::isfinite(v)) return j / floats;
+        double v;
+        std::memcpy(&v, bytes + 8 * j, 8);
+        if (!std::isfinite(v)) return j / doubles;
       }
   }
   return count;
@@ -132,11 +133,17 @@ std::string DataSetFault(const TData& data) {
   return NoiseFault(data);
 }
 
-const TNoisePoint* NoiseAt(const TData& data, float mhz) {
-  const auto megahertz = [](const TNoisePoint& p) { return static_cast<float>(p.Frequency / 1e6); };
-  const auto it = std::lower_bound(data.Noise.begin(), data.Noise.end(), mhz,
-                                   [&](const TNoisePoint& p, float f) { return megahertz(p) < f; });
-  return it != data.Noise.end() && megahertz(*it) == mhz ? &*it : nullptr;
+std::string MegahertzText(double hz, bool singlePrecision) {
+  if (!singlePrecision) return ShiftedDecimal(hz, 6);
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(hz / 1e6));
+  return std::string(buffer, result.ptr);
+}
+
+const TNoisePoint* NoiseAt(const TData& data, double hz) {
+  const auto it = std::lower_bound(data.Noise.begin(), data.Noise.end(), hz,
+                                   [](const TNoisePoint& p, double f) { return p.Frequency < f; });
+  return it != data.Noise.end() && it->Frequency == hz ? &*it : nullptr;
 }
 
 std::string NoiseDroppedNote() { return Tr("Шумовые параметры отброшены: у результата они были бы неверны."); }

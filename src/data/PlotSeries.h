@@ -5,9 +5,10 @@
 #include <vector>
 
 // One point of a curve: X the frequency in MHz (or Re Γ on the Smith chart),
-// Y the plotted value (or Im Γ).
+// Y the plotted value (or Im Γ). X is a double: neighbouring lines of a fine
+// sweep far up in frequency stay apart (float MHz steps by 977 Hz at 10 GHz).
 struct TPoint {
-  float X = 0.0f;
+  double X = 0.0;
   float Y = 0.0f;
   bool operator==(const TPoint&) const = default;
 };

@@ -7,11 +7,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "Strings.h"
 #include "calc/Conversions.h"
 #include "data/Data.h"
 #include "text/Format.h"
+#include "text/FrequencyEntry.h"
 #include "ui/DialogUnits.h"
 #include "ui/Translated.h"
 
@@ -121,7 +124,7 @@ void TLineEditor::SetupWindow() {
 
   const TData* data = Data;
   const bool valid = data && nIndex < data->Frequencies.size();
-  const double frequence = valid ? data->Frequencies[nIndex].X : 0.0;
+  const double frequence = valid ? data->Mhz(nIndex) : 0.0;
   PInputFrequency->setText(FieldText(frequence));
 
   Matrix2 s{};
@@ -174,9 +177,11 @@ void TLineEditor::Refuse(const QString& message) {
   QMessageBox::warning(this, windowTitle(), TrQ("Данные не корректны !\n") + message);
 }
 
-bool TLineEditor::ReadField(QLineEdit* field, const QString& label, float& value) {
-  value = static_cast<float>(ReadNumber(field->text().toUtf8().constData()));
-  if (std::isfinite(value)) return true;
+bool TLineEditor::ReadField(QLineEdit* field, const QString& label, double& value) {
+  value = ReadNumber(field->text().toUtf8().constData());
+  // A data set of ".dev" precision takes the typed numbers as floats.
+  if (Data && Data->SinglePrecision) value = static_cast<float>(value);
+  if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) return true;
   Refuse(TrQ("Поле %1: число %2 вне допустимых пределов.").arg(label, field->text().trimmed()));
   field->setFocus();
   return false;
@@ -190,8 +195,14 @@ bool TLineEditor::CanClose() {
   // An unchanged field keeps the stored value exactly: confirming the dialog
   // without edits never rewrites the line from its four-decimal texts.
   const bool frequenceChanged = PInputFrequency->text() != InitialFrequency;
-  float frequence = data.Frequencies[nIndex].X;
+  double frequence = data.Mhz(nIndex);
   if (frequenceChanged && !ReadField(PInputFrequency, TrQ("Частота"), frequence)) return false;
+  // The typed MHz to hertz with the decimal point moved in the text.
+  double hertz = data.Frequencies[nIndex];
+  if (frequenceChanged) {
+    const std::optional<double> typed = ParseFrequencyHz(PInputFrequency->text().trimmed().toStdString());
+    hertz = data.SinglePrecision || !typed ? frequence * 1e6 : *typed;
+  }
 
   std::vector<QString> changed;  // labels of the value fields the user changed
   for (size_t i = 0; i < Inputs.size(); ++i)
@@ -201,7 +212,7 @@ bool TLineEditor::CanClose() {
   Complex result[4];
   if (ModeView == 2 || ModeView == 3) {
     if (!changed.empty()) {
-      float v[8];
+      double v[8];
       for (int i = 0; i < 2 * Elements; ++i)
         if (!ReadField(Inputs[i], Labels[i]->text(), v[i])) return false;
       bool ok;
@@ -236,10 +247,10 @@ bool TLineEditor::CanClose() {
     for (int k = 0; k < Elements; ++k) {
       if (Inputs[2 * k]->text() == InitialTexts[2 * k] && Inputs[2 * k + 1]->text() == InitialTexts[2 * k + 1])
         continue;
-      float modul, fase;
+      double modul, fase;
       if (!ReadField(Inputs[2 * k], Labels[2 * k]->text(), modul)) return false;
       if (!ReadField(Inputs[2 * k + 1], Labels[2 * k + 1]->text(), fase)) return false;
-      result[k] = ModulusPhaseToS(modul, fase);
+      result[k] = ModulusPhaseToS(modul, fase, data.SinglePrecision);
       store[k] = true;
     }
   }
@@ -247,14 +258,15 @@ bool TLineEditor::CanClose() {
   TComplexPoint points[4];
   for (int k = 0; k < Elements; ++k) {
     if (!store[k]) continue;
-    points[k] = {static_cast<float>(result[k].real()), static_cast<float>(result[k].imag())};
-    if (!std::isfinite(points[k].X) || !std::isfinite(points[k].Y)) {
+    points[k] = data.Stored(result[k]);
+    const double largest = std::numeric_limits<float>::max();
+    if (!(std::fabs(points[k].real()) <= largest) || !(std::fabs(points[k].imag()) <= largest)) {
       Refuse(TrQ("Элемент S%1 получается вне допустимых пределов.").arg(QString::fromLatin1(kElementNames[k])));
       Inputs[2 * k]->setFocus();
       return false;
     }
   }
-  data.Frequencies[nIndex].X = frequence;
+  data.Frequencies[nIndex] = hertz;
   for (int k = 0; k < Elements; ++k)
     if (store[k] && nIndex < data.Matrix[k].size()) data.Matrix[k][nIndex] = points[k];
   return true;

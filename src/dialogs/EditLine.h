@@ -69,7 +69,7 @@ class TLineEditor : public QDialog {
 
  private:
   // Reads field `i` as a float; false with a message when it is not finite.
-  bool ReadField(QLineEdit* field, const QString& label, float& value);
+  bool ReadField(QLineEdit* field, const QString& label, double& value);
   void Refuse(const QString& message);
 
   int Elements;

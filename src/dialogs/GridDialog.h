@@ -23,7 +23,7 @@ class TGridDialog : public QDialog {
   // With the file chosen: its path; otherwise the typed grid, checked.
   bool UsesFile() const;
   QString FilePath() const;
-  const std::vector<float>& Grid() const { return PGrid; }
+  const std::vector<double>& Grid() const { return PGrid; }  // hertz
   // The typed grid in words for the status line: start, stop, points.
   QString GridText() const;
 
@@ -40,5 +40,5 @@ class TGridDialog : public QDialog {
   QLineEdit* PPoints;
 
  private:
-  std::vector<float> PGrid;
+  std::vector<double> PGrid;
 };

@@ -1,7 +1,9 @@
 #include "files/Citi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 #include "Strings.h"
@@ -310,8 +312,9 @@ bool TCitiParser::BlockLine(std::string_view s, int line) {
     return Fail(line, Sprintf(Tr("значение %s должно быть парой чисел, а стоит %s."), Shown(d.Name).c_str(),
                               Shown(Trim(s)).c_str()));
   const std::complex<double> sample = Sample(d.Form, a, b);
-  const TComplexPoint stored{static_cast<float>(sample.real()), static_cast<float>(sample.imag())};
-  if (!std::isfinite(stored.X) || !std::isfinite(stored.Y))
+  const TComplexPoint stored = sample;
+  const double largest = std::numeric_limits<float>::max();
+  if (!(std::fabs(stored.real()) <= largest) || !(std::fabs(stored.imag()) <= largest))
     return Fail(line, Tr("значение вне диапазона чисел одинарной точности."));
   // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
   if (!MagnitudeFitsFloat(stored)) return Fail(line, LoadString(kMagnitudeBeyondFloat));

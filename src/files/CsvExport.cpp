@@ -56,6 +56,7 @@ class TChunkedText {
 void AppendDataLine(std::string& out, const TData& data, unsigned i, unsigned modeView, char separator,
                     std::vector<std::string>& fields) {
   fields.clear();
+  fields.push_back(CsvFrequency(data, i));
   for (const float v : CsvValues(data, i, modeView)) fields.push_back(CsvNumber(v));
   AppendLine(out, fields, separator);
 }
@@ -104,11 +105,13 @@ std::vector<std::string> CsvHeader(const TData& data, unsigned modeView) {
 }
 
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView) {
-  std::vector<float> values{i < data.Frequencies.size() ? data.Frequencies[i].X : 0.0f};
-  const std::vector<float> view =
-      ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data), TViewRule::Export);
-  values.insert(values.end(), view.begin(), view.end());
-  return values;
+  return ViewValues(data, i, modeView, modeView == ViewA ? 4u : CsvElements(data), TViewRule::Export);
+}
+
+std::string CsvFrequency(const TData& data, std::size_t i) {
+  if (i >= data.Frequencies.size()) return CsvNumber(0.0f);
+  if (data.SinglePrecision) return CsvNumber(static_cast<float>(data.Mhz(i)));
+  return ShiftedDecimal(data.Frequencies[i], 6);
 }
 
 std::string CsvNumber(float value) {
@@ -180,7 +183,7 @@ bool WriteGainCsvText(const TData& data, const TByteSink& write) {
   AppendLine(out.Text(), {"f [MHz]", "K", "mu", "mu'", "|Delta|", "B1", "Gmax [dB]", "U [dB]"}, ',');
   for (size_t i = 0; i < c.K.size(); ++i) {
     AppendLine(out.Text(),
-               {CsvNumber(data.Frequencies[i].X), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
+               {CsvFrequency(data, i), GainNumber(c.K[i]), GainNumber(c.Mu[i]), GainNumber(c.MuPrime[i]),
                 GainNumber(c.DeltaModulus[i]), GainNumber(c.B1[i]), GainNumber(c.GmaxDb[i]), GainNumber(c.UDb[i])},
                ',');
     if (!out.LineDone()) return false;

@@ -21,9 +21,12 @@ unsigned CsvElements(const TData& data);
 // "Im Y11 [S]"; the A view has "Re A", "Im A", "Re B [Ohm]", "Im B [Ohm]",
 // "Re C [S]", "Im C [S]", "Re D" and "Im D" (a two-port's chain matrix).
 std::vector<std::string> CsvHeader(const TData& data, unsigned modeView);
-// The frequency of line i and the numbers of the view, as they are written
-// (+infinity for "inf").
+// The numbers of the view at line i, as they are written (+infinity for "inf").
 std::vector<float> CsvValues(const TData& data, unsigned i, unsigned modeView);
+// The frequency of line i in MHz as the first field: the shortest text that
+// reads back to its hertz (ShiftedDecimal), or "%.9g" of its float MHz for a
+// data set of ".dev" precision, as such a set has always been written.
+std::string CsvFrequency(const TData& data, std::size_t i);
 // `value` as "%.9g" with "." as decimal point, whatever the locale; "inf"
 // for +infinity.
 std::string CsvNumber(float value);

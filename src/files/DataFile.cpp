@@ -29,10 +29,11 @@ constexpr std::size_t kRecordStart = kHeaderStart + 8;       // after Rg, N, K
 
 // The record's numbers are little-endian IEEE 754 floats and 16-bit integers;
 // on a little-endian machine that is their layout in memory, so whole blocks
-// move with one copy. TFloatPoint and TComplexPoint are plain floats.
+// move with one copy into float lists, widened to the data set's double
+// hertz and double samples after (float to double is exact, and so is float
+// MHz times 10^6: 24 bits times 15625 · 2^6 fit in 53).
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
-static_assert(sizeof(TFloatPoint) == 4 && sizeof(TComplexPoint) == 8);
 
 void PutU16(char* out, std::uint16_t v) {
   out[0] = static_cast<char>(v & 0xFF);
@@ -162,12 +163,26 @@ std::optional<THeader> CheckHeader(std::string_view head, std::size_t size, cons
   return THeader{rg, lines, k};
 }
 
-// An empty data set shaped by the header: N frequencies, K element lists of N samples.
-std::unique_ptr<TData> Shaped(const THeader& header) {
+// The file's blocks as they are: N float frequencies in MHz, then K element
+// lists of N float pairs.
+struct TFloatBlocks {
+  std::vector<float> Frequencies;
+  std::vector<float> Matrix[4];
+};
+
+// The data set of the blocks: hertz and samples widened to double, flagged
+// single precision so that what it computes is rounded as it always was.
+std::unique_ptr<TData> Widened(const THeader& header, const TFloatBlocks& blocks) {
   auto data = std::make_unique<TData>(header.Elements, header.Rg);
+  data->SinglePrecision = true;
   data->CountFrequency = static_cast<std::int32_t>(header.Lines);
   data->Frequencies.resize(header.Lines);
-  for (unsigned k = 0; k < header.Elements; ++k) data->Matrix[k].resize(header.Lines);
+  for (std::size_t i = 0; i < header.Lines; ++i) data->Frequencies[i] = double(blocks.Frequencies[i]) * 1e6;
+  for (unsigned k = 0; k < header.Elements; ++k) {
+    data->Matrix[k].resize(header.Lines);
+    for (std::size_t i = 0; i < header.Lines; ++i)
+      data->Matrix[k][i] = {blocks.Matrix[k][2 * i], blocks.Matrix[k][2 * i + 1]};
+  }
   return data;
 }
 
@@ -199,10 +214,11 @@ TLoadResult Checked(std::unique_ptr<TData> data, bool finite, const std::string&
   return r;
 }
 
-TLoadResult Finish(std::unique_ptr<TData> data, const std::string& name) {
-  bool finite = AllFinite(data->Frequencies.data(), data->Frequencies.size());
-  for (const auto& list : data->Matrix) finite = finite && AllFinite(list.data(), 2 * list.size());
-  return Checked(std::move(data), finite, name);
+TLoadResult Finish(const THeader& header, const TFloatBlocks& blocks, const std::string& name) {
+  bool finite = AllFinite(blocks.Frequencies.data(), blocks.Frequencies.size());
+  for (const auto& list : blocks.Matrix) finite = finite && AllFinite(list.data(), list.size());
+  if (!finite) return NotFinite(name);
+  return Checked(Widened(header, blocks), true, name);
 }
 
 
@@ -228,15 +244,13 @@ bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset, int& err) {
 }
 
 
-// Fills `list` with `count` entries read from the file at `offset`: the
+// Fills `list` with `count` floats read from the file at `offset`: the
 // kernel copies the block straight into the list, then its numbers are checked.
-template <class T>
-bool ReadList(int fd, off_t& offset, std::size_t count, std::vector<T>& list, bool& finite, int& err) {
-  static_assert(std::is_trivial_v<T> && sizeof(T) % 4 == 0);
+bool ReadList(int fd, off_t& offset, std::size_t count, std::vector<float>& list, bool& finite, int& err) {
   list.resize(count);
-  if (!ReadAt(fd, list.data(), count * sizeof(T), offset, err)) return false;
-  finite = finite && AllFinite(list.data(), count * sizeof(T) / 4);
-  offset += static_cast<off_t>(count * sizeof(T));
+  if (!ReadAt(fd, list.data(), count * sizeof(float), offset, err)) return false;
+  finite = finite && AllFinite(list.data(), count);
+  offset += static_cast<off_t>(count * sizeof(float));
   return true;
 }
 
@@ -283,11 +297,20 @@ std::string EncodeDataFile(const TData& data) {
   PutU16(p + 4, static_cast<std::uint16_t>(n));
   PutU16(p + 6, ElementCountForFile(data));
   p += 8;
-  PutFloats(p, data.Frequencies.data(), n);
+  // The file holds float MHz and float samples.
+  std::vector<float> floats(n);
+  for (std::size_t i = 0; i < n; ++i) floats[i] = static_cast<float>(data.Frequencies[i] / 1e6);
+  PutFloats(p, floats.data(), n);
   p += 4 * n;
   // All four blocks; samples an element list lacks (a one-port) stay zero.
+  floats.resize(2 * n);
   for (const auto& list : data.Matrix) {
-    PutFloats(p, list.data(), 2 * std::min(n, list.size()));
+    const std::size_t m = std::min(n, list.size());
+    for (std::size_t i = 0; i < m; ++i) {
+      floats[2 * i] = static_cast<float>(list[i].real());
+      floats[2 * i + 1] = static_cast<float>(list[i].imag());
+    }
+    PutFloats(p, floats.data(), 2 * m);
     p += 8 * n;
   }
   *p = ']';
@@ -298,15 +321,17 @@ TLoadResult DecodeDataFile(std::string_view bytes, const std::string& name) {
   TLoadResult failure;
   const auto header = CheckHeader(bytes, bytes.size(), name, failure);
   if (!header) return failure;
-  auto data = Shaped(*header);
+  TFloatBlocks blocks;
   const auto* q = reinterpret_cast<const unsigned char*>(bytes.data()) + kRecordStart;
-  GetFloats(data->Frequencies.data(), q, header->Lines);
+  blocks.Frequencies.resize(header->Lines);
+  GetFloats(blocks.Frequencies.data(), q, header->Lines);
   q += 4 * header->Lines;
   for (unsigned k = 0; k < header->Elements; ++k) {
-    GetFloats(data->Matrix[k].data(), q, 2 * header->Lines);
+    blocks.Matrix[k].resize(2 * header->Lines);
+    GetFloats(blocks.Matrix[k].data(), q, 2 * header->Lines);
     q += 8 * header->Lines;
   }
-  return Finish(std::move(data), name);
+  return Finish(*header, blocks, name);
 }
 
 TLoadResult ReadDataFile(const std::string& path) {
@@ -347,15 +372,15 @@ TLoadResult ReadDataFile(int fd, std::size_t size, const std::string& path) {
   TLoadResult failure;
   const auto header = CheckHeader({head, headSize}, size, path, failure);
   if (!header) return failure;
-  auto data = std::make_unique<TData>(header->Elements, header->Rg);
-  data->CountFrequency = static_cast<std::int32_t>(header->Lines);
+  TFloatBlocks blocks;
   off_t offset = kRecordStart;
   bool finite = true;
-  bool ok = ReadList(fd, offset, header->Lines, data->Frequencies, finite, err);
+  bool ok = ReadList(fd, offset, header->Lines, blocks.Frequencies, finite, err);
   for (unsigned k = 0; ok && k < header->Elements; ++k)
-    ok = ReadList(fd, offset, header->Lines, data->Matrix[k], finite, err);
+    ok = ReadList(fd, offset, 2 * header->Lines, blocks.Matrix[k], finite, err);
   if (!ok) return failedRead(err);
-  return Checked(std::move(data), finite, path);
+  if (!finite) return NotFinite(path);
+  return Checked(Widened(*header, blocks), true, path);
 }
 
 TSaveResult WriteDataFile(const TData& data, const std::string& path, bool replaceReadOnly) {
@@ -371,5 +396,31 @@ TSaveResult WriteDataFile(const TData& data, const std::string& path, bool repla
     r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());
     return r;
   }
+  // The record holds float MHz: lines that would merge there (or change
+  // order, or leave the float range) are refused the same way.
+  if (const std::size_t i = FirstMergedInDev(data); i < data.Frequencies.size()) {
+    TSaveResult r;
+    r.Error = TFileError::WriteFailed;
+    const std::string why = Sprintf(
+        Tr("частота %s Гц (строка %zu) в файле \".dev\" слилась бы с соседней: он хранит частоты в МГц одинарной "
+           "точности; %s"),
+        ShiftedDecimal(data.Frequencies[i], 0).c_str(), i + 1,
+        data.IsTwoPort() ? Tr("запишите данные в файл \".s2p\" или \".ts\".")
+                         : Tr("запишите данные в файл \".s1p\" или \".ts\"."));
+    r.Message = Sprintf(Tr("Файл \"%s\" не записан: %s"), path.c_str(), why.c_str());
+    return r;
+  }
   return WriteFileAtomically(EncodeDataFile(data), path, replaceReadOnly);
+}
+
+std::size_t FirstMergedInDev(const TData& data) {
+  const std::vector<double>& f = data.Frequencies;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const float mhz = static_cast<float>(f[i] / 1e6);
+    if (std::isfinite(f[i]) && !std::isfinite(mhz)) return i;
+    if (i == 0) continue;
+    const float before = static_cast<float>(f[i - 1] / 1e6);
+    if ((f[i - 1] < f[i] && !(before < mhz)) || (f[i - 1] > f[i] && !(before > mhz))) return i;
+  }
+  return f.size();
 }

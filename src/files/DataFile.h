@@ -67,13 +67,20 @@ TLoadResult ReadDataFile(const std::string& path);
 TLoadResult ReadDataFile(int fd, std::size_t size, const std::string& path);
 // Writes to a temporary file beside `path` and renames it over `path` once
 // every byte is written and flushed; the previous file survives any failure.
-// Refuses a data set of more than 32767 lines (the record counts in 16 bits).
+// Refuses a data set of more than 32767 lines (the record counts in 16 bits)
+// and one whose lines float MHz would merge (FirstMergedInDev).
 TSaveResult WriteDataFile(const TData& data, const std::string& path, bool replaceReadOnly = false);
+// The first line that a ".dev" file (float MHz) would merge with the line
+// before it, or put in another order, or whose MHz lie beyond float; the
+// line count when there is none. WriteDataFile refuses a data set with such
+// a line. (Frequencies that float MHz only rounds, keeping every line apart
+// and in order, are what the format has always held.)
+std::size_t FirstMergedInDev(const TData& data);
 // True when |p| (computed in double) is a finite float: both parts may be
 // floats while the modulus, 3e38 + j3e38 for one, is not.
 // (Inline: the readers ask it of every sample.)
 inline bool MagnitudeFitsFloat(TComplexPoint p) {
-  const double x = p.X, y = p.Y;
+  const double x = p.real(), y = p.imag();
   const double largest = std::numeric_limits<float>::max();
   return x * x + y * y <= largest * largest;
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 
 #include "Strings.h"
 #include "text/Format.h"
@@ -79,18 +80,18 @@ std::string TSetLines::Add(double hertz, const std::complex<double>* s, std::str
     return Sprintf(Tr("частота %s ниже предыдущей: частоты не должны убывать."), Quoted(shown).c_str());
   if (Frequencies.size() >= static_cast<std::size_t>(kMaxLines))
     return Sprintf(Tr("частот больше %d: столько не помещается."), kMaxLines);
-  const float mhz = static_cast<float>(hertz / 1e6);
-  if (!std::isfinite(mhz)) return Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(shown).c_str());
   const int elements = Ports == 2 ? 4 : 1;
+  const double largest = std::numeric_limits<float>::max();
   TComplexPoint p[4];
   for (int k = 0; k < elements; ++k) {
-    p[k] = {static_cast<float>(s[k].real()), static_cast<float>(s[k].imag())};
-    if (!std::isfinite(p[k].X) || !std::isfinite(p[k].Y)) return Tr("значение вне диапазона чисел одинарной точности.");
+    p[k] = s[k];
+    if (!(std::fabs(p[k].real()) <= largest) || !(std::fabs(p[k].imag()) <= largest))
+      return Tr("значение вне диапазона чисел одинарной точности.");
     // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
     if (!MagnitudeFitsFloat(p[k])) return LoadString(kMagnitudeBeyondFloat);
   }
   for (int k = 0; k < elements; ++k) Matrix[k].push_back(p[k]);
-  Frequencies.push_back({mhz});
+  Frequencies.push_back(hertz);
   Last = hertz;
   return {};
 }

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxSetFileBytes = std::size_t{1} << 30;
 bool ReadSetFileText(const std::string& path, std::string& text, TLoadResult& failure);
 
 // The lines of one data set as a reader finds them: frequencies in hertz and S
-// as complex doubles, turned into the data set's float MHz and float samples.
+// as complex doubles, kept as they are.
 class TSetLines {
  public:
   explicit TSetLines(int ports) : Ports(ports) {}
@@ -42,7 +42,7 @@ class TSetLines {
  private:
   int Ports;
   double Last = 0.0;
-  std::vector<TFloatPoint> Frequencies;
+  std::vector<double> Frequencies;  // Hz
   std::vector<TComplexPoint> Matrix[4];
 };
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The frequency of line i, MHz.
-double LineMhz(const TData& data, std::size_t i) { return data.Frequencies[i].X; }
+double LineMhz(const TData& data, std::size_t i) { return data.Mhz(i); }
 
 bool IsDataFileName(const std::string& name) {
   std::string lower = name;
@@ -51,10 +51,12 @@ std::string Shortest(double v) {
 // A number or nothing (NaN: none).
 std::string Optional(double v) { return std::isnan(v) ? std::string() : Shortest(v); }
 
-// A stored frequency, MHz: the shortest text that reads back to it.
+// A frequency, MHz: the shortest text that reads back to it; a frequency a
+// ".dev" file gave (a float) as the float's shortest text.
 std::string FrequencyText(double mhz) {
+  if (static_cast<double>(static_cast<float>(mhz)) != mhz) return Shortest(mhz);
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, float(mhz));
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(mhz));
   return ec == std::errc() ? std::string(buffer, end) : Shortest(mhz);
 }
 std::string OptionalFrequency(double mhz) { return std::isnan(mhz) ? std::string() : FrequencyText(mhz); }
@@ -191,7 +193,7 @@ namespace {
 
 // A unit's values of `quantity` per element, on the lot's grid; empty with
 // `refusal` set when the unit cannot take part.
-std::vector<std::vector<double>> UnitValues(const TData& data, const std::vector<float>& grid,
+std::vector<std::vector<double>> UnitValues(const TData& data, const std::vector<double>& grid,
                                             const std::vector<unsigned>& elements, TLimitQuantity quantity,
                                             bool strict, const std::string& path, std::string& refusal,
                                             std::string& note) {
@@ -246,7 +248,7 @@ TLotStatisticsResult LotStatistics(const std::vector<std::string>& paths, int da
       if (HasLimitElement(*firstData, e)) result.Elements.push_back(e);
     for (std::size_t i = 0; i < firstData->Frequencies.size(); ++i)
       result.FrequenciesMhz.push_back(LineMhz(*firstData, i));
-    const std::vector<float> grid = FrequencyGrid(*firstData);
+    const std::vector<double> grid = FrequencyGrid(*firstData);
     std::string unused;
     values[k0] = UnitValues(*firstData, grid, result.Elements, quantity, strict, paths[k0], messages[k0], unused);
     firstData.reset();

@@ -232,7 +232,11 @@ bool TMdifParser::Row(int line) {
     if (columns_[c].Element >= 0) pair[columns_[c].Element][columns_[c].Part] = row_[c];
   std::complex<double> s[4];
   for (int k = 0; k < 4; ++k) s[k] = Sample(form_, pair[k][0], pair[k][1]);
-  const std::string fault = lines_->Add(row_[0] * scale_, s, rowFirst_);
+  // The frequency to hertz as written: the decimal point moved by the unit.
+  const int digits = scale_ == 1.0 ? 0 : scale_ == 1e3 ? 3 : scale_ == 1e6 ? 6 : 9;
+  double hertz = row_[0] * scale_;
+  if (!ShiftedNumber(rowFirst_, digits, hertz)) hertz = row_[0] * scale_;
+  const std::string fault = lines_->Add(hertz, s, rowFirst_);
   if (!fault.empty()) return Fail(rowLine_, fault);
   return true;
 }

@@ -73,6 +73,26 @@ inline bool Number(std::string_view t, double& v) {
   return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
 }
 
+// A whole word as a finite decimal number times 10^shift, rounded once (its
+// decimal exponent raised by `shift`): a frequency in its unit read to hertz
+// exactly as its text in hertz would be.
+inline bool ShiftedNumber(std::string_view t, int shift, double& v) {
+  if (!Number(t, v)) return false;
+  if (shift == 0) return true;
+  std::string_view mantissa = t;
+  long exponent = 0;
+  if (const std::size_t e = t.find_first_of("eE"); e != std::string_view::npos) {
+    mantissa = t.substr(0, e);
+    std::string_view power = t.substr(e + 1);
+    const bool down = !power.empty() && power.front() == '-';
+    if (!power.empty() && (power.front() == '+' || power.front() == '-')) power.remove_prefix(1);
+    if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc()) exponent = 100000;
+    if (down) exponent = -exponent;
+  }
+  const std::string text = std::string(mantissa) + "e" + std::to_string(exponent + shift);
+  return Number(text, v);
+}
+
 // A whole word as a count from 0 to `max`.
 inline bool Count(std::string_view t, long long max, long long& v) {
   double d;

@@ -3,6 +3,7 @@
 // what the end of the text must have seen.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "Strings.h"
@@ -334,10 +335,13 @@ bool TParser::Prepare(int tokens, int line) {
 bool TParser::Value(const char*& p, const char* end, int line, double& v) {
   std::string_view token;
   if (directValues_) {
-    float f;
-    if (NumberAt(p, end, f, token) || ParseFloat(token, f)) {
-      v = f;
-      return true;
+    // Held in double, but a value beyond single precision's range is as
+    // wrong as it ever was: every |S| the program shows must be finite.
+    const char* start = p;
+    if (NumberAt(p, end, v, token) || ParseDouble(token, v)) {
+      if (std::fabs(v) <= std::numeric_limits<float>::max()) return true;
+      token = std::string_view(start, static_cast<std::size_t>(p - start));
+      return Fail(line, Sprintf(Tr("число %s вне диапазона чисел одинарной точности."), Quoted(token).c_str()));
     }
     if (ParseDouble(token, v))
       return Fail(line, Sprintf(Tr("число %s вне диапазона чисел одинарной точности."), Quoted(token).c_str()));
@@ -365,17 +369,17 @@ bool TParser::DataLine(std::string_view s, int line) {
     setLine_ = line;
     skip();
     const char* start = p;
-    std::string_view token;
+    // The frequency to hertz as written: the decimal point moved by the unit
+    // in the text ("1.1" GHz is what "1100000000" Hz reads as).
+    static constexpr int kHertzDigits[4] = {0, 3, 6, 9};
     double f;
-    float ff = 0.0f;
-    bool ok;
-    if (unit_ == TUnit::MHz) {
-      ok = NumberAt(p, end, ff, token) || ParseFloat(token, ff);
-      f = ff;
-    } else {
-      ok = NumberAt(p, end, f, token) || ParseDouble(token, f);
+    std::string_view token;
+    const bool ok = FrequencyAt(p, end, kHertzDigits[static_cast<int>(unit_)], f, token);
+    if (!ok) {
+      if (std::isinf(f))
+        return Fail(line, Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(token).c_str()));
+      return Fail(line, Sprintf(Tr("частота %s записана неверно."), Quoted(token).c_str()));
     }
-    if (!ok) return Fail(line, Sprintf(Tr("частота %s записана неверно."), Quoted(token).c_str()));
     token = std::string_view(start, static_cast<std::size_t>(p - start));
     // Frequencies may repeat but not fall. In a version 1 two-port file a
     // lower frequency on a line of 5 numbers begins the noise parameters.
@@ -392,15 +396,7 @@ bool TParser::DataLine(std::string_view s, int line) {
     if (f < 0.0) return Fail(line, Sprintf(Tr("отрицательная частота %s."), Quoted(token).c_str()));
     if (out_->Frequencies.size() >= static_cast<std::size_t>(kMaxLines))
       return Fail(line, Sprintf(Tr("частот больше %d: столько не помещается."), kMaxLines));
-    switch (unit_) {
-      case TUnit::Hz: ff = static_cast<float>(f / 1e6); break;
-      case TUnit::kHz: ff = static_cast<float>(f / 1e3); break;
-      case TUnit::MHz: break;
-      case TUnit::GHz: ff = static_cast<float>(f * 1e3); break;
-    }
-    if (!std::isfinite(ff))
-      return Fail(line, Sprintf(Tr("частота %s вне допустимого диапазона."), Quoted(token).c_str()));
-    values_[0] = ff;  // the frequency in MHz, already a float
+    values_[0] = f;  // the frequency in hertz
     lastFrequency_ = f;
     haveLast_ = true;
     count_ = 1;
@@ -453,7 +449,7 @@ bool TParser::FinishSet() {
   // Element order of the data set: 0 = 11, 1 = 12, 2 = 21, 3 = 22.
   if (directValues_) {
     // S as real and imaginary parts at one reference: each number was read
-    // straight to the float it is stored as, so the pairs are the samples.
+    // straight to the double it is stored as, so the pairs are the samples.
     static constexpr int kOnePort[1] = {0};
     static constexpr int kHalf[4] = {0, 1, 1, 2};
     static constexpr int kOrder21_12[4] = {0, 2, 1, 3};
@@ -462,12 +458,12 @@ bool TParser::FinishSet() {
     const int elements = ports_ == 1 ? 1 : 4;
     TComplexPoint p[4];
     for (int k = 0; k < elements; ++k) {
-      p[k] = {static_cast<float>(values_[1 + 2 * pair[k]]), static_cast<float>(values_[2 + 2 * pair[k]])};
+      p[k] = {values_[1 + 2 * pair[k]], values_[2 + 2 * pair[k]]};
       // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
       if (!MagnitudeFitsFloat(p[k])) return Fail(setLine_, LoadString(kMagnitudeBeyondFloat));
     }
     for (int k = 0; k < elements; ++k) out_->Matrix[k].push_back(p[k]);
-    out_->Frequencies.push_back({static_cast<float>(values_[0])});
+    out_->Frequencies.push_back(values_[0]);
     count_ = 0;
     return true;
   }
@@ -526,14 +522,15 @@ bool TParser::FinishSet() {
                               : Tr("значения не переводятся в S-матрицу (знаменатель равен нулю)."));
   const int elements = ports_ == 1 ? 1 : 4;
   for (int k = 0; k < elements; ++k) {
-    const TComplexPoint p{static_cast<float>(s[k].real()), static_cast<float>(s[k].imag())};
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+    const TComplexPoint p = s[k];
+    const double largest = std::numeric_limits<float>::max();
+    if (!(std::fabs(p.real()) <= largest) || !(std::fabs(p.imag()) <= largest))
       return Fail(setLine_, Tr("значение вне диапазона чисел одинарной точности."));
     // Every later use takes |S| (dB, КСВ, the CSV's modulus): it must be a float too.
     if (!MagnitudeFitsFloat(p)) return Fail(setLine_, LoadString(kMagnitudeBeyondFloat));
     out_->Matrix[k].push_back(p);
   }
-  out_->Frequencies.push_back({static_cast<float>(values_[0])});
+  out_->Frequencies.push_back(values_[0]);
   count_ = 0;
   return true;
 }

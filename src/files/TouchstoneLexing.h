@@ -101,6 +101,33 @@ inline bool NumberAt(const char*& p, const char* end, T& v, std::string_view& to
   return false;
 }
 
+// Reads the frequency that starts at p (separators already skipped) times
+// 10^shift, rounded once: the token's decimal exponent raised by `shift`, so
+// that a frequency in its unit reads to hertz exactly as its text in hertz
+// would. Moves p past the token; on failure `token` holds it, and v is
+// infinite when the token is a number whose hertz lie beyond double.
+inline bool FrequencyAt(const char*& p, const char* end, int shift, double& v, std::string_view& token) {
+  const char* start = p;
+  while (p != end && !kSeparators.is[static_cast<unsigned char>(*p)]) ++p;
+  token = std::string_view(start, static_cast<std::size_t>(p - start));
+  bool ok;
+  if (shift == 0 || token.size() > 40 || token.find_first_of("eE") != std::string_view::npos) {
+    ok = ParseDoubleShifted(token, shift, v);
+  } else {
+    // No exponent: the token with "e<shift>" after it, without a copy on the heap.
+    char text[48];
+    std::memcpy(text, token.data(), token.size());
+    std::size_t n = token.size();
+    text[n++] = 'e';
+    text[n++] = static_cast<char>('0' + shift);
+    ok = ParseDouble(std::string_view(text, n), v);
+  }
+  if (ok) return true;
+  double plain;
+  v = ParseDouble(token, plain) ? HUGE_VAL : 0.0;
+  return false;
+}
+
 // The next line of the text from p, which moves past its end (LF, CR LF or a
 // lone CR end a line): the same splitting the CITI and MDIF readers use.
 using settext::NextLine;

@@ -22,7 +22,7 @@ enum class TLayout { Full, Lower, Upper };
 
 // The frequency sets read so far, in the data set's element order.
 struct TSets {
-  std::vector<TFloatPoint> Frequencies;
+  std::vector<double> Frequencies;  // Hz
   std::vector<TComplexPoint> Matrix[4];
 };
 

@@ -15,9 +15,28 @@ char* PutFloat(char* out, float v) {
   return std::to_chars(out, out + 24, v).ptr;
 }
 
-std::string Megahertz(float f) {
-  char text[32];
-  return std::string(text, PutFloat(text, f)) + " " + Tr("МГц");
+char* PutDouble(char* out, double v) { return std::to_chars(out, out + 32, v).ptr; }
+
+// The frequency of line i in MHz as the file gets it: the shortest text that
+// reads back to the line's hertz (the decimal point moved from hertz), or,
+// for a data set of ".dev" precision, the shortest text of its float MHz as
+// such a set has always been written.
+char* PutFrequency(char* out, const TData& data, std::size_t i) {
+  if (data.SinglePrecision) return PutFloat(out, static_cast<float>(data.Mhz(i)));
+  const std::string text = ShiftedDecimal(data.Frequencies[i], 6);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// A sample's part: the shortest text of the double, or of the float for a
+// data set of ".dev" precision.
+char* PutPart(char* out, const TData& data, double v) {
+  return data.SinglePrecision ? PutFloat(out, static_cast<float>(v)) : PutDouble(out, v);
+}
+
+std::string Megahertz(const TData& data, std::size_t i) {
+  char text[48];
+  return std::string(text, PutFrequency(text, data, i)) + " " + Tr("МГц");
 }
 
 // Why the data set cannot go into a Touchstone file of `version`, or empty.
@@ -28,18 +47,18 @@ std::string Unwritable(const TData& data, int version) {
   const std::size_t n = data.Frequencies.size();
   const std::string advice = Tr("; такие данные можно записать в файл \".dev\".");
   for (std::size_t i = 0; i < n; ++i) {
-    const float f = data.Frequencies[i].X;
-    const std::string at = std::to_string(i + 1), mhz = Megahertz(f);
+    const double f = data.Frequencies[i];
+    const std::string at = std::to_string(i + 1), mhz = Megahertz(data, i);
     if (!std::isfinite(f))
       return Sprintf(Tr("частота строки %s (%s) не является конечным числом"), at.c_str(), mhz.c_str()) + advice;
-    if (f < 0.0f)
+    if (f < 0.0)
       return Sprintf(Tr("частота строки %s (%s) отрицательна, а в файле Touchstone частоты не бывают отрицательными"),
                      at.c_str(), mhz.c_str()) +
              advice;
-    if (i > 0 && f < data.Frequencies[i - 1].X)
+    if (i > 0 && f < data.Frequencies[i - 1])
       return Sprintf(Tr("частота строки %s (%s) ниже частоты строки %zu (%s), а в файле Touchstone частоты не должны "
                         "убывать"),
-                     at.c_str(), mhz.c_str(), i, Megahertz(data.Frequencies[i - 1].X).c_str()) +
+                     at.c_str(), mhz.c_str(), i, Megahertz(data, i - 1).c_str()) +
              advice;
   }
   if (version == 2 && n == 0)
@@ -89,9 +108,13 @@ bool NoiseFits(const TData& data, int version) {
   if (data.Frequencies.empty()) return false;
   for (const TNoisePoint& p : data.Noise)
     if (!std::isfinite(p.Rn / data.Rg)) return false;
-  // The reader takes a frequency in MHz to a float before it compares.
-  float mhz = 0.0f;
-  return touchstone::ParseFloat(ShiftedDecimal(data.Noise.front().Frequency, 6), mhz) && mhz < data.Frequencies.back().X;
+  // The reader compares the hertz of the texts written.
+  char text[48];
+  const std::string_view last(text, static_cast<std::size_t>(PutFrequency(text, data, data.Frequencies.size() - 1) - text));
+  double lastHertz = 0.0, noiseHertz = 0.0;
+  return touchstone::ParseDoubleShifted(last, 6, lastHertz) &&
+         touchstone::ParseDoubleShifted(ShiftedDecimal(data.Noise.front().Frequency, 6), 6, noiseHertz) &&
+         noiseHertz < lastHertz;
 }
 
 bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
@@ -100,10 +123,10 @@ bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
   const std::size_t n = data.Frequencies.size();
   const int elements = twoPort ? 4 : 1;
   // The text goes out through a buffer of 1 MB, handed on whenever less than
-  // the longest line (1 + 2 · 4 numbers of at most 24 characters and their
+  // the longest line (1 + 2 · 4 numbers of at most 32 characters and their
   // separators) is left in it.
   constexpr std::size_t kBuffer = std::size_t{1} << 20;
-  constexpr std::size_t kLongestLine = 9 * 25 + 1;
+  constexpr std::size_t kLongestLine = 9 * 33 + 1;
   const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
   char* q = buffer.get();
   auto flush = [&] {
@@ -145,14 +168,14 @@ bool EncodeTouchstone(const TData& data, int version, const TByteSink& write) {
   char* const full = buffer.get() + kBuffer - kLongestLine;
   for (std::size_t i = 0; i < n; ++i) {
     if (q > full && !flush()) return false;
-    q = PutFloat(q, data.Frequencies[i].X);
+    q = PutFrequency(q, data, i);
     for (int e = 0; e < elements; ++e) {
       const auto& list = data.Matrix[order[e]];
       const TComplexPoint s = i < list.size() ? list[i] : TComplexPoint{};
       *q++ = ' ';
-      q = PutFloat(q, s.X);
+      q = PutPart(q, data, s.real());
       *q++ = ' ';
-      q = PutFloat(q, s.Y);
+      q = PutPart(q, data, s.imag());
     }
     *q++ = '\n';
   }

@@ -113,7 +113,7 @@ std::vector<TPlot> TAmplifierPlot::Series(const TData& data, A::TFigures figures
           default: v = c.S21Db[i]; break;
         }
       }
-      plot.UniquePoints[i] = {data.Frequencies[i].X, static_cast<float>(v)};
+      plot.UniquePoints[i] = {data.Mhz(i), static_cast<float>(v)};
     }
     out.push_back(std::move(plot));
   }

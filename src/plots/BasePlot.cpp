@@ -45,8 +45,8 @@ TBasePlot::TBasePlot(QWidget* AParent, TDocument& document, const QString& cName
   setMouseTracking(true);
   setObjectName(QStringLiteral("BasePlot"));
   if (const TData* data = Data(); data && !data->Frequencies.empty()) {
-    fFmin = data->Frequencies.front().X;
-    fFmax = data->Frequencies.back().X;
+    fFmin = data->Mhz(0);
+    fFmax = data->Frequencies.back() / 1e6;
     CountFrequency = static_cast<std::uint32_t>(data->Frequencies.size());
     CountPlot = static_cast<int>(data->CountPlots);
   }
@@ -109,7 +109,7 @@ void TBasePlot::SeriesPoints(const TData& data, unsigned j, TPointArray& points)
   const unsigned count = static_cast<unsigned>(data.Frequencies.size());
   points.clear();
   points.reserve(count);
-  for (unsigned i = 0; i < count; ++i) points.push_back({data.Frequencies[i].X, ProcessingPlot(data, i, j)});
+  for (unsigned i = 0; i < count; ++i) points.push_back({data.Mhz(i), ProcessingPlot(data, i, j)});
 }
 
 TPointArray TBasePlot::TakeSpareSeries() {
@@ -119,7 +119,7 @@ TPointArray TBasePlot::TakeSpareSeries() {
   return points;
 }
 
-int TBasePlot::LtoF(float p) const { return MapToLogical(p, fFmin, fFmax); }
+int TBasePlot::LtoF(double p) const { return MapToLogical(p, fFmin, fFmax); }
 int TBasePlot::LtoS(float p) const { return MapToLogical(p, fSmin, fSmax); }
 
 void TBasePlot::FollowNewData(bool wasWhole) {
@@ -136,9 +136,9 @@ void TBasePlot::FollowNewData(bool wasWhole) {
 void TBasePlot::CalculationWindow() {
   const TData* data = Data();
   if (!data) return;
-  std::vector<float> frequencies;
+  std::vector<double> frequencies;
   frequencies.reserve(data->Frequencies.size());
-  for (const TFloatPoint& f : data->Frequencies) frequencies.push_back(f.X);
+  for (const double f : data->Frequencies) frequencies.push_back(f / 1e6);
   const TFrequencyWindow window =
       ::CalculationWindow(frequencies, ScaleTexts, {BeginFrequency, CountFrequency});
   BeginFrequency = static_cast<std::uint32_t>(window.BeginFrequency);
@@ -177,7 +177,7 @@ bool TBasePlot::AutoScale() {
   };
   // The shown curves inside the frequency window, and the compared data sets'
   // curves of the same elements over the same frequencies.
-  float fmin = fFmin, fmax = fFmax;
+  double fmin = fFmin, fmax = fFmax;
   if (fmin > fmax) std::swap(fmin, fmax);
   for (const TPlot& plot : Plots) {
     if (!plot.IsShow) continue;
@@ -276,8 +276,8 @@ void TBasePlot::TakeScale(const TScaleTexts& texts) {
 void TBasePlot::TakeScale() {
   MarkerShown = false;
   CalculationWindow();
-  fFmin = static_cast<float>(ReadNumber(ScaleTexts.fFmin));
-  fFmax = static_cast<float>(ReadNumber(ScaleTexts.fFmax));
+  fFmin = ReadNumber(ScaleTexts.fFmin);
+  fFmax = ReadNumber(ScaleTexts.fFmax);
   fSmax = static_cast<float>(ReadNumber(ScaleTexts.fSmax));
   fSmin = static_cast<float>(ReadNumber(ScaleTexts.fSmin));
   // Divisions given with the limits (reference level and dB per

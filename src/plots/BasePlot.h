@@ -66,8 +66,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // ---- state, in the program's own names ----
   std::uint32_t BackGroundBrush;  // background of the whole client area
   std::uint32_t AxesPen;          // plot frame, axis numbers, Smith chart grid
-  float fFmax = 0.0f;             // MHz at the right edge of the plot square
-  float fFmin = 0.0f;             // MHz at the left edge
+  double fFmax = 0.0;             // MHz at the right edge of the plot square
+  double fFmin = 0.0;             // MHz at the left edge
   float fSmax = 1.0f;             // value at the top edge
   float fSmin = 0.0f;             // value at the bottom edge
   std::uint16_t xWidth = 1000;    // plot square, logical units
@@ -134,7 +134,7 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   // ProcessingPlot (a plot may work them out faster in one pass).
   virtual void SeriesPoints(const TData& data, unsigned j, TPointArray& points);
   // Frequency MHz / value to a logical coordinate; kNoPlace for a zero-width range.
-  int LtoF(float p) const;
+  int LtoF(double p) const;
   int LtoS(float p) const;
   // Snaps the frequency window to the scale record's frequencies.
   virtual void CalculationWindow();
@@ -309,7 +309,8 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   struct TFailingLayerKey {
     TLimitLines Limits;
     std::vector<TSeriesStamp> Series;
-    float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;
+    double Fmin = 0.0, Fmax = 0.0;
+    float Smin = 0.0f, Smax = 0.0f;
     bool operator==(const TFailingLayerKey&) const = default;
   };
   TKeptLayer<TFailingLayerKey> FailingLayer;  // the failing stretches as last painted on a raster device
@@ -322,13 +323,13 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
     int Number = 2;        // on its flag and in the legend, 2 … 8
     int Plot = 0;          // element of the marked curve
     int Frequencies = 0;     // data point
-    float At = 0.0f;       // its frequency, MHz: a new data set puts the marker at the point nearest to it
+    double At = 0.0;       // its frequency, MHz: a new data set puts the marker at the point nearest to it
     bool Delta = false;    // reads relative to marker 1
   };
   std::vector<TMarker> Markers;  // in the order they were added
   int ActiveMarker = 1;          // number of the active marker
   bool MarkerOnePlaced = false;  // marker 1 was put on the plot at least once
-  float MarkerOneAt = std::numeric_limits<float>::quiet_NaN();  // marker 1's frequency in label mode, MHz
+  double MarkerOneAt = std::numeric_limits<double>::quiet_NaN();  // marker 1's frequency in label mode, MHz
   double TypedFrequency = std::numeric_limits<double>::quiet_NaN();  // typed for the active marker, MHz
   TMarkerFunctions Functions;    // bandwidth and ripple shown with the markers (MarkerFunctions.h)
   // Their readings as last worked out, with what they were worked out from
@@ -353,6 +354,9 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   };
   // Marker 1 (while it was ever placed) and the further markers, by number.
   std::vector<TMarkerReading> MarkerReadings() const;
+  // The frequency of a reading as shown, with the digits that tell its data
+  // point from the neighbouring ones (FrequencyNumberApart).
+  std::string MarkerFrequencyText(const TMarkerReading& r, const TShownFrequency& shown) const;
   // One legend line per marker (none while no further marker exists).
   QStringList MarkerLegend() const;
   // Marker commands; false (nothing changed) when the command does not apply.

@@ -97,7 +97,7 @@ void TBasePlot::StepLabelMarker(TMove move, int pointedPlot, int pointedPoint) {
 }
 
 void TBasePlot::SetReadout(QPoint r) {
-  float f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
+  double f = fFmin + (float(r.x()) / 1000.0f) * (fFmax - fFmin);
   double v = fSmin + (float(r.y()) / 1000.0f) * (fSmax - fSmin);
   std::string text;
   const TShownFrequency shown = Shown();
@@ -139,7 +139,7 @@ void TBasePlot::ShowMarker() {
   if (ActiveMarker == 1) {
     MarkerOnePlaced = true;
     if (ModeView == 1 && Data() && !Plots.empty() && size_t(ActiveFrequency) < Plots.front().UniquePoints.size())
-      MarkerOneAt = float(PointX(ActiveFrequency));
+      MarkerOneAt = PointX(ActiveFrequency);
   }
   QStringList lines = Readout;
   if (!Readout.isEmpty() && AxisZoomed()) lines += AxisRangeText();  // the part of the band shown

@@ -80,7 +80,7 @@ void TComplexPlanePlot::SetChartReadout() {
   std::string element;
   const TPoint* point = ActiveChartPoint(element);
   if (!point) return;
-  const float f = Data() && size_t(active) < Data()->Frequencies.size() ? Data()->Frequencies[active].X : 0.0f;
+  const double f = Data() && size_t(active) < Data()->Frequencies.size() ? Data()->Mhz(active) : 0.0;
   Readout = PointReadout(element, *point, f);
 }
 
@@ -107,7 +107,7 @@ const TPointArray& TComplexPlanePlot::MarkerPoints(int plot, TPointArray& scratc
   if (!Data() || plot < 0 || size_t(plot) >= Plots.size()) return scratch;
   const size_t count = std::min(Data()->Frequencies.size(), Plots[plot].UniquePoints.size());
   scratch.reserve(count);
-  for (size_t i = 0; i < count; ++i) scratch.push_back({Data()->Frequencies[i].X, float(MarkerValue(plot, int(i)))});
+  for (size_t i = 0; i < count; ++i) scratch.push_back({Data()->Mhz(i), float(MarkerValue(plot, int(i)))});
   return scratch;
 }
 

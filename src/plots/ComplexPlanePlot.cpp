@@ -79,7 +79,9 @@ void TComplexPlanePlot::AddSeries(const TData& data, std::vector<TPlot>& series)
     const auto& list = data.Matrix[j];
     const std::size_t stored = std::min<std::size_t>(count, list.size());
     TPoint* points = plot.UniquePoints.data();
-    for (std::size_t i = 0; i < stored; ++i) points[i] = {list[i].X, list[i].Y};
+    // Γ as the chart draws it: single precision is far finer than a pixel.
+    for (std::size_t i = 0; i < stored; ++i)
+      points[i] = {double(static_cast<float>(list[i].real())), static_cast<float>(list[i].imag())};
     std::fill(points + stored, points + count, TPoint{});
     series.push_back(std::move(plot));
   }

@@ -72,7 +72,7 @@ class TComplexPlanePlot : public TBasePlot {
   // The readout lines of marker 1 in level mode (from ExactLevelPoint), and
   // in label mode on sample `s` of element `element` ("S[2.1]") at f MHz.
   virtual QStringList LevelReadout() const = 0;
-  virtual QStringList PointReadout(const std::string& element, const TPoint& s, float f) const = 0;
+  virtual QStringList PointReadout(const std::string& element, const TPoint& s, double f) const = 0;
   // The grid under the curves, then its numbers; each in its own painter state.
   virtual void PaintGrid(QPainter& dc, const TSmithCoordinates& c) = 0;
   virtual void PaintNumbers(QPainter& dc, const TSmithCoordinates& c) = 0;

@@ -43,10 +43,10 @@ void AppendAmplifierCells(QStringList& row, const TData& data, int i) {
   row << Number(st.K) << Number(st.Mu) << Number(st.MuPrime) << Number(DecibelOfPower(st.Gmax));
 }
 
-// The noise parameters of a two-port at the data line of `mhz`: NFmin in dB,
-// |Γopt|, arg Γopt and Rn in ohms; "—" where no noise line lies there.
-void AppendNoiseCells(QStringList& row, const TData& data, float mhz) {
-  const TNoisePoint* p = NoiseAt(data, mhz);
+// The noise parameters of a two-port at data line i: NFmin in dB, |Γopt|,
+// arg Γopt and Rn in ohms; "—" where no noise line lies at its frequency.
+void AppendNoiseCells(QStringList& row, const TData& data, std::size_t i) {
+  const TNoisePoint* p = NoiseAt(data, data.Frequencies[i]);
   if (!p) {
     for (int n = 0; n < 4; ++n) row << Number(NAN);
     return;
@@ -156,11 +156,11 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
     const int i = r.Frequencies >= 0 ? r.Frequencies : NearestFrequency(data.Frequencies, r.F);
     if (i < 0 || size_t(i) >= data.Frequencies.size()) continue;
     QStringList row{(r.Delta ? QStringLiteral("Δ") : QString()) + QString::number(r.Number),
-                    frequency(r.F)};
+                    QString::fromStdString(plot.MarkerFrequencyText(r, units))};
     for (unsigned n = 0; n < figures; ++n) row << Number(plot.MarkerValue(int(n), i));
     for (unsigned j = 0; j < elements; ++j) cellsOf(row, j, plot.MarkerValue(int(j), i), data.S(j, unsigned(i)), data.Rg);
     if (amplifier) AppendAmplifierCells(row, data, i);
-    if (noise) AppendNoiseCells(row, data, data.Frequencies[size_t(i)].X);
+    if (noise) AppendNoiseCells(row, data, size_t(i));
     out.Cells.push_back(row);
     out.Markers.push_back(r.Number);
     // Below it, each reference at its line nearest the marker's frequency,
@@ -170,7 +170,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       const TData& ref = *shown[k];
       const int p = NearestFrequency(ref.Frequencies, r.F);
       QStringList refRow{QString::fromStdString(reference.Name),
-                         p >= 0 ? frequency(ref.Frequencies[p].X) : Number(NAN)};
+                         p >= 0 ? frequency(ref.Mhz(p)) : Number(NAN)};
       const std::vector<double> values = p >= 0 ? plot.KeptReferenceValues(k, p) : std::vector<double>{};
       for (unsigned n = 0; n < figures; ++n) refRow << Number(n < values.size() ? values[n] : NAN);
       for (unsigned j = 0; j < elements; ++j) {
@@ -189,7 +189,7 @@ TMarkerTableRows MarkerTableRows(TBasePlot& plot, const TData& data) {
       }
       if (noise) {
         if (p >= 0)
-          AppendNoiseCells(refRow, ref, ref.Frequencies[size_t(p)].X);
+          AppendNoiseCells(refRow, ref, size_t(p));
         else
           for (int n = 0; n < 4; ++n) refRow << Number(NAN);
       }

@@ -10,7 +10,7 @@
 
 // ---- frequency-plot curves of any length ----
 
-TCurveMap TCurveMap::Make(const TPlotCoordinates& c, float fmin, float fmax, float smin, float smax) {
+TCurveMap TCurveMap::Make(const TPlotCoordinates& c, double fmin, double fmax, float smin, float smax) {
   TCurveMap m;
   m.Fmin = fmin;
   m.Fmax = fmax;
@@ -24,7 +24,7 @@ TCurveMap TCurveMap::Make(const TPlotCoordinates& c, float fmin, float fmax, flo
   return m;
 }
 
-int TCurveMap::X(float f) const {
+int TCurveMap::X(double f) const {
   const int l = MapToLogical(f, Fmin, Fmax);
   return l == kNoPlace ? kNoPlace : qRound(Sx * l + Dx);
 }
@@ -43,9 +43,9 @@ namespace {
 struct TPixelAxes {
   using P = QPoint;
   const TCurveMap& m;
-  int Column(float f) const { return m.X(f); }
+  int Column(double f) const { return m.X(f); }
   bool HasRow(float v) const { return m.Y(v) != kNoPlace; }
-  P Vertex(int column, float, float v) const { return {column, m.Y(v)}; }
+  P Vertex(int column, double, float v) const { return {column, m.Y(v)}; }
   P Centre(int column, float v) const { return {column, m.Y(v)}; }
 };
 struct TExactAxes {
@@ -55,12 +55,12 @@ struct TExactAxes {
   // logical units are clamped) and no other: HasRow is then one test.
   const bool FiniteRows = std::isfinite(m.Smin) && std::isfinite(m.Smax) && double(m.Smax) - m.Smin != 0.0 &&
                           std::isfinite(m.Sy) && std::isfinite(m.Dy);
-  int Column(float f) const {
+  int Column(double f) const {
     const double x = m.ExactX(f);
     return std::isfinite(x) ? int(std::floor(x + 0.5)) : kNoPlace;
   }
   bool HasRow(float v) const { return FiniteRows ? std::isfinite(v) : std::isfinite(m.ExactY(v)); }
-  P Vertex(int, float f, float v) const { return {m.ExactX(f), m.ExactY(v)}; }
+  P Vertex(int, double f, float v) const { return {m.ExactX(f), m.ExactY(v)}; }
   P Centre(int column, float v) const { return {double(column), m.ExactY(v)}; }
 };
 

@@ -84,15 +84,15 @@ void SetScaleField(char (&field)[10], const std::string& text) {
   std::memcpy(field, text.data(), std::min<size_t>(text.size(), sizeof field - 1));
 }
 
-TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& f, TFrequencyAxis current, bool wasWhole) {
-  const size_t n = f.size();
+TFrequencyAxis FrequencyAxisForNewData(const std::vector<double>& hertz, TFrequencyAxis current, bool wasWhole) {
+  const size_t n = hertz.size();
   if (n == 0) return {current.Fmin, current.Fmax, 0, 0};
-  if (wasWhole || current.Fmax < f.front().X || current.Fmin > f.back().X)
-    return {f.front().X, f.back().X, 0, static_cast<unsigned>(n)};
+  const auto f = [&](size_t i) { return hertz[i] / 1e6; };
+  if (wasWhole || current.Fmax < f(0) || current.Fmin > f(n - 1)) return {f(0), f(n - 1), 0, static_cast<unsigned>(n)};
   size_t begin = 0;
-  while (begin + 1 < n && f[begin + 1].X <= current.Fmin) ++begin;
+  while (begin + 1 < n && f(begin + 1) <= current.Fmin) ++begin;
   size_t end = begin;
-  while (end + 1 < n && f[end].X < current.Fmax) ++end;
+  while (end + 1 < n && f(end) < current.Fmax) ++end;
   return {current.Fmin, current.Fmax, static_cast<unsigned>(begin), static_cast<unsigned>(end - begin + 1)};
 }
 
@@ -107,7 +107,7 @@ std::string ScaleText(float value) {
   return Gcvt(value, 3);
 }
 
-TFrequencyWindow CalculationWindow(const std::vector<float>& frequencies, TScaleTexts& machtab,
+TFrequencyWindow CalculationWindow(const std::vector<double>& frequencies, TScaleTexts& machtab,
                                    TFrequencyWindow current) {
   TFrequencyWindow window = current;
   const size_t n = frequencies.size();
@@ -115,7 +115,7 @@ TFrequencyWindow CalculationWindow(const std::vector<float>& frequencies, TScale
   // Lower end: down to the data point at or just below the typed frequency.
   const double typedMin = ReadNumber(machtab.fFmin);
   for (size_t i = 1; i < n; ++i) {
-    const float f = frequencies[i];
+    const double f = frequencies[i];
     if (f > typedMin) {
       SetScaleField(machtab.fFmin, Gcvt(frequencies[i - 1], 6));
       window.BeginFrequency = static_cast<unsigned>(i - 1);

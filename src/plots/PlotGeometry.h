@@ -93,18 +93,19 @@ double MapToLogicalF(double p, double lo, double hi);
 // logical units as MapToLogical does, then to device pixels as
 // TPlotCoordinates::ToDevice rounds them; written out for the long curves.
 struct TCurveMap {
-  float Fmin = 0.0f, Fmax = 1.0f, Smin = 0.0f, Smax = 1.0f;
+  double Fmin = 0.0, Fmax = 1.0;
+  float Smin = 0.0f, Smax = 1.0f;
   double Sx = 1.0, Dx = 0.0, Sy = 1.0, Dy = 0.0;  // logical → device, per axis
 
-  static TCurveMap Make(const TPlotCoordinates& c, float fmin, float fmax, float smin, float smax);
+  static TCurveMap Make(const TPlotCoordinates& c, double fmin, double fmax, float smin, float smax);
   // Device column of frequency f, device row of value v; kNoPlace for none.
-  int X(float f) const;
+  int X(double f) const;
   int Y(float v) const;
   // The exact device position, through logical units that are not truncated
   // (curves drawn smoothly); NaN for none. Pixel k is centred on k here, as
   // the painter's aliased lines fill it; a smooth painter shifts by half a
   // pixel to match.
-  double ExactX(float f) const { return Sx * MapToLogicalF(f, Fmin, Fmax) + Dx; }
+  double ExactX(double f) const { return Sx * MapToLogicalF(f, Fmin, Fmax) + Dx; }
   double ExactY(float v) const { return Sy * MapToLogicalF(v, Smin, Smax) + Dy; }
 };
 
@@ -167,7 +168,7 @@ struct TFrequencyWindow {
   unsigned BeginFrequency = 0;
   unsigned CountFrequency = 0;
 };
-TFrequencyWindow CalculationWindow(const std::vector<float>& frequencies, TScaleTexts& machtab,
+TFrequencyWindow CalculationWindow(const std::vector<double>& frequencies, TScaleTexts& machtab,
                                    TFrequencyWindow current);
 
 // The frequency axis of a plot when its data set was replaced or changed
@@ -176,12 +177,12 @@ TFrequencyWindow CalculationWindow(const std::vector<float>& frequencies, TScale
 // new data; otherwise the axis ends stay and the window is the data points
 // from the one at or below fFmin to the one at or above fFmax.
 struct TFrequencyAxis {
-  float Fmin = 0.0f;
-  float Fmax = 0.0f;
+  double Fmin = 0.0;
+  double Fmax = 0.0;
   unsigned BeginFrequency = 0;
   unsigned CountFrequency = 0;
 };
-TFrequencyAxis FrequencyAxisForNewData(const std::vector<TFloatPoint>& frequencies, TFrequencyAxis current,
+TFrequencyAxis FrequencyAxisForNewData(const std::vector<double>& hertz, TFrequencyAxis current,
                                        bool wasWhole);
 
 // A limit as the scale record holds it: "%6.3f" as a rule; when that would

@@ -78,8 +78,8 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
   const auto* frequencyPlot = dynamic_cast<const TFrequencyPlot*>(&plot);
   const bool trace = frequencyPlot && TraceModeOf(plot) != TTraceMode::Plain && frequencyPlot->TraceSet;
   const TData& data = trace ? *frequencyPlot->TraceSet : *plot.Data();
-  std::vector<float> f(data.Frequencies.size());
-  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Frequencies[i].X;
+  std::vector<double> f(data.Frequencies.size());
+  for (std::size_t i = 0; i < f.size(); ++i) f[i] = data.Mhz(i);
   // Each element's values once, however many segments judge them.
   std::map<std::pair<unsigned, TLimitQuantity>, std::vector<double>> values;
   TLimitVerdict verdict;
@@ -93,7 +93,7 @@ const TLimitVerdict* PlotLimitVerdict(const TBasePlot& plot) {
       auto found = values.find(key);
       if (found == values.end())
         found = values.emplace(key, LimitValues(data, s.Element, s.Quantity, ApertureOf(plot))).first;
-      v = JudgeSegment(s, f, found->second);
+      v = JudgeSegment(s, f, found->second, data.SinglePrecision);
     }
     verdict.Pass = verdict.Pass && v.Pass;
     verdict.Segments.push_back(std::move(v));
@@ -123,8 +123,7 @@ QString PlotLimitText(const TBasePlot& plot) {
 }
 
 std::pair<QPointF, QPointF> LimitSegmentDevice(const TLimitSegment& s, const TCurveMap& map) {
-  return {QPointF(map.ExactX(float(s.F1)), map.ExactY(float(s.Y1))),
-          QPointF(map.ExactX(float(s.F2)), map.ExactY(float(s.Y2)))};
+  return {QPointF(map.ExactX(s.F1), map.ExactY(float(s.Y1))), QPointF(map.ExactX(s.F2), map.ExactY(float(s.Y2)))};
 }
 
 std::vector<std::pair<QPointF, QPointF>> LimitHatches(QPointF a, QPointF b, TLimitKind kind, double spacing,

@@ -24,12 +24,12 @@ TPointArray FrequencyPoints(const TData* data) {
   TPointArray points;
   if (!data) return points;
   points.reserve(data->Frequencies.size());
-  for (const TFloatPoint& f : data->Frequencies) points.push_back({f.X, 0.0f});
+  for (const double f : data->Frequencies) points.push_back({f / 1e6, 0.0f});
   return points;
 }
 
-float FrequencyOf(const TData* data, int i) {
-  return data && i >= 0 && size_t(i) < data->Frequencies.size() ? data->Frequencies[i].X : 0.0f;
+double FrequencyOf(const TData* data, int i) {
+  return data && i >= 0 && size_t(i) < data->Frequencies.size() ? data->Mhz(i) : 0.0;
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ std::vector<TBasePlot::TMarkerReading> TBasePlot::MarkerReadings() const {
     r.Value = MarkerValue(m.Plot, m.Frequencies);
     r.Delta = m.Delta;
     if (m.Delta) {
-      const TDelta d = oneReads ? DeltaOf({float(r.F), float(r.Value)}, {float(one.F), float(one.Value)})
+      const TDelta d = oneReads ? DeltaOf({r.F, float(r.Value)}, {one.F, float(one.Value)})
                                 : TDelta{std::nan(""), std::nan("")};
       r.DeltaF = d.Frequencies;
       r.DeltaValue = d.Value;
@@ -147,7 +147,7 @@ QStringList TBasePlot::MarkerLegend() const {
       text = Sprintf("Δ%d: Δ%s = %s %s  Δ%s = ", r.Number, XName().c_str(), FrequencyNumber(r.DeltaF, shown).c_str(),
                      shown.Latin, quantity.c_str()) + ValueWithUnit(r.DeltaValue);
     else
-      text = Sprintf("%d: %s = %s %s  %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
+      text = Sprintf("%d: %s = %s %s  %s = ", r.Number, XName().c_str(), MarkerFrequencyText(r, shown).c_str(),
                      shown.Latin, quantity.c_str()) + ValueWithUnit(r.Value);
     lines << QString::fromStdString(text + MarkerLegendTail(r));
   }
@@ -288,7 +288,7 @@ void TBasePlot::PlaceMarker(int number, int plot, int i) {
   if (!marker) return;
   marker->Plot = plot;
   marker->Frequencies = i;
-  marker->At = float(PointX(i));
+  marker->At = (PointX(i));
   TypedFrequency = std::nan("");
   SetOtherReadout();
   if (StepsTable()) emit LineChosen(i);
@@ -331,6 +331,16 @@ void TBasePlot::MoveOtherMarker(TMove move, QPoint device) {
   PlaceMarker(marker->Number, marker->Plot, std::clamp(active, first, last));
 }
 
+std::string TBasePlot::MarkerFrequencyText(const TMarkerReading& r, const TShownFrequency& shown) const {
+  double below = NAN, above = NAN;
+  if (r.Frequencies >= 0 && !Plots.empty()) {
+    const int count = int(Plots.front().UniquePoints.size());
+    if (r.Frequencies > 0 && r.Frequencies - 1 < count) below = PointX(r.Frequencies - 1);
+    if (r.Frequencies + 1 < count) above = PointX(r.Frequencies + 1);
+  }
+  return FrequencyNumberApart(r.F, below, above, shown);
+}
+
 void TBasePlot::SetOtherReadout() {
   for (const TMarkerReading& r : MarkerReadings()) {
     if (r.Number != ActiveMarker) continue;
@@ -340,7 +350,7 @@ void TBasePlot::SetOtherReadout() {
         r.Delta ? Sprintf(" Δ%d: Δ%s = %s  %s   Δ%s = ", r.Number, XName().c_str(),
                           FrequencyNumber(r.DeltaF, shown).c_str(), shown.Latin, quantity.c_str()) +
                       ValueWithUnit(r.DeltaValue)
-                : Sprintf(" %d: %s = %s  %s   %s = ", r.Number, XName().c_str(), FrequencyNumber(r.F, shown).c_str(),
+                : Sprintf(" %d: %s = %s  %s   %s = ", r.Number, XName().c_str(), MarkerFrequencyText(r, shown).c_str(),
                           shown.Latin, quantity.c_str()) +
                       ValueWithUnit(r.Value);
     Readout = QStringList{QString::fromStdString(text + "  ")};
@@ -370,13 +380,13 @@ void TBasePlot::FollowMarkers() {
   for (TMarker& m : Markers) {
     m.Plot = std::clamp(m.Plot, 0, int(Plots.size()) - 1);
     m.Frequencies = std::max(0, NearestPoint(frequencies, m.At));
-    m.At = float(PointX(m.Frequencies));
+    m.At = (PointX(m.Frequencies));
   }
   if (levelOne) {
     const int i = NearestPoint(frequencies, MarkerOneAt);
     if (i >= 0) {
       FollowMarkerOne(i);
-      MarkerOneAt = float(PointX(i));
+      MarkerOneAt = (PointX(i));
     }
   }
 }

@@ -174,8 +174,8 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     SetScaleField(ScaleTexts.fSmax, ScaleText(float(*w.VMax)));
     if (w.ValueDivisions > 0) KeepValueDivisions(w.ValueDivisions);
     TakeScale();
-    fFmin = float(*w.FMin);
-    fFmax = float(*w.FMax);
+    fFmin = *w.FMin;
+    fFmax = *w.FMax;
     fSmin = float(*w.VMin);
     fSmax = float(*w.VMax);
     if (w.ValueDivisions > 0) ValueDivisions = std::uint16_t(w.ValueDivisions);
@@ -193,7 +193,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     marker.Number = m.Number;
     marker.Plot = std::clamp(m.Series, 0, series - 1);
     marker.Frequencies = i;
-    marker.At = float(PointX(i));
+    marker.At = (PointX(i));
     marker.Delta = m.Delta;
     Markers.push_back(marker);
   }
@@ -208,7 +208,7 @@ QStringList TBasePlot::RestoreState(const TWorkspaceWindow& w) {
     if (i < 0) continue;
     ActiveMarker = 1;
     PutMarker(1, std::clamp(m.Series, 0, series - 1), i);
-    MarkerOneAt = float(PointX(i));
+    MarkerOneAt = (PointX(i));
   }
   const int dropped = SetWindowLimits(*this, w.Limits);
   if (!SetActiveMarker(w.ActiveMarker)) SetActiveMarker(1);

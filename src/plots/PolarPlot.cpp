@@ -140,7 +140,7 @@ QStringList TPolarPlot::LevelReadout() const {
   return lines;
 }
 
-QStringList TPolarPlot::PointReadout(const std::string& element, const TPoint& g, float f) const {
+QStringList TPolarPlot::PointReadout(const std::string& element, const TPoint& g, double f) const {
   QStringList lines;
   for (const std::string& line : PolarReadoutLines(element, {g.X, g.Y})) lines << QString::fromStdString(" " + line);
   lines << QString::fromStdString(" f = " + FrequencyNumber(f, Shown()) + "  " + Shown().Latin);

@@ -33,7 +33,7 @@ class TPolarPlot : public TComplexPlanePlot {
 
  protected:
   QStringList LevelReadout() const override;
-  QStringList PointReadout(const std::string& element, const TPoint& s, float f) const override;
+  QStringList PointReadout(const std::string& element, const TPoint& s, double f) const override;
   void PaintGrid(QPainter& dc, const TSmithCoordinates& c) override;
   void PaintNumbers(QPainter& dc, const TSmithCoordinates& c) override;
   QPoint ReadoutPlace(const TSmithCoordinates& c, int line, int lineHeight) const override;

@@ -79,7 +79,7 @@ std::vector<TPlot> TQualityPlot::Series(const TData& data, Q::TFigure figure) {
   plot.PlotColor = figure == Q::SigmaMax ? RGB(255, 255, 0) : RGB(0, 255, 255);
   plot.UniquePoints.resize(values.size());
   for (std::size_t i = 0; i < values.size() && i < data.Frequencies.size(); ++i)
-    plot.UniquePoints[i] = {data.Frequencies[i].X, static_cast<float>(values[i])};
+    plot.UniquePoints[i] = {data.Mhz(i), static_cast<float>(values[i])};
   out.push_back(std::move(plot));
   return out;
 }

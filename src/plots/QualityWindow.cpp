@@ -221,7 +221,7 @@ void TQualityWindow::Refresh() {
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       Failing->setItem(r, column, item);
     };
-    cell(0, QString::fromStdString(Gcvt(data->Frequencies[line].X, 9)));
+    cell(0, QString::fromStdString(Gcvt(data->Mhz(line), 9)));
     cell(1, passive ? QStringLiteral("—") : Number(Shown.Passivity.SigmaMax[line]));
     cell(2, reciprocal ? QStringLiteral("—") : Number(Shown.Reciprocity.Error[line]));
   }

@@ -70,7 +70,7 @@ void DrawFrequencyCurve(QPainter& dc, const TBasePlot& plot, Series series, cons
 }
 
 TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& series, const TData& data,
-                                const TSmithCoordinates& c, float lo, float hi);
+                                const TSmithCoordinates& c, double lo, double hi);
 
 // The chart: Γ of every line whose frequency lies in the chart's frequency
 // window, built once for a view, size and frequency window of the reference
@@ -79,11 +79,11 @@ template <class Series>
 const TChartLines& ChartReferenceCurve(const TComplexPlanePlot& chart, const TBasePlot::TKeptReference& reference,
                                        Series series, const TData& data, const TSmithCoordinates& c,
                                        TKeptChartCurve& kept) {
-  float lo = -INFINITY, hi = INFINITY;
+  double lo = -INFINITY, hi = INFINITY;
   if (const TData* own = chart.Data(); own && !own->Frequencies.empty() && chart.CountFrequency > 0) {
     const size_t last = own->Frequencies.size() - 1;
-    lo = own->Frequencies[std::min<size_t>(chart.BeginFrequency, last)].X;
-    hi = own->Frequencies[std::min<size_t>(size_t(chart.BeginFrequency) + chart.CountFrequency - 1, last)].X;
+    lo = own->Mhz(std::min<size_t>(chart.BeginFrequency, last));
+    hi = own->Mhz(std::min<size_t>(size_t(chart.BeginFrequency) + chart.CountFrequency - 1, last));
   }
   TChartCurveKey key;
   // The series are those of this kept reference: its number tells them apart.
@@ -99,7 +99,7 @@ const TChartLines& ChartReferenceCurve(const TComplexPlanePlot& chart, const TBa
 }
 
 TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& series, const TData& data,
-                                const TSmithCoordinates& c, float lo, float hi) {
+                                const TSmithCoordinates& c, double lo, double hi) {
   // Magnified with the chart.
   const TGammaMap map = TGammaMap::Make(c, chart.View, chart.IsSmooth);
   TChartCurve curve(map, QRect(0, 0, c.w, c.h), chart.IsSmooth);
@@ -111,7 +111,7 @@ TChartLines ChartReferenceLines(const TComplexPlanePlot& chart, const TPlot& ser
     if (i > stretch) curve.AddPoints(points + stretch, i - stretch);
   };
   for (; i < series.UniquePoints.size(); ++i) {
-    const float f = i < data.Frequencies.size() ? data.Frequencies[i].X : NAN;
+    const double f = i < data.Frequencies.size() ? data.Mhz(i) : NAN;
     const bool inside = f >= lo && f <= hi, finite = std::isfinite(points[i].X) && std::isfinite(points[i].Y);
     if (inside && finite) continue;
     flush();

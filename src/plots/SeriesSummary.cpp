@@ -20,12 +20,10 @@ constexpr std::size_t kFan = 16;  // points in a block, blocks in a block of the
 // either is NaN, as `v < low ? v : low` does, and each extreme then goes to
 // the first point equal to it (of 0 and −0 the first, as that loop keeps it).
 bool SixteenExtremes(const TPoint* p, float& low, float& high, std::size_t& lowAt, std::size_t& highAt) {
-  static_assert(sizeof(TPoint) == 2 * sizeof(float));
+  alignas(16) float values[16];
+  for (int k = 0; k < 16; ++k) values[k] = p[k].Y;
   __m128 y[4];
-  for (int q = 0; q < 4; ++q) {
-    const __m128 a = _mm_loadu_ps(&p[4 * q].X), b = _mm_loadu_ps(&p[4 * q + 2].X);  // X Y X Y
-    y[q] = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
-  }
+  for (int q = 0; q < 4; ++q) y[q] = _mm_load_ps(values + 4 * q);
   __m128 lo = _mm_set1_ps(INFINITY), hi = _mm_set1_ps(-INFINITY), nan = _mm_setzero_ps();
   for (const __m128 v : y) {
     lo = _mm_min_ps(v, lo);
@@ -110,16 +108,6 @@ TValuePyramid::TValuePyramid(const TPoint* points, std::size_t count) : Size(cou
     std::vector<std::size_t> found;
     std::size_t k = from * kFan;
     const std::size_t last = std::min(count - 1, to * kFan);
-#if defined(__SSE2__)
-    // Four steps at a time: X[k…k+3] against X[k+1…k+4] (NaN counts as a descent).
-    for (; k + 4 <= last; k += 4) {
-      const TPoint* p = points + k;
-      const __m128 x = _mm_shuffle_ps(_mm_loadu_ps(&p[0].X), _mm_loadu_ps(&p[2].X), _MM_SHUFFLE(2, 0, 2, 0));
-      const __m128 next = _mm_shuffle_ps(_mm_loadu_ps(&p[1].X), _mm_loadu_ps(&p[3].X), _MM_SHUFFLE(2, 0, 2, 0));
-      for (int down = _mm_movemask_ps(_mm_cmpnle_ps(x, next)); down; down &= down - 1)
-        found.push_back(k + std::size_t(__builtin_ctz(unsigned(down))));
-    }
-#endif
     for (; k < last; ++k)
       if (!(points[k].X <= points[k + 1].X)) found.push_back(k);
     {

@@ -93,7 +93,7 @@ struct TChartCurveKey {
   int W = 0, H = 0, R = 0;
   bool Smooth = false;
   std::size_t Begin = 0, Count = 0;  // the window's points (the current data set's curves)
-  float Lo = 0.0f, Hi = 0.0f;        // its frequencies (the references' curves)
+  double Lo = 0.0, Hi = 0.0;         // its frequencies (the references' curves)
   bool Kept = false;                 // built from the points kept for the whole chart (TWholeChartPoints)
   bool operator==(const TChartCurveKey&) const = default;
 };
@@ -157,7 +157,8 @@ struct TFrequencyLayerKey {
   std::vector<std::uint32_t> Colours;
   std::vector<std::int32_t> Shown;  // IsShow, RowIndex and ColumnIndex per series
   std::uint32_t Begin = 0, Count = 0;
-  float Fmin = 0.0f, Fmax = 0.0f, Smin = 0.0f, Smax = 0.0f;
+  double Fmin = 0.0, Fmax = 0.0;
+  float Smin = 0.0f, Smax = 0.0f;
   std::int32_t Smooth = 0, Names = 0, Classic = 0;
   std::uint32_t LabelColour = 0, Background = 0, Axes = 0;
   unsigned Elements = 0;

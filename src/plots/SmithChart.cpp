@@ -303,7 +303,7 @@ QStringList TSmithChart::ChartDescription() const {
   if (line >= 0)
     lines << AmplifierCircleLines(TwoPortS(*Data(), unsigned(line)),
                                   {IsStabilityCircles, IsGainCircles, GainCircleStep},
-                                  Data()->Frequencies[line].X);
+                                  Data()->Mhz(line));
   return lines;
 }
 
@@ -314,7 +314,7 @@ QStringList TSmithChart::LevelReadout() const {
           QString::fromStdString(SmithArgText(NamePlots, ExactLevelPoint))};
 }
 
-QStringList TSmithChart::PointReadout(const std::string& element, const TPoint& g, float f) const {
+QStringList TSmithChart::PointReadout(const std::string& element, const TPoint& g, double f) const {
   const double modul = std::sqrt(double(g.X) * g.X + double(g.Y) * g.Y);
   // The stored sample's own argument: rounded to float its sixth decimal would be false.
   const double angle = std::atan2(double(g.Y), double(g.X)) * kRadToDeg;
@@ -389,7 +389,7 @@ void TSmithChart::PaintAmplifierCircles(QPainter& dc, const TSmithCoordinates& c
     dc.drawText(circle.Centre + QPointF(-fm.horizontalAdvance(text) / 2, -circle.Radius - 2), text);
   }
   // What the circles show, in the lower left corner unless the user moved it.
-  QStringList lines = AmplifierCircleLines(s, options, Data()->Frequencies[line].X);
+  QStringList lines = AmplifierCircleLines(s, options, Data()->Mhz(line));
   lines.prepend(TrQ("Голубой — источник, сиреневый — нагрузка; штриховка — неустойчивая сторона"));
   const double lineHeight = fm.height();
   const auto baseline = [&](int k) {

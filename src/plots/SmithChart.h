@@ -47,7 +47,7 @@ class TSmithChart : public TComplexPlanePlot {
 
  protected:
   QStringList LevelReadout() const override;
-  QStringList PointReadout(const std::string& element, const TPoint& g, float f) const override;
+  QStringList PointReadout(const std::string& element, const TPoint& g, double f) const override;
   void PaintGrid(QPainter& dc, const TSmithCoordinates& c) override;
   void PaintNumbers(QPainter& dc, const TSmithCoordinates& c) override;
   void PaintOverCurves(QPainter& dc, const TSmithCoordinates& c) override;

@@ -139,8 +139,7 @@ void TChartCurve::AddPoints(const TPoint* points, std::size_t count) {
     const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
     std::uint64_t last = std::uint64_t(std::uint32_t(LastLogical.x())) | std::uint64_t(std::uint32_t(LastLogical.y())) << 32;
     for (std::size_t i = start; i < stop; ++i) {
-      const __m128 pair = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + i)));
-      const __m128d v = _mm_mul_pd(_mm_cvtps_pd(pair), hundred);
+      const __m128d v = _mm_mul_pd(_mm_set_pd(double(points[i].Y), points[i].X), hundred);  // Re, Im
       const __m128d finite = _mm_cmple_pd(_mm_and_pd(v, magnitude), largest);
       const __m128i whole = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, low), high));
       const __m128i kept = _mm_shuffle_epi32(_mm_castpd_si128(finite), _MM_SHUFFLE(3, 3, 2, 0));

@@ -63,7 +63,7 @@ std::uint64_t DataHash(const TData& data) {
     h = (h ^ size) * 0x94D049BB133111EBu;
   };
   mix(&data.Rg, sizeof data.Rg);
-  mix(data.Frequencies.data(), data.Frequencies.size() * sizeof(TFloatPoint));
+  mix(data.Frequencies.data(), data.Frequencies.size() * sizeof(double));
   for (const auto& list : data.Matrix) mix(list.data(), list.size() * sizeof(TComplexPoint));
   return h;
 }

@@ -127,7 +127,7 @@ int RunPlotReport(const TCommandLine& line, TDocument& document, QString& error)
     case TPlotRefusal::TooFewLines:
       return failed(TrQ("для графика нужны хотя бы две частотные точки."));
   }
-  const double first = data.Frequencies.front().X, last = data.Frequencies[data.CountFrequency - 1].X;
+  const double first = data.Mhz(0), last = data.Mhz(data.CountFrequency - 1);
   for (double f : line.Markers)
     if (f < std::min(first, last) || f > std::max(first, last))
       return failed(TrQ("частота метки %1 МГц вне полосы данных %2 … %3 МГц.")

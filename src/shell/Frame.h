@@ -220,7 +220,7 @@ class TMainFrame : public QMainWindow {
   // line or the frequency, with the data set and the windows as they were.
   bool NetworkWithFile(int id, const QString& path);
   // Resampling onto `grid` (MHz), named `what` in the status line and undo.
-  bool ResampleTo(const std::vector<float>& grid, const QString& what);
+  bool ResampleTo(const std::vector<double>& grid, const QString& what);  // grid in hertz
   bool FlipPorts();
   // The network commands follow the data set: two-port operations only for a
   // two-port, the chain-matrix view only while a table window is active.

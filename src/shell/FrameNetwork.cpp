@@ -83,8 +83,8 @@ void TMainFrame::CMNetwork(int id) {
     return dialog.selectedFiles().first();
   };
   if (id == CM_NETRESAMPLE) {
-    const std::vector<float> grid = FrequencyGrid(*Doc->Data());
-    TGridDialog dialog(this, grid.front(), grid.back(), static_cast<long long>(grid.size()));
+    const std::vector<double>& grid = Doc->Data()->Frequencies;
+    TGridDialog dialog(this, grid.front() / 1e6, grid.back() / 1e6, static_cast<long long>(grid.size()));
     dialog.ChooseFile = [&] { return chooseFile(CommandCaption(id)); };
     if (dialog.exec() != QDialog::Accepted) return;
     if (dialog.UsesFile()) NetworkWithFile(id, dialog.FilePath());
@@ -121,7 +121,7 @@ bool TMainFrame::NetworkWithFile(int id, const QString& path) {
   return true;
 }
 
-bool TMainFrame::ResampleTo(const std::vector<float>& grid, const QString& what) {
+bool TMainFrame::ResampleTo(const std::vector<double>& grid, const QString& what) {
   if (!Doc->Data()) return false;
   TNetworkResult result = ResampleData(*Doc->Data(), grid, FileNameOf(Doc->FileName()).toStdString());
   if (!result) {

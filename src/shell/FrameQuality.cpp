@@ -58,7 +58,7 @@ bool TMainFrame::CMMend(int id) {
                 .arg(what)
                 .arg(report.ChangedLines)
                 .arg(QString::fromStdString(Gcvt(report.LargestChange, 4)),
-                     QString::fromStdString(Gcvt(Doc->Data()->Frequencies[report.LargestLine].X, 9)));
+                     QString::fromStdString(Gcvt(Doc->Data()->Mhz(report.LargestLine), 9)));
   if (report.ChangedLines == 0) {
     NetworkStatus(kActionDone, detail);
     return false;

@@ -106,8 +106,8 @@ void TMainFrame::WatchedFileChanged(const QString& path) {
     const QString line = QStringLiteral("DUMP watch reload %1 lines %2 first %3 last %4")
                              .arg(WatchReloads)
                              .arg(Doc->Data()->Frequencies.size())
-                             .arg(double(first.X), 0, 'g', 9)
-                             .arg(double(last.X), 0, 'g', 9);
+                             .arg(first.real(), 0, 'g', 9)
+                             .arg(last.real(), 0, 'g', 9);
     QTimer::singleShot(0, this, [line] {
       std::printf("%s at %lld\n", line.toUtf8().constData(), QDateTime::currentMSecsSinceEpoch());
       std::fflush(stdout);

@@ -69,8 +69,8 @@ TReportHeader ReportHeaderOf(const TData& data, const QString& file, const TShow
   header.Rg = data.Rg;
   const size_t lines = std::min<size_t>(data.Frequencies.size(), size_t(std::max(0, int(data.CountFrequency))));
   if (lines > 0) {
-    header.FirstMHz = data.Frequencies.front().X;
-    header.LastMHz = data.Frequencies[lines - 1].X;
+    header.FirstMHz = data.Mhz(0);
+    header.LastMHz = data.Mhz(lines - 1);
   }
   return header;
 }

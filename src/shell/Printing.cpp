@@ -36,21 +36,23 @@ double ArgPrint(Complex s, TReportArg rule) {
 
 // The frequency cell of line i: the number cell where it is written in
 // fixed notation (up to 999.999 MHz), otherwise fixed with two decimals as
-// the table's frequency list writes it; more decimals (up to six) where that
-// would read the same as a neighbouring line.
+// the table's frequency list writes it; where that would read the same as a
+// neighbouring line of another frequency, fixed with more decimals (up to
+// nine: millihertz) until it does not.
 std::string FrequencyCellText(const TData& data, unsigned i) {
   const auto text = [&data](unsigned k, int decimals) {
-    const float f = data.Frequencies[k].X;
-    const std::string cell = FormatNumberText(f);
-    const bool large = std::isfinite(f) && std::fabs(f) >= 999.999f;
-    return large ? Sprintf("%.*f", decimals, double(f)) : cell;
+    // A data set of ".dev" precision shows its float MHz as it always has.
+    const double f = data.SinglePrecision ? double(static_cast<float>(data.Mhz(k))) : data.Mhz(k);
+    const bool large = std::isfinite(f) && std::fabs(f) >= 999.999;
+    if (!large && decimals == 2) return FormatNumberText(static_cast<float>(f));
+    return Sprintf("%.*f", decimals, f);
   };
   const unsigned lines = LineCount(data);
   int decimals = 2;
-  for (; decimals < 6; ++decimals) {
+  for (; decimals < 9; ++decimals) {
     const std::string own = text(i, decimals);
-    const bool before = i > 0 && data.Frequencies[i - 1].X != data.Frequencies[i].X && text(i - 1, decimals) == own;
-    const bool after = i + 1 < lines && data.Frequencies[i + 1].X != data.Frequencies[i].X && text(i + 1, decimals) == own;
+    const bool before = i > 0 && data.Mhz(i - 1) != data.Mhz(i) && text(i - 1, decimals) == own;
+    const bool after = i + 1 < lines && data.Mhz(i + 1) != data.Mhz(i) && text(i + 1, decimals) == own;
     if (!before && !after) break;
   }
   return text(i, decimals);
@@ -114,8 +116,8 @@ TReportTexts MakeReportHead(const TData& data, unsigned ModePrint, const std::st
   const unsigned kind = ReportKind(ModePrint);
   const unsigned lines = LineCount(data);
   TReportTexts texts;
-  const double first = data.Frequencies[0].X;
-  const double last = data.Frequencies[lines - 1].X;
+  const double first = data.Mhz(0);
+  const double last = data.Mhz(lines - 1);
   texts.Caption = Sprintf(LoadString(kReportCaptionS - 1 + kind), first, last) + " " + fileName + ".";
   texts.Header = LoadString((data.IsTwoPort() ? kReportHeaderTwoPortS : kReportHeaderOnePortS) - 1 + kind);
   texts.Rule = LoadString(kReportRule);

@@ -449,7 +449,7 @@ void TChildTable::InsertLine() {
   RunEditor(n);  // after "&Отказ" the line stays with frequency 0 and zero S
   // Before the first older line with a higher frequency; equal ones go after.
   const unsigned count = std::min<unsigned>(static_cast<unsigned>(std::max<int>(data.CountFrequency, 0)), n);
-  const unsigned p = data.InsertPosition(data.Frequencies[n].X, count);
+  const unsigned p = data.InsertPosition(data.Frequencies[n], count);
   data.MoveLine(n, p);
   FrequencyModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));
   TableModel->RefreshRows(static_cast<int>(p), static_cast<int>(n));

@@ -25,7 +25,7 @@ enum TStepName : unsigned {
 
 // One frequency line: its frequency and a sample of each element list.
 struct TLineValues {
-  TFloatPoint Frequencies{};
+  double Frequencies = 0.0;  // Hz
   std::array<TComplexPoint, 4> S{};
   bool operator==(const TLineValues&) const = default;
 };
@@ -33,7 +33,7 @@ TLineValues ReadLine(const TData& data, unsigned i);
 void WriteLine(TData& data, unsigned i, const TLineValues& line);
 // Equal to the last bit (0 and -0 differ).
 bool SameBits(const TLineValues& a, const TLineValues& b);
-static_assert(sizeof(TLineValues) == sizeof(float) * 9, "no padding: compared bytewise");
+static_assert(sizeof(TLineValues) == sizeof(double) * 9, "no padding: compared bytewise");
 
 // Every step of the program's undo stack: it changes the data set of
 // `document` (the one whose stack holds it).

@@ -48,9 +48,21 @@ std::string CaptionText(unsigned countPlots, unsigned modeView, const TTextMeasu
 }
 
 std::string FrequencyRowText(const TData& data, unsigned i) {
-  const double f = i < data.Frequencies.size() ? data.Frequencies[i].X : 0.0f;
+  const std::size_t lines = data.Frequencies.size();
+  const double f = i < lines ? data.Mhz(i) : 0.0;
+  // Two decimals, more (up to nine: millihertz) where a neighbouring line of
+  // another frequency would read the same.
+  const auto text = [&](std::size_t k, int decimals) { return Sprintf("%.*f", decimals, data.Mhz(k)); };
+  int decimals = 2;
+  if (i < lines)
+    for (; decimals < 9; ++decimals) {
+      const std::string own = text(i, decimals);
+      const bool before = i > 0 && data.Frequencies[i - 1] != data.Frequencies[i] && text(i - 1, decimals) == own;
+      const bool after = i + 1 < lines && data.Frequencies[i + 1] != data.Frequencies[i] && text(i + 1, decimals) == own;
+      if (!before && !after) break;
+    }
   const double kbv = Kbv(SampleAt(data, 0, i));
-  return Sprintf("%-2.2f      %-1.2f", f, kbv);
+  return Sprintf("%-2.*f      %-1.2f", decimals, f, kbv);
 }
 
 std::string TableRowText(const TData& data, unsigned i, unsigned modeView, const TTextMeasure& measure) {
@@ -115,7 +127,7 @@ unsigned WidestFrequencyRow(const TData& data) {
   int bestLength = -1;
   std::size_t digits = 0;
   for (unsigned i = 0; i < data.Frequencies.size(); ++i) {
-    const double f = data.Frequencies[i].X;
+    const double f = data.Mhz(i);
     int length = 1000;  // "inf", "nan": formatted to be sure
     if (std::isfinite(f)) {
       // Neighbouring lines mostly share their digit count: the search starts at the last one.

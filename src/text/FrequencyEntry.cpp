@@ -21,7 +21,7 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-std::optional<double> ParseFrequencyMHz(const std::string& text, double bareMHz) {
+std::optional<double> ParseFrequencyHz(const std::string& text, double bareMHz) {
   const char* begin = text.c_str();
   while (*begin == ' ') ++begin;
   // Only plain decimal numbers: no hexadecimal, no "inf" or "nan".
@@ -35,14 +35,31 @@ std::optional<double> ParseFrequencyMHz(const std::string& text, double bareMHz)
   std::string unit = Lower(end);
   while (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
   while (!unit.empty() && unit.back() == ' ') unit.pop_back();
-  double perUnit = 0.0;  // MHz per unit
-  if (unit.empty()) perUnit = bareMHz;
-  else if (unit == "mhz" || unit == RU_("мгц")) perUnit = 1.0;
-  else if (unit == "hz" || unit == RU_("гц")) perUnit = 1e-6;
-  else if (unit == "khz" || unit == RU_("кгц")) perUnit = 1e-3;
-  else if (unit == "ghz" || unit == RU_("ггц")) perUnit = 1e3;
+  int shift = 0;  // decimal places from the unit to hertz
+  if (unit.empty()) shift = bareMHz == 1.0 ? 6 : bareMHz == 1e3 ? 9 : -1;
+  else if (unit == "mhz" || unit == RU_("мгц")) shift = 6;
+  else if (unit == "hz" || unit == RU_("гц")) shift = 0;
+  else if (unit == "khz" || unit == RU_("кгц")) shift = 3;
+  else if (unit == "ghz" || unit == RU_("ггц")) shift = 9;
   else return {};
-  const double mhz = value * perUnit;
-  if (!std::isfinite(mhz) || mhz < 0.0) return {};
-  return mhz;
+  double hz = value * bareMHz * 1e6;  // a unit of another size: by multiplying
+  if (shift >= 0) {
+    // The decimal point moved in the text: "1.1" GHz reads as 1100000000 Hz does.
+    std::string number(begin, static_cast<const char*>(end));
+    long exponent = 0;
+    if (const std::size_t e = number.find_first_of("eE"); e != std::string::npos) {
+      exponent = std::strtol(number.c_str() + e + 1, nullptr, 10);
+      number.erase(e);
+    }
+    number += "e" + std::to_string(exponent + shift);
+    hz = std::strtod(number.c_str(), nullptr);
+  }
+  if (!std::isfinite(hz) || hz < 0.0) return {};
+  return hz;
+}
+
+std::optional<double> ParseFrequencyMHz(const std::string& text, double bareMHz) {
+  const std::optional<double> hz = ParseFrequencyHz(text, bareMHz);
+  if (!hz) return {};
+  return *hz / 1e6;
 }

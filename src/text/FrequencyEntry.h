@@ -11,3 +11,6 @@
 // `bareMHz` MHz where a window shows another unit (1000 for GHz). Nothing for
 // a text that is not such a number, or for a negative or non-finite frequency.
 std::optional<double> ParseFrequencyMHz(const std::string& text, double bareMHz = 1.0);
+// The same in hertz, the decimal point moved in the text by the unit, so
+// "1.1 GHz" is exactly what "1100000000 Hz" reads as.
+std::optional<double> ParseFrequencyHz(const std::string& text, double bareMHz = 1.0);

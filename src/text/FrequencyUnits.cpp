@@ -21,6 +21,22 @@ std::string FrequencyNumber(double mhz, const TShownFrequency& shown) {
   return text;
 }
 
+std::string FrequencyNumberApart(double mhz, double below, double above, const TShownFrequency& shown) {
+  const std::string plain = FrequencyNumber(mhz, shown);
+  const auto clashes = [&](double other, const auto& text) {
+    return std::isfinite(other) && other != mhz && text(other) == text(mhz);
+  };
+  const auto base = [&](double f) { return FrequencyNumber(f, shown); };
+  if (!clashes(below, base) && !clashes(above, base)) return plain;
+  // Decimals of the unit shown: MHz from 4 (100 Hz) to 9, GHz from 7 to 12.
+  const int first = shown.Gigahertz() ? 7 : 4;
+  for (int decimals = first; decimals <= first + 5; ++decimals) {
+    const auto text = [&](double f) { return Sprintf("%.*f", decimals, shown.Of(f)); };
+    if (!clashes(below, text) && !clashes(above, text)) return text(mhz);
+  }
+  return Sprintf("%.*f", first + 5, shown.Of(mhz));
+}
+
 std::string ShortNumber(double v, std::size_t maxChars) {
   std::string text;
   for (int digits = 9; digits >= 1; --digits) {

@@ -27,6 +27,12 @@ TShownFrequency ShownFrequency(TFrequencyUnit unit, double largestMHz);
 // ("82.000", "82.0755").
 std::string FrequencyNumber(double mhz, const TShownFrequency& shown);
 
+// FrequencyNumber of `mhz` with more decimals (up to millihertz) where the
+// text would read the same as that of a neighbouring line `below` or
+// `above` of another frequency (NaN: none); the same text as FrequencyNumber
+// wherever the neighbours already read apart.
+std::string FrequencyNumberApart(double mhz, double below, double above, const TShownFrequency& shown);
+
 // The shortest text of at most `maxChars` characters that gcvt writes for v
 // with 9 significant digits or fewer.
 std::string ShortNumber(double v, std::size_t maxChars);

@@ -155,7 +155,7 @@ TEST(BandMeasure, SampleBandPassFilterAgreesWithScikitRf) {
   const TData& d = *loaded.Data;
   std::vector<double> f, db;
   for (unsigned i = 0; i < d.Frequencies.size(); ++i) {
-    f.push_back(d.Frequencies[i].X);
+    f.push_back(d.Mhz(i));
     db.push_back(DecibelOf(Modulus(d.S(2, i))));
   }
   const std::size_t peak = std::size_t(std::max_element(db.begin(), db.end()) - db.begin());

@@ -304,7 +304,7 @@ TEST(CascadeData, RefusalsNameTheFrequencyOrTheRange) {
 
   // A one-port operand or a one-port data set.
   TData one(1, 50.0f);
-  one.Frequencies = {{1000.0f}};
+  one.Frequencies = {double(1000.0f) * 1e6};
   one.Matrix[0] = {{0.5f, 0.0f}};
   one.CountFrequency = 1;
   EXPECT_NE(CascadeData(measured, one, "one.s1p").Reason.find("«one.s1p» — двухполюсник"), std::string::npos);
@@ -316,14 +316,14 @@ TEST(CascadeData, RefusalsNameTheFrequencyOrTheRange) {
   EXPECT_NE(CascadeData(empty, measured, "m").Reason.find("нет ни одной частоты"), std::string::npos);
 
   // A grid reaching outside the data.
-  const TNetworkResult outside = ResampleData(measured, {900.0f, 1200.0f}, "m.s2p");
+  const TNetworkResult outside = ResampleData(measured, {900.0e6, 1200.0e6}, "m.s2p");
   EXPECT_FALSE(outside);
   EXPECT_NE(outside.Reason.find("сетка 900…1200 МГц"), std::string::npos) << outside.Reason;
   EXPECT_NE(outside.Reason.find("(1000…2000 МГц)"), std::string::npos) << outside.Reason;
   // Falling frequencies on either side.
-  EXPECT_NE(ResampleData(measured, {1200.0f, 1100.0f}, "m").Reason.find("строке 2"), std::string::npos);
+  EXPECT_NE(ResampleData(measured, {1200.0e6, 1100.0e6}, "m").Reason.find("строке 2"), std::string::npos);
   TData falling = TwoPort({{1000.0f, good}, {900.0f, good}});
-  EXPECT_NE(ResampleData(falling, {950.0f}, "f.dev").Reason.find("«f.dev» убывают в строке 2"), std::string::npos);
+  EXPECT_NE(ResampleData(falling, {950.0e6}, "f.dev").Reason.find("«f.dev» убывают в строке 2"), std::string::npos);
 
   // A result too large for a float is not stored.
   TData tiny = TwoPort({{1000.0f, {0.0, 1e-30, 1e-30, 0.0}}});
@@ -340,7 +340,7 @@ TEST(CascadeData, ResamplingInterpolatesAndKeepsEqualFrequencies) {
                      {200.0f, {Complex(0.6, 0.4), 0.3, 0.3, 0.0}},
                      {200.0f, {0.9, 0.9, 0.9, 0.9}},
                      {300.0f, {0.0, 0.0, 0.0, 0.0}}});
-  const TNetworkResult r = ResampleData(d, {100.0f, 150.0f, 200.0f, 250.0f, 300.0f}, "d");
+  const TNetworkResult r = ResampleData(d, {100.0e6, 150.0e6, 200.0e6, 250.0e6, 300.0e6}, "d");
   ASSERT_TRUE(r) << r.Reason;
   EXPECT_EQ(r.Data->CountFrequency, 5);
   EXPECT_EQ(r.Data->Matrix[0][1], (TComplexPoint{0.4f, 0.2f}));
@@ -350,10 +350,10 @@ TEST(CascadeData, ResamplingInterpolatesAndKeepsEqualFrequencies) {
   EXPECT_EQ(r.Data->Matrix[0][3], (TComplexPoint{0.45f, 0.0f}));
   // A one-port is resampled too.
   TData one(1, 75.0f);
-  one.Frequencies = {{10.0f}, {20.0f}};
+  one.Frequencies = {double(10.0f) * 1e6, double(20.0f) * 1e6};
   one.Matrix[0] = {{0.0f, 0.0f}, {1.0f, -1.0f}};
   one.CountFrequency = 2;
-  const TNetworkResult r1 = ResampleData(one, {12.5f}, "one");
+  const TNetworkResult r1 = ResampleData(one, {12.5e6}, "one");
   ASSERT_TRUE(r1);
   EXPECT_EQ(r1.Data->Matrix[0][0], (TComplexPoint{0.25f, -0.25f}));
   EXPECT_TRUE(r1.Data->Matrix[1].empty());
@@ -362,11 +362,11 @@ TEST(CascadeData, ResamplingInterpolatesAndKeepsEqualFrequencies) {
 
 TEST(CascadeData, LinearGrid) {
   std::string reason;
-  EXPECT_EQ(LinearGrid(500.0, 1500.0, 5, reason), (std::vector<float>{500.0f, 750.0f, 1000.0f, 1250.0f, 1500.0f}));
-  EXPECT_EQ(LinearGrid(7.0, 7.0, 1, reason), std::vector<float>{7.0f});
+  EXPECT_EQ(LinearGrid(500.0, 1500.0, 5, reason), (std::vector<double>{500e6, 750e6, 1000e6, 1250e6, 1500e6}));
+  EXPECT_EQ(LinearGrid(7.0, 7.0, 1, reason), std::vector<double>{7e6});
   // The last frequency is the stop value exactly, whatever the step rounds to.
-  const std::vector<float> thirds = LinearGrid(0.1, 0.7, 7, reason);
-  EXPECT_EQ(thirds.back(), 0.7f);
+  const std::vector<double> thirds = LinearGrid(0.1, 0.7, 7, reason);
+  EXPECT_EQ(thirds.back(), 700000.0);
   for (const auto& [start, stop, points] : {std::tuple{1500.0, 500.0, 5LL}, std::tuple{100.0, 200.0, 0LL},
                                             std::tuple{-1.0, 200.0, 3LL}, std::tuple{100.0, 200.0, 1LL},
                                             std::tuple{100.0, double(INFINITY), 3LL}, std::tuple{1.0, 2.0, 10000001LL}}) {

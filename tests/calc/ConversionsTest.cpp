@@ -125,8 +125,8 @@ TEST(Conversions, MagnitudeAndAngleToS) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.modul << " at " << c.fase);
-    const Complex s = ModulusPhaseToS(c.modul, c.fase);
-    // The parts come back already rounded to float, bit for bit.
+    const Complex s = ModulusPhaseToS(c.modul, c.fase, true);
+    // For data of ".dev" precision the parts come back rounded to float, bit for bit.
     EXPECT_EQ(s.real(), static_cast<double>(c.re));
     EXPECT_EQ(s.imag(), static_cast<double>(c.im));
   }

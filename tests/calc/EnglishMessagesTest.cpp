@@ -27,7 +27,7 @@ TData TwoPort(const std::vector<std::pair<float, Matrix2>>& lines) {
 }
 
 TEST_F(EnglishMessages, LimitVerdicts) {
-  const std::vector<float> f{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const std::vector<double> f{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   const TLimitSegment upper = TLimitSegment{0, TLimitQuantity::Decibel, TLimitKind::Upper, 1, 0, 10, 0};
   EXPECT_EQ(DescribeVerdict(upper, JudgeSegment(upper, f, {1, 1, -1, 2, -1, -1, 1, 1, 1, -1})),
             "S11 upper db 1…10 MHz: fail, margin -2 dB at 4 MHz, first failure at 1 MHz, 6 lines in 3 stretches");
@@ -55,7 +55,7 @@ TEST_F(EnglishMessages, NetworkRefusals) {
   EXPECT_EQ(DeembedInData(measured, fixture, "fix.s2p").Reason,
             "“fix.s2p” has S21 = 0 at 1500 MHz: the circuit cannot be seen through such a fixture, so it cannot be "
             "de-embedded.");
-  EXPECT_EQ(ResampleData(measured, {900.0f, 1200.0f}, "m.s2p").Reason,
+  EXPECT_EQ(ResampleData(measured, {900.0e6, 1200.0e6}, "m.s2p").Reason,
             "the grid 900…1200 MHz goes beyond the frequencies of “m.s2p” (1000…2000 MHz): the values are not "
             "extended past their ends.");
   std::string reason;

@@ -54,7 +54,7 @@ void ExpectSeriesOfLines(const TData& data, M matrix, Q quantity, unsigned j) {
   int wrong = 0;
   for (std::size_t i = 0; i < points.size() && wrong < 5; ++i) {
     const float want = along ? 0.0f : static_cast<float>(LineValue(data, matrix, quantity, unsigned(i), j));
-    if (!SameBits(points[i].Y, want) || !SameBits(points[i].X, data.Frequencies[i].X))
+    if (!SameBits(points[i].Y, want) || !SameBits(points[i].X, data.Mhz(i)))
       ADD_FAILURE() << "element " << j << ", line " << i << ": " << points[i].Y << " instead of " << want, ++wrong;
   }
 }
@@ -162,7 +162,7 @@ TEST(FrequencyQuantities, PhaseAlongTheSeriesOfADelayLine) {
     // The same as unwrapping and differentiating the lines' own phases.
     std::vector<double> f, phase;
     for (unsigned i = 0; i < data.Frequencies.size(); ++i) {
-      f.push_back(data.Frequencies[i].X);
+      f.push_back(data.Mhz(i));
       phase.push_back(LineValue(data, M::S, Q::Unwrapped, i, 2));
     }
     const std::vector<double> line = UnwrapDegrees(phase), tau = GroupDelayNs(f, line, aperture);

@@ -41,7 +41,7 @@ TEST(LimitLines, MarginsWorkedByHandAndLinesOutsideTheBandNotJudged) {
   EXPECT_DOUBLE_EQ(LimitAt(s, 150), -15.0);
   EXPECT_DOUBLE_EQ(LimitAt(s, 125), -12.5);
   // 50 and 250 MHz lie far above the limit but outside its band.
-  const std::vector<float> f{50, 100, 150, 200, 250};
+  const std::vector<double> f{50, 100, 150, 200, 250};
   const std::vector<double> y{0, -6, -20, -40, 0};
   const TSegmentVerdict v = JudgeSegment(s, f, y);
   EXPECT_FALSE(v.Pass);
@@ -72,14 +72,19 @@ TEST(LimitLines, MarginsWorkedByHandAndLinesOutsideTheBandNotJudged) {
 
 TEST(LimitLines, BandEdgesAreIncludedAndAValueOnTheLimitPasses) {
   const TLimitSegment s = Segment(2, TLimitKind::Upper, 900.1, -3, 1000, -5);
-  // 900.1 as a float is 900.0999755…: below the double 900.1, yet judged.
-  const std::vector<float> f{900.0f, 900.1f, 950.0f, 1000.0f, 1000.01f};
-  const TSegmentVerdict v = JudgeSegment(s, f, {100, -3, LimitAt(s, 950.0), -5, 100});
+  // Data of ".dev" precision: 900.1 as a float is 900.0999755…, below the
+  // double 900.1, yet judged (the edges are rounded to float for them).
+  const std::vector<double> f{900.0f, 900.1f, 950.0f, 1000.0f, 1000.01f};
+  const TSegmentVerdict v = JudgeSegment(s, f, {100, -3, LimitAt(s, 950.0), -5, 100}, true);
   EXPECT_EQ(v.Judged, 3u);
+  // Data in double: the line written as 900.1 is the double 900.1, judged;
+  // the float's 900.0999755… lies outside.
+  EXPECT_EQ(JudgeSegment(s, {900.0, 900.1, 950.0, 1000.0, 1000.01}, {100, -3, -4, -5, 100}).Judged, 3u);
+  EXPECT_EQ(JudgeSegment(s, {double(900.1f), 950.0}, {-3, -4}).Judged, 1u);
   EXPECT_TRUE(v.Pass);
   EXPECT_NEAR(v.WorstMargin, 0.0, 1e-12);
   // Just above the limit at either edge fails there.
-  const TSegmentVerdict edge = JudgeSegment(s, f, {100, -3, -10, -4.999, 100});
+  const TSegmentVerdict edge = JudgeSegment(s, f, {100, -3, -10, -4.999, 100}, true);
   EXPECT_FALSE(edge.Pass);
   EXPECT_DOUBLE_EQ(edge.FirstFailF, 1000.0);
   EXPECT_EQ(edge.Failing, (std::vector<TLimitStretch>{{3, 3}}));
@@ -87,7 +92,7 @@ TEST(LimitLines, BandEdgesAreIncludedAndAValueOnTheLimitPasses) {
 
 TEST(LimitLines, FailingStretchesAreRunsOfConsecutiveLines) {
   const TLimitSegment s = Segment(0, TLimitKind::Upper, 1, 0, 10, 0);
-  const std::vector<float> f{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const std::vector<double> f{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   const TSegmentVerdict v = JudgeSegment(s, f, {1, 1, -1, 2, -1, -1, 1, 1, 1, -1});
   EXPECT_EQ(v.Failing, (std::vector<TLimitStretch>{{0, 1}, {3, 3}, {6, 8}}));
   EXPECT_DOUBLE_EQ(v.WorstMargin, -2.0);
@@ -177,7 +182,7 @@ TEST(LimitLines, ValuesOfEachQuantityInDoubleFromTheSamples) {
   EXPECT_EQ(LimitValues(data, 3, TLimitQuantity::Decibel)[0], -INFINITY);
   EXPECT_EQ(LimitValues(data, 1, TLimitQuantity::Vswr)[0], INFINITY);
   // −∞ dB passes an upper limit and fails a lower one; it is no missing value.
-  const std::vector<float> f{100, 101};
+  const std::vector<double> f{100, 101};
   const std::vector<double> s22 = LimitValues(data, 3, TLimitQuantity::Decibel);
   EXPECT_TRUE(JudgeSegment(Segment(3, TLimitKind::Upper, 100, -20, 101, -20), f, s22).Pass);
   const TSegmentVerdict low = JudgeSegment(Segment(3, TLimitKind::Lower, 100, -60, 101, -60), f, s22);

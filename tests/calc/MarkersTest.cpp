@@ -30,17 +30,17 @@ TEST(Markers, NearestPointTiesAndEnds) {
 
 TEST(Markers, NearestFrequencyOfAReference) {
   auto lines = [](std::vector<float> mhz) {
-    std::vector<TFloatPoint> out;
-    for (float f : mhz) out.push_back(TFloatPoint{f});
+    std::vector<double> out;  // hertz
+    for (float f : mhz) out.push_back(double(f) * 1e6);
     return out;
   };
-  const std::vector<TFloatPoint> grid = lines({105, 115, 125, 135});
-  const std::vector<TFloatPoint> equal = lines({100, 110, 110, 110, 120});
-  const std::vector<TFloatPoint> equalLast = lines({100, 110, 110});
-  const std::vector<TFloatPoint> one = lines({300});
+  const std::vector<double> grid = lines({105, 115, 125, 135});
+  const std::vector<double> equal = lines({100, 110, 110, 110, 120});
+  const std::vector<double> equalLast = lines({100, 110, 110});
+  const std::vector<double> one = lines({300});
   struct Case {
     const char* what;
-    const std::vector<TFloatPoint>* frequencies;
+    const std::vector<double>* frequencies;
     double f;
     int index;
   } cases[] = {
@@ -64,7 +64,7 @@ TEST(Markers, NearestFrequencyOfAReference) {
   EXPECT_EQ(NearestFrequency(grid, NAN), -1);
   // The marker search on a curve gives the same points.
   TPointArray curve;
-  for (const TFloatPoint& f : equal) curve.push_back({f.X, 0.0f});
+  for (const double f : equal) curve.push_back({f / 1e6, 0.0f});
   for (double f : {99.0, 105.0, 110.0, 114.0, 115.0, 200.0}) EXPECT_EQ(NearestPoint(curve, f), NearestFrequency(equal, f)) << f;
 }
 

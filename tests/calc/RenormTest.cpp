@@ -12,9 +12,10 @@ namespace {
 
 TData OnePort(std::initializer_list<Complex> samples, float rg) {
   TData d(1, rg);
+  d.SinglePrecision = true;  // results rounded to float, as for a ".dev" file's data
   float f = 1.0f;
   for (const Complex& s : samples) {
-    d.Frequencies.push_back({f++});
+    d.Frequencies.push_back(double(f++) * 1e6);
     d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
   }
   d.CountFrequency = static_cast<std::int32_t>(d.Frequencies.size());
@@ -41,10 +42,10 @@ TEST(FullRecalc, OnePortFrom50To75) {
   };
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(d.Matrix[0][i].X, expected[i].X);
-    EXPECT_EQ(d.Matrix[0][i].Y, expected[i].Y);
+    EXPECT_EQ(d.Matrix[0][i].real(), expected[i].real());
+    EXPECT_EQ(d.Matrix[0][i].imag(), expected[i].imag());
   }
-  EXPECT_EQ(d.Frequencies[4].X, 5.0f);
+  EXPECT_EQ(d.Mhz(4), 5.0f);
   EXPECT_TRUE(d.Matrix[1].empty());
 }
 
@@ -71,8 +72,8 @@ TEST(FullRecalc, TwoPortFrom50To75) {
     FullRecalc(d, 50.0f);
     for (int k = 0; k < 4; ++k) {
       SCOPED_TRACE(k);
-      EXPECT_NEAR(d.Matrix[k][0].X, c.after[k].X, 1e-7);
-      EXPECT_NEAR(d.Matrix[k][0].Y, c.after[k].Y, 1e-7);
+      EXPECT_NEAR(d.Matrix[k][0].real(), c.after[k].real(), 1e-7);
+      EXPECT_NEAR(d.Matrix[k][0].imag(), c.after[k].imag(), 1e-7);
     }
   }
 }
@@ -82,8 +83,8 @@ TEST(FullRecalc, TwoPortWorkedValuesAreBitExact) {
   FullRecalc(d, 50.0f);
   EXPECT_EQ(d.Matrix[0][0], (TComplexPoint{-0.2f, 0.0f}));
   EXPECT_EQ(d.Matrix[3][0], (TComplexPoint{-0.2f, 0.0f}));
-  EXPECT_EQ(d.Matrix[1][0].X, 0.0f);
-  EXPECT_EQ(d.Matrix[2][0].X, 0.0f);
+  EXPECT_EQ(d.Matrix[1][0].real(), 0.0f);
+  EXPECT_EQ(d.Matrix[2][0].real(), 0.0f);
 }
 
 TEST(FullRecalc, ZeroDenominatorsNeverStoreNonFiniteValues) {
@@ -98,7 +99,7 @@ TEST(FullRecalc, ZeroDenominatorsNeverStoreNonFiniteValues) {
   // Close to the pole the new S would not fit a float: stored as zero, not infinity.
   TData near = OnePort({Complex(5.0f, 1e-38f)}, 75.0f);
   FullRecalc(near, 50.0f);
-  EXPECT_TRUE(std::isfinite(near.Matrix[0][0].X) && std::isfinite(near.Matrix[0][0].Y));
+  EXPECT_TRUE(std::isfinite(near.Matrix[0][0].real()) && std::isfinite(near.Matrix[0][0].imag()));
 }
 
 TEST(FullRecalc, ThereAndBackRestoresRandomLines) {
@@ -121,11 +122,11 @@ TEST(FullRecalc, ThereAndBackRestoresRandomLines) {
   FullRecalc(one, 75.0f);
   for (int i = 0; i < 200; ++i) {
     for (int k = 0; k < 4; ++k) {
-      EXPECT_NEAR(d.Matrix[k][i].X, original.Matrix[k][i].X, 1e-6) << i << ',' << k;
-      EXPECT_NEAR(d.Matrix[k][i].Y, original.Matrix[k][i].Y, 1e-6) << i << ',' << k;
+      EXPECT_NEAR(d.Matrix[k][i].real(), original.Matrix[k][i].real(), 1e-6) << i << ',' << k;
+      EXPECT_NEAR(d.Matrix[k][i].imag(), original.Matrix[k][i].imag(), 1e-6) << i << ',' << k;
     }
-    EXPECT_NEAR(one.Matrix[0][i].X, originalOne.Matrix[0][i].X, 1e-6) << i;
-    EXPECT_NEAR(one.Matrix[0][i].Y, originalOne.Matrix[0][i].Y, 1e-6) << i;
+    EXPECT_NEAR(one.Matrix[0][i].real(), originalOne.Matrix[0][i].real(), 1e-6) << i;
+    EXPECT_NEAR(one.Matrix[0][i].imag(), originalOne.Matrix[0][i].imag(), 1e-6) << i;
     EXPECT_EQ(d.Frequencies[i], original.Frequencies[i]);
   }
 }
@@ -136,8 +137,8 @@ TEST(FullRecalc, SameReferenceChangesOnlyTheLastDigits) {
   const TData before = d;
   FullRecalc(d, 50.0f);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_NEAR(d.Matrix[k][0].X, before.Matrix[k][0].X, 3e-7) << k;
-    EXPECT_NEAR(d.Matrix[k][0].Y, before.Matrix[k][0].Y, 3e-7) << k;
+    EXPECT_NEAR(d.Matrix[k][0].real(), before.Matrix[k][0].real(), 3e-7) << k;
+    EXPECT_NEAR(d.Matrix[k][0].imag(), before.Matrix[k][0].imag(), 3e-7) << k;
   }
 }
 
@@ -151,7 +152,7 @@ TEST(FullRecalc, EmptyDataSetAndOnePortReadFromFile) {
   two.CountPlots = 2;
   two.Matrix[1].push_back({0.0f, 0.0f});
   FullRecalc(two, 50.0f);
-  EXPECT_EQ(two.Matrix[0][0].X, -0.2f);
+  EXPECT_EQ(two.Matrix[0][0].real(), -0.2f);
   EXPECT_EQ(two.Matrix[1][0], (TComplexPoint{0.0f, 0.0f}));
 }
 

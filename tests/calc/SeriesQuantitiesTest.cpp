@@ -35,13 +35,13 @@ TMismatches Compare(const std::vector<TComplexPoint>& samples) {
   DegreesOf(samples.data(), samples.size(), deg.data());
   TMismatches out;
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const Complex e(samples[i].X, samples[i].Y);
+    const Complex e(samples[i].real(), samples[i].imag());
     const bool dbSame = Bits(db[i].Y) == Bits(static_cast<float>(DecibelOf(Modulus(e))));
     const bool degSame = Bits(deg[i].Y) == Bits(static_cast<float>(PhaseOf(e)));
     out.Decibels += !dbSame;
     out.Degrees += !degSame;
     if (!dbSame || !degSame)
-      ADD_FAILURE() << "sample " << i << " (" << samples[i].X << ", " << samples[i].Y << "): dB " << db[i].Y
+      ADD_FAILURE() << "sample " << i << " (" << samples[i].real() << ", " << samples[i].imag() << "): dB " << db[i].Y
                     << ", degrees " << deg[i].Y;
     if (out.Decibels + out.Degrees > 10) break;
   }

@@ -263,7 +263,7 @@ TEST(Stability, ColumnsOfADataSet) {
   EXPECT_NEAR(c.B1[1], 0.8, 1e-6);  // 0.6 stored as float
 
   TData one(1, 50.0f);
-  one.Frequencies.push_back({100.0f});
+  one.Frequencies.push_back(double(100.0f) * 1e6);
   one.Matrix[0].push_back({0.5f, 0.0f});
   one.CountFrequency = 1;
   EXPECT_TRUE(StabilityColumns(one).K.empty());
@@ -277,14 +277,14 @@ TEST(Stability, TransistorSampleIsConditionallyStableUpToAboutSixteenGigahertz) 
   ASSERT_TRUE(r) << r.Message;
   const TData& d = *r.Data;
   ASSERT_TRUE(d.IsTwoPort());
-  EXPECT_EQ(d.Frequencies.front().X, 1000.0f);
-  EXPECT_EQ(d.Frequencies.back().X, 24000.0f);
+  EXPECT_EQ(d.Mhz(0), 1000.0f);
+  EXPECT_EQ(d.Frequencies.back() / 1e6, 24000.0f);
   const TStabilityColumns c = StabilityColumns(d);
   for (size_t i = 0; i < c.K.size(); ++i) {
     const bool unconditional = StabilityOf(TwoPortS(d, unsigned(i))).Unconditional;
     // μ > 1 and (K > 1, |Δ| < 1) are two tests of the same thing.
-    EXPECT_EQ(unconditional, c.Mu[i] > 1.0) << d.Frequencies[i].X;
-    EXPECT_EQ(unconditional, d.Frequencies[i].X > 16150.0f) << d.Frequencies[i].X;
+    EXPECT_EQ(unconditional, c.Mu[i] > 1.0) << d.Mhz(i);
+    EXPECT_EQ(unconditional, d.Mhz(i) > 16150.0f) << d.Mhz(i);
     EXPECT_EQ(c.GmaxIsMag[i], unconditional ? 1 : 0);
   }
 }

@@ -49,7 +49,7 @@ mode_t Mode(const std::string& path) {
 
 TData OnePort() {
   TData d(1, 50.0f);
-  d.Frequencies = {{100.0f}, {200.0f}};
+  d.Frequencies = {double(100.0f) * 1e6, double(200.0f) * 1e6};
   d.Matrix[0] = {{0.5f, 0.0f}, {0.25f, -0.5f}};
   d.CountFrequency = 2;
   return d;

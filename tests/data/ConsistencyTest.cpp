@@ -55,8 +55,8 @@ TEST(DataSetGuard, EveryBreachIsRefusedWithItsReason) {
        "в списке S21 3 значения, а у однополюсника этот список пуст"},
       {"no element lists", [](TData& d) { d.CountPlots = 0; }, "число элементов матрицы 0 вне пределов 1..4"},
       {"five element lists", [](TData& d) { d.CountPlots = 5; }, "число элементов матрицы 5 вне пределов 1..4"},
-      {"NaN sample", [nan](TData& d) { d.Matrix[2][1].Y = nan; }, "значение S21 в строке 2 не является конечным числом"},
-      {"infinite frequency", [inf](TData& d) { d.Frequencies[2].X = -inf; }, "частота в строке 3 не является конечным числом"},
+      {"NaN sample", [nan](TData& d) { d.Matrix[2][1].imag(nan); }, "значение S21 в строке 2 не является конечным числом"},
+      {"infinite frequency", [inf](TData& d) { d.Frequencies[2] = double(-inf) * 1e6; }, "частота в строке 3 не является конечным числом"},
       {"Rg zero", [](TData& d) { d.Rg = 0.0f; }, "нормировочное сопротивление должно быть > 0"},
       {"Rg negative", [](TData& d) { d.Rg = -50.0f; }, "нормировочное сопротивление должно быть > 0"},
       {"Rg NaN", [nan](TData& d) { d.Rg = nan; }, "нормировочное сопротивление должно быть > 0"},
@@ -92,7 +92,7 @@ TEST(DataSetGuardDeathTest, LineOperationsStayInsideTheLists) {
   TData d = TwoPort(3);
   EXPECT_DEBUG_DEATH(d.RemoveLine(3), "");
   EXPECT_DEBUG_DEATH(d.MoveLine(7, 1), "");
-  EXPECT_EQ(d.InsertPosition(100.0f, 9), 3u);  // a count past the list stops at its end
+  EXPECT_EQ(d.InsertPosition(100e6, 9), 3u);  // a count past the list stops at its end
 #ifdef NDEBUG
   // What is inside the lists is done; what is outside is left alone.
   EXPECT_EQ(shortList.Frequencies.size(), 2u);
@@ -101,7 +101,7 @@ TEST(DataSetGuardDeathTest, LineOperationsStayInsideTheLists) {
   EXPECT_EQ(shortList.CountFrequency, 2);
   EXPECT_EQ(d.Frequencies.size(), 3u);
   EXPECT_EQ(d.CountFrequency, 3);
-  EXPECT_EQ(d.Matrix[0][1].X, 0.1f);
+  EXPECT_EQ(d.Matrix[0][1].real(), 0.1f);
 #endif
 }
 

@@ -102,7 +102,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // atan2(im, re) in degrees (±90° for a purely imaginary S) and a Z or Y
 // that does not exist (open, short, singular matrix) is infinite instead of 0.
 std::vector<float> Expected(const TData& d, unsigned i, unsigned view) {
-  std::vector<float> v{d.Frequencies[i].X};
+  std::vector<float> v{float(d.Mhz(i))};
   const auto pair = [&](Complex z) {
     v.push_back(Shown(z.real()));
     v.push_back(Shown(z.imag()));
@@ -186,7 +186,7 @@ TEST(CsvExport, HeaderNamesColumnsAndUnits) {
   TData fromFile(2, 50.0f);
   fromFile.Matrix[0] = {{0.5f, 0.5f}};
   fromFile.Matrix[1] = {{0.0f, 0.0f}};
-  fromFile.Frequencies = {{10.0f}};
+  fromFile.Frequencies = {double(10.0f) * 1e6};
   fromFile.CountFrequency = 1;
   EXPECT_EQ(CsvText(fromFile, 1), "f [MHz],|S11|,arg S11 [deg]\n10,0.707106769,45\n");
 }
@@ -261,7 +261,7 @@ TEST(CsvExport, GainFiguresOfATwoPort) {
             "100,2.125,4,4,0.25,0.9375,-6.02059991,-inf\n"
             "200,inf,2,2,0.25,0.9375,14.5399746,14.5399746\n");
   TData one(1, 50.0f);
-  one.Frequencies.push_back({100.0f});
+  one.Frequencies.push_back(double(100.0f) * 1e6);
   one.Matrix[0].push_back({0.5f, 0.0f});
   one.CountFrequency = 1;
   EXPECT_EQ(GainCsvText(one), "");

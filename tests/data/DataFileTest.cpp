@@ -58,7 +58,7 @@ TData TwoPort(int lines) {
 TData OnePort(int lines) {
   TData d(1, 75.0f);
   for (int i = 0; i < lines; ++i) {
-    d.Frequencies.push_back({1.0f + i});
+    d.Frequencies.push_back(double(1.0f + i) * 1e6);
     d.Matrix[0].push_back({0.5f, -0.25f * i});
   }
   d.CountFrequency = static_cast<std::int32_t>(lines);

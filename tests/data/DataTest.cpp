@@ -14,11 +14,11 @@ unsigned InsertLine(TData& d, float f, float s11) {
   d.AppendEmptyLine();
   const unsigned n = static_cast<unsigned>(d.Frequencies.size()) - 1;
   EXPECT_EQ(n, static_cast<unsigned>(d.CountFrequency));
-  d.Frequencies[n].X = f;
+  d.Frequencies[n] = double(f) * 1e6;
   d.Matrix[0][n] = {s11, -s11};
   if (d.IsTwoPort())
     for (unsigned k = 1; k < 4; ++k) d.Matrix[k][n] = {s11 + k, 0.0f};
-  const unsigned p = d.InsertPosition(f, static_cast<unsigned>(d.CountFrequency));
+  const unsigned p = d.InsertPosition(double(f) * 1e6, static_cast<unsigned>(d.CountFrequency));
   d.MoveLine(n, p);
   ++d.CountFrequency;
   return p;
@@ -26,7 +26,7 @@ unsigned InsertLine(TData& d, float f, float s11) {
 
 std::vector<float> Frequencies(const TData& d) {
   std::vector<float> f;
-  for (const auto& p : d.Frequencies) f.push_back(p.X);
+  for (const double p : d.Frequencies) f.push_back(float(p / 1e6));
   return f;
 }
 
@@ -59,7 +59,7 @@ TEST(TData, InsertKeepsAscendingOrderAndValuesTravelWithTheirLine) {
   const float s11[] = {0.0f, 0.1f, 0.2f, 0.21f, 0.25f, 0.3f};
   for (unsigned i = 0; i < 6; ++i) {
     EXPECT_EQ(d.Matrix[0][i], (TComplexPoint{s11[i], -s11[i]})) << i;
-    EXPECT_EQ(d.Matrix[3][i].X, s11[i] + 3) << i;
+    EXPECT_EQ(d.Matrix[3][i].real(), s11[i] + 3) << i;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(TData, RemoveLinesDownToEmpty) {
   for (float f : {1.0f, 2.0f, 3.0f}) InsertLine(d, f, f / 10);
   d.RemoveLine(1);
   EXPECT_EQ(Frequencies(d), (std::vector<float>{1.0f, 3.0f}));
-  EXPECT_EQ(d.Matrix[0][1].X, 0.3f);
+  EXPECT_EQ(d.Matrix[0][1].real(), 0.3f);
   ExpectAligned(d);
   d.RemoveLine(1);
   d.RemoveLine(0);
@@ -91,7 +91,7 @@ TEST(TData, OnePortKeepsListsOneToThreeEmpty) {
   EXPECT_EQ(two.Matrix[1].size(), 2u);
   two.RemoveLine(0);
   ExpectAligned(two);
-  EXPECT_EQ(two.Matrix[0][0].X, 0.5f);
+  EXPECT_EQ(two.Matrix[0][0].real(), 0.5f);
 }
 
 TEST(TData, MoveLineToItsOwnPlaceChangesNothing) {
@@ -111,7 +111,7 @@ TEST(TData, AddFrequencyFillsAllFourListsAndLeavesTheCount) {
   EXPECT_EQ(d.Frequencies.size(), 4u);
   EXPECT_EQ(d.CountFrequency, 3);
   // Appended at the end, not in frequency order; values rounded to float.
-  EXPECT_EQ(d.Frequencies[3].X, 0.5f);
+  EXPECT_EQ(d.Mhz(3), 0.5f);
   EXPECT_EQ(d.Matrix[3][3], (TComplexPoint{1.0f / 3.0f, -2.0f / 3.0f}));
 }
 

@@ -24,7 +24,7 @@ class EnglishMessages : public ::testing::Test {
 TData OnePort(const std::vector<float>& frequencies) {
   TData d(1, 50.0f);
   for (float f : frequencies) {
-    d.Frequencies.push_back({f});
+    d.Frequencies.push_back(double(f) * 1e6);
     d.Matrix[0].push_back({0.5f, 0.0f});
   }
   d.CountFrequency = static_cast<std::int32_t>(frequencies.size());

@@ -352,7 +352,7 @@ TEST(NoiseParameters, OperationsThatMakeAnotherCircuitDropThem) {
       {"de-embedding at the input", DeembedInData(noisy, plain, "p"), false},
       {"de-embedding at the output", DeembedOutData(noisy, plain, "p"), false},
       {"ports swapped", FlipData(noisy), false},
-      {"resampled", ResampleData(noisy, {100.0f, 150.0f, 300.0f}, "n"), true},
+      {"resampled", ResampleData(noisy, {100e6, 150e6, 300e6}, "n"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -32,9 +32,9 @@ TEST(SampleFiles, ReadableAscendingPassiveAndStable) {
     EXPECT_EQ(d.Rg, 50.0f);
     EXPECT_EQ(d.CountFrequency, s.lines);
     EXPECT_EQ(d.CountPlots, s.countPlots);
-    EXPECT_EQ(d.Frequencies.front().X, s.first);
-    EXPECT_EQ(d.Frequencies.back().X, s.last);
-    for (int i = 1; i < s.lines; ++i) ASSERT_LT(d.Frequencies[i - 1].X, d.Frequencies[i].X) << i;
+    EXPECT_EQ(d.Mhz(0), s.first);
+    EXPECT_EQ(d.Frequencies.back() / 1e6, s.last);
+    for (int i = 1; i < s.lines; ++i) ASSERT_LT(d.Mhz(i - 1), d.Mhz(i)) << i;
     for (int i = 0; i < s.lines; ++i) {
       // A lossy passive circuit: the power reflected and transmitted from port 1 stays below 1.
       const double p1 = std::norm(d.S(0, i)) + (d.IsTwoPort() ? std::norm(d.S(2, i)) : 0.0);

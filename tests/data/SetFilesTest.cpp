@@ -43,7 +43,7 @@ void ExpectSeriesCapacitor(const TData& d, double c, const std::string& what) {
   EXPECT_EQ(d.Rg, 50.0f) << what;
   for (unsigned i = 0; i < 4; ++i) {
     const double f = 1e9 * (i + 1);
-    EXPECT_EQ(d.Frequencies[i].X, static_cast<float>(f / 1e6)) << what;
+    EXPECT_EQ(d.Mhz(i), static_cast<float>(f / 1e6)) << what;
     const Complex z = 1.0 / Complex(0.0, 2 * std::numbers::pi * f * c);
     const Complex s11 = z / (z + 100.0), s21 = 100.0 / (z + 100.0);
     ExpectNear(d.S(0, i), s11, 2e-7, what + " S11");
@@ -60,12 +60,12 @@ TEST(CitiFile, WrittenByHand) {
   ASSERT_EQ(d.CountPlots, 4);
   ASSERT_EQ(d.CountFrequency, 3);
   EXPECT_EQ(d.Rg, 50.0f);
-  EXPECT_EQ(d.Frequencies[0].X, 1000.0f);
-  EXPECT_EQ(d.Frequencies[1].X, 2000.0f);
-  EXPECT_EQ(d.Frequencies[2].X, 3000.0f);
+  EXPECT_EQ(d.Mhz(0), 1000.0f);
+  EXPECT_EQ(d.Mhz(1), 2000.0f);
+  EXPECT_EQ(d.Mhz(2), 3000.0f);
   // S11 and S22 as written (RI).
-  EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.15f, -0.25f}));
-  EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{-0.15f, 0.03f}));
+  EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.15, -0.25}));
+  EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{-0.15, 0.03}));
   // S21 in MAGANGLE: 0.9∠90°, 0.8∠180°, 0.5∠−45°.
   ExpectNear(d.S(2, 0), {0.0, 0.9}, 1e-7, "S21 1 GHz");
   ExpectNear(d.S(2, 1), {-0.8, 0.0}, 1e-7, "S21 2 GHz");
@@ -115,7 +115,7 @@ TEST(CitiFile, SeveralOuterVariablesNameEverySet) {
   const TLoadResult fifth = DecodeCiti(text, "ab.cti", 5);
   ASSERT_TRUE(fifth) << fifth.Message;
   EXPECT_EQ(fifth.Data->CountPlots, 1);
-  EXPECT_EQ(fifth.Data->Matrix[0], (std::vector<TComplexPoint>{{8.0f, 0.0f}, {9.0f, 0.0f}}));
+  EXPECT_EQ(fifth.Data->Matrix[0], (std::vector<TComplexPoint>{{8.0, 0.0}, {9.0, 0.0}}));
   EXPECT_TRUE(fifth.Note.empty());
 }
 
@@ -147,8 +147,8 @@ TEST(MdifFile, FormsUnitsAndReference) {
     ASSERT_TRUE(r) << r.Message;
     EXPECT_EQ(r.Data->CountPlots, 1);
     EXPECT_EQ(r.Data->Rg, 75.0f);
-    EXPECT_EQ(r.Data->Frequencies, (std::vector<TFloatPoint>{{1.0f}, {2.0f}}));
-    EXPECT_EQ(r.Data->Matrix[0], (std::vector<TComplexPoint>{{0.0f, 0.1f}, {-1.0f, 0.0f}}));
+    EXPECT_EQ(r.Data->Frequencies, (std::vector<double>{1e6, 2e6}));
+    EXPECT_EQ(r.Data->Matrix[0], (std::vector<TComplexPoint>{{0.0, 0.1}, {-1.0, 0.0}}));
     EXPECT_THAT(r.Note, HasSubstr("параметрами Y"));
   }
   const TLoadResult ri = DecodeMdif(
@@ -156,10 +156,10 @@ TEST(MdifFile, FormsUnitsAndReference) {
       "100 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 12\nEND\n",
       "ri.mdif");
   ASSERT_TRUE(ri) << ri.Message;
-  EXPECT_EQ(ri.Data->Frequencies[0].X, 100.0f);
+  EXPECT_EQ(ri.Data->Mhz(0), 100.0f);
   // Columns by name: n21 is S21 (element 2), n12 S12 (element 1).
-  EXPECT_EQ(ri.Data->Matrix[1][0], (TComplexPoint{0.5f, 0.6f}));
-  EXPECT_EQ(ri.Data->Matrix[2][0], (TComplexPoint{0.3f, 0.4f}));
+  EXPECT_EQ(ri.Data->Matrix[1][0], (TComplexPoint{0.5, 0.6}));
+  EXPECT_EQ(ri.Data->Matrix[2][0], (TComplexPoint{0.3, 0.4}));
   EXPECT_THAT(ri.Note, HasSubstr("столбец gmax"));
 }
 
@@ -248,7 +248,7 @@ TEST(SetFiles, LoaderChoosesByNameAndContent) {
     std::ofstream(dir / name, std::ios::binary) << mdif;
     const TLoadResult r = LoadDataFile(dir / name);
     ASSERT_TRUE(r) << name << ": " << r.Message;
-    EXPECT_EQ(r.Data->Frequencies[0].X, 5.0f) << name;
+    EXPECT_EQ(r.Data->Mhz(0), 5.0f) << name;
   }
   // A Touchstone or ".dev" file has one data set: any choice reads it.
   std::ofstream(dir / "t.s1p") << "# MHz S RI R 50\n1 0.5 0\n";

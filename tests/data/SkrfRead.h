@@ -59,12 +59,12 @@ inline std::string SkrfExpected(const TData& d, unsigned lists, float frequencyD
   hex(d.Rg);
   expected += '\n';
   for (int i = 0; i < d.CountFrequency; ++i) {
-    hex(d.Frequencies[i].X / frequencyDivisor);
+    hex(d.Mhz(i) / frequencyDivisor);
     for (unsigned k = 0; k < lists; ++k) {
       expected += ' ';
-      hex(d.Matrix[k][i].X);
+      hex(d.Matrix[k][i].real());
       expected += ' ';
-      hex(d.Matrix[k][i].Y);
+      hex(d.Matrix[k][i].imag());
     }
     expected += '\n';
   }

@@ -94,7 +94,7 @@ void ExpectSame(const TLoadResult& want, const TLoadResult& got, const std::stri
   EXPECT_EQ(std::memcmp(&a.Rg, &b.Rg, sizeof a.Rg), 0) << what;
   EXPECT_EQ(a.CountFrequency, b.CountFrequency) << what;
   ASSERT_EQ(a.Frequencies.size(), b.Frequencies.size()) << what;
-  EXPECT_TRUE(SameBytes(a.Frequencies.data(), b.Frequencies.data(), a.Frequencies.size() * sizeof(TFloatPoint))) << what;
+  EXPECT_TRUE(SameBytes(a.Frequencies.data(), b.Frequencies.data(), a.Frequencies.size() * sizeof(double))) << what;
   for (int k = 0; k < 4; ++k) {
     ASSERT_EQ(a.Matrix[k].size(), b.Matrix[k].size()) << what;
     EXPECT_TRUE(SameBytes(a.Matrix[k].data(), b.Matrix[k].data(), a.Matrix[k].size() * sizeof(TComplexPoint)))

@@ -47,10 +47,10 @@ TEST(TouchstonePortReferences, EqualValuesGiveTheReference) {
     EXPECT_EQ(r.Data->Rg, c.rg) << c.text;
     EXPECT_TRUE(r.Note.empty()) << c.text;
     // The values pass through untouched (version 1 order N11 N21 N12 N22).
-    EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.1f, 0.2f})) << c.text;
-    EXPECT_EQ(r.Data->Matrix[2][0], (TComplexPoint{0.3f, 0.4f})) << c.text;
-    EXPECT_EQ(r.Data->Matrix[1][0], (TComplexPoint{0.5f, 0.6f})) << c.text;
-    EXPECT_EQ(r.Data->Frequencies[0].X, 1000.0f) << c.text;
+    EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.1, 0.2})) << c.text;
+    EXPECT_EQ(r.Data->Matrix[2][0], (TComplexPoint{0.3, 0.4})) << c.text;
+    EXPECT_EQ(r.Data->Matrix[1][0], (TComplexPoint{0.5, 0.6})) << c.text;
+    EXPECT_EQ(r.Data->Mhz(0), 1000.0f) << c.text;
   }
 }
 

@@ -57,7 +57,7 @@ TEST(TouchstoneExamples, OnePortSingleFrequency) {
   EXPECT_EQ(r.Data->CountPlots, 1);
   EXPECT_EQ(r.Data->CountFrequency, 1);
   EXPECT_EQ(r.Data->Rg, 50.0f);
-  EXPECT_EQ(r.Data->Frequencies[0].X, 2.0f);
+  EXPECT_EQ(r.Data->Mhz(0), 2.0f);
   ExpectNear(r.Data->S(0, 0), Deg(0.894, -12.136), 1e-6, "S11");
   for (int k = 1; k < 4; ++k) EXPECT_TRUE(r.Data->Matrix[k].empty());
 }
@@ -78,7 +78,7 @@ TEST(TouchstoneExamples, OnePortZNormalisedAndNot) {
     EXPECT_EQ(r.Data->Rg, c.rg) << c.file;
     ASSERT_EQ(r.Data->CountFrequency, 5) << c.file;
     for (unsigned i = 0; i < 5; ++i) {
-      EXPECT_EQ(r.Data->Frequencies[i].X, 100.0f * (i + 1)) << c.file;
+      EXPECT_EQ(r.Data->Mhz(i), 100.0f * (i + 1)) << c.file;
       const Complex z = SToZ1(r.Data->S(0, i), r.Data->Rg);
       ExpectNear(z, Deg(mag[i] * 75.0, ang[i]), 1e-4 * 75.0, std::string(c.file) + " Z line " + std::to_string(i));
     }
@@ -91,13 +91,13 @@ TEST(TouchstoneExamples, TwoPortRealImaginary) {
   const TData& d = *r.Data;
   EXPECT_EQ(d.CountPlots, 4);
   ASSERT_EQ(d.CountFrequency, 3);
-  EXPECT_EQ(d.Frequencies[0].X, 1000.0f);
-  EXPECT_EQ(d.Frequencies[2].X, 10000.0f);
+  EXPECT_EQ(d.Mhz(0), 1000.0f);
+  EXPECT_EQ(d.Mhz(2), 10000.0f);
   // RI values are taken as written, to the bit.
-  EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.3517f, -0.3054f}));
-  EXPECT_EQ(d.Matrix[2][1], (TComplexPoint{-0.0096f, -0.0298f}));  // S21
-  EXPECT_EQ(d.Matrix[1][2], (TComplexPoint{-0.0134f, 0.0379f}));   // S12
-  EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{0.3419f, 0.3336f}));
+  EXPECT_EQ(d.Matrix[0][1], (TComplexPoint{0.3517, -0.3054}));
+  EXPECT_EQ(d.Matrix[2][1], (TComplexPoint{-0.0096, -0.0298}));  // S21
+  EXPECT_EQ(d.Matrix[1][2], (TComplexPoint{-0.0134, 0.0379}));   // S12
+  EXPECT_EQ(d.Matrix[3][2], (TComplexPoint{0.3419, 0.3336}));
 }
 
 // The noise parameters after the network data leave S alone; the order is
@@ -108,8 +108,8 @@ TEST(TouchstoneExamples, TwoPortWithNoiseData) {
   const TData& d = *r.Data;
   EXPECT_EQ(d.Rg, 50.0f);
   ASSERT_EQ(d.CountFrequency, 2);
-  EXPECT_EQ(d.Frequencies[0].X, 2000.0f);
-  EXPECT_EQ(d.Frequencies[1].X, 22000.0f);
+  EXPECT_EQ(d.Mhz(0), 2000.0f);
+  EXPECT_EQ(d.Mhz(1), 22000.0f);
   ExpectNear(d.S(0, 0), Deg(0.95, -26), 1e-6, "S11");
   ExpectNear(d.S(2, 0), Deg(3.57, 157), 1e-6, "S21");
   ExpectNear(d.S(1, 0), Deg(0.04, 76), 1e-6, "S12");
@@ -183,7 +183,7 @@ TEST(TouchstoneOptions, FrequencyUnits) {
   for (const auto& c : cases) {
     auto r = Parse(std::string("# ") + c.unit + " S RI R 50\n" + c.value + " 0.5 0\n", "u.s1p");
     ASSERT_TRUE(r) << c.unit << ": " << r.Message;
-    EXPECT_FLOAT_EQ(r.Data->Frequencies[0].X, c.mhz) << c.unit;
+    EXPECT_FLOAT_EQ(r.Data->Mhz(0), c.mhz) << c.unit;
   }
 }
 
@@ -209,24 +209,24 @@ TEST(TouchstoneOptions, ValueFormats) {
     ExpectNear(r.Data->S(0, 0), c.want, 1e-7, std::string(c.option) + " " + c.values);
   }
   auto exact = Parse("# MHz S MA R 50\n10 0.5 90\n", "f.s1p");
-  EXPECT_EQ(exact.Data->Matrix[0][0], (TComplexPoint{0.0f, 0.5f}));
+  EXPECT_EQ(exact.Data->Matrix[0][0], (TComplexPoint{0.0, 0.5}));
 }
 
 TEST(TouchstoneOptions, DefaultsAndReference) {
   auto r = Parse("#\n1 0.5 0\n", "d.s1p");
   ASSERT_TRUE(r) << r.Message;
   EXPECT_EQ(r.Data->Rg, 50.0f);
-  EXPECT_EQ(r.Data->Frequencies[0].X, 1000.0f);
+  EXPECT_EQ(r.Data->Mhz(0), 1000.0f);
   // Order of the option words is free; R takes any positive value.
   auto s = Parse("# R 75.5 ri mhz s\n1 0.5 0\n", "d.s1p");
   ASSERT_TRUE(s) << s.Message;
   EXPECT_EQ(s.Data->Rg, 75.5f);
-  EXPECT_EQ(s.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f}));
+  EXPECT_EQ(s.Data->Matrix[0][0], (TComplexPoint{0.5, 0.0}));
   // Only the first option line of a version 1 file counts.
   auto t = Parse("# MHz S RI R 60\n# GHz S MA R 10\n1 0.5 0\n", "d.s1p");
   ASSERT_TRUE(t) << t.Message;
   EXPECT_EQ(t.Data->Rg, 60.0f);
-  EXPECT_EQ(t.Data->Frequencies[0].X, 1.0f);
+  EXPECT_EQ(t.Data->Mhz(0), 1.0f);
 }
 
 // Z and Y in both versions, one-port and two-port: the S read back gives the
@@ -320,24 +320,24 @@ TEST(TouchstoneText, TwoPortDataOrders) {
   for (const auto& c : cases) {
     auto r = Parse(head + c.order + tail);
     ASSERT_TRUE(r) << r.Message;
-    EXPECT_EQ(r.Data->Matrix[0][0].X, 11.0f);
-    EXPECT_EQ(r.Data->Matrix[1][0].X, c.s12) << c.order;
-    EXPECT_EQ(r.Data->Matrix[2][0].X, c.s21) << c.order;
-    EXPECT_EQ(r.Data->Matrix[3][0].X, 44.0f);
+    EXPECT_EQ(r.Data->Matrix[0][0].real(), 11.0f);
+    EXPECT_EQ(r.Data->Matrix[1][0].real(), c.s12) << c.order;
+    EXPECT_EQ(r.Data->Matrix[2][0].real(), c.s21) << c.order;
+    EXPECT_EQ(r.Data->Matrix[3][0].real(), 44.0f);
   }
   // Version 1 is always S11 S21 S12 S22.
   auto v1 = Parse("# MHz S RI R 50\n1 11 0 22 0 33 0 44 0\n");
   ASSERT_TRUE(v1) << v1.Message;
-  EXPECT_EQ(v1.Data->Matrix[1][0].X, 33.0f);
-  EXPECT_EQ(v1.Data->Matrix[2][0].X, 22.0f);
+  EXPECT_EQ(v1.Data->Matrix[1][0].real(), 33.0f);
+  EXPECT_EQ(v1.Data->Matrix[2][0].real(), 22.0f);
   // Lower and upper halves of a symmetric matrix.
   for (const char* format : {"Lower", "Upper"}) {
     auto h = Parse(head + "[Two-Port Data Order] 12_21\n[Matrix Format] " + format +
                    "\n[Number of Frequencies] 1\n[Network Data]\n1 11 0 22 0 44 0\n[End]\n");
     ASSERT_TRUE(h) << format << ": " << h.Message;
-    EXPECT_EQ(h.Data->Matrix[1][0].X, 22.0f) << format;
-    EXPECT_EQ(h.Data->Matrix[2][0].X, 22.0f) << format;
-    EXPECT_EQ(h.Data->Matrix[3][0].X, 44.0f) << format;
+    EXPECT_EQ(h.Data->Matrix[1][0].real(), 22.0f) << format;
+    EXPECT_EQ(h.Data->Matrix[2][0].real(), 22.0f) << format;
+    EXPECT_EQ(h.Data->Matrix[3][0].real(), 44.0f) << format;
   }
 }
 
@@ -360,13 +360,13 @@ TEST(TouchstoneText, VersionTwoReferences) {
       "[Number of Frequencies] 1\n[Network Data]\n1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\n[End]\n");
   ASSERT_TRUE(same) << same.Message;
   EXPECT_EQ(same.Data->Rg, 75.0f);
-  EXPECT_EQ(same.Data->Matrix[3][0], (TComplexPoint{0.7f, 0.8f}));
+  EXPECT_EQ(same.Data->Matrix[3][0], (TComplexPoint{0.7, 0.8}));
   // One port: [Reference] overrides the option line's R.
   auto one = Parse("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Reference] 42\n"
                    "[Number of Frequencies] 1\n[Network Data]\n1 0.5 0\n[End]\n");
   ASSERT_TRUE(one) << one.Message;
   EXPECT_EQ(one.Data->Rg, 42.0f);
-  EXPECT_EQ(one.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f}));
+  EXPECT_EQ(one.Data->Matrix[0][0], (TComplexPoint{0.5, 0.0}));
 }
 
 // ---------------------------------------------------------------------------
@@ -457,7 +457,7 @@ TEST(TouchstoneText, SweepsLongerThanADevFileReadUpToTheLimit) {
   ASSERT_TRUE(ok) << ok.Message;
   EXPECT_EQ(ok.Data->CountFrequency, 40000);
   EXPECT_EQ(DataSetFault(*ok.Data), "");
-  EXPECT_EQ(ok.Data->Frequencies.back().X, 39999.0f);
+  EXPECT_EQ(ok.Data->Frequencies.back() / 1e6, 39999.0f);
   EXPECT_EQ(ok.Data->S(0, 39999), Complex(0.5, -0.25));
   // One line more than a data set holds is refused at that line.
   std::string huge = "# MHz S RI R 50\n";
@@ -509,7 +509,7 @@ TData SampleData(std::uint16_t plots, int lines, unsigned seed) {
   };
   float f = 0.1f;
   for (int i = 0; i < lines; ++i) {
-    d.Frequencies.push_back({f});
+    d.Frequencies.push_back(double(f) * 1e6);
     f = std::nextafter(f, 1e9f) * 1.01f;
     for (unsigned k = 0; k < d.ElementLists(); ++k) d.Matrix[k].push_back({odd(i + k), value(gen)});
   }
@@ -520,7 +520,8 @@ TData SampleData(std::uint16_t plots, int lines, unsigned seed) {
 
 TEST(TouchstoneWriting, TextLayout) {
   TData d(4, 75.0f);
-  d.Frequencies = {{1.5f}};
+  d.SinglePrecision = true;  // float MHz and float S, written as their shortest float texts
+  d.Frequencies = {double(1.5f) * 1e6};
   d.Matrix[0] = {{0.1f, 0.2f}};
   d.Matrix[1] = {{0.3f, 0.4f}};  // S12
   d.Matrix[2] = {{0.5f, 0.6f}};  // S21
@@ -755,7 +756,7 @@ TEST(TouchstoneText, WindowsByteOrderMarkAndEndOfFileByte) {
     auto r = LoadDataFile(path);
     ASSERT_TRUE(r) << c.name << ": " << r.Message;
     EXPECT_EQ(r.Data->CountFrequency, 1) << c.name;
-    EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.5f, 0.0f})) << c.name;
+    EXPECT_EQ(r.Data->Matrix[0][0], (TComplexPoint{0.5, 0.0})) << c.name;
   }
 }
 
@@ -822,7 +823,7 @@ TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything
           auto back = LoadDataFile(path);
           ASSERT_TRUE(back) << back.Message;
           EXPECT_EQ(back.Data->Frequencies, d.Frequencies);
-          EXPECT_EQ(std::signbit(back.Data->Frequencies[0].X), std::signbit(d.Frequencies[0].X));
+          EXPECT_EQ(std::signbit(back.Data->Mhz(0)), std::signbit(d.Mhz(0)));
           continue;
         }
         EXPECT_FALSE(saved) << ext;
@@ -840,7 +841,8 @@ TEST(TouchstoneWriting, RefusesFallingOrNegativeFrequenciesBeforeWritingAnything
 
 TEST(TouchstoneWriting, VersionTwoLayout) {
   TData d(4, 75.0f);
-  d.Frequencies = {{1.5f}, {2.0f}};
+  d.SinglePrecision = true;
+  d.Frequencies = {double(1.5f) * 1e6, double(2.0f) * 1e6};
   d.Matrix[0] = {{0.1f, 0.2f}, {1.0f, 0.0f}};
   d.Matrix[1] = {{0.3f, 0.4f}, {1.0f, 0.0f}};  // S12
   d.Matrix[2] = {{0.5f, 0.6f}, {1.0f, 0.0f}};  // S21

@@ -118,10 +118,10 @@ TEST(EditLine, TypedValuesAreStoredAsS) {
     editor->PInputFrequency->setText("12.5");
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted) << c.Name;
-    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 12.5f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Mhz(0), 12.5f) << c.Name;
     for (size_t k = 0; k < c.Expected.size(); ++k) {
-      EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].X, static_cast<float>(c.Expected[k].real())) << c.Name << " S" << k;
-      EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].Y, static_cast<float>(c.Expected[k].imag())) << c.Name << " S" << k;
+      EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].real(), static_cast<float>(c.Expected[k].real())) << c.Name << " S" << k;
+      EXPECT_FLOAT_EQ(Doc.Data()->Matrix[k][0].imag(), static_cast<float>(c.Expected[k].imag())) << c.Name << " S" << k;
     }
   }
 }
@@ -150,13 +150,13 @@ TEST(EditLine, ConfirmingUnchangedKeepsTheLineBitForBit) {
     auto editor = MakeEditor(Doc, c.Mode);
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted) << c.Name;
-    EXPECT_EQ(Doc.Data()->Frequencies[0].X, before.Frequencies[0].X) << c.Name;
+    EXPECT_EQ(Doc.Data()->Mhz(0), before.Mhz(0)) << c.Name;
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
     // Only the frequency typed anew: S still kept exactly.
     auto again = MakeEditor(Doc, c.Mode);
     again->PInputFrequency->setText("77");
     again->OkButton->click();
-    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 77.0f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Mhz(0), 77.0f) << c.Name;
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name << k;
   }
 }
@@ -170,8 +170,8 @@ TEST(EditLine, ValuesRoundTripToFourDecimals) {
     EXPECT_EQ(editor->Inputs[1]->text(), "180.0000");
     editor->Inputs[0]->setText("0.5");  // typed anew: the line is converted from its texts
     editor->OkButton->click();
-    EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].X, -0.5f);
-    EXPECT_LT(std::fabs(Doc.Data()->Matrix[0][0].Y), 1e-7f);
+    EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].real(), -0.5f);
+    EXPECT_LT(std::fabs(Doc.Data()->Matrix[0][0].imag()), 1e-7f);
     auto reopened = MakeEditor(Doc, 1);
     EXPECT_EQ(reopened->Inputs[0]->text().trimmed(), "0.5000");
     EXPECT_EQ(std::fabs(ReadNumber(reopened->Inputs[1]->text().toUtf8().constData())), 180.0);
@@ -233,9 +233,9 @@ TEST(EditLine, CommaEmptyAndTextFieldsReadAsTheNumberBeforeThem) {
     editor->PInputFrequency->setText(c.Frequencies);
     editor->OkButton->click();
     EXPECT_EQ(editor->result(), QDialog::Accepted);
-    EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].X, c.ExpectedX) << c.Magnitude;
-    EXPECT_EQ(Doc.Data()->Matrix[0][0].Y, 0.0f) << c.Magnitude;
-    EXPECT_EQ(Doc.Data()->Frequencies[0].X, c.ExpectedF) << c.Frequencies;
+    EXPECT_FLOAT_EQ(Doc.Data()->Matrix[0][0].real(), c.ExpectedX) << c.Magnitude;
+    EXPECT_EQ(Doc.Data()->Matrix[0][0].imag(), 0.0f) << c.Magnitude;
+    EXPECT_EQ(Doc.Data()->Mhz(0), c.ExpectedF) << c.Frequencies;
   }
 }
 
@@ -274,7 +274,7 @@ TEST(EditLine, ValuesWithoutAFiniteSAreRefused) {
     EXPECT_EQ(seen.Icon, QMessageBox::Warning);
     EXPECT_TRUE(editor->isVisible()) << c.Name;  // the dialog stays open
     EXPECT_NE(editor->result(), QDialog::Accepted);
-    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 10.0f) << c.Name;
+    EXPECT_EQ(Doc.Data()->Mhz(0), 10.0f) << c.Name;
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0])) << c.Name;
   }
 }
@@ -292,7 +292,7 @@ TEST(EditLine, CancelAndTitleBarCloseLeaveTheLine) {
       else editor.CancelButton->click();
     });
     EXPECT_EQ(editor.exec(), QDialog::Rejected);
-    EXPECT_EQ(Doc.Data()->Frequencies[0].X, 10.0f);
+    EXPECT_EQ(Doc.Data()->Mhz(0), 10.0f);
     for (unsigned k = 0; k < 4; ++k) EXPECT_TRUE(SameBits(Doc.Data()->Matrix[k][0], before.Matrix[k][0]));
   }
 }

@@ -67,6 +67,6 @@ TEST(GridDialog, TypedGridIsReadOrRefusedWithTheReason) {
   dialog.PPoints->setText("3");
   EXPECT_EQ(CanCloseMessage(dialog, ok), "");
   EXPECT_TRUE(ok);
-  EXPECT_EQ(dialog.Grid(), (std::vector<float>{0.5f, 1.0f, 1.5f}));
+  EXPECT_EQ(dialog.Grid(), (std::vector<double>{0.5e6, 1.0e6, 1.5e6}));
   EXPECT_EQ(dialog.GridText(), "Приведение к сетке 0,5…1.5 МГц (точек: 3)");
 }

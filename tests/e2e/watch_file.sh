@@ -71,7 +71,7 @@ e2e_key "$FRAME_TITLE" ctrl+m
 e2e_wait_dumps 1 "$mark"
 
 python3 "$E2E_WORK/writer.py" "$data" "$E2E_WORK/writes.log" 20 0.5
-e2e_wait_output "first 0.200000003 last 0.200000003"
+e2e_wait_output "first 0.2 last 0.2"
 cp "$data" "$E2E_WORK/v20.s2p"
 e2e_settle
 e2e_shot watch-file
@@ -107,6 +107,6 @@ e2e_wait_output "DUMP status Файл dut.s2p изменён, но не проч
 [ "$(grep -c "^DUMP watch reload" "$KOLDRAN_OUT")" = "$reloads" ] || fail "a broken file was taken"
 e2e_shot watch-broken
 sed -e 's/ 0\.2 / 0.21 /g' -e 's/ 0\.2$/ 0.21/' "$E2E_WORK/v20.s2p" >"$data.part" && mv "$data.part" "$data"
-e2e_wait_output "first 0.209999993 last 0.209999993"
+e2e_wait_output "first 0.21 last 0.21"
 e2e_quit
 echo "PASS"

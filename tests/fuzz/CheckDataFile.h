@@ -28,7 +28,7 @@ inline std::string CheckDataFile(std::string_view bytes) {
     const std::size_t expected = k < d.CountPlots ? d.Frequencies.size() : 0;
     if (d.Matrix[k].size() != expected) return "element list " + std::to_string(k) + " has a wrong length";
     for (const auto& s : d.Matrix[k])
-      if (!std::isfinite(s.X) || !std::isfinite(s.Y)) return "non-finite sample accepted";
+      if (!std::isfinite(s.real()) || !std::isfinite(s.imag())) return "non-finite sample accepted";
   }
   // Writing and reading again gives the same data (element count 1 is written as 2).
   const std::string again = EncodeDataFile(d);

@@ -54,7 +54,7 @@ std::string Check(std::string_view bytes, const std::string& name, Decode decode
     if (const std::string fault = DataSetFault(d); !fault.empty()) return "inconsistent data set: " + fault + as;
     if (!(d.Rg > 0.0f)) return "Rg not positive" + as;
     for (std::size_t i = 0; i < d.Frequencies.size(); ++i)
-      if (d.Frequencies[i].X < 0.0f || (i > 0 && d.Frequencies[i].X < d.Frequencies[i - 1].X))
+      if (d.Mhz(i) < 0.0f || (i > 0 && d.Mhz(i) < d.Mhz(i - 1)))
         return "accepted a falling or negative frequency" + as;
     const std::string text = EncodeTouchstone(d, 1);
     const TLoadResult back = DecodeTouchstone(text, "back.s2p", d.CountPlots == 4 ? 2 : 1);

@@ -24,7 +24,7 @@ inline std::string SameData(const TData& a, const TData& b) {
   if (!SameBits(&a.Rg, &b.Rg, sizeof a.Rg)) return "Rg changed";
   if (a.CountFrequency != b.CountFrequency || a.Frequencies.size() != b.Frequencies.size())
     return "line count changed";
-  if (!SameBits(a.Frequencies.data(), b.Frequencies.data(), a.Frequencies.size() * sizeof(TFloatPoint)))
+  if (!SameBits(a.Frequencies.data(), b.Frequencies.data(), a.Frequencies.size() * sizeof(double)))
     return "frequencies changed";
   for (unsigned k = 0; k < 4; ++k)
     if (a.Matrix[k].size() != b.Matrix[k].size() ||
@@ -55,7 +55,7 @@ inline std::string CheckTouchstone(std::string_view bytes) {
     if (d.CountPlots != 1 && d.CountPlots != 4) return "port count is neither 1 nor 2" + as;
     if (const std::string fault = DataSetFault(d); !fault.empty()) return "inconsistent data set: " + fault + as;
     for (std::size_t i = 0; i < d.Frequencies.size(); ++i)
-      if (d.Frequencies[i].X < 0.0f || (i > 0 && d.Frequencies[i].X < d.Frequencies[i - 1].X))
+      if (d.Mhz(i) < 0.0f || (i > 0 && d.Mhz(i) < d.Mhz(i - 1)))
         return "accepted a falling or negative frequency" + as;
     // Written and read again, as version 1 and as version 2, the bits stay.
     for (int version = 1; version <= 2; ++version) {

@@ -106,7 +106,7 @@ TEST(AmplifierCircles, ChartDrawsTheCirclesOfTheMarkersLine) {
   chart->SetLabelMode();
   const auto lineAt = [&](float mhz) {
     for (size_t i = 0; i < Doc.Data()->Frequencies.size(); ++i)
-      if (Doc.Data()->Frequencies[i].X == mhz) return int(i);
+      if (Doc.Data()->Mhz(i) == mhz) return int(i);
     return -1;
   };
   // The hatch colours inside the chart (|Γ| < 0.98), away from the curves' colours.

@@ -56,7 +56,7 @@ TEST(PlotCoordinates, MapToLogical) {
 }
 
 TEST(PlotCoordinates, CalculationWindowSnapsToDataFrequencies) {
-  const std::vector<float> f = {10, 20, 30, 40, 50};
+  const std::vector<double> f = {10, 20, 30, 40, 50};
   struct Case {
     const char *typedMin, *typedMax;
     TFrequencyWindow before;
@@ -85,7 +85,7 @@ TEST(PlotCoordinates, CalculationWindowSnapsToDataFrequencies) {
 }
 
 TEST(PlotCoordinates, CalculationWindowWritesSixDigits) {
-  const std::vector<float> f = {100.123456f, 200.987654f};
+  const std::vector<double> f = {100.123456, 200.987654};
   TScaleTexts m{};
   std::strcpy(m.fFmin, "150");
   std::strcpy(m.fFmax, "150");
@@ -309,7 +309,7 @@ TEST(AxisLabelThinning, EveryOtherThenEveryFifthAndClearOfTheUnit) {
 }
 
 TEST(FrequencyAxisForNewData, WholeStaysWholeNarrowedIsKeptWhileItOverlaps) {
-  const std::vector<TFloatPoint> ghz = {{75000}, {80000}, {85000}, {90000}, {95000}, {100000}, {105000}, {110000}};
+  const std::vector<double> ghz = {75000e6, 80000e6, 85000e6, 90000e6, 95000e6, 100000e6, 105000e6, 110000e6};
   struct Case {
     TFrequencyAxis current;
     bool whole;

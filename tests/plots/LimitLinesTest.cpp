@@ -131,7 +131,7 @@ TEST_F(PlotLimitsTest, APlotShowingTheDifferenceToAReferenceJudgesTheDifference)
   // |S21| = 0.9 against a reference of 0.8: 20·log₁₀(0.9/0.8) = 1.023 dB.
   MakeBand(Doc, 100, 200, 11);
   auto reference = std::make_unique<TData>(*Doc.Data());
-  for (TComplexPoint& p : reference->Matrix[2]) p = TComplexPoint{p.X * 8.0f / 9.0f, p.Y * 8.0f / 9.0f};
+  for (TComplexPoint& p : reference->Matrix[2]) p = TComplexPoint{float(p.real()) * 8.0f / 9.0f, float(p.imag()) * 8.0f / 9.0f};
   Doc.References().emplace_back("ref.s2p", std::move(reference));
   TSDecibel plot(nullptr, Doc, "Модуль S, дБ");
   TLimitSegment s = Lower(100, 200, 0.5);

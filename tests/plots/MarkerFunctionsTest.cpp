@@ -119,7 +119,7 @@ TEST_F(MarkerFunctionsTest, KeptBandFollowsAnEditAndTheMarker) {
   // Transmission halved below the peak's line, in place, then the refresh every edit sends.
   const int peak = plot.ActiveFrequency;
   for (int i = 0; i < peak; ++i)
-    for (int j : {1, 2}) Doc.Data()->Matrix[j][i] = {0.5f * Doc.Data()->Matrix[j][i].X, 0.5f * Doc.Data()->Matrix[j][i].Y};
+    for (int j : {1, 2}) Doc.Data()->Matrix[j][i] = {0.5f * Doc.Data()->Matrix[j][i].real(), 0.5f * Doc.Data()->Matrix[j][i].imag()};
   plot.RefreshData();
   TSDecibel fresh(nullptr, Doc, "Модуль S, дБ");
   fresh.Functions.Band = true;

@@ -383,7 +383,7 @@ TEST_F(PlotWindowTest, LabelReadoutOfASecondOnePortCurve) {
 
 TEST_F(PlotWindowTest, ZeroWidthRangesDoNotStopTheWindow) {
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 3);
-  for (TFloatPoint& f : Doc.Data()->Frequencies) f.X = 150.0f;  // all lines at one frequency
+  for (double& f : Doc.Data()->Frequencies) f = 150e6;  // all lines at one frequency
   auto plot = Open<TSModulusPlot>();
   plot->fSmin = plot->fSmax = 0.5f;
   plot->SetLabelMode();

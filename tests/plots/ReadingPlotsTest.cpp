@@ -493,7 +493,7 @@ TEST_F(ReadingPlotsTest, DecibelVswrAndGroupDelayKeepEveryDigitOfTheSamples) {
     const unsigned lo = i == 0 ? 0 : i - 1, hi = i == 20 ? 20 : i + 1;
     // The phase step from line lo to line hi in degrees, from the stored samples in double.
     const double step = std::arg(d.S(2, hi) / d.S(2, lo)) * 180.0 / 3.141592653589793;
-    const double tau = -step / (360.0 * (double(d.Frequencies[hi].X) - double(d.Frequencies[lo].X))) * 1000.0;
+    const double tau = -step / (360.0 * (double(d.Mhz(hi)) - double(d.Mhz(lo)))) * 1000.0;
     EXPECT_NEAR(delay->Plots[2].UniquePoints[i].Y, tau, 1e-6 * tau) << i;
     EXPECT_NEAR(delay->MarkerValue(2, int(i)), tau, 1e-9 * tau) << i;
   }

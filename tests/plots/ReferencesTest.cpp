@@ -74,7 +74,7 @@ TEST_F(ReferencesTest, AReferenceAtAnotherRgIsDrawnWhereItsConvertedValuesSay) {
   EXPECT_GT(CountInRow(image, 1260 - 800, Qt::red, 101, 1099), 900);  // the solid current curve
   // The reference as read stays as it was.
   EXPECT_EQ(Doc.References()[0].Data->Rg, 75.0f);
-  EXPECT_EQ(Doc.References()[0].Data->Matrix[0][0].X, 0.2f);
+  EXPECT_EQ(Doc.References()[0].Data->Matrix[0][0].real(), 0.2f);
 
   // On the chart: S11 = 0.1·i/2 along the real axis (0 … 0.5) at 75 ohms runs,
   // converted, from (0 + 0.2)/(1 + 0) = 0.2 to (0.5 + 0.2)/(1 + 0.1) = 0.6364.
@@ -269,7 +269,7 @@ TEST_F(ReferencesTest, WindowsInOneTraceModeShareTheDataAgainstTheReferenceAndFo
   // A line changed in place (same data set, same Rg): each window's refresh
   // sees it, and the two share the new difference again.
   const std::shared_ptr<TData> before = modul.TraceSet;
-  Doc.Data()->Matrix[0][1] = {Doc.Data()->Matrix[0][1].X + 0.5f, Doc.Data()->Matrix[0][1].Y};
+  Doc.Data()->Matrix[0][1] = {Doc.Data()->Matrix[0][1].real() + 0.5f, Doc.Data()->Matrix[0][1].imag()};
   for (TBasePlot* plot : std::initializer_list<TBasePlot*>{&modul, &phase}) plot->RefreshData();
   EXPECT_NE(modul.TraceSet, before);
   EXPECT_EQ(modul.TraceSet, phase.TraceSet);

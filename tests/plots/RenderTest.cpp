@@ -64,8 +64,8 @@ TEST_F(RenderTest, CurvesPointSquaresAndFrame) {
 TEST_F(RenderTest, RepeatedFirstPointGetsItsSquare) {
   // Lines 0 and 1 at one frequency and value: the second point has a square.
   MakeOnePort(Doc, {0.5, 0.0}, 50.0f, 3);
-  Doc.Data()->Frequencies[1].X = 100.0f;
-  Doc.Data()->Frequencies[2].X = 200.0f;
+  Doc.Data()->Frequencies[1] = double(100.0f) * 1e6;
+  Doc.Data()->Frequencies[2] = double(200.0f) * 1e6;
   TSReal plot(nullptr, Doc, "Re S");
   plot.IsSmooth = false;  // the plain pixel look
   plot.fSmin = 0.0f;
@@ -151,7 +151,7 @@ TEST_F(RenderTest, EveryPlotKindRenders) {
 
 TEST_F(RenderTest, ZeroWidthRangeDrawsFrameAndGrid) {
   MakeOnePort(Doc, {0.5, 0.5}, 50.0f, 4);
-  for (TFloatPoint& f : Doc.Data()->Frequencies) f.X = 150.0f;
+  for (double& f : Doc.Data()->Frequencies) f = 150e6;
   TSModulusPlot plot(nullptr, Doc, "| S |");
   plot.IsSmooth = false;  // the plain pixel look
   const QImage image = plot.Render(W, H);

@@ -241,7 +241,7 @@ TEST_F(SmithOptionsTest, GridCurvesAndMarkerFollowTheMagnification) {
   // A reference data set is magnified with the chart: its S21 = 0.1·i + j0.01
   // runs 0.01 above the axis, 32 pixels at zoom 8 (4 on the whole chart).
   auto reference = std::make_unique<TData>(*Doc.Data());
-  for (TComplexPoint& s : reference->Matrix[2]) s.Y = 0.01f;
+  for (TComplexPoint& s : reference->Matrix[2]) s.imag(0.01f);
   Doc.References().emplace_back("reference.dev", std::move(reference));
   chart->View = {8.0, 0.5, 0.0};
   const QImage compared = chart->Render(800, 800);

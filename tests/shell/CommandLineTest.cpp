@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "calc/Renorm.h"
@@ -28,15 +29,25 @@ std::unique_ptr<TData> Load(const QString& path) {
   return std::move(r.Data);
 }
 
-// Same lines, same Rg and the same bits in every stored sample.
+// Same lines, same Rg and the same bits in every number as a ".dev" file
+// holds it (float MHz, float S): what a conversion through ".dev" keeps.
 void ExpectSameBits(const TData& a, const TData& b) {
   ASSERT_EQ(a.CountFrequency, b.CountFrequency);
   ASSERT_EQ(a.IsTwoPort(), b.IsTwoPort());
   EXPECT_EQ(0, std::memcmp(&a.Rg, &b.Rg, sizeof a.Rg));
   const unsigned n = static_cast<unsigned>(a.CountFrequency);
-  EXPECT_EQ(0, std::memcmp(a.Frequencies.data(), b.Frequencies.data(), n * sizeof(TFloatPoint)));
+  const auto bits = [](double v) {
+    const float f = static_cast<float>(v);
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+  };
+  for (unsigned i = 0; i < n; ++i) EXPECT_EQ(bits(a.Mhz(i)), bits(b.Mhz(i))) << "line " << i;
   for (unsigned k = 0; k < a.ElementLists() && k < b.ElementLists(); ++k)
-    EXPECT_EQ(0, std::memcmp(a.Matrix[k].data(), b.Matrix[k].data(), n * sizeof(TComplexPoint))) << "element " << k;
+    for (unsigned i = 0; i < n; ++i) {
+      EXPECT_EQ(bits(a.Matrix[k][i].real()), bits(b.Matrix[k][i].real())) << "element " << k << " line " << i;
+      EXPECT_EQ(bits(a.Matrix[k][i].imag()), bits(b.Matrix[k][i].imag())) << "element " << k << " line " << i;
+    }
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ class FileWatchFrameTest : public TFrameFixture {
     Settings::SetFlag(SettingKey::WatchFile, false);
     TFrameFixture::TearDown();
   }
-  double FirstS11() const { return Frame->Doc->Data() ? Frame->Doc->Data()->Matrix[0].front().X : -1.0; }
+  double FirstS11() const { return Frame->Doc->Data() ? Frame->Doc->Data()->Matrix[0].front().real() : -1.0; }
 };
 
 TEST_F(FileWatchFrameTest, ReloadsKeepingWindowsAsksOverChangesAndSkipsBrokenFiles) {

@@ -41,7 +41,7 @@ namespace {
 std::string Bits(const TData& d) {
   std::string bits(reinterpret_cast<const char*>(&d.Rg), sizeof d.Rg);
   bits.append(reinterpret_cast<const char*>(&d.CountFrequency), sizeof d.CountFrequency);
-  bits.append(reinterpret_cast<const char*>(d.Frequencies.data()), d.Frequencies.size() * sizeof(TFloatPoint));
+  bits.append(reinterpret_cast<const char*>(d.Frequencies.data()), d.Frequencies.size() * sizeof(double));
   for (const auto& list : d.Matrix)
     bits.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(TComplexPoint)) += '|';
   return bits;
@@ -120,7 +120,7 @@ TEST_F(FrameComfortTest, UndoAndRedoGiveBackEveryBit) {
     editor->OkButton->click();
   });
   table->WMKeyDown(Qt::Key_Insert);
-  EXPECT_EQ(Frame->Doc->Data()->Frequencies[1].X, 125.0f);
+  EXPECT_EQ(Frame->Doc->Data()->Mhz(1), 125.0f);
   states.push_back(Bits(*Frame->Doc->Data()));
   // 3. Line 0 deleted.
   table->SetFrequency(0);

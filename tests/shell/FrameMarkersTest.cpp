@@ -140,7 +140,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
   ASSERT_NE(db, nullptr);
   ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("80075")));
   const int line = db->ActiveFrequency;
-  ASSERT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[line].X, 80100.0f);
+  ASSERT_FLOAT_EQ(Frame->Doc->Data()->Mhz(line), 80100.0f);
   Frame->Command(CM_ADDMARKER);
   ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("95000")));
   ASSERT_TRUE(db->ToggleDelta());
@@ -175,7 +175,7 @@ TEST_F(FrameMarkersTest, SelectingMarkerOneNeverMovesIt) {
 
   // A typed frequency outside the band stays where it was typed, as for marker 2.
   ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("76000")));
-  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[db->ActiveFrequency].X, 76000.0f);
+  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Mhz(db->ActiveFrequency), 76000.0f);
   db->SetActiveMarker(2);
   ASSERT_TRUE(Frame->MarkerAtFrequencyText(db, QStringLiteral("109000")));
   EXPECT_FLOAT_EQ(db->Markers[0].At, 109000.0f);
@@ -236,7 +236,7 @@ TEST_F(FrameMarkersTest, MarkerFrequencyIsAskedInTheUnitThePlotShows) {
     EXPECT_EQ(label, QString::fromUtf8(c.label));
   }
   // 90.07 GHz lands on the 90 100 MHz line, not on a line near 90 MHz.
-  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Frequencies[db->ActiveFrequency].X, 90100.0f);
+  EXPECT_FLOAT_EQ(Frame->Doc->Data()->Mhz(db->ActiveFrequency), 90100.0f);
   Frame->SetFrequencyUnit(TFrequencyUnit::MHz);
 }
 

@@ -111,7 +111,7 @@ TEST_F(FrameTimeDomainTest, AGateAppliedAndUndone) {
   // |S11| flat near 0.2 in the band's middle, the grid as it was.
   ASSERT_EQ(Frame->Doc->Data()->CountFrequency, 901);
   for (int i = 200; i <= 700; ++i) {
-    EXPECT_EQ(Frame->Doc->Data()->Frequencies[i].X, original.Frequencies[i].X);
+    EXPECT_EQ(Frame->Doc->Data()->Mhz(i), original.Mhz(i));
     EXPECT_NEAR(std::abs(Frame->Doc->Data()->S(0, i)), 0.2, 0.006) << i;
   }
   EXPECT_TRUE(Frame->PlotLine->GetText().contains(QStringLiteral("Стробировано")));

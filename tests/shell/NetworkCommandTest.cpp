@@ -39,13 +39,21 @@ std::unique_ptr<TData> Load(const QString& path) {
   return std::move(r.Data);
 }
 
-// Every stored bit of the data set: Rg, the line count, frequencies, samples.
+// Every bit of the data set as a ".dev" file holds it (the inputs are of
+// that precision): Rg, the line count, float MHz, float samples.
 std::string Bits(const TData& d) {
   std::string bits(reinterpret_cast<const char*>(&d.Rg), sizeof d.Rg);
   bits += std::to_string(d.CountPlots) + "/" + std::to_string(d.CountFrequency) + "/";
-  bits.append(reinterpret_cast<const char*>(d.Frequencies.data()), d.Frequencies.size() * sizeof(TFloatPoint));
+  const auto put = [&bits](double v) {
+    const float f = static_cast<float>(v);
+    bits.append(reinterpret_cast<const char*>(&f), sizeof f);
+  };
+  for (std::size_t i = 0; i < d.Frequencies.size(); ++i) put(d.Mhz(i));
   for (const auto& list : d.Matrix)
-    bits.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(TComplexPoint));
+    for (const TComplexPoint& s : list) {
+      put(s.real());
+      put(s.imag());
+    }
   return bits;
 }
 
@@ -198,7 +206,7 @@ TEST_F(FrameNetworkTest, EachOperationIsOneUndoStepAndEveryWindowShowsIt) {
   EXPECT_EQ(table->TableRow(0).toStdString(), TableRowText(now, 0, 1, TFontMeasure(table->PTableBox->font())));
 
   ASSERT_TRUE(Frame->FlipPorts());
-  ASSERT_TRUE(Frame->ResampleTo({1000.0f, 1250.0f, 1500.0f}, "сетка"));
+  ASSERT_TRUE(Frame->ResampleTo({1000e6, 1250e6, 1500e6}, "сетка"));
   EXPECT_EQ(Frame->Doc->Data()->CountFrequency, 3);
   EXPECT_EQ(table->PTableBox->model()->rowCount(), 3);
   EXPECT_EQ(Frame->Doc->Undo()->count(), 3);

@@ -127,7 +127,7 @@ TEST_F(FrameNoiseTest, UndoGivesBackWhatAStepDroppedOrRenormalised) {
   // A line edited: the same.
   const TLineValues old = ReadLine(*Frame->Doc->Data(), 1);
   TLineValues edited = old;
-  edited.S[0].X = 0.5f;
+  edited.S[0].real(0.5f);
   WriteLine(*Frame->Doc->Data(), 1, edited);
   Frame->Doc->Undo()->push(new TEditStep(*Frame->Doc, 1, old, edited));
   EXPECT_TRUE(Frame->Doc->Data()->Noise.empty());

@@ -55,7 +55,7 @@ TEST(CMFilePrint, CancelPrintsNothingAndNoPrinterOffersPdf) {
   ASSERT_EQ(GetPrinterDC(), nullptr);
 
   Doc.SetData(std::make_unique<TData>(1, 50.0f));
-  Doc.Data()->Frequencies = {{5.0f}, {6.0f}};
+  Doc.Data()->Frequencies = {double(5.0f) * 1e6, double(6.0f) * 1e6};
   Doc.Data()->Matrix[0] = {{0.5f, 0.0f}, {0.0f, 0.0f}};
   Doc.Data()->CountFrequency = 2;
 

@@ -34,7 +34,7 @@ namespace {
 
 // Adds line f with the given samples to `data` (element lists 0 .. CountPlots-1).
 void AddLine(TData& data, float f, std::initializer_list<std::complex<double>> s) {
-  data.Frequencies.push_back({f});
+  data.Frequencies.push_back(double(f) * 1e6);
   unsigned k = 0;
   for (const auto& v : s) data.Matrix[k++].push_back({static_cast<float>(v.real()), static_cast<float>(v.imag())});
   ++data.CountFrequency;

@@ -105,7 +105,7 @@ TEST(QualityCommandLine, ConvertWritesTheMendedNetwork) {
   for (unsigned i = 0; i < 5; ++i) {
     EXPECT_EQ(read.Data->S(1, i), read.Data->S(2, i));
     EXPECT_NEAR(read.Data->S(1, i).real(), 5.005, 1e-6);
-    EXPECT_EQ(read.Data->S(0, i), std::complex<double>(0.1f, 0.0));
+    EXPECT_EQ(read.Data->S(0, i), std::complex<double>(0.1, 0.0));  // kept as written
   }
 
   const TRun both = RunKoldran({"--convert", "amp.s2p", "both.s2p", "--make-passive", "--make-reciprocal"}, dir.path());

@@ -759,7 +759,7 @@ TEST_F(WorkspaceFrameTest, AReferenceFromAFileOfSeveralDataSetsComesBackWithItsS
   EXPECT_EQ(asked, 2);
   ASSERT_EQ(Frame->Doc->References().size(), 1u);
   EXPECT_EQ(Frame->Doc->References()[0].DataSet, 3);
-  EXPECT_EQ(Frame->Doc->References()[0].Data->S(0, 0), std::complex<double>(0.3f, 0.0f));
+  EXPECT_EQ(Frame->Doc->References()[0].Data->S(0, 0), std::complex<double>(0.3, 0.0));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::unique_ptr<TData> OneTwoThree() {
 
 std::vector<float> FrequencyTexts(TDocument& Doc) {
   std::vector<float> f;
-  for (const TFloatPoint& p : Doc.Data()->Frequencies) f.push_back(p.X);
+  for (const double p : Doc.Data()->Frequencies) f.push_back(float(p / 1e6));
   return f;
 }
 
@@ -70,7 +70,7 @@ TEST(TableEdit, InsertPlacesTheNewLineByFrequency) {
     EXPECT_EQ(table.IsRefresh, 1);
     // Rows and lines agree after the move.
     const float expectedS = c.Typed ? 0.75f : 0.0f;
-    EXPECT_EQ(Doc.Data()->Matrix[0][c.Row].X, expectedS);
+    EXPECT_EQ(Doc.Data()->Matrix[0][c.Row].real(), expectedS);
     EXPECT_TRUE(table.TableRow(c.Row).simplified().startsWith(c.Typed ? "0.750 " : "0.000 "));
     for (int i = 0; i < 4; ++i)
       EXPECT_TRUE(table.FrequencyRow(i).startsWith(QString::asprintf("%.2f ", c.Order[i]))) << i;

@@ -134,7 +134,7 @@ TEST(ChildTable, ReShowRereadsDataAndSelectsRowZero) {
   TChildTable table(Doc);
   table.SetFrequency(1);
   Doc.Data()->Matrix[0][1] = {0.25f, 0.0f};
-  Doc.Data()->Frequencies[1].X = 150.0f;
+  Doc.Data()->Frequencies[1] = double(150.0f) * 1e6;
   table.ReShow();
   EXPECT_EQ(Simple(table.TableRow(1)), "0.250 0.000 0.000 0.000 0.000 0.000 0.000 0.000");
   EXPECT_EQ(table.FrequencyRow(1), "150.00      0.60");
@@ -177,7 +177,7 @@ TEST(ChildTable, FreshLineShowsTheStoredLineAndSelectsItsFrequencyRow) {
   TChildTable table(Doc);
   table.SetZDefinition();
   Doc.Data()->Matrix[0][2] = {0.0f, 0.0f};
-  Doc.Data()->Frequencies[2].X = 310.0f;
+  Doc.Data()->Frequencies[2] = double(310.0f) * 1e6;
   table.FreshLine(2);
   EXPECT_EQ(Simple(table.TableRow(2)), "50.000 0.000 0.000 0.000 0.000 0.000 50.000 0.000");
   EXPECT_EQ(table.FrequencyRow(2), "310.00      1.00");

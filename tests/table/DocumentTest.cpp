@@ -70,11 +70,11 @@ TEST(Document, EveryChangeIsAnnounced) {
 
 TEST(Document, TheUndoStackIsSizedToTheDataSet) {
   TDocument doc;
-  // 400 001 lines of a two-port: a copy of the samples is about 12.8 MB, so
-  // the 512 MB kept for undo hold 41 steps.
+  // 400 001 lines of a two-port: a copy of the samples (double) is about
+  // 25.6 MB, so the 512 MB kept for undo hold 20 steps.
   doc.SetData(Lines(400001));
   doc.ClearUndo();
-  EXPECT_EQ(doc.Undo()->undoLimit(), 41);
+  EXPECT_EQ(doc.Undo()->undoLimit(), 20);
   doc.SetData(Lines(3));
   doc.ClearUndo();
   EXPECT_EQ(doc.Undo()->undoLimit(), 100);

@@ -39,7 +39,7 @@ unsigned WidestByDivision(const TData& data) {
   unsigned best = 0;
   int bestLength = -1;
   for (unsigned i = 0; i < data.Frequencies.size(); ++i) {
-    const double f = data.Frequencies[i].X;
+    const double f = data.Mhz(i);
     const double kbv = Kbv(data.S(0, i));
     int length = 1000;
     if (std::isfinite(f) && std::isfinite(kbv)) {
@@ -71,7 +71,7 @@ TEST(WidestFrequencyRow, AgreesWithTheDefinitionAtDigitAndSignBoundaries) {
     auto data = std::make_unique<TData>(1, 50.0f);
     const int lines = 1 + set % 6;
     for (int i = 0; i < lines; ++i) {
-      data->Frequencies.push_back({f[random() % f.size()]});
+      data->Frequencies.push_back(double(f[random() % f.size()]) * 1e6);
       const C v = s[random() % s.size()];
       data->Matrix[0].push_back({static_cast<float>(v.real()), static_cast<float>(v.imag())});
     }

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       plot->MoveHandling(TBasePlot::TMove::Stay);
     }
     if (markers) {
-      const float lo = Doc.Data()->Frequencies.front().X, hi = Doc.Data()->Frequencies.back().X;
+      const float lo = float(Doc.Data()->Mhz(0)), hi = float(Doc.Data()->Frequencies.back() / 1e6);
       plot->PublishScale();
       SetScaleField(plot->ScaleTexts.fFmin, ScaleText(lo + (hi - lo) / 4));
       SetScaleField(plot->ScaleTexts.fFmax, ScaleText(hi - (hi - lo) / 4));

@@ -15,7 +15,10 @@
 // Usage: samplegen [output directory]   (default: resources/samples)
 //        samplegen --lines N FILE       the bandpass filter on N lines from 500
 //                                       to 1500 MHz, in the format FILE's
-//                                       extension names (".s2p", ".ts" or ".dev")
+//                                       extension names (".s2p", ".ts" or ".dev");
+//                                       Touchstone gets hertz and S in double,
+//                                       strictly rising at any N, ".dev" float MHz
+//                                       (refused where lines would merge there)
 //        samplegen --transistor [N] FILE the transistor of fet.s2p on N lines
 //                                       (default 231) from 1 to 24 GHz
 #include <cmath>
@@ -66,13 +69,27 @@ Matrix2 Filter(double fMHz, double centreMHz = 1000.0, double fractional = 0.2, 
           (-t.A + t.B / kRg - t.C * kRg + t.D) / den};
 }
 
+// The filter on `lines` frequencies from `fromMHz` to `toMHz`. `single`:
+// float MHz and float S, as the samples have always been made (their bytes
+// stay the same); otherwise hertz and S in double, every frequency above the
+// one before at any length.
 TData TwoPort(int lines, double fromMHz, double toMHz, double centreMHz = 1000.0, double fractional = 0.2,
-              double q = 100.0) {
+              double q = 100.0, bool single = true) {
   TData d(4, static_cast<float>(kRg));
+  d.SinglePrecision = single;
+  const double fromHz = fromMHz * 1e6, spanHz = (toMHz - fromMHz) * 1e6;
   for (int i = 0; i < lines; ++i) {
     const double f = fromMHz + (toMHz - fromMHz) * i / (lines - 1);
-    const Matrix2 s = Filter(f, centreMHz, fractional, q);
-    d.AddFrequency(static_cast<float>(f), s[0], s[1], s[2], s[3]);
+    if (single) {
+      const Matrix2 s = Filter(f, centreMHz, fractional, q);
+      d.AddFrequency(static_cast<float>(f), s[0], s[1], s[2], s[3]);
+      continue;
+    }
+    // Hertz: the span times i is exact, and one division rounds it.
+    const double hz = fromHz + spanHz * i / (lines - 1);
+    const Matrix2 s = Filter(hz / 1e6, centreMHz, fractional, q);
+    d.Frequencies.push_back(hz);
+    for (int k = 0; k < 4; ++k) d.Matrix[k].push_back(s[k]);
   }
   d.CountFrequency = static_cast<std::int32_t>(lines);
   return d;
@@ -104,6 +121,7 @@ Matrix2 Transistor(double fMHz) {
 
 TData TransistorData(int lines) {
   TData d(4, static_cast<float>(kRg));
+  d.SinglePrecision = true;  // as fet.s2p has always been written
   for (int i = 0; i < lines; ++i) {
     const double f = 1000.0 + 23000.0 * i / (lines - 1);
     const Matrix2 s = Transistor(f);
@@ -116,13 +134,14 @@ TData TransistorData(int lines) {
 TData OnePort() {
   const double r = 10.0, l = 100e-9, c = 1.0 / (std::pow(kTwoPi * 100e6, 2.0) * l);
   TData d(1, static_cast<float>(kRg));
+  d.SinglePrecision = true;
   for (int i = 0; i < 51; ++i) {
     const double f = 50.0 + 2.0 * i;
     const double w = kTwoPi * f * 1e6;
     const Complex z(r, w * l - 1.0 / (w * c));
     Complex s;
     ZToS1(z, kRg, s);
-    d.Frequencies.push_back({static_cast<float>(f)});
+    d.Frequencies.push_back(double(static_cast<float>(f)) * 1e6);
     d.Matrix[0].push_back({static_cast<float>(s.real()), static_cast<float>(s.imag())});
   }
   d.CountFrequency = 51;
@@ -148,7 +167,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "samplegen: usage: samplegen --lines N FILE (2 <= N <= %d)\n", int(kMaxLines));
       return 2;
     }
-    return Save(TwoPort(static_cast<int>(lines), 500.0, 1500.0), argv[3]) ? 0 : 1;
+    // Touchstone: hertz and S in double, every line above the one before; a
+    // ".dev" file keeps float MHz and float S.
+    const std::string out = argv[3];
+    const bool dev = out.size() >= 4 && (out.compare(out.size() - 4, 4, ".dev") == 0 || out.compare(out.size() - 4, 4, ".DEV") == 0);
+    return Save(TwoPort(static_cast<int>(lines), 500.0, 1500.0, 1000.0, 0.2, 100.0, dev), out) ? 0 : 1;
   }
   if (argc > 1 && std::string(argv[1]) == "--transistor") {
     const long lines = argc == 3 ? 231 : argc == 4 ? std::strtol(argv[2], nullptr, 10) : 0;
