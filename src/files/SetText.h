@@ -73,12 +73,12 @@ inline bool Number(std::string_view t, double& v) {
   return r.ec == std::errc() && r.ptr == end && std::isfinite(v);
 }
 
-// A whole word as a finite decimal number times 10^shift, rounded once (its
-// decimal exponent raised by `shift`): a frequency in its unit read to hertz
-// exactly as its text in hertz would be.
-inline bool ShiftedNumber(std::string_view t, int shift, double& v) {
-  if (!Number(t, v)) return false;
-  if (shift == 0) return true;
+// The text of a decimal number `t` with its decimal exponent raised by
+// `shift` ("1.5" and 9 give "1.5e9"), so that the number times 10^shift is
+// read with one rounding: a frequency in its unit read to hertz exactly as
+// its text in hertz would be. An exponent too long to hold says a value far
+// out of range either way.
+inline std::string ShiftedExponent(std::string_view t, int shift) {
   std::string_view mantissa = t;
   long exponent = 0;
   if (const std::size_t e = t.find_first_of("eE"); e != std::string_view::npos) {
@@ -89,8 +89,13 @@ inline bool ShiftedNumber(std::string_view t, int shift, double& v) {
     if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc()) exponent = 100000;
     if (down) exponent = -exponent;
   }
-  const std::string text = std::string(mantissa) + "e" + std::to_string(exponent + shift);
-  return Number(text, v);
+  return std::string(mantissa) + "e" + std::to_string(exponent + shift);
+}
+
+// A whole word as a finite decimal number times 10^shift, rounded once.
+inline bool ShiftedNumber(std::string_view t, int shift, double& v) {
+  if (!Number(t, v)) return false;
+  return shift == 0 || Number(ShiftedExponent(t, shift), v);
 }
 
 // A whole word as a count from 0 to `max`.

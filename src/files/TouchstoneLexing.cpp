@@ -61,21 +61,7 @@ bool ParseDouble(std::string_view t, double& v) {
 
 bool ParseDoubleShifted(std::string_view t, int shift, double& v) {
   if (!ParseDouble(t, v)) return false;
-  if (shift == 0) return true;
-  std::string_view mantissa = t;
-  long exponent = 0;
-  if (const std::size_t e = t.find_first_of("eE"); e != std::string_view::npos) {
-    mantissa = t.substr(0, e);
-    std::string_view power = t.substr(e + 1);
-    const bool down = !power.empty() && power.front() == '-';
-    if (!power.empty() && (power.front() == '+' || power.front() == '-')) power.remove_prefix(1);
-    // A whole token that reads as a finite number has an exponent of digits;
-    // one too long to be an int says a value far out of range either way.
-    if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc()) exponent = 100000;
-    if (down) exponent = -exponent;
-  }
-  const std::string text = std::string(mantissa) + "e" + std::to_string(exponent + shift);
-  return ParseDouble(text, v);
+  return shift == 0 || ParseDouble(settext::ShiftedExponent(t, shift), v);
 }
 
 // The same, straight to single precision (so that a written float reads back
