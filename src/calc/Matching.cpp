@@ -218,6 +218,24 @@ std::string NoSAt(double hz) {
                  Mhz(hz).c_str());
 }
 
+// The chain's S at every frequency handed to put(line, S), the frequencies
+// written into `result`; at the first line without S, `result` is emptied
+// and names it.
+template <class Put>
+void EachLineOf(const std::vector<TChainElement>& chain, double r0, const std::vector<double>& hz,
+                TChainResult& result, Put&& put) {
+  for (std::size_t i = 0; i < hz.size(); ++i) {
+    const std::optional<Matrix2> s = ChainSAt(chain, r0, hz[i]);
+    if (!s) {
+      result.Network = {};
+      result.Reason = NoSAt(hz[i]);
+      return;
+    }
+    result.Network.Hz[i] = hz[i];
+    put(i, *s);
+  }
+}
+
 }  // namespace
 
 TChainResult ChainS(const std::vector<TChainElement>& chain, double r0, const std::vector<double>& hz) {
@@ -225,16 +243,9 @@ TChainResult ChainS(const std::vector<TChainElement>& chain, double r0, const st
   result.Reason = ChainFault(chain, r0, hz);
   if (!result.Reason.empty()) return result;
   result.Network = TPortNetwork(2, hz.size(), r0);
-  for (std::size_t i = 0; i < hz.size(); ++i) {
-    const std::optional<Matrix2> s = ChainSAt(chain, r0, hz[i]);
-    if (!s) {
-      result.Network = {};
-      result.Reason = NoSAt(hz[i]);
-      return result;
-    }
-    result.Network.Hz[i] = hz[i];
-    for (int k = 0; k < 4; ++k) result.Network.At(i, k / 2, k % 2) = (*s)[k];
-  }
+  EachLineOf(chain, r0, hz, result, [&](std::size_t i, const Matrix2& s) {
+    for (int k = 0; k < 4; ++k) result.Network.At(i, k / 2, k % 2) = s[k];
+  });
   return result;
 }
 
@@ -248,16 +259,8 @@ TChainResult MatchedResponse(const std::vector<TChainElement>& chain, double r0,
   result.Reason = ChainFault(chain, r0, hz);
   if (!result.Reason.empty()) return result;
   result.Network = TPortNetwork(1, hz.size(), r0);
-  for (std::size_t i = 0; i < hz.size(); ++i) {
-    const std::optional<Matrix2> s = ChainSAt(chain, r0, hz[i]);
-    if (!s) {
-      result.Network = {};
-      result.Reason = NoSAt(hz[i]);
-      return result;
-    }
-    result.Network.Hz[i] = hz[i];
-    result.Network.At(i, 0, 0) = GammaIn(*s, loadGamma[i]);
-  }
+  EachLineOf(chain, r0, hz, result,
+             [&](std::size_t i, const Matrix2& s) { result.Network.At(i, 0, 0) = GammaIn(s, loadGamma[i]); });
   return result;
 }
 
