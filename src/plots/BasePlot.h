@@ -508,6 +508,10 @@ class TBasePlot : public QWidget, public TPlotSelection, public TScaleOptions, p
   void DrawReadout(QPainter& dc, QPoint device, int w, int h);
   // Readout of the frequency-response plots after a move.
   virtual void SetReadout(QPoint r);
+  // After SetReadout, on a plot of one figure per series (stability, gain,
+  // data quality): the readout names the data point's frequency and the
+  // figure rather than a matrix element.
+  void FigureReadout();
   // The readout of the active marker worked out afresh where it stands (after
   // the data under it changed).
   virtual void RefreshReadout();

@@ -28,6 +28,7 @@
 #include "plots/TracePlot.h"
 #include "text/AxisNumbers.h"
 #include "text/Format.h"
+#include "text/FrequencyUnits.h"
 #include "text/Translate.h"
 #include "ui/Commands.h"
 
@@ -226,4 +227,16 @@ void TBasePlot::mouseMoveEvent(QMouseEvent* event) {
 void TBasePlot::mouseReleaseEvent(QMouseEvent* event) {
   if (OverlayRelease(event) || PanReleased(event)) return;
   if (event->button() == Qt::LeftButton) DraggingMarker = false;
+}
+
+void TBasePlot::FigureReadout() {
+  if (ModeView == 2 || ActivePlot < 0 || std::size_t(ActivePlot) >= Plots.size() ||
+      std::size_t(ActiveFrequency) >= Plots[ActivePlot].UniquePoints.size())
+    return;
+  const TShownFrequency shown = Shown();
+  const double f = Plots[ActivePlot].UniquePoints[ActiveFrequency].X;
+  const std::string text = Sprintf(" f = %s  %s   %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin,
+                                   MarkerQuantity(ActivePlot).c_str()) +
+                           ValueWithUnit(MarkerValue(ActivePlot, ActiveFrequency)) + "  ";
+  Readout = QStringList{QString::fromStdString(text)};
 }

@@ -126,14 +126,5 @@ void TQualityPlot::Plot(QPainter& dc, int w, int h) {
 
 void TQualityPlot::SetReadout(QPoint r) {
   TBasePlot::SetReadout(r);
-  if (ModeView == 2 || ActivePlot < 0 || std::size_t(ActivePlot) >= Plots.size() ||
-      std::size_t(ActiveFrequency) >= Plots[ActivePlot].UniquePoints.size())
-    return;
-  // The data point's own frequency and figure, named by the figure.
-  const TShownFrequency shown = Shown();
-  const double f = Plots[ActivePlot].UniquePoints[ActiveFrequency].X;
-  const std::string text = Sprintf(" f = %s  %s   %s = ", FrequencyNumber(f, shown).c_str(), shown.Latin,
-                                   MarkerQuantity(ActivePlot).c_str()) +
-                           ValueWithUnit(MarkerValue(ActivePlot, ActiveFrequency)) + "  ";
-  Readout = QStringList{QString::fromStdString(text)};
+  FigureReadout();
 }
